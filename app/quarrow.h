@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "tembrix/core/app.h"
+#include "tembrix/objects/scene.h"
+
+// The game's application. For now it opens the window, shows the logo scene and a
+// title window; the game screens plug in here.
+class Quarrow : public App {
+public:
+    int monitorWidth = 0;
+    int monitorHeight = 0;
+    int gameState = 0;
+
+    WindowProperties GetWindowProperties() override;
+    void Init() override;
+    void Shutdown() override;
+    void Update() override;
+    void Render() override;
+    void ImguiRender() override;
+
+    Scene scene{"TEST"};
+    std::shared_ptr<GameObject> logo;
+};

@@ -1,0 +1,42 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The engine's sound output. One-shot sounds share the free mixer channels and are
+// scaled by the master volume; named looping tracks each own a reserved channel with
+// its own volume. Without a sound device every call is harmless and plays nothing.
+class AudioPlayer {
+public:
+    AudioPlayer();
+    ~AudioPlayer();
+
+    // 0 on success, else a non-zero error code.
+    int Start();
+    void PlayOnce(const std::string& path);
+    void PlayTrack(const std::string& path, const std::string& name);
+    void SetTrackVolume(float volume, const std::string& name);
+    void StopTrack(const std::string& name);
+    float GetMasterVolume() const;
+    void SetMasterVolume(float volume);
+
+    // Introspection used by tests and the settings window.
+    bool Started() const { return started; }
+    bool HasTrack(const std::string& name) const;
+    bool TrackPlaying(const std::string& name) const;
+    float GetTrackVolume(const std::string& name) const; // -1 for an unknown name
+    std::string TrackPath(const std::string& name) const;
+    int TrackRestarts(const std::string& name) const;
+
+private:
+    struct Track;
+    bool started = false;
+    float masterVolume = 0.0f;
+    int nextChannel = 0;
+    std::map<std::string, std::unique_ptr<Track>> tracks;
+    std::map<std::string, struct Mix_Chunk*> oneShotCache;
+    std::vector<int> freeChannels;
+    int ReserveChannel();
+    void ApplyMasterVolume();
+};

@@ -1,0 +1,86 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tembrix/core/app.h"
+#include "tembrix/core/audio.h"
+#include "tembrix/core/window.h"
+#include "tembrix/graphics/rendercommands.h"
+
+class Scene;
+struct ImFont;
+
+struct LerpEntry {
+    float* target = nullptr;
+    float duration = 0.0f;
+    float start = 0.0f;
+    float end = 0.0f;
+    float elapsed = 0.0f;
+};
+
+struct BoolEntry {
+    bool* target = nullptr;
+    float delay = 0.0f;
+    float elapsed = 0.0f;
+};
+
+// The one process-wide engine: window, main loop, frame clock, timers, key latch,
+// audio, render manager and scenes.
+class Engine {
+public:
+    int width = 800;
+    int height = 600;
+    Window window{800, 600, "name"};
+    bool keyLatched = false;
+    int latchedKey = -1;
+    std::map<std::string, LerpEntry> lerpStack;
+    std::map<std::string, BoolEntry> boolStack;
+    App* currentApp = nullptr;
+    AudioPlayer audio;
+    std::vector<App*> apps;
+    RenderManager renderManager;
+    double lastTime = 0.0;
+    double accumulatedMs = 0.0;
+    double fps = 0.0;
+    double deltaMs = 0.0;
+    int frameCounter = 0;
+    bool windowShouldClose = false;
+    std::vector<Scene*> scenes;
+
+    static Engine& Instance();
+
+    void SetApps(std::vector<App*> list);
+    // Runs the first application until its window closes. Returns 0 after a normal
+    // run, non-zero when the window could not be created or when already run.
+    int Run();
+    void Update();
+    bool AddScene(Scene* scene);
+    void AddToLerpStack(const std::string& name, float* target, float end, float duration);
+    void AddToBoolStack(const std::string& name, bool* target, float delay);
+    bool KeyPressedOnce(int key);
+    ImFont* GetFont(const std::string& name) const;
+
+    float GetMasterVolume() const;
+    void SetMasterVolume(float volume);
+    void PlaySound(const std::string& path, const std::string& trackName, bool loop);
+    void SetTrackVolume(float volume, const std::string& trackName);
+    void StopTrack(const std::string& trackName);
+
+    // The timer steps of Update (frame clock excluded), with an explicit delta so
+    // tests can drive them: lerp stack, then bool stack.
+    void StepTimers(double deltaMilliseconds);
+    // The frame clock step of Update at time `nowSeconds`.
+    void StepClock(double nowSeconds);
+    // Key state source; tests replace it to feed key presses without a window.
+    int (*keyStateSource)(int key) = nullptr;
+
+private:
+    Engine();
+    bool ran = false;
+};
+
+void LerpFloat(const std::string& name, float* target, float end, float duration);
+void LerpVec3(const std::string& name, float* target, float endX, float endY, float endZ,
+              float duration);

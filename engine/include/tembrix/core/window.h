@@ -1,0 +1,62 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct GLFWwindow;
+struct ImFont;
+class Framebuffer;
+
+// What the application asks of its window; the defaults are what the App base returns.
+struct WindowProperties {
+    bool moveFromTitleBarOnly = true;
+    bool dockingEnabled = true;
+    bool viewportsEnabled = false;
+    std::vector<std::string> fontPaths;
+    std::vector<std::string> fontNames;
+    float fontSize = 16.0f;
+    std::string title = "Tembrix";
+    int width = 800;
+    int height = 600;
+    int vsync = 0;
+    std::array<float, 4> clearColour{0.45f, 0.45f, 0.45f, 1.0f};
+    bool useFramebuffer = false;
+};
+
+// The native window, its OpenGL context, the UI context and fonts, and an optional
+// offscreen framebuffer shown in the "Framebuffer" window.
+class Window {
+public:
+    bool useFramebuffer = false;
+    bool showConsole = false;
+    GLFWwindow* handle = nullptr;
+    int width;
+    int height;
+    const char* title;
+    std::unordered_map<std::string, ImFont*> fonts;
+    std::shared_ptr<Framebuffer> framebuffer;
+
+    Window(int width, int height, const char* title);
+
+    // Creates the window, the context, the framebuffer and the UI. False when the
+    // window or the GL loader could not be created (the reason is printed).
+    bool Create(const WindowProperties& props);
+    void InitUI(const WindowProperties& props);
+    void BeginRender();
+    void EndRender();
+    // Draws the engine's own windows ("Framebuffer", "Engine Console") into the
+    // current UI frame; EndRender calls it, headless UI tests may too.
+    void DrawEngineWindows();
+    // The native window's framebuffer size in pixels (0, 0 without a window).
+    std::pair<int, int> GetSize() const;
+    void GetMonitorResolution(int& outWidth, int& outHeight);
+    bool ShouldClose() const;
+    // Destroys the UI back-ends and context, the native window, and terminates GLFW.
+    void Destroy();
+
+    // True when the UI back-ends were started (a native window existed).
+    bool uiBackendsStarted = false;
+    bool glfwReady = false;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// EID: the plain-text format of all content and saved games. Files hold named
+// sections of "key : value;" entries whose values are bare words, quoted strings or
+// bracketed lists. Reading yields raw value texts; typed getters convert on demand.
+// Writing goes through EidData, serialised in a fixed layout.
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct EidDocument {
+    std::string name;
+    std::map<std::string, std::string> values;
+};
+
+struct EidSection {
+    std::vector<std::string> intKeys;
+    std::vector<int> intValues;
+    std::vector<std::string> floatKeys;
+    std::vector<float> floatValues;
+    std::vector<std::string> stringKeys;
+    std::vector<std::string> stringValues;
+    std::map<std::string, std::vector<std::string>> lists;
+};
+
+struct EidData {
+    std::map<std::string, EidSection> sections;
+};
+
+namespace Eid {
+
+// Reads section `name` of the file into `doc`. With `prefix` the path is taken under
+// "dat/eid/". False (and `doc` untouched) when the file is missing or unreadable; a
+// file without the section gives true and no values.
+bool ReadSection(const std::string& path, const std::string& name, EidDocument& doc,
+                 bool prefix);
+std::vector<std::string> Tokenize(const std::string& text);
+
+std::string GetString(const EidDocument& doc, const std::string& key);
+std::vector<std::string> GetList(const EidDocument& doc, const std::string& key);
+std::vector<std::string> SplitList(const std::string& value);
+// -1 when the value does not start with a number, is out of range or is missing.
+int GetInt(const EidDocument& doc, const std::string& key);
+// -1.0 when the value does not start with a number, is out of range or is missing.
+float GetFloat(const EidDocument& doc, const std::string& key);
+// Throws std::invalid_argument unless the value is "true", "1", "false" or "0".
+bool GetBool(const EidDocument& doc, const std::string& key);
+bool HasKey(const EidDocument& doc, const std::string& key);
+bool ToBool(const std::string& text);
+// Base-10 integer at the start of `text`, or -1 (the same rule as GetInt).
+int ParseInt(const std::string& text);
+float ParseFloat(const std::string& text);
+
+void AddInt(EidData& data, const std::string& section, const std::string& key, int value);
+void AddFloat(EidData& data, const std::string& section, const std::string& key, float value);
+void AddString(EidData& data, const std::string& section, const std::string& key,
+               const std::string& value);
+void AddList(EidData& data, const std::string& section, const std::string& key,
+             const std::vector<std::string>& items);
+std::string Serialize(const EidData& data);
+// Writes the serialised text to `path` (through a temporary file renamed into place)
+// and, with `log`, logs "Wrote to file " + path. False when the write failed.
+bool WriteFile(const std::string& path, const EidData& data, bool log);
+
+} // namespace Eid

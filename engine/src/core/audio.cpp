@@ -1,0 +1,165 @@
+#include "tembrix/core/audio.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <algorithm>
+#include <iostream>
+
+// A named looping track: its decoded sound and the mixer channel reserved for it.
+struct AudioPlayer::Track {
+    Mix_Chunk* chunk = nullptr;
+    int channel = -1;
+    float volume = 1.0f;
+    std::string path;
+    int restarts = 0;
+};
+
+namespace {
+constexpr int kOneShotChannels = 24;
+
+int ToMixVolume(float v) {
+    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+} // namespace
+
+AudioPlayer::AudioPlayer() = default;
+
+AudioPlayer::~AudioPlayer() {
+    // The engine lives for the whole process; this runs only for players made in tests.
+    if (!started) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, track] : tracks) {
+        if (track->chunk) Mix_FreeChunk(track->chunk);
+    }
+    for (auto& [path, chunk] : oneShotCache) {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int AudioPlayer::Start() {
+    if (started) return 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 1;
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 2;
+    }
+    Mix_AllocateChannels(kOneShotChannels);
+    started = true;
+    masterVolume = 1.0f;
+    return 0;
+}
+
+int AudioPlayer::ReserveChannel() {
+    // Track channels are the lowest ones; reserving them keeps one-shot sounds off them.
+    const int channel = nextChannel++;
+    Mix_AllocateChannels(nextChannel + kOneShotChannels);
+    Mix_ReserveChannels(nextChannel);
+    return channel;
+}
+
+void AudioPlayer::PlayOnce(const std::string& path) {
+    if (!started) return;
+    auto it = oneShotCache.find(path);
+    if (it == oneShotCache.end()) {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) std::cout << "Failed to initialize decoder for file: " << path << std::endl;
+        it = oneShotCache.emplace(path, chunk).first;
+    }
+    if (!it->second) return;
+    const int channel = Mix_PlayChannel(-1, it->second, 0);
+    if (channel >= 0) Mix_Volume(channel, ToMixVolume(masterVolume));
+}
+
+void AudioPlayer::PlayTrack(const std::string& path, const std::string& name) {
+    if (!started) return;
+    int channel = -1;
+    int restarts = 0;
+    auto it = tracks.find(name);
+    if (it != tracks.end()) {
+        // Playing a name again stops the running track and replaces it.
+        channel = it->second->channel;
+        restarts = it->second->restarts + 1;
+        Mix_HaltChannel(channel);
+        if (it->second->chunk) Mix_FreeChunk(it->second->chunk);
+        tracks.erase(it);
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        std::cout << "Failed to initialize decoder for file: " << path << std::endl;
+        if (channel >= 0) freeChannels.push_back(channel);
+        return;
+    }
+    if (channel < 0) {
+        if (!freeChannels.empty()) {
+            channel = freeChannels.back();
+            freeChannels.pop_back();
+        } else {
+            channel = ReserveChannel();
+        }
+    }
+    auto track = std::make_unique<Track>();
+    track->chunk = chunk;
+    track->channel = channel;
+    track->path = path;
+    track->restarts = restarts;
+    Mix_Volume(channel, ToMixVolume(track->volume));
+    if (Mix_PlayChannel(channel, chunk, -1) < 0) {
+        std::cerr << "Failed to initialize playback device." << std::endl;
+        Mix_FreeChunk(chunk);
+        freeChannels.push_back(channel);
+        return;
+    }
+    tracks[name] = std::move(track);
+}
+
+void AudioPlayer::SetTrackVolume(float volume, const std::string& name) {
+    auto it = tracks.find(name);
+    if (it == tracks.end() || !(volume >= 0.0f && volume <= 1.0f)) return;
+    it->second->volume = volume;
+    Mix_Volume(it->second->channel, ToMixVolume(volume));
+}
+
+void AudioPlayer::StopTrack(const std::string& name) {
+    auto it = tracks.find(name);
+    if (it == tracks.end()) return;
+    Mix_HaltChannel(it->second->channel);
+}
+
+float AudioPlayer::GetMasterVolume() const { return started ? masterVolume : 0.0f; }
+
+void AudioPlayer::SetMasterVolume(float volume) {
+    if (!started) return;
+    masterVolume = volume < 0.0f ? 0.0f : volume;
+    ApplyMasterVolume();
+}
+
+void AudioPlayer::ApplyMasterVolume() {
+    // Only the one-shot channels follow the master volume; track channels keep theirs.
+    const int total = Mix_AllocateChannels(-1);
+    for (int c = nextChannel; c < total; ++c) Mix_Volume(c, ToMixVolume(masterVolume));
+}
+
+bool AudioPlayer::HasTrack(const std::string& name) const { return tracks.count(name) > 0; }
+
+bool AudioPlayer::TrackPlaying(const std::string& name) const {
+    auto it = tracks.find(name);
+    return it != tracks.end() && Mix_Playing(it->second->channel) != 0;
+}
+
+float AudioPlayer::GetTrackVolume(const std::string& name) const {
+    auto it = tracks.find(name);
+    return it == tracks.end() ? -1.0f : it->second->volume;
+}
+
+std::string AudioPlayer::TrackPath(const std::string& name) const {
+    auto it = tracks.find(name);
+    return it == tracks.end() ? std::string() : it->second->path;
+}
+
+int AudioPlayer::TrackRestarts(const std::string& name) const {
+    auto it = tracks.find(name);
+    return it == tracks.end() ? -1 : it->second->restarts;
+}

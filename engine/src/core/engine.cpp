@@ -1,0 +1,208 @@
+#include "tembrix/core/engine.h"
+
+#include <GLFW/glfw3.h>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <stdexcept>
+#include <imgui.h>
+
+#include "tembrix/core/log.h"
+#include "tembrix/objects/scene.h"
+
+namespace {
+// Saves the engine log before an unhandled error ends the process.
+[[noreturn]] void TerminateHandler() {
+    WriteLogFile("output_log.txt");
+    std::abort();
+}
+} // namespace
+
+Engine::Engine() { std::set_terminate(TerminateHandler); }
+
+Engine& Engine::Instance() {
+    // Created on first use and never destroyed: the terminate handler and audio
+    // threads may still reach it while static objects are torn down.
+    static Engine* engine = new Engine();
+    return *engine;
+}
+
+void Engine::SetApps(std::vector<App*> list) { apps = std::move(list); }
+
+int Engine::Run() {
+    if (currentApp != nullptr || ran) return 1;
+    if (apps.empty() || apps.front() == nullptr) return 1;
+    ran = true;
+    currentApp = apps.front();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    const WindowProperties props = currentApp->GetWindowProperties();
+    if (!window.Create(props)) {
+        // No window means no loop: end cleanly with a non-zero status.
+        currentApp = nullptr;
+        window.Destroy();
+        WriteLogFile("output_log.txt");
+        return 1;
+    }
+    renderManager.Init();
+
+    LOG_INT(audio.Start(), kLogRed);
+
+    currentApp->Init();
+
+    lastTime = glfwGetTime();
+    windowShouldClose = false;
+    while (true) {
+        Update();
+        glfwPollEvents();
+        currentApp->Render();
+        if (!scenes.empty() && scenes.front()) scenes.front()->Render();
+        window.EndRender();
+        windowShouldClose = window.ShouldClose();
+        if (windowShouldClose) break;
+    }
+
+    currentApp->Shutdown();
+    currentApp = nullptr;
+
+    renderManager.Shutdown();
+    window.Destroy();
+
+    WriteLogFile("output_log.txt");
+    return 0;
+}
+
+void Engine::StepClock(double now) {
+    deltaMs = (now - lastTime) * 1000.0;
+    lastTime = now;
+    frameCounter += 1;
+    accumulatedMs += deltaMs;
+    if (accumulatedMs >= 1000.0) {
+        accumulatedMs = 0.0;
+        fps = frameCounter;
+        frameCounter = 0;
+    }
+}
+
+void Engine::StepTimers(double delta) {
+    const float deltaSeconds = static_cast<float>(delta / 1000.0);
+    for (auto it = lerpStack.begin(); it != lerpStack.end();) {
+        LerpEntry& e = it->second;
+        e.elapsed += deltaSeconds;
+        if (e.target == nullptr) {
+            LOG(it->first + " is nullptr. Removing from lerp stack...", kLogRed);
+            it = lerpStack.erase(it);
+            continue;
+        }
+        // A zero duration finishes as soon as any time has passed.
+        float t = e.duration > 0.0f ? e.elapsed / e.duration : (e.elapsed > 0.0f ? 1.0f : 0.0f);
+        if (t > 1.0f) t = 1.0f;
+        *e.target = (e.end - e.start) * t + e.start;
+        if (t >= 1.0f) {
+            *e.target = e.end;
+            it = lerpStack.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = boolStack.begin(); it != boolStack.end();) {
+        BoolEntry& e = it->second;
+        e.elapsed += deltaSeconds;
+        if (e.elapsed >= e.delay) {
+            if (e.target != nullptr) {
+                *e.target = !*e.target;
+            } else {
+                LOG(it->first + " is nullptr. Removing from bool stack...", kLogRed);
+            }
+            it = boolStack.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Engine::Update() {
+    window.BeginRender();
+    StepClock(glfwGetTime());
+    StepTimers(deltaMs);
+    if (currentApp) currentApp->Update();
+    if (!scenes.empty() && scenes.front()) scenes.front()->Update();
+}
+
+bool Engine::AddScene(Scene* scene) {
+    const std::string name = scene ? scene->name : std::string("(null)");
+    try {
+        if (scene == nullptr) throw std::invalid_argument("scene is null");
+        scenes.push_back(scene);
+        LOG("Succesfully added scene named '" + name + "' to engine.", kLogGreen);
+        return true;
+    } catch (const std::exception& e) {
+        LOG("ERROR: Failed to add scene '" + name + "'. Details below.", kLogRed);
+        LOG(std::string(e.what()), kLogRed);
+    } catch (...) {
+        LOG("ERROR: Failed to add scene '" + name + "'. Details below.", kLogRed);
+        LOG("Unknown exception", kLogRed);
+    }
+    return false;
+}
+
+void Engine::AddToLerpStack(const std::string& name, float* target, float end, float duration) {
+    lerpStack.erase(name);
+    LerpEntry e;
+    e.target = target;
+    e.duration = duration;
+    e.start = target ? *target : 0.0f;
+    e.end = end;
+    e.elapsed = 0.0f;
+    lerpStack[name] = e;
+}
+
+void Engine::AddToBoolStack(const std::string& name, bool* target, float delay) {
+    boolStack.erase(name);
+    boolStack[name] = BoolEntry{target, delay, 0.0f};
+}
+
+bool Engine::KeyPressedOnce(int key) {
+    int state = 0;
+    if (keyStateSource) state = keyStateSource(key);
+    else if (window.handle) state = glfwGetKey(window.handle, key);
+    const bool pressed = state == GLFW_PRESS;
+    if (pressed && !keyLatched) {
+        latchedKey = key;
+        keyLatched = true;
+        return true;
+    }
+    if (!pressed && keyLatched && latchedKey == key) keyLatched = false;
+    return false;
+}
+
+ImFont* Engine::GetFont(const std::string& name) const {
+    auto it = window.fonts.find(name);
+    return it == window.fonts.end() ? nullptr : it->second;
+}
+
+float Engine::GetMasterVolume() const { return audio.GetMasterVolume(); }
+void Engine::SetMasterVolume(float volume) { audio.SetMasterVolume(volume < 0.0f ? 0.0f : volume); }
+
+void Engine::PlaySound(const std::string& path, const std::string& trackName, bool loop) {
+    if (loop) audio.PlayTrack(path, trackName);
+    else audio.PlayOnce(path);
+}
+
+void Engine::SetTrackVolume(float volume, const std::string& trackName) {
+    audio.SetTrackVolume(volume, trackName);
+}
+
+void Engine::StopTrack(const std::string& trackName) { audio.StopTrack(trackName); }
+
+void LerpFloat(const std::string& name, float* target, float end, float duration) {
+    Engine::Instance().AddToLerpStack(name, target, end, duration);
+}
+
+void LerpVec3(const std::string& name, float* target, float endX, float endY, float endZ,
+              float duration) {
+    Engine& e = Engine::Instance();
+    e.AddToLerpStack(name + "1", target, endX, duration);
+    e.AddToLerpStack(name + "2", target ? target + 1 : nullptr, endY, duration);
+    e.AddToLerpStack(name + "3", target ? target + 2 : nullptr, endZ, duration);
+}

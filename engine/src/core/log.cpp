@@ -1,0 +1,119 @@
+#include "tembrix/core/log.h"
+
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+
+std::mutex& LogMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// "core/engine.cpp" -> "core/engine"; a dot inside a folder name is kept.
+std::string_view WithoutExtension(std::string_view file) {
+    const auto slash = file.find_last_of('/');
+    const auto dot = file.find_last_of('.');
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
+        return file.substr(0, dot);
+    }
+    return file;
+}
+
+void Append(std::string line) {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    Lines().push_back(std::move(line));
+}
+
+} // namespace
+
+void Log(const std::string& text, const char* /*colour*/, std::string_view file, int line) {
+    std::string entry = "[ ";
+    entry += WithoutExtension(file);
+    entry += ":" + std::to_string(line) + " ] ";
+    entry += text;
+    Append(std::move(entry));
+}
+
+void Log(const char* text, const char* colour, std::string_view file, int line) {
+    Log(std::string(text ? text : ""), colour, file, line);
+}
+
+void LogInt(long long value, const char* colour, std::string_view file, int line) {
+    Log(std::to_string(value), colour, file, line);
+}
+
+void LogAtLine(const std::string& text, const char* /*colour*/, int line) {
+    Append("[ Line " + std::to_string(line) + " ]: " + text);
+}
+
+std::size_t LogCount() {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    return Lines().size();
+}
+
+std::vector<std::string> LogSnapshot() {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    return Lines();
+}
+
+void VisitLog(const std::function<void(const std::string&)>& visit) {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    for (const auto& line : Lines()) visit(line);
+}
+
+bool LogHasLineEndingWith(std::string_view text) {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    for (const auto& line : Lines()) {
+        if (line.size() >= text.size() &&
+            std::string_view(line).substr(line.size() - text.size()) == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClearLogForTesting() {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    Lines().clear();
+}
+
+bool WriteLogFile(const std::string& path) {
+    // try_lock: the terminate handler may run while another frame holds the lock on
+    // this very thread; writing an unlocked snapshot then beats deadlocking.
+    std::unique_lock<std::mutex> lock(LogMutex(), std::try_to_lock);
+    const std::string tmp = path + ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = true;
+    for (const auto& line : Lines()) {
+        if (std::fwrite(line.data(), 1, line.size(), f) != line.size() || std::fputc('\n', f) == EOF) {
+            ok = false;
+            break;
+        }
+    }
+    if (std::fflush(f) != 0) ok = false;
+    if (ok && fsync(fileno(f)) != 0) ok = false;
+    if (std::fclose(f) != 0) ok = false;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void ReportError(const std::string& message, std::string_view file, int line,
+                 const std::vector<std::string>& details) {
+    std::cout << "Error at line " << line << " in file " << file << "> " << '\n';
+    std::cout << "\033[1;31m" << message << "\033[0m\n" << std::endl;
+    for (const auto& detail : details) {
+        std::cout << "\033[1;31m" << detail << "\033[0m\n" << std::endl;
+    }
+}

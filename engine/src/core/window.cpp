@@ -1,0 +1,211 @@
+#include "tembrix/core/window.h"
+
+#include <cstdio>
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+#include <iostream>
+
+#include "tembrix/core/engine.h"
+#include "tembrix/core/log.h"
+#include "tembrix/graphics/framebuffer.h"
+#include "tembrix/graphics/helpers.h"
+
+namespace {
+// The glyph ranges must outlive the font atlas build, so they live here.
+ImVector<ImWchar>& GlyphRanges() {
+    static ImVector<ImWchar> ranges;
+    return ranges;
+}
+
+bool FileReadable(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+void FramebufferSizeCallback(GLFWwindow*, int w, int h) {
+    glViewport(0, 0, w, h);
+    CheckGLError();
+}
+} // namespace
+
+Window::Window(int w, int h, const char* t) : width(w), height(h), title(t) {
+    if (!glfwInit()) {
+        std::cout << "Error initializing GLFW." << std::endl;
+        return;
+    }
+    glfwReady = true;
+}
+
+bool Window::Create(const WindowProperties& props) {
+    if (glfwReady) {
+        handle = glfwCreateWindow(props.width, props.height, props.title.c_str(), nullptr, nullptr);
+    }
+    if (!handle) {
+        std::cout << "Failed to create GLFW window" << std::endl;
+        return false;
+    }
+    glfwMakeContextCurrent(handle);
+    glfwSwapInterval(props.vsync);
+    if (!gladLoadGL(reinterpret_cast<GLADloadfunc>(glfwGetProcAddress))) {
+        std::cout << "Failed to initialize GLAD" << std::endl;
+        return false;
+    }
+    glViewport(0, 0, width, height);
+    CheckGLError();
+    Engine::Instance().renderManager.SetClearColour(props.clearColour[0], props.clearColour[1],
+                                                    props.clearColour[2], props.clearColour[3]);
+    framebuffer = std::make_shared<Framebuffer>(props.width, props.height);
+    framebuffer->clearColour = props.clearColour;
+    InitUI(props);
+    useFramebuffer = props.useFramebuffer;
+    glfwSetFramebufferSizeCallback(handle, FramebufferSizeCallback);
+    return true;
+}
+
+void Window::InitUI(const WindowProperties& props) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.ConfigWindowsMoveFromTitleBarOnly = props.moveFromTitleBarOnly;
+#ifdef IMGUI_HAS_DOCK
+    if (props.dockingEnabled) io.ConfigFlags |= ImGuiConfigFlags_DockingEnable;
+    if (props.viewportsEnabled) io.ConfigFlags |= ImGuiConfigFlags_ViewportsEnable;
+#endif
+
+    io.Fonts->AddFontDefault();
+
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
+    for (unsigned int c = 0xE000; c <= 0xF8FF; ++c) builder.AddChar(static_cast<ImWchar>(c));
+    builder.AddChar(static_cast<ImWchar>(0x98BA));
+    GlyphRanges().clear();
+    builder.BuildRanges(&GlyphRanges());
+
+    for (size_t i = 0; i < props.fontPaths.size(); ++i) {
+        const std::string& path = props.fontPaths[i];
+        const std::string name = i < props.fontNames.size() ? props.fontNames[i] : path;
+        // Check the file first: the UI library asserts on a missing file, and a
+        // missing font must only cost that one font.
+        if (!FileReadable(path)) {
+            LOG("Could not load font file " + path, kLogRed);
+            continue;
+        }
+        ImFontConfig config;
+#if IMGUI_VERSION_NUM >= 18980
+        config.RasterizerDensity = 2.0f;
+#else
+        config.OversampleH = 2;
+        config.OversampleV = 2;
+#endif
+        ImFont* font =
+            io.Fonts->AddFontFromFileTTF(path.c_str(), props.fontSize, &config, GlyphRanges().Data);
+        if (font && fonts.find(name) == fonts.end()) fonts[name] = font;
+    }
+    io.Fonts->Build();
+    ImGui::StyleColorsDark();
+
+    if (handle) {
+        ImGui_ImplGlfw_InitForOpenGL(handle, true);
+        ImGui_ImplOpenGL3_Init("#version 330");
+        uiBackendsStarted = true;
+    } else {
+        std::cout << "GLFW window is not valid!" << std::endl;
+    }
+}
+
+void Window::BeginRender() {
+    auto& rm = Engine::Instance().renderManager;
+    rm.Clear();
+    if (useFramebuffer) rm.Submit(std::make_unique<::PushFramebuffer>(framebuffer));
+}
+
+void Window::DrawEngineWindows() {
+    if (useFramebuffer && framebuffer) {
+        ImGui::Begin("Framebuffer");
+        const auto [w, h] = GetSize();
+        ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(framebuffer->colourTexture)),
+                     ImVec2(static_cast<float>(w - 40), static_cast<float>(h - 40)), ImVec2(0, 0),
+                     ImVec2(1, 1), ImVec4(1, 1, 1, 1), ImVec4(0, 0, 0, 0));
+        ImGui::End();
+    }
+    if (showConsole) {
+        ImGui::Begin("Engine Console");
+        const std::vector<std::string> lines = LogSnapshot();
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(lines.size()));
+        while (clipper.Step()) {
+            for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+                const std::string& line = lines[static_cast<size_t>(i)];
+                ImGui::TextUnformatted(line.data(), line.data() + line.size());
+            }
+        }
+        ImGui::End();
+    }
+}
+
+void Window::EndRender() {
+    Engine& engine = Engine::Instance();
+    auto& rm = engine.renderManager;
+    if (useFramebuffer) rm.Submit(std::make_unique<::PopFramebuffer>());
+    rm.Flush();
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+    if (engine.currentApp) engine.currentApp->ImguiRender();
+    DrawEngineWindows();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+#ifdef IMGUI_HAS_DOCK
+    if (ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_ViewportsEnable) {
+        GLFWwindow* backup = glfwGetCurrentContext();
+        ImGui::UpdatePlatformWindows();
+        ImGui::RenderPlatformWindowsDefault();
+        glfwMakeContextCurrent(backup);
+    }
+#endif
+    glfwSwapBuffers(handle);
+}
+
+std::pair<int, int> Window::GetSize() const {
+    int w = 0, h = 0;
+    if (handle) glfwGetFramebufferSize(handle, &w, &h);
+    return {w, h};
+}
+
+void Window::GetMonitorResolution(int& outWidth, int& outHeight) {
+    outWidth = 0;
+    outHeight = 0;
+    GLFWmonitor* monitor = glfwReady ? glfwGetPrimaryMonitor() : nullptr;
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode) {
+        outWidth = mode->width;
+        outHeight = mode->height;
+    }
+    LOG("Monitor Resolution: " + std::to_string(outWidth) + "x" + std::to_string(outHeight),
+        kLogGrey);
+}
+
+bool Window::ShouldClose() const { return handle == nullptr || glfwWindowShouldClose(handle); }
+
+void Window::Destroy() {
+    if (uiBackendsStarted) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplGlfw_Shutdown();
+        uiBackendsStarted = false;
+    }
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    if (handle) {
+        glfwDestroyWindow(handle);
+        handle = nullptr;
+    }
+    if (glfwReady) {
+        glfwTerminate();
+        glfwReady = false;
+    }
+}

@@ -1,0 +1,256 @@
+#include "tembrix/objects/tokenizer.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tembrix/core/log.h"
+
+namespace {
+
+std::string StripWhitespace(const std::string& line) {
+    std::string out;
+    out.reserve(line.size());
+    for (char c : line) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') out += c;
+    }
+    return out;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// Writes `text` to `path` via a temporary file in the same folder and a rename, so a
+// crash leaves the old file or the new one, never a torn one.
+bool WriteAtomically(const std::string& path, const std::string& text) {
+    const std::string tmp = path + ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace Eid {
+
+bool ReadSection(const std::string& path, const std::string& name, EidDocument& doc,
+                 bool prefix) {
+    const std::string full = prefix ? "dat/eid/" + path : path;
+    if (!FileExists(full)) {
+        LOG("Attempting to read from file '" + full + "', but can't find file.", kLogRed);
+        return false;
+    }
+    std::ifstream in(full, std::ios::binary);
+    if (!in.is_open()) {
+        LOG("Failed to open file.", kLogRed);
+        return false;
+    }
+    const std::string header = name + "{";
+    std::string text;
+    std::string line;
+    bool open = false;
+    while (std::getline(in, line)) {
+        const std::string stripped = StripWhitespace(line);
+        if (!open) {
+            if (stripped == header) open = true;
+            continue;
+        }
+        if (stripped == "}") break;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        text += line;
+    }
+    doc.name = name;
+    const std::vector<std::string> tokens = Tokenize(text);
+    if (tokens.size() > 1) {
+        for (size_t i = 0; i + 1 < tokens.size(); i += 2) doc.values[tokens[i]] = tokens[i + 1];
+    }
+    return true;
+}
+
+std::vector<std::string> Tokenize(const std::string& text) {
+    std::vector<std::string> tokens;
+    std::string current;
+    bool inQuote = false;
+    bool inList = false;
+    for (char c : text) {
+        if (inQuote) {
+            if (c == '"') {
+                tokens.push_back(current);
+                current.clear();
+                inQuote = false;
+            } else {
+                current += c;
+            }
+        } else if (inList) {
+            if (c == ']') {
+                tokens.push_back(current);
+                current.clear();
+                inList = false;
+            } else if (c == '"') {
+                // A quote inside a list has no meaning of its own: it ends the
+                // current token and the list stays open.
+                tokens.push_back(current);
+                current.clear();
+            } else if (c != ' ' && c != '\t' && c != '\n') {
+                current += c;
+            }
+        } else if (c == ' ' || c == '\t' || c == ':' || c == ';') {
+            if (!current.empty()) {
+                tokens.push_back(current);
+                current.clear();
+            }
+        } else if (c == '"') {
+            inQuote = true;
+        } else if (c == '[') {
+            inList = true;
+        } else {
+            current += c;
+        }
+    }
+    tokens.push_back(current);
+    return tokens;
+}
+
+std::string GetString(const EidDocument& doc, const std::string& key) {
+    auto it = doc.values.find(key);
+    return it == doc.values.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> SplitList(const std::string& value) {
+    std::vector<std::string> items;
+    std::string current;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == ',' && i != 0 && value[i - 1] != '\\' && !current.empty()) {
+            items.push_back(current);
+            current.clear();
+        } else if (c != '\\') {
+            current += c;
+        }
+    }
+    if (!current.empty()) items.push_back(current);
+    return items;
+}
+
+std::vector<std::string> GetList(const EidDocument& doc, const std::string& key) {
+    auto it = doc.values.find(key);
+    if (it == doc.values.end()) return {};
+    return SplitList(it->second);
+}
+
+int ParseInt(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value > 2147483647L || value < -2147483647L - 1) {
+        return -1;
+    }
+    return static_cast<int>(value);
+}
+
+float ParseFloat(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(begin, &end);
+    if (end == begin || errno == ERANGE) return -1.0f;
+    return value;
+}
+
+int GetInt(const EidDocument& doc, const std::string& key) {
+    auto it = doc.values.find(key);
+    return it == doc.values.end() ? -1 : ParseInt(it->second);
+}
+
+float GetFloat(const EidDocument& doc, const std::string& key) {
+    auto it = doc.values.find(key);
+    return it == doc.values.end() ? -1.0f : ParseFloat(it->second);
+}
+
+bool ToBool(const std::string& text) {
+    if (text == "true" || text == "1") return true;
+    if (text == "false" || text == "0") return false;
+    throw std::invalid_argument(
+        "Error: to_bool requires the string input to be either 'true' or 'false'.");
+}
+
+bool GetBool(const EidDocument& doc, const std::string& key) { return ToBool(GetString(doc, key)); }
+
+bool HasKey(const EidDocument& doc, const std::string& key) { return doc.values.count(key) > 0; }
+
+void AddInt(EidData& data, const std::string& section, const std::string& key, int value) {
+    EidSection& s = data.sections[section];
+    s.intKeys.push_back(key);
+    s.intValues.push_back(value);
+}
+
+void AddFloat(EidData& data, const std::string& section, const std::string& key, float value) {
+    EidSection& s = data.sections[section];
+    s.floatKeys.push_back(key);
+    s.floatValues.push_back(value);
+}
+
+void AddString(EidData& data, const std::string& section, const std::string& key,
+               const std::string& value) {
+    EidSection& s = data.sections[section];
+    s.stringKeys.push_back(key);
+    s.stringValues.push_back(value);
+}
+
+void AddList(EidData& data, const std::string& section, const std::string& key,
+             const std::vector<std::string>& items) {
+    data.sections[section].lists.emplace(key, items);
+}
+
+std::string Serialize(const EidData& data) {
+    std::string out;
+    for (const auto& [name, s] : data.sections) {
+        out += name + " {\n";
+        for (size_t i = 0; i < s.intKeys.size() && i < s.intValues.size(); ++i) {
+            out += s.intKeys[i] + " : " + std::to_string(s.intValues[i]) + ";\n";
+        }
+        for (size_t i = 0; i < s.stringKeys.size() && i < s.stringValues.size(); ++i) {
+            out += s.stringKeys[i] + " : \"" + s.stringValues[i] + "\";\n";
+        }
+        for (size_t i = 0; i < s.floatKeys.size() && i < s.floatValues.size(); ++i) {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(s.floatValues[i]));
+            out += s.floatKeys[i] + " : " + buffer + ";\n";
+        }
+        for (const auto& [key, items] : s.lists) {
+            out += key + " : [";
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (i) out += ",";
+                out += items[i];
+            }
+            out += "];\n";
+        }
+        out += "}\n";
+    }
+    out += "\n";
+    return out;
+}
+
+bool WriteFile(const std::string& path, const EidData& data, bool log) {
+    const bool ok = WriteAtomically(path, Serialize(data));
+    if (log) LOG("Wrote to file " + path, kLogGreen);
+    return ok;
+}
+
+} // namespace Eid
