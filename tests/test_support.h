@@ -7,10 +7,13 @@
 #include <string>
 
 inline bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-inline bool PathExists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool PathExists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -28,7 +31,8 @@ inline void WriteTextFile(const std::string& path, const std::string& text) {
 struct TempDir {
     std::string path;
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vellowmere-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vellowmere-XXXXXX").string();
         path = mkdtemp(pattern.data());
     }
     ~TempDir() {

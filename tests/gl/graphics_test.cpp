@@ -1,6 +1,6 @@
 // Graphics layer against a real OpenGL context on the (virtual) display.
-#include <glad/gl.h>
 #include <GLFW/glfw3.h>
+#include <glad/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
@@ -35,7 +35,7 @@ GLint BoundFramebuffer() {
 }
 
 class GraphicsTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         WindowProperties props;
         props.width = 320;
@@ -108,7 +108,7 @@ TEST_F(GraphicsTest, CheckGLErrorReportsOneErrorAndConsumesTwo) {
     CheckGLError();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
-    glEnable(0xFFFF);        // INVALID_ENUM
+    glEnable(0xFFFF);         // INVALID_ENUM
     glBindTexture(0xFFFF, 0); // a second pending error
     testing::internal::CaptureStdout();
     CheckGLError();
@@ -136,7 +136,8 @@ TEST_F(GraphicsTest, TextureLoadsRgbaAndFallsBackToCheckerboard) {
     const std::string rgba = dir.path + "/ok.png";
     const std::string grey = dir.path + "/two_channels.png";
     const std::string junk = dir.path + "/junk.png";
-    const unsigned char pixels4[4 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 9};
+    const unsigned char pixels4[4 * 4] = {255, 0, 0,   255, 0, 255, 0, 255,
+                                          0,   0, 255, 255, 9, 9,   9, 9};
     const unsigned char pixels2[2 * 4] = {10, 255, 20, 255, 30, 255, 40, 255};
     ASSERT_TRUE(stbi_write_png(rgba.c_str(), 2, 2, 4, pixels4, 8));
     ASSERT_TRUE(stbi_write_png(grey.c_str(), 2, 2, 2, pixels2, 4));
@@ -151,7 +152,8 @@ TEST_F(GraphicsTest, TextureLoadsRgbaAndFallsBackToCheckerboard) {
         std::string path;
         bool invalidFormat;
     };
-    for (const Case& c : {Case{dir.path + "/missing.png", false}, Case{junk, false}, Case{grey, true}}) {
+    for (const Case& c :
+         {Case{dir.path + "/missing.png", false}, Case{junk, false}, Case{grey, true}}) {
         ClearLogForTesting();
         Texture t(c.path);
         EXPECT_TRUE(t.isCheckerboard) << c.path;
@@ -161,11 +163,12 @@ TEST_F(GraphicsTest, TextureLoadsRgbaAndFallsBackToCheckerboard) {
         const auto lines = LogSnapshot();
         ASSERT_EQ(lines.size(), c.invalidFormat ? 2u : 1u) << c.path;
         if (c.invalidFormat) {
-            EXPECT_TRUE(EndsWith(lines[0], "] Texture was loaded but used an invalid texture format "
-                                           "(wrong number of channels)."));
+            EXPECT_TRUE(EndsWith(lines[0],
+                                 "] Texture was loaded but used an invalid texture format "
+                                 "(wrong number of channels)."));
         }
-        EXPECT_TRUE(EndsWith(lines.back(),
-                             "] Unable to load " + c.path + ". Loading default checkerboard texture. "));
+        EXPECT_TRUE(EndsWith(lines.back(), "] Unable to load " + c.path +
+                                               ". Loading default checkerboard texture. "));
     }
 }
 
@@ -226,7 +229,8 @@ TEST_F(GraphicsTest, SceneKeepsTheFirstObjectOfANameAndLogsBoth) {
     EXPECT_EQ(scene.GetObject("Nothing"), nullptr);
     EXPECT_EQ(scene.objects.size(), 1u);
     int created = 0;
-    for (const auto& line : LogSnapshot()) created += EndsWith(line, "] Succesfully created object Box");
+    for (const auto& line : LogSnapshot())
+        created += EndsWith(line, "] Succesfully created object Box");
     EXPECT_EQ(created, 2);
     Scene empty("EMPTY");
     empty.Update();

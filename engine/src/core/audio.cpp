@@ -128,7 +128,9 @@ void AudioPlayer::StopTrack(const std::string& name) {
     Mix_HaltChannel(it->second->channel);
 }
 
-float AudioPlayer::GetMasterVolume() const { return started ? masterVolume : 0.0f; }
+float AudioPlayer::GetMasterVolume() const {
+    return started ? masterVolume : 0.0f;
+}
 
 void AudioPlayer::SetMasterVolume(float volume) {
     if (!started) return;
@@ -142,7 +144,9 @@ void AudioPlayer::ApplyMasterVolume() {
     for (int c = nextChannel; c < total; ++c) Mix_Volume(c, ToMixVolume(masterVolume));
 }
 
-bool AudioPlayer::HasTrack(const std::string& name) const { return tracks.count(name) > 0; }
+bool AudioPlayer::HasTrack(const std::string& name) const {
+    return tracks.count(name) > 0;
+}
 
 bool AudioPlayer::TrackPlaying(const std::string& name) const {
     auto it = tracks.find(name);
@@ -162,4 +166,13 @@ std::string AudioPlayer::TrackPath(const std::string& name) const {
 int AudioPlayer::TrackRestarts(const std::string& name) const {
     auto it = tracks.find(name);
     return it == tracks.end() ? -1 : it->second->restarts;
+}
+
+int AudioPlayer::TrackMixerVolume(const std::string& name) const {
+    auto it = tracks.find(name);
+    return it == tracks.end() ? -1 : Mix_Volume(it->second->channel, -1);
+}
+
+int AudioPlayer::OneShotMixerVolume() const {
+    return started ? ToMixVolume(masterVolume) : 0;
 }

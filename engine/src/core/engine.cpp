@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
-#include <stdexcept>
 #include <imgui.h>
+#include <stdexcept>
 
 #include "tembrix/core/log.h"
 #include "tembrix/objects/scene.h"
@@ -18,7 +18,9 @@ namespace {
 }
 } // namespace
 
-Engine::Engine() { std::set_terminate(TerminateHandler); }
+Engine::Engine() {
+    std::set_terminate(TerminateHandler);
+}
 
 Engine& Engine::Instance() {
     // Created on first use and never destroyed: the terminate handler and audio
@@ -27,7 +29,9 @@ Engine& Engine::Instance() {
     return *engine;
 }
 
-void Engine::SetApps(std::vector<App*> list) { apps = std::move(list); }
+void Engine::SetApps(std::vector<App*> list) {
+    apps = std::move(list);
+}
 
 int Engine::Run() {
     if (currentApp != nullptr || ran) return 1;
@@ -164,8 +168,10 @@ void Engine::AddToBoolStack(const std::string& name, bool* target, float delay) 
 
 bool Engine::KeyPressedOnce(int key) {
     int state = 0;
-    if (keyStateSource) state = keyStateSource(key);
-    else if (window.handle) state = glfwGetKey(window.handle, key);
+    if (keyStateSource)
+        state = keyStateSource(key);
+    else if (window.handle)
+        state = glfwGetKey(window.handle, key);
     const bool pressed = state == GLFW_PRESS;
     if (pressed && !keyLatched) {
         latchedKey = key;
@@ -181,19 +187,27 @@ ImFont* Engine::GetFont(const std::string& name) const {
     return it == window.fonts.end() ? nullptr : it->second;
 }
 
-float Engine::GetMasterVolume() const { return audio.GetMasterVolume(); }
-void Engine::SetMasterVolume(float volume) { audio.SetMasterVolume(volume < 0.0f ? 0.0f : volume); }
+float Engine::GetMasterVolume() const {
+    return audio.GetMasterVolume();
+}
+void Engine::SetMasterVolume(float volume) {
+    audio.SetMasterVolume(volume < 0.0f ? 0.0f : volume);
+}
 
 void Engine::PlaySound(const std::string& path, const std::string& trackName, bool loop) {
-    if (loop) audio.PlayTrack(path, trackName);
-    else audio.PlayOnce(path);
+    if (loop)
+        audio.PlayTrack(path, trackName);
+    else
+        audio.PlayOnce(path);
 }
 
 void Engine::SetTrackVolume(float volume, const std::string& trackName) {
     audio.SetTrackVolume(volume, trackName);
 }
 
-void Engine::StopTrack(const std::string& trackName) { audio.StopTrack(trackName); }
+void Engine::StopTrack(const std::string& trackName) {
+    audio.StopTrack(trackName);
+}
 
 void LerpFloat(const std::string& name, float* target, float end, float duration) {
     Engine::Instance().AddToLerpStack(name, target, end, duration);

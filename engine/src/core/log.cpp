@@ -94,7 +94,8 @@ bool WriteLogFile(const std::string& path) {
     if (!f) return false;
     bool ok = true;
     for (const auto& line : Lines()) {
-        if (std::fwrite(line.data(), 1, line.size(), f) != line.size() || std::fputc('\n', f) == EOF) {
+        if (std::fwrite(line.data(), 1, line.size(), f) != line.size() ||
+            std::fputc('\n', f) == EOF) {
             ok = false;
             break;
         }

@@ -1,8 +1,8 @@
 #include "tembrix/core/window.h"
 
+#include <GLFW/glfw3.h>
 #include <cstdio>
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
@@ -128,9 +128,10 @@ void Window::DrawEngineWindows() {
     if (useFramebuffer && framebuffer) {
         ImGui::Begin("Framebuffer");
         const auto [w, h] = GetSize();
-        ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(framebuffer->colourTexture)),
-                     ImVec2(static_cast<float>(w - 40), static_cast<float>(h - 40)), ImVec2(0, 0),
-                     ImVec2(1, 1), ImVec4(1, 1, 1, 1), ImVec4(0, 0, 0, 0));
+        ImGui::Image(
+            reinterpret_cast<ImTextureID>(static_cast<intptr_t>(framebuffer->colourTexture)),
+            ImVec2(static_cast<float>(w - 40), static_cast<float>(h - 40)), ImVec2(0, 0),
+            ImVec2(1, 1), ImVec4(1, 1, 1, 1), ImVec4(0, 0, 0, 0));
         ImGui::End();
     }
     if (showConsole) {
@@ -191,7 +192,9 @@ void Window::GetMonitorResolution(int& outWidth, int& outHeight) {
         kLogGrey);
 }
 
-bool Window::ShouldClose() const { return handle == nullptr || glfwWindowShouldClose(handle); }
+bool Window::ShouldClose() const {
+    return handle == nullptr || glfwWindowShouldClose(handle);
+}
 
 void Window::Destroy() {
     if (uiBackendsStarted) {

@@ -45,7 +45,9 @@ void PushFramebuffer::Execute() {
     Engine::Instance().renderManager.PushFramebuffer(fb);
 }
 
-void PopFramebuffer::Execute() { Engine::Instance().renderManager.PopFramebuffer(); }
+void PopFramebuffer::Execute() {
+    Engine::Instance().renderManager.PopFramebuffer();
+}
 
 void RenderManager::Init() {
     glEnable(GL_DEPTH_TEST);
@@ -113,4 +115,6 @@ void RenderManager::PopFramebuffer() {
     }
 }
 
-void RenderManager::Shutdown() { queue.clear(); }
+void RenderManager::Shutdown() {
+    queue.clear();
+}

@@ -32,7 +32,8 @@ void main()
 )";
 
 namespace {
-const float kQuadPositions[] = {0.5f, 0.5f, 0.0f, 0.5f, -0.5f, 0.0f, -0.5f, -0.5f, 0.0f, -0.5f, 0.5f, 0.0f};
+const float kQuadPositions[] = {0.5f,  0.5f,  0.0f, 0.5f,  -0.5f, 0.0f,
+                                -0.5f, -0.5f, 0.0f, -0.5f, 0.5f,  0.0f};
 const float kQuadTexcoords[] = {1, 1, 1, 0, 0, 0, 0, 1};
 const unsigned int kQuadElements[] = {0, 3, 1, 1, 3, 2};
 } // namespace

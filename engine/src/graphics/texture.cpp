@@ -16,7 +16,8 @@ std::vector<unsigned char> ReadBytes(const std::string& path) {
     if (!f) return bytes;
     unsigned char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
     std::fclose(f);
     return bytes;
 }
@@ -34,8 +35,10 @@ Texture::Texture(const std::string& path) : fileName(path) {
     CheckGLError();
 
     GLenum format = 0;
-    if (channels == 4) format = GL_RGBA;
-    else if (channels == 3) format = GL_RGB;
+    if (channels == 4)
+        format = GL_RGBA;
+    else if (channels == 3)
+        format = GL_RGB;
 
     if (pixels && format == 0) {
         LOG("Texture was loaded but used an invalid texture format (wrong number of channels).",
@@ -91,9 +94,12 @@ void Texture::Unbind() {
 
 void Texture::SetFilter(int mode) {
     GLint value;
-    if (mode == 0) value = GL_NEAREST;
-    else if (mode == 1) value = GL_LINEAR;
-    else return;
+    if (mode == 0)
+        value = GL_NEAREST;
+    else if (mode == 1)
+        value = GL_LINEAR;
+    else
+        return;
     filter = mode;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, value);
     CheckGLError();

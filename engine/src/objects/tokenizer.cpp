@@ -48,8 +48,7 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
 
 namespace Eid {
 
-bool ReadSection(const std::string& path, const std::string& name, EidDocument& doc,
-                 bool prefix) {
+bool ReadSection(const std::string& path, const std::string& name, EidDocument& doc, bool prefix) {
     const std::string full = prefix ? "dat/eid/" + path : path;
     if (!FileExists(full)) {
         LOG("Attempting to read from file '" + full + "', but can't find file.", kLogRed);
@@ -190,9 +189,13 @@ bool ToBool(const std::string& text) {
         "Error: to_bool requires the string input to be either 'true' or 'false'.");
 }
 
-bool GetBool(const EidDocument& doc, const std::string& key) { return ToBool(GetString(doc, key)); }
+bool GetBool(const EidDocument& doc, const std::string& key) {
+    return ToBool(GetString(doc, key));
+}
 
-bool HasKey(const EidDocument& doc, const std::string& key) { return doc.values.count(key) > 0; }
+bool HasKey(const EidDocument& doc, const std::string& key) {
+    return doc.values.count(key) > 0;
+}
 
 void AddInt(EidData& data, const std::string& section, const std::string& key, int value) {
     EidSection& s = data.sections[section];

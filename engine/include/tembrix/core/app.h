@@ -4,7 +4,7 @@
 // The application interface. The engine holds applications by plain pointer and
 // never deletes one. The six operations keep this slot order.
 class App {
-public:
+  public:
     virtual WindowProperties GetWindowProperties() { return WindowProperties{}; }
     virtual void Init() {}
     virtual void Shutdown() {}

@@ -8,7 +8,7 @@
 // scaled by the master volume; named looping tracks each own a reserved channel with
 // its own volume. Without a sound device every call is harmless and plays nothing.
 class AudioPlayer {
-public:
+  public:
     AudioPlayer();
     ~AudioPlayer();
 
@@ -28,8 +28,12 @@ public:
     float GetTrackVolume(const std::string& name) const; // -1 for an unknown name
     std::string TrackPath(const std::string& name) const;
     int TrackRestarts(const std::string& name) const;
+    // The mixer's own volume (0..128) on the track's channel, -1 for an unknown name.
+    int TrackMixerVolume(const std::string& name) const;
+    // The mixer volume (0..128) a one-shot sound starts with now.
+    int OneShotMixerVolume() const;
 
-private:
+  private:
     struct Track;
     bool started = false;
     float masterVolume = 0.0f;

@@ -29,7 +29,7 @@ struct BoolEntry {
 // The one process-wide engine: window, main loop, frame clock, timers, key latch,
 // audio, render manager and scenes.
 class Engine {
-public:
+  public:
     int width = 800;
     int height = 600;
     Window window{800, 600, "name"};
@@ -76,7 +76,7 @@ public:
     // Key state source; tests replace it to feed key presses without a window.
     int (*keyStateSource)(int key) = nullptr;
 
-private:
+  private:
     Engine();
     bool ran = false;
 };

@@ -28,7 +28,7 @@ struct WindowProperties {
 // The native window, its OpenGL context, the UI context and fonts, and an optional
 // offscreen framebuffer shown in the "Framebuffer" window.
 class Window {
-public:
+  public:
     bool useFramebuffer = false;
     bool showConsole = false;
     GLFWwindow* handle = nullptr;

@@ -3,7 +3,7 @@
 
 // An offscreen render target: colour texture plus a depth-stencil renderbuffer.
 class Framebuffer {
-public:
+  public:
     unsigned int fbo = 0;
     unsigned int colourTexture = 0;
     unsigned int renderbuffer = 0;

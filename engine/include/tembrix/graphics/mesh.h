@@ -1,7 +1,7 @@
 #pragma once
 
 class Mesh {
-public:
+  public:
     int vertexCount = 0;
     int elementCount = 0; // 0: no element buffer
     unsigned int vao = 0;

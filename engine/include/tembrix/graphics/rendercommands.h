@@ -10,13 +10,13 @@ class Shader;
 class Framebuffer;
 
 class RenderCommand {
-public:
+  public:
     virtual void Execute() = 0;
     virtual ~RenderCommand() = default;
 };
 
 class RenderMeshTextured : public RenderCommand {
-public:
+  public:
     RenderMeshTextured(std::weak_ptr<Mesh> mesh, std::weak_ptr<Texture> texture,
                        std::weak_ptr<Shader> shader)
         : mesh(std::move(mesh)), texture(std::move(texture)), shader(std::move(shader)) {}
@@ -27,20 +27,20 @@ public:
 };
 
 class PushFramebuffer : public RenderCommand {
-public:
+  public:
     explicit PushFramebuffer(std::weak_ptr<Framebuffer> fb) : framebuffer(std::move(fb)) {}
     void Execute() override;
     std::weak_ptr<Framebuffer> framebuffer;
 };
 
 class PopFramebuffer : public RenderCommand {
-public:
+  public:
     void Execute() override;
 };
 
 // Runs queued render commands in order and keeps the stack of bound framebuffers.
 class RenderManager {
-public:
+  public:
     std::deque<std::unique_ptr<RenderCommand>> queue;
     std::vector<std::shared_ptr<Framebuffer>> framebuffers;
 

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 class Shader {
-public:
+  public:
     unsigned int program = 0; // all ones when linking failed
     std::unordered_map<std::string, int> locations;
 

@@ -9,7 +9,7 @@ class Texture;
 
 // A textured quad drawn with the built-in sprite shaders.
 class Sprite {
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Shader> shader;
     std::shared_ptr<Texture> texture;

@@ -2,7 +2,7 @@
 #include <string>
 
 class Texture {
-public:
+  public:
     int filter = 0; // 0 nearest, 1 linear
     std::string fileName;
     unsigned int name = 0;

@@ -7,7 +7,7 @@
 class Sprite;
 
 class GameObject {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     std::string name;
     std::array<float, 2> position{0, 0};
@@ -18,7 +18,7 @@ public:
 
 // A named collection of sprite objects; the engine updates and draws the first scene.
 class Scene {
-public:
+  public:
     std::string name;
     std::unordered_map<std::string, std::shared_ptr<GameObject>> objects;
 

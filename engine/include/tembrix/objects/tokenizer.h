@@ -32,8 +32,7 @@ namespace Eid {
 // Reads section `name` of the file into `doc`. With `prefix` the path is taken under
 // "dat/eid/". False (and `doc` untouched) when the file is missing or unreadable; a
 // file without the section gives true and no values.
-bool ReadSection(const std::string& path, const std::string& name, EidDocument& doc,
-                 bool prefix);
+bool ReadSection(const std::string& path, const std::string& name, EidDocument& doc, bool prefix);
 std::vector<std::string> Tokenize(const std::string& text);
 
 std::string GetString(const EidDocument& doc, const std::string& key);
