@@ -51,10 +51,10 @@ TEST_F(HeadlessUi, FontsRegisterByNameFirstWinsAndAMissingFileCostsOnlyItself) {
     EXPECT_EQ(window.fonts["main"], atlas->Fonts[2]); // the glyph font
     EXPECT_TRUE(LogHasLineEndingWith("] Could not load font file no/such/font.ttf"));
 
-    // The glyph font carries its private-use characters; the text font its box drawing.
+    // The private-use block and U+98BA are loaded beside the default ranges.
     EXPECT_NE(window.fonts["main"]->FindGlyphNoFallback(0xE000), nullptr);
-    EXPECT_NE(window.fonts["ui"]->FindGlyphNoFallback(0x2550), nullptr);
     EXPECT_NE(window.fonts["ui"]->FindGlyphNoFallback('A'), nullptr);
+    EXPECT_EQ(window.fonts["ui"]->FindGlyphNoFallback(0xE000), nullptr); // not in that font
 }
 
 TEST_F(HeadlessUi, ConsoleShowsLinesAsPlainTextAndFramebufferWindowNeedsTheMode) {

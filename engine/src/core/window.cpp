@@ -98,10 +98,11 @@ void Window::InitUI(const WindowProperties& props) {
         ImFontConfig config;
 #if IMGUI_VERSION_NUM >= 18980
         config.RasterizerDensity = 2.0f;
-#else
-        config.OversampleH = 2;
-        config.OversampleV = 2;
 #endif
+        // The fonts are pixel fonts: one font pixel per screen pixel keeps them crisp.
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        config.PixelSnapH = true;
         ImFont* font =
             io.Fonts->AddFontFromFileTTF(path.c_str(), props.fontSize, &config, GlyphRanges().Data);
         if (font && fonts.find(name) == fonts.end()) fonts[name] = font;

@@ -65,10 +65,12 @@ bool ReadSection(const std::string& path, const std::string& name, EidDocument& 
     bool open = false;
     while (std::getline(in, line)) {
         const std::string stripped = StripWhitespace(line);
-        if (!open) {
-            if (stripped == header) open = true;
+        // A header line opens the section; met again inside it, it is skipped.
+        if (stripped == header) {
+            open = true;
             continue;
         }
+        if (!open) continue;
         if (stripped == "}") break;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         text += line;
