@@ -35,11 +35,19 @@ WindowProperties Quarrow::GetWindowProperties() {
 }
 
 void Quarrow::Init() {
+    game.itemRegistry.Load();
+    game.tileRegistry.Load();
     Engine::Instance().AddScene(&scene);
     scene.CreateObject("Box", {-0.5f, -0.25f}, {1.0f, 1.0f}, "res/logo.png");
     logo = scene.GetObject("Box");
+    backgrounds = LoadBackgrounds();
     gameState = 1;
+    game.LoadContent();
     LOG("Done!", kLogGreen);
+}
+
+void Quarrow::PlaySound(const std::string& name) const {
+    PlayRegisteredSound(soundRegistry, name);
 }
 
 void Quarrow::Shutdown() {}

@@ -1,0 +1,7 @@
+#include "random.h"
+
+#include <cstdlib>
+
+int StdRandom() {
+    return std::rand();
+}

@@ -1,0 +1,194 @@
+// Loads the shipped data folder the way the game does at start-up and checks that it
+// loads cleanly and that every name the program refers to resolves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backgrounds.h"
+#include "game.h"
+#include "settings.h"
+#include "tembrix/core/log.h"
+#include "tembrix/objects/tokenizer.h"
+#include "test_support.h"
+
+namespace {
+
+// The text of a log line after its source prefix.
+std::string TextOf(const std::string& line) {
+    const auto end = line.find("] ");
+    const auto at = line.find("]: ");
+    if (at != std::string::npos && (end == std::string::npos || at < end))
+        return line.substr(at + 3);
+    return end == std::string::npos ? line : line.substr(end + 2);
+}
+
+// True for every kind of line the loaders write when content is wrong.
+bool IsErrorLine(const std::string& text) {
+    const char* starts[] = {"Content error", "ERROR:", "Attempting to read", "Failed to open",
+                            "Glyph '"};
+    for (const char* s : starts)
+        if (text.rfind(s, 0) == 0) return true;
+    const char* contains[] = {"size is invalid", "size is too large", "not found!"};
+    for (const char* s : contains)
+        if (text.find(s) != std::string::npos) return true;
+    return false;
+}
+
+struct RuntimeContent : ::testing::Test {
+    static std::unique_ptr<Game> game;
+    static std::vector<Background> backgrounds;
+    static std::vector<std::string> log;
+    static std::string root;
+
+    static void SetUpTestSuite() {
+        root = std::filesystem::absolute(RuntimeDir()).string();
+        ClearLogForTesting();
+        ScopedCwd cwd(root);
+        game = std::make_unique<Game>();
+        game->itemRegistry.Load();
+        game->tileRegistry.Load();
+        backgrounds = LoadBackgrounds();
+        game->LoadContent();
+        for (const std::string& line : LogSnapshot()) log.push_back(TextOf(line));
+        ClearLogForTesting();
+    }
+    static void TearDownTestSuite() { game.reset(); }
+
+    static bool FileThere(const std::string& relative) {
+        return std::filesystem::is_regular_file(root + "/" + relative);
+    }
+    static bool HasItem(const std::string& id) { return game->itemRegistry.items.count(id) > 0; }
+    static bool HasTile(const std::string& name) {
+        return game->tileRegistry.tiles.count(name) > 0;
+    }
+    static bool HasGlyph(const std::string& name) {
+        return game->glyphCatalogue.glyphs.count(name) > 0;
+    }
+    static std::vector<std::string> ReadList(const std::string& file, const std::string& section) {
+        ScopedCwd cwd(root);
+        EidDocument doc;
+        Eid::ReadSection(file, section, doc, true);
+        return Eid::GetList(doc, "items");
+    }
+};
+std::unique_ptr<Game> RuntimeContent::game;
+std::vector<Background> RuntimeContent::backgrounds;
+std::vector<std::string> RuntimeContent::log;
+std::string RuntimeContent::root;
+
+TEST_F(RuntimeContent, LoadsWithEveryLoadingLineAndNoErrorLine) {
+    const std::vector<std::string> steps = {
+        "Loading Items from files...", "Loaded Items!",
+        "Loading Tiles from files...", "Loaded Tiles!",
+        "Loading sounds...",           "Sounds Loaded!",
+        "Loading dialogue...",         "Finished loading dialogue!",
+        "Loading glyphs...",           "Finished loading glyphs!",
+    };
+    size_t at = 0;
+    for (const std::string& step : steps) {
+        while (at < log.size() && log[at] != step) ++at;
+        EXPECT_LT(at, log.size()) << "missing or out of order: " << step;
+    }
+    for (const std::string& text : log) EXPECT_FALSE(IsErrorLine(text)) << text;
+    EXPECT_FALSE(game->itemRegistry.items.empty());
+    EXPECT_FALSE(game->tileRegistry.tiles.empty());
+    EXPECT_FALSE(backgrounds.empty());
+    for (const auto& [list, lines] : game->dialogue.lists) EXPECT_FALSE(lines.empty()) << list;
+}
+
+TEST_F(RuntimeContent, NamesTheProgramUsesResolve) {
+    for (const char* tile :
+         {"TILE_AIR", "TILE_GRASS", "TILE_TALLGRASS", "TILE_SAND", "TILE_MUD", "TILE_CATTAIL",
+          "TILE_TREE_BASE", "TILE_CACTUS_BASE", "TILE_CAVE_ENTRANCE", "TILE_STONE",
+          "TILE_STONE_FLOOR", "TILE_WOOD_PLANKS"})
+        EXPECT_TRUE(HasTile(tile)) << tile;
+    for (int id : {1, 11, 12, 14, 18, 23, 25, 33, 35}) {
+        const auto it = game->tileRegistry.names.find(id);
+        EXPECT_TRUE(it != game->tileRegistry.names.end() && HasTile(it->second))
+            << "tile id " << id;
+    }
+    for (const char* item :
+         {"LILYPAD",     "GLOWING_MUSHROOM", "FLAT_MUSHROOM",  "STICK",     "BASIC_FLOWER",
+          "ROCK",        "TOMATO",           "TOMATO_SEEDS",   "CAMPFIRE",  "CHEST",
+          "LIVING_MOSS", "BEAR_TRAP",        "BEAR_TRAP_C",    "CRYSTAL",   "SCRAP",
+          "GUTS",        "LEATHER",          "MEAT",           "BULL_HORN", "OLD_CLOTH",
+          "BITS",        "LEATHER_BOOTS",    "TOOTH_NECKLACE", "LIGHTER",   "LIGHTER_EMPTY"})
+        EXPECT_TRUE(HasItem(item)) << item;
+    for (const char* glyph :
+         {"ent_player_up",   "ent_player_down", "ent_player_left",  "ent_player_right",
+          "error",           "ent_zombie",      "ent_chicken",      "ent_bandit",
+          "ent_human",       "ent_frog",        "ent_cat",          "ent_cow",
+          "ent_finder",      "ent_taker",       "vfx_double_tilde", "vfx_rain",
+          "vfx_exclamation", "tile_tree_top",   "tile_cactus_top",  "tile_cattail_top"})
+        EXPECT_TRUE(HasGlyph(glyph)) << glyph;
+    for (const auto& [name, tile] : game->tileRegistry.tiles)
+        EXPECT_TRUE(HasGlyph(tile.sprite)) << name << " sprite '" << tile.sprite << "'";
+    for (const auto& [id, item] : game->itemRegistry.items)
+        EXPECT_TRUE(HasGlyph(item.sprite)) << id << " sprite '" << item.sprite << "'";
+    for (const char* base : kBaseFactions) EXPECT_NE(game->factions.Find(base), nullptr);
+}
+
+TEST_F(RuntimeContent, SoundAndFontFilesExist) {
+    for (const auto& [name, path] : MakeSoundRegistry()) EXPECT_TRUE(FileThere(path)) << name;
+    EXPECT_TRUE(FileThere(game->dayMusicPath)) << game->dayMusicPath;
+    EXPECT_TRUE(FileThere(game->nightMusicPath)) << game->nightMusicPath;
+    std::set<std::string> walkSounds;
+    for (const auto& [name, tile] : game->tileRegistry.tiles) walkSounds.insert(tile.walkSound);
+    for (const std::string& sound : walkSounds)
+        EXPECT_TRUE(FileThere("dat/sounds/" + sound)) << "walkSound " << sound;
+
+    ScopedCwd cwd(root);
+    const FontSettings fonts = ReadFontSettings();
+    EXPECT_TRUE(FileThere("dat/fonts/" + fonts.glyphFont)) << fonts.glyphFont;
+    EXPECT_TRUE(FileThere("dat/eid/" + fonts.glyphDataFile)) << fonts.glyphDataFile;
+    EXPECT_TRUE(FileThere("dat/fonts/VGA437.ttf"));
+}
+
+// Content files name each other: every such name must be defined.
+TEST_F(RuntimeContent, CrossReferencesResolve) {
+    auto realName = [](const std::string& s) { return !s.empty() && s != "NULL" && s != "nthng"; };
+    for (const auto& [name, tile] : game->tileRegistry.tiles) {
+        EXPECT_TRUE(!realName(tile.replacement) || HasTile(tile.replacement))
+            << name << " replacement " << tile.replacement;
+        EXPECT_TRUE(!realName(tile.timedReplacement) || HasTile(tile.timedReplacement))
+            << name << " timedReplacement " << tile.timedReplacement;
+        EXPECT_TRUE(!realName(tile.collectibleName) || HasItem(tile.collectibleName))
+            << name << " collectibleName " << tile.collectibleName;
+        EXPECT_TRUE(!realName(tile.itemName) || HasItem(tile.itemName))
+            << name << " itemName " << tile.itemName;
+        EXPECT_TRUE(!tile.hasItem || realName(tile.itemName)) << name << " has an item but no name";
+        EXPECT_TRUE(!tile.changesOverTime || realName(tile.timedReplacement))
+            << name << " changes over time into nothing";
+    }
+    for (const auto& [id, item] : game->itemRegistry.items) {
+        for (const char* attribute : {"giveItemOnConsume", "cookable"}) {
+            const ItemAttribute* a = item.GetAttribute(attribute);
+            EXPECT_TRUE(!a || !realName(a->extraInfo) || HasItem(a->extraInfo))
+                << id << " " << attribute << " " << (a ? a->extraInfo : "");
+        }
+    }
+    for (const char* tier : {"COMMON", "RARE", "VERY_RARE"}) {
+        const auto items = ReadList("loot_tables/house.eid", tier);
+        EXPECT_FALSE(items.empty()) << tier;
+        for (const std::string& id : items)
+            EXPECT_TRUE(HasItem(id)) << "house " << tier << " " << id;
+    }
+    for (const char* section : {"WANTS", "REWARDS"}) {
+        const auto items = ReadList("loot_tables/trade.eid", section);
+        EXPECT_FALSE(items.empty()) << section;
+        for (const std::string& id : items)
+            EXPECT_TRUE(HasItem(id)) << "trade " << section << " " << id;
+    }
+    ASSERT_GE(backgrounds.size(), 7u); // the seventh background draws random items
+    for (const Background& b : backgrounds) {
+        EXPECT_FALSE(b.name.empty());
+        EXPECT_EQ(b.items.size(), b.itemAmounts.size()) << b.name;
+        for (const std::string& id : b.items) EXPECT_TRUE(HasItem(id)) << b.name << " " << id;
+    }
+}
+
+} // namespace
