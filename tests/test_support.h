@@ -55,5 +55,9 @@ struct ScopedCwd {
 // The repository's runtime folder (set by the test environment).
 inline std::string RuntimeDir() {
     const char* dir = std::getenv("VELLOWMERE_RUNTIME");
+#ifdef VELLOWMERE_TEST_RUNTIME
+    return dir ? dir : VELLOWMERE_TEST_RUNTIME;
+#else
     return dir ? dir : "runtime";
+#endif
 }
