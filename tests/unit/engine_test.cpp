@@ -1,9 +1,14 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
@@ -178,6 +183,34 @@ TEST(ReportError, PrintsTheHeaderMessageAndDetails) {
     EXPECT_EQ(out, "Error at line 18 in file graphics/helpers> \n"
                    "\033[1;31mOpenGL error: \033[0m\n\n"
                    "\033[1;31mINVALID_ENUM\033[0m\n\n");
+}
+
+} // namespace
+
+namespace {
+
+// An exception that escapes ends the process through the engine's terminate handler,
+// which still leaves every log line in "output_log.txt".
+TEST(TerminateHandler, AnEscapingExceptionStillWritesTheLogFile) {
+    TempDir dir;
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (chdir(dir.path.c_str()) != 0) _exit(3);
+        Engine::Instance();
+        ClearLogForTesting();
+        Log("before the fault 100%", kLogGrey, "core/engine", 1);
+        Log("last words", kLogRed, "core/engine", 2);
+        // Escapes a thread's function: nothing catches it, so the process terminates.
+        std::thread([] { throw std::runtime_error("escaped"); }).join();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    EXPECT_EQ(ReadFile(dir.path + "/output_log.txt"),
+              "[ core/engine:1 ] before the fault 100%\n[ core/engine:2 ] last words\n");
 }
 
 } // namespace
