@@ -6,8 +6,6 @@
 const char* const kBaseFactions[5] = {"Human_W", "Zombie", "Wildlife", "Bandit", "Takers"};
 
 void Game::LoadContent() {
-    // The player's last-step direction is reset to 6 (no direction) here once the
-    // player joins the game object.
     LOG("Loading sounds...", kLogYellow);
     const MusicPaths music = ReadMusicPaths();
     dayMusicPath = music.day;

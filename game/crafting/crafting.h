@@ -1,0 +1,50 @@
+#pragma once
+// Recipes: which components, in what numbers, make an item; the lookup from a
+// component to the recipes that use it; and the recipes the player saved.
+
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class ItemRegistry;
+struct Inventory;
+struct SoundOut;
+
+struct Recipe {
+    std::string result;                    // id of the item it makes
+    std::map<std::string, int> components; // component id -> count needed
+};
+
+// Returned by TryCraft when the inventory lacks components.
+constexpr const char* kCraftNone = "none";
+// The recipe file under "dat/eid/".
+constexpr const char* kRecipeFile = "items/crafting_recipes.eid";
+
+struct Crafting {
+    std::set<std::string> savedRecipes;
+    std::unordered_map<std::string, Recipe> recipes;
+    std::unordered_map<std::string, std::vector<std::string>> materialIndex;
+
+    // Reads the recipe file afresh (run at every game start). A recipe whose count is
+    // not a number is reported in the engine log and left out.
+    void LoadRecipes();
+    // Result ids for a material: the material itself first when it is a recipe
+    // result, then every recipe using it, in load order. Exact, case-sensitive ids.
+    std::vector<std::string> SearchRecipes(const std::string& material) const;
+    // One line per component, "Rock x 2", in component order.
+    std::vector<std::string> RecipeComponents(const std::string& result,
+                                              const ItemRegistry& registry) const;
+    // Takes the components from the first entry of each id and returns the result id,
+    // or "none" (nothing taken) when any is missing or the recipe is unknown.
+    std::string TryCraft(const std::string& result, Inventory& inventory) const;
+    // "Craft Item": TryCraft, then one result item joins the inventory, which is
+    // compacted. Plays "craft" or "fail". True when crafted.
+    bool CraftItem(const std::string& result, Inventory& inventory, ItemRegistry& registry,
+                   const SoundOut& sounds, int& selectedItemIndex) const;
+
+    void SaveRecipe(const std::string& result) { savedRecipes.insert(result); }
+    void UnsaveRecipe(const std::string& result) { savedRecipes.erase(result); }
+    bool IsRecipeSaved(const std::string& result) const { return savedRecipes.count(result) > 0; }
+};

@@ -1,0 +1,54 @@
+// Picking things up off a tile: a loose item, a dose of liquid into the held vessel,
+// or the tile itself.
+
+#include "inventory/inventory.h"
+#include "items/item_registry.h"
+#include "items/tile.h"
+#include "items/tile_registry.h"
+
+namespace {
+
+bool IsRegisteredItem(const ItemRegistry& registry, const std::string& id) {
+    return registry.items.count(id) > 0;
+}
+
+} // namespace
+
+// Ids that are not registered are refused: a tile marked collectible only because an
+// item was dropped on it names no item of its own, and collecting it must neither
+// hand out a blank item nor turn the tile into a blank tile.
+bool Inventory::CollectFromTile(Tile& tile, ItemRegistry& items, TileRegistry& tiles,
+                                const RandomDraw& draw) {
+    if (tile.hasItem) {
+        if (tile.itemName.size() < 2 || !IsRegisteredItem(items, tile.itemName)) return false;
+        Item item = items.Make(tile.itemName);
+        if (tile.liquid != LiquidKind::Nothing) {
+            if (item.holdsLiquid) {
+                item.heldLiquid = tile.liquid;
+                item.liquidAmount = 100.0f;
+            }
+            item.coveredIn = tile.liquid;
+            item.ticksUntilDry = 30 + draw() % 31;
+            item.initialTickTime = item.ticksUntilDry;
+        }
+        tile.itemName.clear();
+        tile.hasItem = false;
+        tile.growthTime = 501 + draw() % 1000;
+        AddItem(item, 1);
+        return true;
+    }
+
+    Item* held = Equipped(EquipType::Weapon);
+    const bool holdsVessel = held && held->holdsLiquid;
+    if (tile.liquid != LiquidKind::Nothing && holdsVessel && FillFromTile(*held, tile)) return true;
+
+    if (!tile.collectible || !IsRegisteredItem(items, tile.collectibleName) ||
+        tiles.tiles.count(tile.replacement) == 0)
+        return false;
+    Item item = items.Make(tile.collectibleName);
+    if (tile.liquid != LiquidKind::Nothing && !holdsVessel) item.coveredIn = tile.liquid;
+    tile.Become(tiles.Make(tile.replacement));
+    tile.growthTime = 501 + draw() % 1000;
+    AddItem(item, 1);
+    return true;
+}

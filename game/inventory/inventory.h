@@ -1,0 +1,128 @@
+#pragma once
+// What the player carries: item entries in pick-up order with their display labels,
+// one item per equipment slot, the carried weight and the carry limit.
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "color.h"
+#include "items/item.h"
+#include "random.h"
+
+class ItemRegistry;
+class TileRegistry;
+struct Chunk;
+struct ItemContainer;
+struct Player;
+struct ActionLog;
+struct SoundOut;
+struct Tile;
+
+// Carrying limit without a Back item.
+constexpr float kBaseWeightLimit = 10.0f;
+
+// How an item is applied to the player's body.
+enum class ApplyMode { Consume, UseOnSelf };
+
+struct Inventory {
+    std::vector<Item> items;
+    std::vector<std::string> labels; // parallel to items
+    std::map<int, Item> equipment;   // slot (EquipType 1..8) -> worn item
+    Rgb colour{1.0f, 1.0f, 1.0f};    // the player's glyph colour
+    float carriedWeight = 0.0f;
+    float weightLimit = kBaseWeightLimit;
+
+    // --- entries (inventory.cpp) ---------------------------------------------------------
+    // Adds `count` copies of an item; a stackable item joins its entry with
+    // count x its amount.
+    void AddItem(const Item& item, int count);
+    // Adds `count` copies of the definition with that id, stacking where it can.
+    void AddItemById(const std::string& id, int count, ItemRegistry& registry);
+    // Takes `count` units from the first entry with that id. True when that entry was
+    // used up and removed.
+    bool RemoveItem(const std::string& id, int count);
+    // Takes `count` units from the entry at `index`. True when it was used up and removed.
+    bool RemoveAt(int index, int count);
+    // Drops entries whose amount is below 1, rebuilds labels and recomputes the weight.
+    void Compact();
+    // Labels: display name, with " x " and the amount when above 1.
+    void RebuildLabels();
+    // Empties everything: entries, equipment, weight 0 and the base carrying limit.
+    void Clear();
+    // {found, index} of the first entry with that id that is not a full liquid vessel.
+    std::pair<bool, int> FindItem(const std::string& id) const;
+    // The entry at `index`, or null when no entry has that index.
+    Item* EntryAt(int index);
+    bool OverEncumbered() const { return carriedWeight > weightLimit; }
+
+    // --- equipment (equipment.cpp) -------------------------------------------------------
+    // Wears one unit of the entry at `index` in its slot; what the slot held goes back
+    // to the list. A Back item raises the carrying limit by its modifier.
+    void Equip(int index);
+    // Puts the slot's item back into the list.
+    void Unequip(int slot);
+    // The worn item is used up or broken: it leaves its slot and never returns to the list.
+    void DropWorn(int slot);
+    bool IsSlotFilled(int slot) const;
+    bool SlotHoldsItem(int slot, const std::string& id) const;
+    // The slot's item has the attribute "isWaterproof"; an empty slot is not waterproof.
+    bool IsSlotWaterproof(int slot) const;
+    // The item worn in a slot, or null.
+    const Item* Equipped(int slot) const;
+    Item* Equipped(int slot);
+    // The item held in hand (the Weapon slot), or null; its light shines at night.
+    const Item* HeldItem() const { return Equipped(EquipType::Weapon); }
+    // A blow wears the weapon: one durability point unless it never wears; at 0 it
+    // breaks, leaving the slot and the list. True when it broke.
+    bool WearWeapon();
+
+    // --- picking up (collect.cpp) --------------------------------------------------------
+    // Picks up what lies on a tile: its loose item, else a dose of its liquid into the
+    // held vessel, else the tile itself when it is collectible. True on success.
+    bool CollectFromTile(Tile& tile, ItemRegistry& items, TileRegistry& tiles,
+                         const RandomDraw& draw = StdRandom);
+
+    // --- item use (item_use.cpp) ---------------------------------------------------------
+    // Applies an item's consume or use effect to the player. False when the item has
+    // no such effect or cannot give it now (nothing changes then).
+    bool ApplyItem(ApplyMode mode, Item& item, Player& player);
+};
+
+// --- actions of the item panels, called by the game screen (item_use.cpp) -------------
+// "Consume" on the entry at `selectedIndex`: applies it, plays its sound, uses up one
+// unit of a consumable (moving the selection back when the entry is gone), hands out
+// what it leaves behind and logs the result.
+bool ConsumeSelected(Inventory& inventory, int& selectedIndex, Player& player, ActionLog& log,
+                     const SoundOut& sounds, ItemRegistry& registry);
+// "Body (Self)" on the entry at `selectedIndex`, the same way with the use effect.
+bool UseSelectedOnSelf(Inventory& inventory, int& selectedIndex, Player& player, ActionLog& log,
+                       const SoundOut& sounds);
+
+// --- actions on the selected tile (tile_actions.cpp) ---------------------------------
+// Drops one unit of the selected entry on the tile (owned by `chunk`). A dropped
+// campfire or chest brings an empty container. False when nothing is selected or the
+// tile already holds an item (logged).
+bool DropSelected(Inventory& inventory, int& selectedIndex, Tile& tile, Chunk& chunk,
+                  ActionLog& log);
+// What "Collect" did.
+enum class CollectResult { Collected, ContainerNotEmpty, Refused };
+// "Collect" on the tile: refuses while its container holds items, else picks up and
+// logs the outcome. The caller clears the tile selection afterwards in every case.
+CollectResult CollectSelected(Inventory& inventory, Tile& tile, ActionLog& log,
+                              const SoundOut& sounds, ItemRegistry& items, TileRegistry& tiles,
+                              const RandomDraw& draw = StdRandom);
+// Puts one unit of the selected entry into a container; the inventory gives it up
+// only when the container took it.
+bool PutSelectedInContainer(Inventory& inventory, int& selectedIndex, ItemContainer& container);
+// Takes entry `index` of a container (or a corpse's items) into the inventory.
+bool TakeFromContainer(Inventory& inventory, std::vector<Item>& source, int index);
+// "Burn Tile" with the held item: sets the tile on fire and spends the burner.
+bool BurnTile(Inventory& inventory, Tile& tile, const SoundOut& sounds, ItemRegistry& registry);
+// "Mark Tile" with the held item: paints the tile in the item's colour.
+bool MarkTile(Inventory& inventory, Tile& tile, const SoundOut& sounds);
+// "Till Tile" with the held item: grass becomes soil (tile id 35) that grows in 120 ticks.
+bool TillTile(Inventory& inventory, Tile& tile, TileRegistry& tiles);
+// "Place Wall" / "Place Floor": one rock becomes stone wall or stone floor on the tile.
+bool PlaceStone(Inventory& inventory, Tile& tile, TileRegistry& tiles, bool wall);

@@ -1,0 +1,154 @@
+// Applying items to the player's body: eating, drinking, pouring, healing, harming,
+// covering and bandaging, and the "Consume" and "Body (Self)" actions around them.
+
+#include <algorithm>
+
+#include "action_log.h"
+#include "inventory/inventory.h"
+#include "items/item_registry.h"
+#include "player/player.h"
+#include "player/sound_out.h"
+
+namespace ItemEffect {
+constexpr int Heal = 1;
+constexpr int Drink = 2;
+constexpr int Feed = 3;
+constexpr int Harm = 4;
+constexpr int HarmNoWound = 5;
+constexpr int Cover = 6;
+constexpr int Bandage = 7;
+} // namespace ItemEffect
+
+namespace {
+
+constexpr float kLiquidDose = 25.0f;
+
+bool HasLiquid(const Item& item) {
+    return item.holdsLiquid && item.liquidAmount > 0.0f;
+}
+
+// The liquid a vessel pours: what it holds, else what it is covered in.
+int PouredLiquid(const Item& item) {
+    return item.heldLiquid != LiquidKind::Nothing ? item.heldLiquid : item.coveredIn;
+}
+
+// Takes one dose from a vessel. An emptied vessel holds nothing (so it can take any
+// liquid again) and is no longer wet; it never goes below empty.
+void TakeDose(Item& item) {
+    item.liquidAmount -= kLiquidDose;
+    if (item.liquidAmount > 0.0f) return;
+    item.liquidAmount = 0.0f;
+    item.heldLiquid = LiquidKind::Nothing;
+    item.coveredIn = LiquidKind::Nothing;
+}
+
+} // namespace
+
+bool Inventory::ApplyItem(ApplyMode mode, Item& item, Player& player) {
+    if (item.amount < 1) return false;
+    const bool consume = mode == ApplyMode::Consume;
+    const int effect = consume ? item.consumeEffect : item.useEffect;
+    const float amount = consume ? item.consumeAmount : item.useAmount;
+
+    switch (effect) {
+    case ItemEffect::Heal:
+        player.health += amount;
+        if (!consume) player.coveredIn = LiquidKind::Nothing;
+        return true;
+    case ItemEffect::Drink:
+        if (consume) {
+            // An empty vessel gives nothing to drink.
+            if (item.holdsLiquid) {
+                if (!HasLiquid(item)) return false;
+                TakeDose(item);
+            }
+            player.thirst = std::min(player.thirst + amount, 100.0f);
+            return true;
+        }
+        if (!HasLiquid(item)) return false;
+        {
+            const int poured = PouredLiquid(item);
+            player.coverDuration = 10;
+            if (player.coveredIn != LiquidKind::Nothing && player.coveredIn != LiquidKind::Water &&
+                poured == LiquidKind::Water) {
+                player.coveredIn = LiquidKind::Nothing;
+            } else {
+                if (player.coveredIn == poured)
+                    player.coverElapsed = std::max(0, player.coverElapsed - 10);
+                player.coveredIn = poured;
+            }
+            TakeDose(item);
+            player.thirst += amount;
+        }
+        return true;
+    case ItemEffect::Feed: player.hunger += amount; return true;
+    case ItemEffect::Harm:
+    case ItemEffect::HarmNoWound: player.TakeDamage(effect, amount); return true;
+    case ItemEffect::Cover:
+        if (consume) return false;
+        player.coveredIn = static_cast<int32_t>(amount);
+        player.coverDuration = 30;
+        return true;
+    case ItemEffect::Bandage:
+        if (consume) return false;
+        // A bandage closes a wound; on an unwounded body it does nothing to bleeding.
+        player.bleeding = std::max(0, player.bleeding - 1);
+        if (amount == 0.0f || item.coveredIn == LiquidKind::Guts) player.sickness += 1;
+        return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+// Uses up one unit of the entry just applied; the selection moves back one when the
+// entry is gone.
+void UseUpOne(Inventory& inventory, const Item& used, int& selectedIndex) {
+    if (!used.consumable) return;
+    if (inventory.RemoveItem(used.id, 1)) selectedIndex -= 1;
+}
+
+} // namespace
+
+bool ConsumeSelected(Inventory& inventory, int& selectedIndex, Player& player, ActionLog& log,
+                     const SoundOut& sounds, ItemRegistry& registry) {
+    Item* entry = inventory.EntryAt(selectedIndex);
+    if (!entry) return false;
+    const bool applied = inventory.ApplyItem(ApplyMode::Consume, *entry, player);
+    const Item used = *entry;
+    if (applied) {
+        if (used.consumeEffect == ItemEffect::Feed) sounds.Named("crunch");
+        if (used.consumeEffect == ItemEffect::Drink) sounds.Named("drink");
+        if (used.consumable) {
+            UseUpOne(inventory, used, selectedIndex);
+            const ItemAttribute* leftover = used.GetAttribute("giveItemOnConsume");
+            if (leftover && leftover->extraInfo != "nthng" &&
+                registry.items.count(leftover->extraInfo))
+                inventory.AddItemById(leftover->extraInfo, std::clamp(leftover->amount, 0, 999),
+                                      registry);
+        }
+        log.Append(used.consumeTxt);
+    } else {
+        log.Append("You can't consume " + used.DisplayName() + ".");
+    }
+    inventory.RebuildLabels();
+    return applied;
+}
+
+bool UseSelectedOnSelf(Inventory& inventory, int& selectedIndex, Player& player, ActionLog& log,
+                       const SoundOut& sounds) {
+    Item* entry = inventory.EntryAt(selectedIndex);
+    if (!entry) return false;
+    const bool applied = inventory.ApplyItem(ApplyMode::UseOnSelf, *entry, player);
+    const Item used = *entry;
+    if (applied) {
+        if (const ItemAttribute* sound = used.GetAttribute("makesSoundOnUse"))
+            sounds.File(sound->extraInfo);
+        UseUpOne(inventory, used, selectedIndex);
+        log.Append(used.useTxt);
+    } else {
+        log.Append("You can't use " + used.DisplayName() + ".");
+    }
+    inventory.RebuildLabels();
+    return applied;
+}

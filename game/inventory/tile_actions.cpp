@@ -1,0 +1,121 @@
+// What the player does to the selected tile with items: drop, collect, containers and
+// corpses, and changing the tile (burn, mark, till, place stone).
+
+#include "action_log.h"
+#include "inventory/inventory.h"
+#include "items/item_container.h"
+#include "items/item_registry.h"
+#include "items/tile.h"
+#include "items/tile_registry.h"
+#include "map/chunk.h"
+#include "player/sound_out.h"
+
+namespace {
+
+constexpr int kDroppedContainerCapacity = 999;
+constexpr int32_t kSoilTileId = 35;
+constexpr int32_t kSoilGrowthTime = 120;
+
+// Drops the selection when the entry it named is gone.
+void ResetSelectionIfRemoved(bool removed, int& selectedIndex) {
+    if (removed) selectedIndex = 0;
+}
+
+} // namespace
+
+bool DropSelected(Inventory& inventory, int& selectedIndex, Tile& tile, Chunk& chunk,
+                  ActionLog& log) {
+    const Item* entry = inventory.EntryAt(selectedIndex);
+    if (!entry || tile.hasItem) {
+        log.Append("There is already an item on that space.");
+        return false;
+    }
+    const std::string id = entry->id;
+    tile.hasItem = true;
+    tile.itemName = id;
+    tile.collectible = true;
+    if (id == "CAMPFIRE" || id == "CHEST")
+        tile.items = chunk.NewContainer(kDroppedContainerCapacity);
+    ResetSelectionIfRemoved(inventory.RemoveItem(id, 1), selectedIndex);
+    return true;
+}
+
+CollectResult CollectSelected(Inventory& inventory, Tile& tile, ActionLog& log,
+                              const SoundOut& sounds, ItemRegistry& items, TileRegistry& tiles,
+                              const RandomDraw& draw) {
+    if (tile.items && !tile.items->items.empty()) {
+        log.Append("This container still contains items.");
+        return CollectResult::ContainerNotEmpty;
+    }
+    if (!inventory.CollectFromTile(tile, items, tiles, draw)) {
+        log.Append("You can't collect that.");
+        return CollectResult::Refused;
+    }
+    tile.items = nullptr;
+    sounds.Named("collect");
+    log.Append("You collect an item off the ground.");
+    return CollectResult::Collected;
+}
+
+bool PutSelectedInContainer(Inventory& inventory, int& selectedIndex, ItemContainer& container) {
+    const Item* entry = inventory.EntryAt(selectedIndex);
+    if (!entry) return false;
+    const std::string id = entry->id;
+    if (!container.Put(*entry, 1)) return false;
+    ResetSelectionIfRemoved(inventory.RemoveItem(id, 1), selectedIndex);
+    return true;
+}
+
+bool TakeFromContainer(Inventory& inventory, std::vector<Item>& source, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= source.size()) return false;
+    inventory.AddItem(source[static_cast<size_t>(index)], 1);
+    source.erase(source.begin() + index);
+    return true;
+}
+
+bool BurnTile(Inventory& inventory, Tile& tile, const SoundOut& sounds, ItemRegistry& registry) {
+    Item* burner = inventory.Equipped(EquipType::Weapon);
+    if (!burner || !burner->GetAttribute("canBurnThings")) return false;
+    tile.SetLiquid(LiquidKind::Fire, false);
+    sounds.File("dat/sounds/start_fire.mp3");
+    if (burner->consumable) {
+        inventory.DropWorn(EquipType::Weapon);
+    } else if (burner->maxDurability != -1.0f) {
+        burner->durability -= 1.0f;
+        if (burner->durability <= 0.0f) {
+            // A spent lighter stays with the player as an empty one.
+            const bool lighter = burner->id == "LIGHTER";
+            inventory.DropWorn(EquipType::Weapon);
+            if (lighter) inventory.AddItemById("LIGHTER_EMPTY", 1, registry);
+        }
+    }
+    return true;
+}
+
+bool MarkTile(Inventory& inventory, Tile& tile, const SoundOut& sounds) {
+    Item* marker = inventory.Equipped(EquipType::Weapon);
+    if (!marker || !marker->GetAttribute("canMarkTiles")) return false;
+    sounds.File("dat/sounds/chalk.mp3");
+    tile.color = marker->spriteColor;
+    if (marker->maxDurability != -1.0f) {
+        marker->durability -= 1.0f;
+        if (marker->durability <= 0.0f) inventory.DropWorn(EquipType::Weapon);
+    }
+    return true;
+}
+
+bool TillTile(Inventory& inventory, Tile& tile, TileRegistry& tiles) {
+    const Item* tool = inventory.Equipped(EquipType::Weapon);
+    if (!tool || !tool->GetAttribute("canTillTiles")) return false;
+    if (tile.sprite != "tile_grass") return false;
+    tile.Become(tiles.MakeById(kSoilTileId));
+    tile.growthTime = kSoilGrowthTime;
+    return true;
+}
+
+bool PlaceStone(Inventory& inventory, Tile& tile, TileRegistry& tiles, bool wall) {
+    if (!inventory.FindItem("ROCK").first) return false;
+    tile.Become(tiles.Make(wall ? "TILE_STONE" : "TILE_STONE_FLOOR"));
+    inventory.RemoveItem("ROCK", 1);
+    return true;
+}

@@ -1,0 +1,48 @@
+#include "map/chunk.h"
+
+#include <string>
+
+namespace {
+
+bool InFileNameRange(int32_t v) {
+    return v >= 100 && v <= 999;
+}
+
+} // namespace
+
+ItemContainer* Chunk::NewContainer(int capacity) {
+    containers.push_back(std::make_unique<ItemContainer>());
+    containers.back()->capacity = capacity;
+    return containers.back().get();
+}
+
+void Chunk::StopColorTweens() {
+    for (auto& row : tiles)
+        for (Tile& tile : row) tile.StopColorTween();
+}
+
+bool Chunk::Save(const std::string& saveName) {
+    StopColorTweens();
+    return WriteFiles(saveName);
+}
+
+std::string ChunkFileStem(ChunkCoord coordinate) {
+    const std::string x = std::to_string(coordinate.first);
+    const std::string y = std::to_string(coordinate.second);
+    // Inside 100..999 both numbers have three digits, so running them together is
+    // unambiguous; elsewhere (12, 3) and (1, 23) would both read "123".
+    if (InFileNameRange(coordinate.first) && InFileNameRange(coordinate.second)) return x + y;
+    return x + "_" + y;
+}
+
+std::string EntitiesFolder(const std::string& saveName) {
+    return "dat/saves/" + saveName + "/entities/";
+}
+
+std::string ChunkFilePath(const std::string& saveName, ChunkCoord coordinate) {
+    return "dat/saves/" + saveName + "/map/" + ChunkFileStem(coordinate) + ".chunk";
+}
+
+std::string ChunkCreatureFilePath(const std::string& saveName, ChunkCoord coordinate) {
+    return EntitiesFolder(saveName) + ChunkFileStem(coordinate) + ".eid";
+}

@@ -1,0 +1,104 @@
+#pragma once
+// A chunk: 30 x 30 cells of one level at one chunk coordinate, with the item
+// containers its cells point at and the creatures living in it. Chunks are always
+// held through shared pointers, so a chunk being written on a worker thread stays
+// alive while the world drops it.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "items/item_container.h"
+#include "items/tile.h"
+
+struct Entity;
+
+// Chunk coordinate (x, y); ordered by x, then y.
+using ChunkCoord = std::pair<int32_t, int32_t>;
+// Position inside a chunk: x is the row (outer index), y the column; 0..29 inside.
+using LocalPos = std::pair<int32_t, int32_t>;
+
+constexpr int32_t kChunkSize = 30;
+// Levels a chunk coordinate exists on.
+namespace Level {
+constexpr int32_t Underground = -1;
+constexpr int32_t Ground = 0;
+constexpr int32_t Upstairs = 1;
+} // namespace Level
+
+using ChunkTiles = std::array<std::array<Tile, kChunkSize>, kChunkSize>;
+
+// What a saved person file holds (the people of a chunk are written with it).
+struct PersonRecord {
+    int32_t uid = 0;
+    float health = 0.0f;
+    int32_t behaviour = 0;
+    std::string faction;
+    int32_t damage = 0;
+    bool isLeader = false;
+    float happy = 0.0f;
+    float fear = 0.0f;
+    float trust = 0.0f;
+    std::vector<std::string> memories; // three entries per memory: subject, type, text
+    std::string name;                  // display name
+};
+
+struct Chunk {
+    std::vector<std::unique_ptr<ItemContainer>> containers; // every container a cell points at
+    ChunkCoord coordinate{0, 0};
+    ChunkTiles tiles;                          // tiles[x][y]; a new chunk holds blank tiles
+    std::vector<Entity*> entities;             // owned: the creatures living here
+    std::map<int32_t, Entity*> entitiesByKind; // the first creature of each kind
+    std::set<LocalPos> shadowed;               // cells in sun shadow this tick
+
+    Chunk() = default;
+    explicit Chunk(ChunkCoord at) : coordinate(at) {}
+    Chunk(const Chunk&) = delete;
+    Chunk& operator=(const Chunk&) = delete;
+    // Frees the chunk's creatures.
+    ~Chunk();
+
+    Tile& At(LocalPos pos) { return tiles[pos.first][pos.second]; }
+    const Tile& At(LocalPos pos) const { return tiles[pos.first][pos.second]; }
+
+    // A new empty container of the given capacity, owned by this chunk.
+    ItemContainer* NewContainer(int capacity = 999);
+
+    // Appends the creature to the entity list and enters it in the by-kind map when
+    // no creature of its kind is there yet.
+    void AddEntity(Entity* entity);
+    // Points the tile under every creature standing inside 0..29 at that creature.
+    void SeatEntities();
+    // The people of this chunk that are written to person files when it is saved:
+    // faction leaders, and anyone named whose feelings towards the player are not all 0.
+    std::vector<PersonRecord> PeopleToSave() const;
+
+    // Ends every colour change still animating a cell. Game thread only: the timers
+    // belong to the engine.
+    void StopColorTweens();
+    // Writes the chunk's people, then its chunk file, each through a temporary file
+    // renamed into place. Safe on a worker thread (touches no engine timers).
+    bool WriteFiles(const std::string& saveName) const;
+    // StopColorTweens, then WriteFiles.
+    bool Save(const std::string& saveName);
+};
+
+// The chunk file's name part for a coordinate: the two numbers run together
+// ("500501") when both lie in 100..999, otherwise joined by "_" ("12_3", "-1_500"),
+// so that no two chunks share a file.
+std::string ChunkFileStem(ChunkCoord coordinate);
+// "dat/saves/" + save + "/map/" + stem + ".chunk".
+std::string ChunkFilePath(const std::string& saveName, ChunkCoord coordinate);
+// "dat/saves/" + save + "/entities/" + stem + ".eid" (creatures of a chunk, read only).
+std::string ChunkCreatureFilePath(const std::string& saveName, ChunkCoord coordinate);
+// "dat/saves/" + save + "/entities/".
+std::string EntitiesFolder(const std::string& saveName);
+
+// Writes one person file ("entities/" + uid + ".eid") and adds the name to
+// "entities/names.eid". Serialised with every other writer of those files.
+bool SavePeople(const std::string& saveName, const std::vector<PersonRecord>& people);

@@ -1,0 +1,60 @@
+#pragma once
+// The binary chunk file: 900 tile records, x outer and y inner, nothing else.
+// Little-endian; lengths and counts are unsigned 64-bit. Per record: id, liquid,
+// burn ticks, growth ticks, growth time, liquid timer (int32 each), biome (int16),
+// has-container (1 byte) [count, then per item a length and its id bytes, then the
+// cell's x and y as int32], has-colour (1 byte) [r, g, b as float32], then the
+// length and bytes of the loose item's name ("_" for none).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "color.h"
+#include "map/chunk.h"
+
+class TileRegistry;
+
+// Longest item id or item name a record may carry, and most ids in one container.
+constexpr uint64_t kMaxRecordText = 1024;
+constexpr uint64_t kMaxContainerItems = 999;
+
+struct TileRecord {
+    int32_t id = -1;
+    int32_t liquid = 0;
+    int32_t burnTicks = 0;
+    int32_t growthTicks = 0;
+    int32_t growthTime = 1;
+    int32_t liquidTimer = 0;
+    int16_t biome = 0;
+    bool hasContainer = false;
+    std::vector<std::string> containerItems; // one id per unit held
+    LocalPos position{0, 0};
+    bool hasColor = false;
+    Rgb color{0.0f, 0.0f, 0.0f};
+    std::string item = "_"; // the loose item's name; "_" for none
+};
+
+// The record a tile is saved as.
+TileRecord RecordFromTile(const Tile& tile);
+// Appends a record's bytes.
+void AppendTileRecord(std::string& out, const TileRecord& record);
+
+// What reading a chunk file gave: 900 records (those past any damage keep their
+// initial values), whether the file opened and, if it was damaged, how.
+struct ChunkFileContents {
+    std::vector<TileRecord> records;
+    bool opened = false;
+    std::string damage; // empty when the file was whole
+};
+ChunkFileContents ReadChunkFile(const std::string& path);
+
+// Rebuilds a cell from its record: the saved fields from the record, everything
+// else from the definition registered for the id; liquid, containers and colour are
+// applied by the caller.
+void TileFromRecord(Tile& cell, const TileRecord& record, TileRegistry& registry);
+// The same with the definition already looked up.
+void TileFromRecord(Tile& cell, const TileRecord& record, const Tile& definition);
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes);

@@ -1,0 +1,159 @@
+// Light and shadow: the light pass over the current chunk (glowing tiles, glowing
+// items lying on tiles, fires), the light held in the player's hand, the flashlight
+// beam, and the short sun shadows thrown by tall tiles.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "game.h"
+#include "map/lines.h"
+#include "map/world.h"
+
+namespace {
+
+// Tiles with this id glow by themselves.
+constexpr int32_t kGlowingTileId = 14;
+constexpr int32_t kGlowingTileRadius = 3;
+constexpr int32_t kFireRadius = 5;
+constexpr int32_t kFlashlightReach = 10;
+// A sun shadow runs over at most this many steps (4 cells, the caster included).
+constexpr int32_t kShadowSteps = 3;
+
+bool InChunk(int32_t x, int32_t y) {
+    return x >= 0 && x < kChunkSize && y >= 0 && y < kChunkSize;
+}
+
+// The light radius an item gives: its "emmissive" amount, 0 when it does not glow.
+int32_t GlowRadius(const Item& item) {
+    const ItemAttribute* glow = item.GetAttribute("emmissive");
+    return glow && glow->amount > 0 ? glow->amount : 0;
+}
+
+struct PointLight {
+    LocalPos at;
+    int32_t radius;
+    bool flicker;
+};
+
+} // namespace
+
+void World::ComputeLight(Chunk& chunk) {
+    std::vector<PointLight> lights;
+    for (int32_t x = 0; x < kChunkSize; ++x) {
+        for (int32_t y = 0; y < kChunkSize; ++y) {
+            Tile& tile = chunk.tiles[x][y];
+            tile.light = 1.0f;
+            tile.lit = false;
+            if (tile.id == kGlowingTileId) lights.push_back({{x, y}, kGlowingTileRadius, true});
+            if (tile.hasItem && game) {
+                const auto& items = game->itemRegistry.items;
+                const auto found = items.find(tile.itemName);
+                const int32_t radius = found == items.end() ? 0 : GlowRadius(found->second);
+                if (radius > 0) lights.push_back({{x, y}, radius, true});
+            }
+            if (tile.liquid == LiquidKind::Fire) lights.push_back({{x, y}, kFireRadius, false});
+        }
+    }
+    for (const PointLight& light : lights)
+        AddPointLight(chunk, light.at, light.radius, light.flicker);
+}
+
+// A flood from the source with a step budget: each visit lights its cell by the
+// straight-line distance (lower is brighter) and, when that brightened the cell and
+// the cell lets light through, passes the light on with a smaller budget. Walls and
+// tall tiles are lit but stop it.
+void World::AddPointLight(Chunk& chunk, LocalPos source, int32_t radius, bool flicker) {
+    if (radius <= 0) return;
+    struct Visit {
+        int32_t x, y, budget;
+    };
+    std::vector<Visit> queue;
+    queue.reserve(256);
+    queue.push_back({source.first, source.second, radius});
+    const auto r = static_cast<float>(radius);
+
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const Visit v = queue[head];
+        if (!InChunk(v.x, v.y)) continue;
+        const auto dx = static_cast<float>(v.x - source.first);
+        const auto dy = static_cast<float>(v.y - source.second);
+        float t = std::sqrt(dx * dx + dy * dy) / r;
+        if (flicker) t += static_cast<float>(D(6)) / 100.0f;
+        t = std::clamp(t, 0.0f, 1.0f);
+
+        Tile& tile = chunk.tiles[v.x][v.y];
+        if (tile.lit && !(t < tile.light)) continue;
+        tile.light = t;
+        tile.lit = true;
+        if (!tile.walkable || tile.double_size || v.budget < 2) continue;
+
+        const int32_t n = v.budget;
+        queue.push_back({v.x + 1, v.y, n - 1});
+        queue.push_back({v.x - 1, v.y, n - 1});
+        queue.push_back({v.x, v.y + 1, n - 1});
+        queue.push_back({v.x, v.y - 1, n - 1});
+        if (n > 2) {
+            queue.push_back({v.x + 1, v.y + 1, n - 2});
+            queue.push_back({v.x - 1, v.y + 1, n - 2});
+            queue.push_back({v.x + 1, v.y - 1, n - 2});
+            queue.push_back({v.x - 1, v.y - 1, n - 2});
+        }
+    }
+}
+
+// The beam is a quarter-plane wedge in the facing direction (up, down, left, right);
+// a cell within reach gets (distance / reach) squared unless it is already brighter.
+void World::AddFlashlight(Chunk& chunk, LocalPos player, int32_t facing, int32_t reach) {
+    if (facing < 0 || facing > 3 || reach <= 0) return;
+    const auto range = static_cast<float>(reach);
+    for (int32_t x = 0; x < kChunkSize; ++x) {
+        for (int32_t y = 0; y < kChunkSize; ++y) {
+            const int32_t i = x - player.first;
+            const int32_t k = y - player.second;
+            bool inBeam = false;
+            switch (facing) {
+            case 0: inBeam = i <= 0 && std::abs(k) <= std::abs(i); break;
+            case 1: inBeam = i >= 0 && std::abs(k) <= std::abs(i); break;
+            case 2: inBeam = k <= 0 && std::abs(i) <= std::abs(k); break;
+            default: inBeam = k >= 0 && std::abs(i) <= std::abs(k); break;
+            }
+            if (!inBeam) continue;
+            const float e = std::sqrt(static_cast<float>(i * i + k * k));
+            if (e > range) continue;
+            const float v = std::clamp((e / range) * (e / range), 0.0f, 1.0f);
+            Tile& tile = chunk.tiles[x][y];
+            if (v < tile.light) tile.light = v;
+        }
+    }
+}
+
+void World::LightCurrentChunk(const Player& player, const Item* held) {
+    const std::shared_ptr<Chunk> chunk = CurrentChunk();
+    if (!chunk) return;
+    const auto started = std::chrono::steady_clock::now();
+    ComputeLight(*chunk);
+    const std::chrono::duration<float> took = std::chrono::steady_clock::now() - started;
+    clock.lightCalculationTime = took.count();
+
+    const LocalPos at{player.x_pos, player.y_pos};
+    if (held) {
+        const int32_t radius = GlowRadius(*held);
+        if (radius > 0) AddPointLight(*chunk, at, radius, false);
+    }
+    if (player.flashlightOn) AddFlashlight(*chunk, at, player.facing, kFlashlightReach);
+}
+
+// Through the day the shadow swings from the left (901) over the bottom to the right
+// (2850); at night only the caster's own cell is shadowed.
+void World::CastSunShadow(Chunk& chunk, LocalPos caster) {
+    LocalPos offset{0, 0};
+    if (timeOfDay >= 901 && timeOfDay <= 2850) {
+        const auto index = static_cast<size_t>(std::clamp(((timeOfDay - 901) * 9) / 1950, 0, 8));
+        if (index < shadowOffsets.size()) offset = shadowOffsets[index];
+    }
+    const LocalPos from{caster.first + offset.first, caster.second + offset.second};
+    for (const LocalPos& cell : StraightLine(from, caster, kShadowSteps))
+        if (InChunk(cell.first, cell.second)) chunk.shadowed.insert(cell);
+}

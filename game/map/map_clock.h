@@ -1,0 +1,73 @@
+#pragma once
+// The world clock's own state: tick timing, the day count and the storm, night and
+// the view's darkness and vignette, and how long the last tick and light pass took.
+// The World holds one; the world step, the weather, the tile updates and the light
+// pass read and change it.
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+struct Player;
+
+// Weather codes of the World.
+namespace Weather {
+constexpr int32_t Clear = 0;
+constexpr int32_t Rainy = 1;
+constexpr int32_t Thunder = 2;
+} // namespace Weather
+
+// "Clear", "Rainy", "Thunder"; the empty text for any other code.
+std::string WeatherName(int32_t weather);
+
+// Members of the set of active events.
+constexpr int32_t kStormEvent = 0;
+
+// Length of one day in ticks: the time of day runs 0..3600 and wraps to 0.
+constexpr int32_t kLastTimeOfDay = 3600;
+// The time of day a new or loaded game starts at.
+constexpr int32_t kStartTimeOfDay = 1950;
+// Dawn: the first tick of the day (the day runs 900..2849).
+constexpr int32_t kDawn = 900;
+// The dawn on which the storm begins.
+constexpr int32_t kStormDay = 7;
+
+// Where the clock sends its looping tracks (rain, music, crickets). Each hook left
+// empty goes to the engine's audio; tests record the calls instead.
+struct TrackOut {
+    std::function<void(const std::string& path, const std::string& track)> play;
+    std::function<void(const std::string& track)> stop;
+    std::function<void(const std::string& track, float volume)> volume;
+
+    void Play(const std::string& path, const std::string& track) const;
+    void Stop(const std::string& track) const;
+    void Volume(const std::string& track, float volume) const;
+};
+
+struct MapClock {
+    float tickLength = 500.0f;       // ms between ticks
+    float effectsStep = 50.0f;       // ms between effect-grid steps (tick length / 10)
+    double tickAccumulator = 0.0;    // frame time gathered since the last tick, ms
+    double effectsAccumulator = 0.0; // frame time gathered since the last effects step, ms
+    int32_t daysPassed = 0;          // dawns seen on the ground level; not saved
+    std::set<int32_t> activeEvents;  // kStormEvent once the storm has begun
+    bool night = false;
+    bool nightStarted = false;         // night music and colour already switched this night
+    float darkness = 1.0f;             // divisor the view darkens tiles with; 1 or less is day
+    float vignetteStrength = 0.5f;     // exponent of the view vignette
+    float vignetteStart = 15.0f;       // distance from the view centre where it begins
+    float tickDuration = 0.0f;         // wall time of the last tick, ms
+    float lightCalculationTime = 0.0f; // wall time of the last light pass, s
+    TrackOut tracks;
+
+    MapClock() = default;
+    MapClock(const MapClock&) = default;
+    MapClock& operator=(const MapClock&) = default;
+    // Stops the vignette fades still writing into this clock.
+    ~MapClock();
+
+    bool StormActive() const { return activeEvents.count(kStormEvent) > 0; }
+    // A new or loaded game: 500 ms ticks, 50 ms effect steps, empty accumulators.
+    void Start(float tickSeconds = 0.5f);
+};

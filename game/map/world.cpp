@@ -1,0 +1,220 @@
+#include "map/world.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+#include "game.h"
+#include "items/tile_registry.h"
+
+namespace {
+
+// One chunk step towards a position outside 0..29 on one axis; the position moves
+// with it. Only one step is taken, however far out the position lies.
+void StepAxis(int32_t& local, int32_t& chunk) {
+    if (local >= kChunkSize) {
+        local -= kChunkSize;
+        chunk += 1;
+    } else if (local < 0) {
+        local += kChunkSize;
+        chunk -= 1;
+    }
+}
+
+int32_t ClampLocal(int32_t v) {
+    return std::clamp(v, 0, kChunkSize - 1);
+}
+
+} // namespace
+
+TileRegistry& World::Tiles() {
+    static TileRegistry empty;
+    return game ? game->tileRegistry : empty;
+}
+
+ChunkTable& World::LevelTable(int32_t onLevel) {
+    if (onLevel == Level::Upstairs) return upstairsChunks;
+    if (onLevel == Level::Underground) return undergroundChunks;
+    return groundChunks;
+}
+
+std::shared_ptr<Chunk> World::CurrentChunk() {
+    ChunkTable& table = LevelTable(level);
+    const auto found = table.find(currentChunk);
+    return found == table.end() ? nullptr : found->second;
+}
+
+Tile* World::GetTileOnLevel(LocalPos local, ChunkCoord chunk, int32_t onLevel) {
+    StepAxis(local.first, chunk.first);
+    StepAxis(local.second, chunk.second);
+    ChunkTable& table = LevelTable(onLevel);
+    const auto found = table.find(chunk);
+    if (found == table.end()) return nullptr;
+    return &found->second->tiles[ClampLocal(local.first)][ClampLocal(local.second)];
+}
+
+Tile* World::GetTile(LocalPos local, ChunkCoord chunk) {
+    return GetTileOnLevel(local, chunk, level);
+}
+
+Tile* World::GetTile(LocalPos local) {
+    return GetTileOnLevel(local, currentChunk, level);
+}
+
+std::string World::ChunkPath(ChunkCoord coordinate) const {
+    return ChunkFilePath(saveName, coordinate);
+}
+
+bool World::EnsureChunk(ChunkCoord coordinate) {
+    if (groundChunks.count(coordinate)) return true;
+    const std::string path = ChunkPath(coordinate);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        CreateChunk(coordinate);
+        AddLevelChunks(coordinate);
+        return false;
+    }
+    ReadChunk(coordinate, path);
+    AddLevelChunks(coordinate);
+    return true;
+}
+
+std::shared_ptr<Chunk> World::NewChunk(ChunkCoord coordinate) {
+    if (spareChunks.empty()) return std::make_shared<Chunk>(coordinate);
+    std::shared_ptr<Chunk> chunk = std::move(spareChunks.back());
+    spareChunks.pop_back();
+    chunk->coordinate = coordinate;
+    return chunk;
+}
+
+void World::RetireChunk(std::shared_ptr<Chunk> chunk) {
+    constexpr size_t kMaxSpareChunks = 12;
+    if (!chunk || chunk.use_count() != 1 || !chunk->entities.empty() ||
+        spareChunks.size() >= kMaxSpareChunks)
+        return; // dropped for good when `chunk` goes
+    chunk->StopColorTweens();
+    for (auto& row : chunk->tiles)
+        for (Tile& tile : row) {
+            tile.items = nullptr;
+            tile.entity = nullptr;
+        }
+    chunk->containers.clear();
+    chunk->entitiesByKind.clear();
+    chunk->shadowed.clear();
+    spareChunks.push_back(std::move(chunk));
+}
+
+void World::AddLevelChunks(ChunkCoord coordinate) {
+    const Tile& air = Tiles().tiles["TILE_AIR"];
+    for (ChunkTable* table : {&undergroundChunks, &upstairsChunks}) {
+        auto chunk = NewChunk(coordinate);
+        for (int32_t x = 0; x < kChunkSize; ++x)
+            for (int32_t y = 0; y < kChunkSize; ++y) {
+                Tile& cell = chunk->tiles[x][y];
+                cell.Become(air);
+                cell.localPos = {x, y};
+            }
+        std::shared_ptr<Chunk>& slot = (*table)[coordinate];
+        std::shared_ptr<Chunk> replaced = std::move(slot);
+        slot = std::move(chunk);
+        RetireChunk(std::move(replaced));
+    }
+}
+
+void World::RefreshAround(ChunkCoord center) {
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            EnsureChunk({currentChunk.first + dx, currentChunk.second + dy});
+
+    std::vector<ChunkCoord> far;
+    for (const auto& entry : groundChunks) {
+        const ChunkCoord& c = entry.first;
+        if (std::abs(c.first - currentChunk.first) > 1 ||
+            std::abs(c.second - currentChunk.second) > 1)
+            far.push_back(c);
+    }
+    UnloadChunks(far);
+
+    for (int32_t i = 0; i < kChunkSize; ++i)
+        for (int32_t j = 0; j < kChunkSize; ++j)
+            overworldMap[i][j] = BiomeAt({0, 0}, {center.first - 15 + i, center.second - 15 + j});
+}
+
+void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {
+    std::vector<std::shared_ptr<Chunk>> leaving;
+    for (const ChunkCoord& c : coordinates) {
+        const auto found = groundChunks.find(c);
+        if (found != groundChunks.end()) leaving.push_back(found->second);
+    }
+    // The engine's colour timers are game-thread state: stop them before the workers
+    // start, so the workers only read their chunk and write its files.
+    for (const auto& chunk : leaving) chunk->StopColorTweens();
+
+    std::vector<std::thread> workers;
+    workers.reserve(leaving.size());
+    const std::string save = saveName;
+    for (const auto& chunk : leaving)
+        workers.emplace_back([chunk, save] { chunk->WriteFiles(save); });
+    for (std::thread& worker : workers) worker.join();
+
+    leaving.clear(); // the workers' references are gone: the tables hold the last ones
+    for (const ChunkCoord& c : coordinates) {
+        for (ChunkTable* table : {&groundChunks, &undergroundChunks, &upstairsChunks}) {
+            const auto found = table->find(c);
+            if (found == table->end()) continue;
+            std::shared_ptr<Chunk> dropped = std::move(found->second);
+            table->erase(found);
+            RetireChunk(std::move(dropped));
+        }
+    }
+}
+
+void World::SaveAllChunks() {
+    // The chunks stay in memory, so a colour still fading on a cell goes on fading.
+    for (auto& entry : groundChunks) entry.second->WriteFiles(saveName);
+}
+
+void World::UnloadAll() {
+    SaveAllChunks();
+    groundChunks.clear();
+    weather = 0;
+    saveName.clear();
+}
+
+void World::MarkCells(const std::vector<LocalPos>& cells, int32_t code) {
+    for (const LocalPos& cell : cells) {
+        markedCells.push_back(cell);
+        if (cell.first >= 0 && cell.first < kChunkSize && cell.second >= 0 &&
+            cell.second < kChunkSize)
+            effectGrid[cell.first][cell.second] = code;
+    }
+}
+
+void World::ReseatEntities() {
+    const std::shared_ptr<Chunk> chunk = CurrentChunk();
+    if (!chunk) return;
+    for (auto& row : chunk->tiles)
+        for (Tile& tile : row) tile.entity = nullptr;
+    chunk->SeatEntities();
+}
+
+void World::StepIntoNextChunk(LocalPos& playerPos) {
+    ReseatEntities();
+    if (playerPos.first >= kChunkSize) {
+        currentChunk.first += 1;
+        playerPos.first = 0;
+    } else if (playerPos.first < 0) {
+        currentChunk.first -= 1;
+        playerPos.first = kChunkSize - 1;
+    }
+    if (playerPos.second >= kChunkSize) {
+        currentChunk.second += 1;
+        playerPos.second = 0;
+    } else if (playerPos.second < 0) {
+        currentChunk.second -= 1;
+        playerPos.second = kChunkSize - 1;
+    }
+    RefreshAround(currentChunk);
+    playerPos.first = ClampLocal(playerPos.first);
+    playerPos.second = ClampLocal(playerPos.second);
+}

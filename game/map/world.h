@@ -1,0 +1,252 @@
+#pragma once
+// The world: an unbounded plane of 30 x 30 chunks on three levels, of which only the
+// 3 x 3 block around the player is held in memory. It owns the chunk tables, the
+// current chunk and level, the overworld map, the terrain noise and its seeds, the
+// weather, the time of day and the effect grid over the current chunk.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "map/chunk.h"
+#include "map/map_clock.h"
+#include "noise/noise.h"
+#include "random.h"
+
+class Game;
+class TileRegistry;
+struct Entity;
+
+using ChunkTable = std::map<ChunkCoord, std::shared_ptr<Chunk>>;
+using ChunkGrid = std::array<std::array<int32_t, kChunkSize>, kChunkSize>;
+
+// Codes drawn in the effect grid.
+namespace Effect {
+constexpr int32_t None = 0;
+constexpr int32_t Smoke = 1;
+constexpr int32_t Raindrop = 2;
+constexpr int32_t AimLine = 15;
+constexpr int32_t LightningBolt = 20; // 20..24 as the bolt fades
+} // namespace Effect
+
+// A creature listed in a chunk's creature file, ready to be made into an entity.
+struct SavedCreature {
+    int32_t uid = 0;
+    float health = 0.0f;
+    std::string displayName;
+    int32_t behaviour = 0;
+    int32_t damage = 0;
+    std::string faction;
+    LocalPos position{0, 0};
+};
+
+class World {
+  public:
+    // --- state -----------------------------------------------------------------------
+    bool reseatEntities = false; // the next world step re-seats the current chunk
+    ChunkCoord currentChunk{500, 500};
+    ChunkGrid effectGrid{};       // effect codes over the current chunk, [x][y]
+    ChunkTable groundChunks;      // level 0
+    ChunkTable undergroundChunks; // level -1
+    ChunkTable upstairsChunks;    // level 1
+    ChunkGrid overworldMap{};     // biome class per chunk, 15 chunks to each side
+    int32_t level = Level::Ground;
+    std::vector<LocalPos> markedCells; // cells written by MarkCells
+    int32_t weather = 0;
+    int32_t weatherCountdown = 0;
+    std::string saveName;
+    std::vector<std::pair<int32_t, int32_t>> shadowOffsets; // 9 sun-shadow offsets
+    int32_t timeOfDay = 0;
+    int32_t landSeed = 0;
+    int32_t temperatureSeed = 0;
+    int32_t moistureSeed = 0;
+    float temperatureMinimum = 0.5f;
+    float moistureMinimum = 0.5f;
+    NoiseGenerator landNoise;
+    NoiseGenerator temperatureNoise;
+    NoiseGenerator moistureNoise;
+    // Tick timing, days, the storm, night, darkness and the vignette (world_step.cpp).
+    MapClock clock;
+
+    // Content the world builds from (tile, item and faction registries). Not owned.
+    Game* game = nullptr;
+    // The random source behind every d(n) = draw() mod n of generation and building:
+    // the process-wide rand unless a test installs a fixed sequence.
+    RandomDraw draw = StdRandom;
+
+    // --- lookups (world.cpp) -----------------------------------------------------------
+    // The chunk at the current coordinate on the current level, or null when absent.
+    std::shared_ptr<Chunk> CurrentChunk();
+    // The chunk table of a level: 1 upstairs, -1 underground, anything else ground.
+    ChunkTable& LevelTable(int32_t onLevel);
+    // The tile at a local position relative to a chunk, on the current level: one
+    // chunk step per axis when the position lies outside 0..29, then each axis
+    // clamped to 0..29. Null when that chunk is not in memory.
+    Tile* GetTile(LocalPos local, ChunkCoord chunk);
+    // The same in the current chunk.
+    Tile* GetTile(LocalPos local);
+    // The same on an explicit level.
+    Tile* GetTileOnLevel(LocalPos local, ChunkCoord chunk, int32_t onLevel);
+
+    // --- chunks in memory (world.cpp) ----------------------------------------------------
+    // Loads the ground chunk from its file or generates it. True when it came from its
+    // file or was already present, false when it was generated.
+    bool EnsureChunk(ChunkCoord coordinate);
+    // Fresh all-air underground and upstairs chunks for the coordinate.
+    void AddLevelChunks(ChunkCoord coordinate);
+    // Ensures the 3 x 3 block around the current chunk, unloads every other ground
+    // chunk as one batch and rebuilds the overworld map around `center`.
+    void RefreshAround(ChunkCoord center);
+    // Writes the present ground chunks of the list on worker threads (one each), waits
+    // for all of them, then drops those coordinates from all three tables.
+    void UnloadChunks(const std::vector<ChunkCoord>& coordinates);
+    // Leaving a game: writes every ground chunk in order, empties the ground table,
+    // clears the weather and the save name. The other levels stay as they are.
+    void UnloadAll();
+    // Writes every ground chunk in table order on the calling thread (saving a game);
+    // the chunks stay in memory as they are.
+    void SaveAllChunks();
+    // Adds the positions to the marked cells and writes the code at each of them.
+    void MarkCells(const std::vector<LocalPos>& cells, int32_t code);
+    // Clears every tile's creature link in the current chunk on the current level and
+    // seats that chunk's creatures again.
+    void ReseatEntities();
+    // The player's position has left 0..29: re-seats the chunk being left, moves the
+    // current chunk one step that way (x before y), refreshes the 3 x 3 block and
+    // brings the position back into 0..29 on the far side.
+    void StepIntoNextChunk(LocalPos& playerPos);
+    // Path of the chunk's file in the current save.
+    std::string ChunkPath(ChunkCoord coordinate) const;
+
+    // --- terrain (terrain.cpp) -----------------------------------------------------------
+    // Stores the three seeds (-1 draws a random one) and configures the noise fields.
+    void SetSeeds(int32_t land, int32_t temperature, int32_t moisture);
+    // Zeroes the overworld map and the effect grid, sets the seeds and refreshes the
+    // block around the current chunk. Chunks already in memory stay.
+    void Start(int32_t land, int32_t temperature, int32_t moisture);
+    // Biome class (0 desert, 3 swamp, 4 grassland, 5 dry grassland) of a cell.
+    int32_t BiomeAt(LocalPos local, ChunkCoord chunk) const;
+    // The noise fields at a global cell: L in about -1..1, T and M in about 0..1.
+    float LandAt(int32_t gx, int32_t gy) const;
+    float TemperatureAt(int32_t gx, int32_t gy) const;
+    float MoistureAt(int32_t gx, int32_t gy) const;
+    // Biome class for a temperature and moisture pair.
+    int32_t BiomeClass(float temperature, float moisture) const;
+    // Fills the 900 cells of a chunk whose coordinate is set.
+    void generateChunk(Chunk& chunk);
+    // A new ground chunk: generated, stored, furnished with a structure one time in
+    // four, then populated with creatures.
+    std::shared_ptr<Chunk> CreateChunk(ChunkCoord coordinate);
+
+    // --- structures (structures.cpp) ------------------------------------------------------
+    // Chooses and builds one structure in a freshly generated ground chunk.
+    void PlaceStructure(ChunkCoord chunk);
+    // Writes a structure grid on the current level with its first cell at `first`.
+    void PlaceStructureTiles(ChunkCoord chunk, const std::string& tiles, int32_t width,
+                             int32_t height, LocalPos first);
+    // The same on an explicit level.
+    void PlaceStructureTilesOnLevel(ChunkCoord chunk, const std::string& tiles, int32_t width,
+                                    int32_t height, LocalPos first, int32_t onLevel);
+    // The new-game shelter in the current chunk; returns the player's start position.
+    LocalPos BuildShelter();
+    // A ruined stone house: a random square of stone floor with holes, up to four loot
+    // items, and a stone outline with gaps and at most one door.
+    void BuildRuinedHouse(ChunkCoord chunk);
+    // Two people at a burning campfire.
+    void BuildCamp(ChunkCoord chunk);
+    // A grid structure from a structure file, first cell (15, 15), on the ground.
+    void PlaceGridStructure(ChunkCoord chunk, const char* file, const char* name);
+
+    // --- chunk files (chunk_file.cpp) ------------------------------------------------------
+    // Rebuilds a ground chunk from its file (and its creature file) and stores it.
+    void ReadChunk(ChunkCoord coordinate, const std::string& path);
+
+    // --- creatures: these hooks are filled in by the creature system -----------------------
+    // Populates a freshly generated or read ground chunk.
+    void SpawnCreatures(Chunk& chunk);
+    // A new person (not yet in any chunk); null while there are no creatures.
+    Entity* CreatePerson(LocalPos position, int32_t behaviour, const std::string& factionName,
+                         bool reuse);
+    // The two people of a camp get to know each other's kind.
+    void IntroduceCampers(Entity& first, Entity& second);
+    // The garden-house farmer's two tasks over the tomato field.
+    void GiveFarmerTasks(Entity& farmer, const std::vector<LocalPos>& field);
+    // A creature read from a chunk's creature file joins the chunk.
+    void AddSavedCreature(Chunk& chunk, const SavedCreature& creature);
+
+    // --- clock, weather and light: defined by those systems in their own files -------------
+    // Once per frame while playing: gathers frame time, steps the effect grid every
+    // 50 ms and runs a tick every 500 ms; lights the current chunk at night and off
+    // the ground.
+    void Step();
+    // One tick: clock, weather, the player's body, lightning, the day cycle and the
+    // chunk updates around the player, in that order.
+    void Tick();
+    // A new or loaded game: clear weather, a fresh weather countdown, the start time
+    // of day and the tick timing.
+    void StartClock();
+    // The per-tick update of one chunk of the current level: moss, sun shadows, light
+    // reset, growth, fire and cooking, drying. Nothing when the chunk is not in memory.
+    void UpdateChunkTiles(ChunkCoord coordinate, Player& player);
+    // The creatures' turn in a chunk; filled in by the creature system.
+    void UpdateCreatures(Chunk& chunk);
+    // A creature hit by lightning loses `damage` health; filled in by the creature system.
+    void StrikeEntity(Entity& entity, float damage);
+    // Stores the weather and starts or stops the rain track.
+    void SetWeather(int32_t newWeather);
+    // One 50 ms step of the effect grid (smoke, rain, lightning).
+    void StepEffects();
+    // The light pass over a chunk of the current level.
+    void ComputeLight(Chunk& chunk);
+    // A flood of light from a cell; nothing for a radius of 0 or less.
+    void AddPointLight(Chunk& chunk, LocalPos source, int32_t radius, bool flicker);
+    // The flashlight beam from the player's cell in the facing direction.
+    void AddFlashlight(Chunk& chunk, LocalPos player, int32_t facing, int32_t reach);
+    // The frame's lighting of the current chunk: the timed light pass, then the light
+    // held in the player's hand, then the flashlight.
+    void LightCurrentChunk(const Player& player, const Item* held);
+    // Adds the sun shadow of a caster at the time of day to the chunk's shadowed set.
+    void CastSunShadow(Chunk& chunk, LocalPos caster);
+    // Moves a creature whose position left 0..29 into the neighbouring chunk.
+    bool TransferEntity(Entity& entity, Chunk& chunk);
+
+  private:
+    // d(n): the next draw modulo n.
+    int D(int n) { return draw() % n; }
+    // Clock helpers (weather.cpp, world_step.cpp, tile_update.cpp).
+    // The weather countdown ran out: a different weather, a new countdown, a log line.
+    void ChangeWeather();
+    // Thunder weather: now and then a bolt strikes a cell of the current chunk.
+    void MaybeStrikeLightning();
+    // Dawn, day and night on the ground level: music, darkness, the storm.
+    void RunDayCycle();
+    // Creatures, then tiles, of one chunk when its coordinate lies in 0..999.
+    void TickChunk(ChunkCoord coordinate, Player& player);
+    // Fades a tile's colour back to its base colour under a fresh "tileColor" name.
+    void FadeToBaseColor(Tile& tile);
+    // Tile registry of the game (an empty one when no game is attached).
+    TileRegistry& Tiles();
+    // The cell a structure builder writes, on a level, relative to its chunk. A cell
+    // in a neighbour that is not in memory is reached by generating that neighbour
+    // (remembered in `generated` for unloading when the builder is done); a neighbour
+    // that already has a file is left alone and gives null. `fresh` tells whether the
+    // cell lies in a chunk generated for this builder.
+    Tile* BuilderCell(ChunkCoord chunk, LocalPos cell, int32_t onLevel,
+                      std::vector<ChunkCoord>& generated, bool* fresh);
+    // A loot item from "house.eid" on the cell (nothing when the table gives none).
+    void PutHouseLoot(Tile& cell);
+    // Chunks dropped by an unload, kept for reuse: a new chunk is costly to build (900
+    // tiles with their texts), and every step over an edge drops nine and makes nine.
+    std::vector<std::shared_ptr<Chunk>> spareChunks;
+    // A chunk for the coordinate, reused when one is spare. Its cells are leftovers
+    // that the caller overwrites, every one of them, before anyone else sees it.
+    std::shared_ptr<Chunk> NewChunk(ChunkCoord coordinate);
+    // Keeps a dropped chunk for reuse when nothing else holds it and it has no creatures.
+    void RetireChunk(std::shared_ptr<Chunk> chunk);
+    // Reads the chunk's creature file, when there is one, into the chunk.
+    void ReadCreatureFile(Chunk& chunk);
+};

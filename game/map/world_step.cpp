@@ -1,0 +1,187 @@
+// The world step: frame time gathered into 50 ms effect steps and 500 ms ticks, the
+// tick itself in its fixed order, and the day cycle with its music and darkness.
+
+#include <chrono>
+
+#include "game.h"
+#include "map/world.h"
+#include "sound.h"
+#include "tembrix/core/engine.h"
+
+namespace {
+
+constexpr const char* kCricketsPath = "dat/sounds/crickets.mp3";
+// Only chunks whose coordinates both lie in 0..999 are ticked.
+constexpr int32_t kLastTickedChunk = 999;
+
+bool IsTickedCoordinate(ChunkCoord c) {
+    return c.first >= 0 && c.first <= kLastTickedChunk && c.second >= 0 &&
+           c.second <= kLastTickedChunk;
+}
+
+// Darkness at a night time of day: dusk from 2850, full night, then dawn up to 899.
+float NightDarkness(int32_t time) {
+    if (time >= 2850 && time < 2970) return 1.0f + 9.0f * static_cast<float>(time - 2850) / 120.0f;
+    if (time >= 720 && time < kDawn) return 10.0f - 9.0f * static_cast<float>(time - 720) / 180.0f;
+    return 10.0f;
+}
+
+} // namespace
+
+void TrackOut::Play(const std::string& path, const std::string& track) const {
+    if (play)
+        play(path, track);
+    else
+        PlayTrack(path, track);
+}
+
+void TrackOut::Stop(const std::string& track) const {
+    if (stop)
+        stop(track);
+    else
+        Engine::Instance().StopTrack(track);
+}
+
+void TrackOut::Volume(const std::string& track, float level) const {
+    if (volume)
+        volume(track, level);
+    else
+        Engine::Instance().SetTrackVolume(level, track);
+}
+
+MapClock::~MapClock() {
+    auto& stack = Engine::Instance().lerpStack;
+    for (const char* name : {"vignette", "vignetteDist"}) {
+        const auto it = stack.find(name);
+        if (it != stack.end() &&
+            (it->second.target == &vignetteStrength || it->second.target == &vignetteStart))
+            stack.erase(it);
+    }
+}
+
+void MapClock::Start(float tickSeconds) {
+    tickLength = tickSeconds * 1000.0f;
+    effectsStep = tickLength / 10.0f;
+    tickAccumulator = 0.0;
+    effectsAccumulator = 0.0;
+}
+
+void World::StartClock() {
+    SetWeather(Weather::Clear);
+    weatherCountdown = 600 + D(201);
+    timeOfDay = kStartTimeOfDay;
+    clock.Start();
+}
+
+void World::Step() {
+    const double frameMs = Engine::Instance().deltaMs;
+    clock.tickAccumulator += frameMs;
+    clock.effectsAccumulator += frameMs;
+    if (reseatEntities) {
+        ReseatEntities();
+        reseatEntities = false;
+    }
+    if (clock.effectsAccumulator >= clock.effectsStep) {
+        StepEffects();
+        clock.effectsAccumulator = 0.0;
+    }
+    if (!game) return;
+    game->inventory.RebuildLabels();
+    if (clock.tickAccumulator >= clock.tickLength) {
+        clock.tickAccumulator = 0.0;
+        Tick();
+    }
+    if (!IsDaytime(timeOfDay) || level != Level::Ground)
+        LightCurrentChunk(game->player, game->inventory.HeldItem());
+}
+
+void World::Tick() {
+    // The tick acts on the player's body and surroundings: without a game there is none.
+    if (!game) return;
+    const auto started = std::chrono::steady_clock::now();
+    Player& player = game->player;
+
+    timeOfDay = timeOfDay >= kLastTimeOfDay ? 0 : timeOfDay + 1;
+    if (!clock.StormActive()) {
+        weatherCountdown -= 1;
+        if (weatherCountdown <= 0) ChangeWeather();
+    }
+    player.TickBodyBeforeWeather(*this, game->inventory, game->actionLog, draw);
+    MaybeStrikeLightning();
+    player.TickBodyAfterWeather(*this, game->inventory, draw);
+    RunDayCycle();
+
+    const ChunkCoord here = currentChunk;
+    TickChunk(here, player);
+    if (level == Level::Ground) {
+        TickChunk({here.first + 1, here.second}, player);
+        TickChunk({here.first - 1, here.second}, player);
+        TickChunk({here.first, here.second + 1}, player);
+        TickChunk({here.first, here.second - 1}, player);
+    }
+
+    const std::chrono::duration<float, std::milli> took =
+        std::chrono::steady_clock::now() - started;
+    clock.tickDuration = took.count();
+}
+
+void World::TickChunk(ChunkCoord coordinate, Player& player) {
+    if (!IsTickedCoordinate(coordinate)) return;
+    ChunkTable& table = LevelTable(level);
+    const auto found = table.find(coordinate);
+    if (found == table.end()) return;
+    const std::shared_ptr<Chunk> chunk = found->second;
+    UpdateCreatures(*chunk);
+    UpdateChunkTiles(coordinate, player);
+}
+
+void World::RunDayCycle() {
+    if (level != Level::Ground) {
+        clock.darkness = 4.0f;
+        return;
+    }
+    const float musicVolume = game->settings.musicSound;
+    if (timeOfDay == kDawn) {
+        clock.night = false;
+        clock.nightStarted = false;
+        clock.tracks.Stop("night_music");
+        clock.tracks.Stop("crickets");
+        clock.tracks.Play(game->dayMusicPath, "ambient_day");
+        clock.tracks.Volume("ambient_day", musicVolume);
+        clock.daysPassed += 1;
+        if (clock.daysPassed == kStormDay) {
+            clock.activeEvents.insert(kStormEvent);
+            SetWeather(Weather::Thunder);
+            game->actionLog.Append("The Storm begins.");
+            LerpFloat("vignette", &clock.vignetteStrength, 3.0f, 2.0f);
+            LerpFloat("vignetteDist", &clock.vignetteStart, 0.0f, 2.0f);
+        }
+    }
+    if (IsDaytime(timeOfDay)) {
+        clock.darkness = clock.StormActive() ? 3.0f : 1.0f;
+        return;
+    }
+
+    clock.night = true;
+    if (!clock.nightStarted) {
+        clock.tracks.Stop("ambient_day");
+        clock.tracks.Play(kCricketsPath, "crickets");
+        clock.tracks.Play(game->nightMusicPath, "night_music");
+        clock.tracks.Volume("night_music", musicVolume);
+        clock.tracks.Volume("crickets", game->settings.sfxSound);
+        clock.nightStarted = true;
+        LerpVec3("background", game->backgroundTint.colour.data(), 0.0f, 0.0f, 0.0f, 2.0f);
+    }
+    clock.darkness = NightDarkness(timeOfDay);
+}
+
+void World::UpdateCreatures(Chunk& chunk) {
+    // Placeholder until creatures exist: chunks hold none, so nobody acts.
+    (void)chunk;
+}
+
+void World::StrikeEntity(Entity& entity, float damage) {
+    // Placeholder until creatures exist: no tile points at a creature yet.
+    (void)entity;
+    (void)damage;
+}

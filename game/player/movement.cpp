@@ -1,0 +1,221 @@
+// The player's steps: encumbrance, getting stuck, walls and creatures, water sounds,
+// coverings and trails, chunk crossing, and what the tile reached does (bear trap,
+// stairs, buildings, background tint).
+
+#include <algorithm>
+
+#include "action_log.h"
+#include "inventory/inventory.h"
+#include "items/tile.h"
+#include "map/world.h"
+#include "player/entity_contact.h"
+#include "player/movement.h"
+#include "player/player.h"
+#include "player/sound_out.h"
+#include "tembrix/core/engine.h"
+#include "tembrix/objects/tokenizer.h"
+
+namespace {
+
+constexpr const char* kSoundFolder = "dat/sounds/";
+constexpr const char* kWadeSound = "dat/sounds/movement/water_wade.mp3";
+constexpr const char* kEnterWaterSound = "dat/sounds/movement/enter_water.wav";
+constexpr const char* kExitWaterSound = "dat/sounds/movement/exit_water.mp3";
+constexpr const char* kBearTrapSound = "dat/sounds/bear_trap.mp3";
+constexpr float kStunSeconds = 0.5f;
+// First cell of the attic on the upper level.
+constexpr LocalPos kAtticFirstCell{14, 15};
+
+bool InsideChunk(int32_t x, int32_t y) {
+    return x >= 0 && x < kChunkSize && y >= 0 && y < kChunkSize;
+}
+
+// A permanent body of water (lake, swamp): water that never dries.
+bool IsDeepWater(const Tile& tile) {
+    return tile.liquid == LiquidKind::Water && tile.liquidTimer == -1;
+}
+
+// Builds the attic on the current (upper) level of the current chunk.
+void BuildAttic(World& world) {
+    EidDocument attic;
+    Eid::ReadSection(kAtticFile, kAtticSection, attic, true);
+    // The attic lies inside this chunk and its neighbours; larger sizes are damage.
+    const int32_t width = std::clamp(Eid::GetInt(attic, "width"), 0, 2 * kChunkSize);
+    const int32_t height = std::clamp(Eid::GetInt(attic, "height"), 0, 2 * kChunkSize);
+    world.PlaceStructureTiles(world.currentChunk, Eid::GetString(attic, "tiles"), width, height,
+                              kAtticFirstCell);
+}
+
+} // namespace
+
+bool IsDaytime(int32_t timeOfDay) {
+    return timeOfDay >= 900 && timeOfDay <= 2849;
+}
+
+Rgb BiomeBackground(int32_t biome) {
+    if (biome == 0) return {0.15f, 0.15f, 0.0f};
+    if (biome == 4) return {0.0f, 0.2f, 0.15f};
+    return {0.1f, 0.15f, 0.05f};
+}
+
+float BiomeFadeSeconds(int32_t biome) {
+    return biome == 4 ? 1.0f : 0.5f;
+}
+
+void BackgroundTint::Follow(World& world, int32_t x, int32_t y, bool stormActive) {
+    if (IsDaytime(world.timeOfDay) && world.level == Level::Ground && !stormActive) {
+        const int32_t biome = world.BiomeAt({x, y}, world.currentChunk);
+        if (biome == lastBiome) return;
+        biomeColour = BiomeBackground(biome);
+        LerpVec3("bgColor", colour.data(), biomeColour[0], biomeColour[1], biomeColour[2],
+                 BiomeFadeSeconds(biome));
+        lastBiome = biome;
+        return;
+    }
+    // Forgetting the biome makes the next daytime step on the ground tint again, so
+    // coming back down the stairs or out of the night does not stay black.
+    Engine::Instance().lerpStack.erase("bgColor1");
+    Engine::Instance().lerpStack.erase("bgColor2");
+    Engine::Instance().lerpStack.erase("bgColor3");
+    colour = {0.0f, 0.0f, 0.0f};
+    lastBiome = -1;
+}
+
+void Player::DirectionKey(int direction, StepContext& context) {
+    if (direction < Direction::Up || direction > Direction::Right) return;
+    if (aiming) {
+        if (direction == Direction::Up) aimTarget.first -= 1;
+        if (direction == Direction::Down) aimTarget.first += 1;
+        if (direction == Direction::Left) aimTarget.second -= 1;
+        if (direction == Direction::Right) aimTarget.second += 1;
+        return;
+    }
+    movePlayer(direction, context);
+    facing = direction - 1;
+    if (const Tile* underfoot = Underfoot(context.world))
+        context.sounds.File(kSoundFolder + underfoot->walkSound);
+}
+
+void Player::movePlayer(int direction, StepContext& context) {
+    if (movementLocked) return;
+    World& world = context.world;
+
+    // Too heavy a load: this step goes ahead, the next waits half a second.
+    if (context.inventory.OverEncumbered()) {
+        movementLocked = true;
+        Engine::Instance().AddToBoolStack("stun", &movementLocked, kStunSeconds);
+    }
+
+    if (const Tile* underfoot = Underfoot(world)) {
+        if (underfoot->liquid == LiquidKind::Mud || IsDeepWater(*underfoot)) {
+            if (context.draw() % 5 == 3 &&
+                !context.inventory.SlotHoldsItem(EquipType::Boots, "LEATHER_BOOTS")) {
+                context.log.Append("You get stuck in the liquid.");
+                return;
+            }
+        }
+    }
+
+    int32_t x = x_pos;
+    int32_t y = y_pos;
+    if (direction == Direction::Up) x -= 1;
+    if (direction == Direction::Down) x += 1;
+    if (direction == Direction::Left) y -= 1;
+    if (direction == Direction::Right) y += 1;
+    stepPlayerTo(x, y, context);
+
+    // What the tile under the player does, also after a refused step.
+    if (Tile* underfoot = Underfoot(world); underfoot && underfoot->itemName == "BEAR_TRAP") {
+        if (immortalityMode != ImmortalityMode::God) health -= 35.0f;
+        Wound();
+        ApplyBuddha();
+        context.sounds.File(kBearTrapSound);
+        underfoot->itemName = "BEAR_TRAP_C";
+    }
+
+    if (const Tile* underfoot = Underfoot(world)) {
+        // Only three levels exist: stairs never lead above the attic or below the caves.
+        if (underfoot->id == StepTileId::StairsUp && world.level < Level::Upstairs) {
+            world.level += 1;
+            Engine::Instance().StopTrack("ambient_day");
+            BuildAttic(world);
+        } else if (underfoot->id == StepTileId::StairsDown && world.level > Level::Underground) {
+            Engine::Instance().PlaySound(context.dayMusicPath, "ambient_day", true);
+            Engine::Instance().SetTrackVolume(context.musicVolume, "ambient_day");
+            world.level -= 1;
+        }
+    }
+
+    if (const Tile* underfoot = Underfoot(world)) {
+        if (underfoot->id == StepTileId::IndoorFloor) {
+            if (!insideBuilding) {
+                insideBuilding = true;
+                context.log.Append("You enter a building.");
+            }
+        } else if (insideBuilding) {
+            insideBuilding = false;
+            context.log.Append("You exit the building.");
+        }
+    }
+
+    context.tint.Follow(world, x_pos, y_pos, context.stormActive);
+}
+
+void Player::stepPlayerTo(int32_t x, int32_t y, StepContext& context) {
+    World& world = context.world;
+    Inventory& inventory = context.inventory;
+
+    if (InsideChunk(x, y)) {
+        Tile* target = world.GetTile({x, y});
+        if (!target) return;
+        if (target->entity) {
+            Entity& creature = *target->entity;
+            const Item* weapon = inventory.HeldItem();
+            if (EntityIsAlive(creature) && weapon) {
+                PlayerAttacksEntity(world, creature, weapon->equipModifier);
+                inventory.WearWeapon();
+            } else {
+                PushEntity(world, creature, *target, x - x_pos, y - y_pos);
+            }
+            return;
+        }
+        if (!target->walkable) {
+            context.log.Append("You can't walk there.");
+            return;
+        }
+    }
+
+    Tile* target = world.GetTile({x, y});
+    Tile* current = Underfoot(world);
+    if (target && current) {
+        if (IsDeepWater(*target)) {
+            const bool puddle = current->liquid == LiquidKind::Water && current->liquidTimer != -1;
+            context.sounds.File(puddle ? kWadeSound : kEnterWaterSound);
+        } else if (current->liquid == LiquidKind::Water || current->liquidTimer == -1) {
+            context.sounds.File(kExitWaterSound);
+        }
+    }
+
+    const int32_t liquid = target ? target->liquid : LiquidKind::Nothing;
+    const int32_t covering = coveredIn;
+    if (covering == LiquidKind::Nothing || covering == LiquidKind::Mud ||
+        liquid != LiquidKind::Nothing || context.draw() % 5 < 2) {
+        x_pos = x;
+        y_pos = y;
+        if (liquid != LiquidKind::Nothing && context.draw() % 5 > 1 &&
+            !inventory.IsSlotWaterproof(EquipType::Boots))
+            CoverWith(liquid, 10);
+    } else {
+        // A covered body leaves a trail on the tile it leaves.
+        if (current) current->SetLiquid(covering, false);
+        x_pos = x;
+        y_pos = y;
+    }
+
+    if (!InsideChunk(x_pos, y_pos)) {
+        LocalPos position{x_pos, y_pos};
+        world.StepIntoNextChunk(position);
+        x_pos = position.first;
+        y_pos = position.second;
+    }
+}

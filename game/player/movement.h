@@ -1,0 +1,57 @@
+#pragma once
+// What a step of the player reads and changes besides the Player itself, and the
+// background colour behind the world view that follows the biome underfoot.
+
+#include <cstdint>
+#include <string>
+
+#include "color.h"
+#include "random.h"
+
+class World;
+struct Inventory;
+struct ActionLog;
+struct SoundOut;
+
+// The colour behind the world view. By day on the ground it fades to the colour of
+// the biome underfoot; at night, off the ground and in the storm it is black.
+struct BackgroundTint {
+    Rgb colour{0.0f, 0.0f, 0.0f};       // drawn behind the world view
+    Rgb biomeColour{0.0f, 0.2f, 0.15f}; // colour of the last biome tint (flashes return here)
+    int32_t lastBiome = -1;             // biome of the last tint; -1 forces a new tint
+
+    // Tints for the biome at the player's cell, or black when it is not day on the
+    // ground outside the storm.
+    void Follow(World& world, int32_t x, int32_t y, bool stormActive);
+    // Forgets the last biome, so the next daytime step tints again (game start).
+    void Reset() { lastBiome = -1; }
+};
+
+// The background colour and fade duration of a biome class.
+Rgb BiomeBackground(int32_t biome);
+float BiomeFadeSeconds(int32_t biome);
+// The world's time of day counts as day (900..2849).
+bool IsDaytime(int32_t timeOfDay);
+
+// Everything a step touches besides the player.
+struct StepContext {
+    World& world;
+    Inventory& inventory;
+    ActionLog& log;
+    BackgroundTint& tint;
+    const SoundOut& sounds;
+    RandomDraw draw = StdRandom;
+    bool stormActive = false;
+    std::string dayMusicPath = "dat/sounds/music/ambient12.wav"; // played again downstairs
+    float musicVolume = 1.0f;
+};
+
+// The attic written on the upper level whenever the player climbs stairs.
+constexpr const char* kAtticSection = "HOUSE_ATTIC";
+constexpr const char* kAtticFile = "structures/houses.eid";
+// Tile ids that act when stepped on.
+namespace StepTileId {
+constexpr int32_t IndoorFloor = 23;
+constexpr int32_t StairsUp = 25;
+constexpr int32_t StairsDown = 33;
+} // namespace StepTileId

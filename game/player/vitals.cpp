@@ -1,0 +1,191 @@
+// The player's vital signs tick by tick, the covering of the body, wounds and the
+// body steps the world tick runs.
+
+#include <algorithm>
+
+#include "action_log.h"
+#include "inventory/inventory.h"
+#include "items/tile.h"
+#include "map/world.h"
+#include "player/movement.h"
+#include "player/player.h"
+
+namespace {
+
+constexpr int32_t kMaxWoundLevel = 3;
+
+// Ticks between two points of bleeding damage at a bleeding level.
+int32_t BleedInterval(int32_t level) {
+    if (level <= 1) return 40;
+    if (level == 2) return 20;
+    return 2;
+}
+
+} // namespace
+
+bool Player::TickVitals() {
+    const float entryHealth = health;
+
+    thirstTicks += bodyTemperature >= kFeverTemperature ? 2 : 1;
+    hungerTicks += 1;
+    if (thirstTicks % 25 == 0 && thirst < 40.0f) health -= 1.0f;
+    if (thirstTicks >= 50) {
+        thirstTicks = 0;
+        thirst -= 1.0f;
+    }
+    if (hungerTicks % 50 == 0 && hunger < 40.0f) health -= 1.0f;
+    if (hungerTicks >= 100) {
+        hungerTicks = 0;
+        hunger -= 1.0f;
+        if (hunger < 40.0f) health -= 1.0f;
+    }
+
+    if (coveredIn == LiquidKind::Fire) {
+        health -= 1.0f;
+        coverElapsed += 1;
+    } else if (coveredIn != LiquidKind::Nothing) {
+        coverElapsed += 1;
+    }
+    if (coverElapsed > coverDuration) {
+        coverElapsed = 0;
+        coveredIn = LiquidKind::Nothing;
+    }
+
+    // Counters compare with "at least" so that a level change or a pause in
+    // regeneration never leaves a counter past its mark for good.
+    bool bled = false;
+    if (bleeding > 0) {
+        bleedTicks += 1;
+        if (bleedTicks >= BleedInterval(bleeding)) {
+            bleedTicks = 0;
+            health -= 1.0f;
+            bled = true;
+        }
+    }
+
+    regenTicks += 1;
+    if (hunger >= 70.0f && bleeding == 0) {
+        const int32_t due = sickness < 2 ? 100 : 150;
+        if (regenTicks >= due) {
+            regenTicks = 0;
+            health += 2.0f;
+        }
+    }
+
+    bleeding = std::min(bleeding, kMaxWoundLevel);
+    sickness = std::min(sickness, kMaxWoundLevel);
+
+    if (immortalityMode == ImmortalityMode::God) health = entryHealth;
+    ApplyBuddha();
+    return bled;
+}
+
+void Player::ApplyBuddha() {
+    if (immortalityMode == ImmortalityMode::Buddha && health <= 0.0f) health = 1.0f;
+}
+
+void Player::CoverWith(int32_t liquid, int32_t duration) {
+    coverDuration = duration;
+    if (coveredIn != LiquidKind::Nothing && coveredIn != LiquidKind::Water &&
+        liquid == LiquidKind::Water) {
+        coveredIn = LiquidKind::Nothing;
+        return;
+    }
+    if (liquid == coveredIn) coverElapsed = std::max(0, coverElapsed - duration);
+    coveredIn = liquid;
+}
+
+void Player::Wound() {
+    CoverWith(LiquidKind::Blood, 20);
+    bleeding = std::min(bleeding + 1, kMaxWoundLevel);
+}
+
+void Player::TakeDamage(int32_t effect, float amount) {
+    if (immortalityMode != ImmortalityMode::God) health -= amount;
+    if (effect == 4) Wound();
+    ApplyBuddha();
+}
+
+void Player::Reset() {
+    Player fresh;
+    fresh.name = name;
+    fresh.aiming = aiming;
+    fresh.flashlightOn = flashlightOn;
+    fresh.facing = facing;
+    fresh.movementLocked = movementLocked;
+    fresh.insideBuilding = insideBuilding;
+    fresh.aimTarget = aimTarget;
+    *this = fresh;
+}
+
+Tile* Player::Underfoot(World& world) const {
+    return world.GetTile({x_pos, y_pos});
+}
+
+void Player::TickBleeding(Tile* underfoot, ActionLog& log) {
+    if (!TickVitals()) return;
+    log.Append("You are bleeding.");
+    if (underfoot) underfoot->SetLiquid(LiquidKind::Blood, false);
+}
+
+void Player::TickStandingInLiquid(const Tile* underfoot, const Inventory& inventory,
+                                  const RandomDraw& draw) {
+    if (!underfoot) return;
+    const int32_t liquid = underfoot->liquid;
+    if (liquid == LiquidKind::Nothing || liquid == LiquidKind::Fire) return;
+    if (inventory.IsSlotWaterproof(EquipType::Boots)) return;
+    CoverWith(liquid, 10 + draw() % 21);
+}
+
+void Player::TickRain(int32_t weather, const Tile* underfoot, const Inventory& inventory,
+                      const RandomDraw& draw) {
+    if (weather != 1 && weather != 2) return;
+    if (draw() % 7 != 1) return;
+    if (inventory.IsSlotWaterproof(EquipType::Shirt)) return;
+    if (underfoot && underfoot->hasRoof) return;
+    CoverWith(LiquidKind::Water, 15);
+}
+
+void Player::TickBodyTemperature(int32_t timeOfDay, int32_t level) {
+    if (coveredIn == LiquidKind::Water || bodyTemperature > kNormalTemperature) {
+        bodyTemperature -= 0.025f;
+    } else if (IsDaytime(timeOfDay) && level == 0 && bodyTemperature < kNormalTemperature) {
+        bodyTemperature += 0.025f;
+    }
+    if (bodyTemperature < 95.0f && sickness < 1) sickness = 1;
+    if (bodyTemperature < kLowestTemperature) bodyTemperature = kLowestTemperature;
+}
+
+void Player::TickItemCoverings(Inventory& inventory, const RandomDraw& draw) {
+    for (Item& item : inventory.items) StepItemCovering(item, coveredIn, draw);
+}
+
+void Player::TickBodyBeforeWeather(World& world, Inventory& inventory, ActionLog& log,
+                                   const RandomDraw& draw) {
+    TickBleeding(Underfoot(world), log);
+    TickStandingInLiquid(Underfoot(world), inventory, draw);
+    TickRain(world.weather, Underfoot(world), inventory, draw);
+}
+
+void Player::TickBodyAfterWeather(World& world, Inventory& inventory, const RandomDraw& draw) {
+    TickBodyTemperature(world.timeOfDay, world.level);
+    TickItemCoverings(inventory, draw);
+}
+
+std::string BleedingLevelName(int32_t level) {
+    switch (level) {
+    case 1: return "Minor Bleeding";
+    case 2: return "! Moderate Bleeding !";
+    case 3: return "!! Severe Bleeding !!";
+    default: return level > 3 ? "!! Severe Bleeding !!" : "No active bleeding";
+    }
+}
+
+std::string SicknessLevelName(int32_t level) {
+    switch (level) {
+    case 1: return "Mild Sickness";
+    case 2: return "! Moderate Sickness !";
+    case 3: return "!! Severe Sickness !!";
+    default: return level > 3 ? "!! Severe Sickness !!" : "Feeling well";
+    }
+}

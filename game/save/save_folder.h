@@ -1,0 +1,30 @@
+#pragma once
+// Save folders: "dat/saves/" + name + "/" with "map/", "entities/",
+// "entities/unique/" and "entities/leaders/" inside.
+
+#include <cstdint>
+#include <string>
+
+namespace Saves {
+
+// Where all saves live, relative to the working directory.
+constexpr const char* kRoot = "dat/saves/";
+
+// "dat/saves/" + name + "/".
+std::string SaveFolderPath(const std::string& saveName);
+// A save name is one plain folder name: not empty, no path separators, not "." or
+// "..", and nothing that could reach outside "dat/saves/".
+bool IsValidSaveName(const std::string& saveName);
+// Creates one folder. False, with "Error: directory either exists or cannot create."
+// on standard error, when it exists or cannot be made.
+bool CreateDirectory(const std::string& path);
+bool PathExists(const std::string& path);
+// Removes the path and everything in it; the number of entries removed.
+std::uintmax_t RemoveAll(const std::string& path);
+// Creates "dat/saves/" when it is missing (logged), at start-up.
+void EnsureSavesFolder();
+// Creates the save folder with its four sub-folders. False when the name is not a
+// valid save name or the folder already exists or cannot be made.
+bool CreateSaveFolder(const std::string& saveName);
+
+} // namespace Saves

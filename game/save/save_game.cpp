@@ -1,0 +1,342 @@
+// Writing "save.eid" with the ground chunks, and reading it back key by key.
+
+#include "save/save_game.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "crafting/crafting.h"
+#include "inventory/inventory.h"
+#include "items/item_registry.h"
+#include "map/world.h"
+#include "player/player.h"
+#include "save/save_folder.h"
+#include "tembrix/core/log.h"
+#include "tembrix/objects/tokenizer.h"
+
+namespace {
+
+constexpr const char* kStats = "STATS";
+constexpr const char* kSettings = "SETTINGS";
+constexpr const char* kSaveFile = "save.eid";
+
+void AddItemKeys(EidData& data, const Item& item) {
+    Eid::AddInt(data, item.id, "count", item.amount);
+    Eid::AddInt(data, item.id, "coveredIn", item.coveredIn);
+    Eid::AddInt(data, item.id, "ticksUntilDry", item.ticksUntilDry);
+    Eid::AddInt(data, item.id, "initialTickTime", item.initialTickTime);
+    Eid::AddFloat(data, item.id, "durability", item.durability);
+    Eid::AddInt(data, item.id, "heldLiquid", item.heldLiquid);
+    if (item.heldLiquid != LiquidKind::Nothing)
+        Eid::AddFloat(data, item.id, "liquidAmount", item.liquidAmount);
+}
+
+} // namespace
+
+EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
+                          const Crafting& crafting, const PlayerSettings& settings,
+                          const World& world) {
+    EidData data;
+    data.sections[kStats];
+    data.sections[kSettings];
+
+    Eid::AddFloat(data, kStats, "color_r", inventory.colour[0]);
+    Eid::AddFloat(data, kStats, "color_g", inventory.colour[1]);
+    Eid::AddFloat(data, kStats, "color_b", inventory.colour[2]);
+    Eid::AddFloat(data, kStats, "health", player.health);
+    Eid::AddFloat(data, kStats, "thirst", player.thirst);
+    Eid::AddFloat(data, kStats, "hunger", player.hunger);
+    Eid::AddInt(data, kStats, "time", world.timeOfDay);
+    Eid::AddInt(data, kStats, "x_pos", player.x_pos);
+    Eid::AddInt(data, kStats, "y_pos", player.y_pos);
+    Eid::AddInt(data, kStats, "biomes", world.temperatureSeed);
+    Eid::AddInt(data, kStats, "seed", world.landSeed);
+    Eid::AddInt(data, kStats, "moisture", world.moistureSeed);
+    Eid::AddInt(data, kStats, "global_x", world.currentChunk.first);
+    Eid::AddInt(data, kStats, "global_y", world.currentChunk.second);
+    Eid::AddInt(data, kStats, "weather", world.weather);
+
+    Eid::AddFloat(data, kSettings, "uiFontSize", settings.uiFontSize);
+    Eid::AddFloat(data, kSettings, "sfxSound", settings.sfxSound);
+    Eid::AddFloat(data, kSettings, "musicSound", settings.musicSound);
+    Eid::AddInt(data, kSettings, "ySep", settings.ySep);
+    Eid::AddInt(data, kSettings, "xDist", settings.xDist);
+    Eid::AddInt(data, kSettings, "yDist", settings.yDist);
+
+    std::vector<std::string> ids;
+    for (const Item& item : inventory.items) {
+        ids.push_back(item.id);
+        AddItemKeys(data, item);
+    }
+    for (int slot = EquipType::Weapon; slot <= EquipType::Back; ++slot) {
+        const Item* worn = inventory.Equipped(slot);
+        if (!worn) continue;
+        Eid::AddFloat(data, EquipSlotName(slot), "durability", worn->durability);
+        Eid::AddString(data, EquipSlotName(slot), "name", worn->id);
+    }
+
+    Eid::AddList(
+        data, kStats, "savedRecipes",
+        std::vector<std::string>(crafting.savedRecipes.begin(), crafting.savedRecipes.end()));
+    Eid::AddList(data, kStats, "items", ids);
+    return data;
+}
+
+bool SaveGame(const Player& player, const Inventory& inventory, const Crafting& crafting,
+              const PlayerSettings& settings, World& world) {
+    if (!Saves::IsValidSaveName(world.saveName)) {
+        LOG("Cannot save: '" + world.saveName + "' is not a save name.", kLogRed);
+        return false;
+    }
+    LOG("Now saving...", kLogGreen);
+    const auto started = std::chrono::steady_clock::now();
+
+    const EidData data = BuildSaveDocument(player, inventory, crafting, settings, world);
+    const bool written =
+        Eid::WriteFile(Saves::SaveFolderPath(world.saveName) + kSaveFile, data, true);
+    world.SaveAllChunks();
+
+    const double elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", elapsed);
+    LOG(std::string("Save complete in ") + buffer + "ms.", kLogGreen);
+    return written;
+}
+
+namespace {
+
+// Each key of a section with all its values in file order: an inventory holding two
+// entries of one id writes that id's keys twice, and each entry gets its own values.
+using SectionValues = std::map<std::string, std::vector<std::string>>;
+
+std::string StripSpaces(const std::string& line) {
+    std::string out;
+    for (const char c : line)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+// Reads every section of the file. False when it cannot be opened.
+bool ReadSections(const std::string& path, std::map<std::string, SectionValues>& sections) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return false;
+    std::string line;
+    std::string open;
+    std::string text;
+    bool inside = false;
+    auto close = [&] {
+        const std::vector<std::string> tokens = Eid::Tokenize(text);
+        SectionValues& values = sections[open];
+        for (size_t i = 0; i + 1 < tokens.size(); i += 2)
+            values[tokens[i]].push_back(tokens[i + 1]);
+        text.clear();
+        inside = false;
+    };
+    while (std::getline(in, line)) {
+        const std::string stripped = StripSpaces(line);
+        if (!inside) {
+            if (stripped.size() > 1 && stripped.back() == '{') {
+                open = stripped.substr(0, stripped.size() - 1);
+                inside = true;
+            }
+            continue;
+        }
+        if (stripped == "}") {
+            close();
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        text += line;
+    }
+    if (inside) close();
+    return true;
+}
+
+bool ParseWholeInt(const std::string& text, int32_t& out) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value > 2147483647L || value < -2147483647L - 1)
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool ParseWholeFloat(const std::string& text, float& out) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(begin, &end);
+    if (end == begin || errno == ERANGE) return false;
+    out = value;
+    return true;
+}
+
+// Reads one value of a save file: the `occurrence`-th value of the key (the last one
+// with -1). A missing or malformed value is logged and leaves `out` as it was.
+struct SaveReader {
+    std::string path;
+    std::map<std::string, SectionValues> sections;
+
+    const std::string* Raw(const std::string& section, const std::string& key,
+                           int occurrence) const {
+        const auto s = sections.find(section);
+        if (s == sections.end()) return nullptr;
+        const auto k = s->second.find(key);
+        if (k == s->second.end() || k->second.empty()) return nullptr;
+        if (occurrence < 0) return &k->second.back();
+        if (static_cast<size_t>(occurrence) >= k->second.size()) return nullptr;
+        return &k->second[static_cast<size_t>(occurrence)];
+    }
+
+    void Report(const std::string& section, const std::string& key) const {
+        LOG("Save file " + path + ": section " + section + ", key " + key +
+                " is missing or not a number; kept the current value.",
+            kLogRed);
+    }
+
+    bool Int(const std::string& section, const std::string& key, int32_t& out,
+             int occurrence = -1) const {
+        const std::string* raw = Raw(section, key, occurrence);
+        if (raw && ParseWholeInt(*raw, out)) return true;
+        Report(section, key);
+        return false;
+    }
+
+    bool Float(const std::string& section, const std::string& key, float& out,
+               int occurrence = -1) const {
+        const std::string* raw = Raw(section, key, occurrence);
+        if (raw && ParseWholeFloat(*raw, out)) return true;
+        Report(section, key);
+        return false;
+    }
+
+    std::vector<std::string> List(const std::string& section, const std::string& key) const {
+        const std::string* raw = Raw(section, key, -1);
+        return raw ? Eid::SplitList(*raw) : std::vector<std::string>{};
+    }
+
+    bool Has(const std::string& section) const { return sections.count(section) > 0; }
+};
+
+// The inventory entries listed in STATS, each with its own keys.
+void LoadItems(const SaveReader& save, Inventory& inventory, ItemRegistry& registry) {
+    std::map<std::string, int> seen;       // entries of each id read so far
+    std::map<std::string, int> seenLiquid; // of those, entries that held a liquid
+    for (const std::string& id : save.List(kStats, "items")) {
+        const int n = seen[id]++;
+        if (registry.items.count(id) == 0) {
+            LOG("Save file " + save.path + ": item '" + id + "' is not a known item; left out.",
+                kLogRed);
+            continue;
+        }
+        Item item = registry.Make(id);
+        save.Int(id, "count", item.amount, n);
+        save.Int(id, "coveredIn", item.coveredIn, n);
+        save.Int(id, "ticksUntilDry", item.ticksUntilDry, n);
+        save.Int(id, "initialTickTime", item.initialTickTime, n);
+        save.Float(id, "durability", item.durability, n);
+        save.Int(id, "heldLiquid", item.heldLiquid, n);
+        if (item.heldLiquid != LiquidKind::Nothing)
+            save.Float(id, "liquidAmount", item.liquidAmount, seenLiquid[id]++);
+        inventory.items.push_back(item);
+    }
+}
+
+// The worn items, one section per slot name, each put into the slot of its kind.
+void LoadEquipment(const SaveReader& save, Inventory& inventory, ItemRegistry& registry) {
+    for (int slot = EquipType::Weapon; slot <= EquipType::Back; ++slot) {
+        const std::string section = EquipSlotName(slot);
+        if (!save.Has(section)) continue;
+        const std::string* id = save.Raw(section, "name", -1);
+        if (!id || registry.items.count(*id) == 0) {
+            LOG("Save file " + save.path + ": the " + section + " item is not a known item.",
+                kLogRed);
+            continue;
+        }
+        Item item = registry.Make(*id);
+        save.Float(section, "durability", item.durability);
+        const int kind = item.equipType;
+        if (kind < EquipType::Weapon || kind > EquipType::Back) continue;
+        // A worn Back item carries its bonus to the carrying limit, as when it was put on.
+        if (kind == EquipType::Back) {
+            if (const Item* old = inventory.Equipped(kind))
+                inventory.weightLimit -= static_cast<float>(old->equipModifier);
+            inventory.weightLimit += static_cast<float>(item.equipModifier);
+        }
+        inventory.equipment[kind] = item;
+    }
+}
+
+} // namespace
+
+// A loaded game replaces the inventory, equipment and saved recipes of whatever was
+// played before in this run.
+LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inventory,
+                    Crafting& crafting, PlayerSettings& settings, World& world,
+                    ItemRegistry& registry) {
+    LoadedGame loaded;
+    if (!Saves::IsValidSaveName(saveName)) return loaded;
+    SaveReader save;
+    save.path = Saves::SaveFolderPath(saveName) + kSaveFile;
+    if (!ReadSections(save.path, save.sections) || !save.Has(kStats)) {
+        LOG("Attempting to read from file '" + save.path + "', but can't find a save game.",
+            kLogRed);
+        return loaded;
+    }
+    loaded.found = true;
+
+    save.Float(kStats, "health", player.health);
+    save.Float(kStats, "thirst", player.thirst);
+    save.Float(kStats, "hunger", player.hunger);
+    save.Int(kStats, "global_x", world.currentChunk.first);
+    save.Int(kStats, "global_y", world.currentChunk.second);
+    save.Int(kStats, "x_pos", player.x_pos);
+    save.Int(kStats, "y_pos", player.y_pos);
+    player.x_pos = std::clamp(player.x_pos, 0, kChunkSize - 1);
+    player.y_pos = std::clamp(player.y_pos, 0, kChunkSize - 1);
+    save.Float(kStats, "color_r", inventory.colour[0]);
+    save.Float(kStats, "color_g", inventory.colour[1]);
+    save.Float(kStats, "color_b", inventory.colour[2]);
+
+    const Rgb colour = inventory.colour;
+    inventory.Clear();
+    inventory.colour = colour;
+    LoadItems(save, inventory, registry);
+    crafting.savedRecipes.clear();
+    for (const std::string& id : save.List(kStats, "savedRecipes"))
+        crafting.savedRecipes.insert(id);
+
+    save.Int(kStats, "seed", loaded.landSeed);
+    save.Int(kStats, "biomes", loaded.temperatureSeed);
+    save.Int(kStats, "moisture", loaded.moistureSeed);
+    save.Int(kStats, "weather", loaded.weather);
+    if (loaded.weather < 0 || loaded.weather > 2) loaded.weather = 0;
+
+    // Settings are read as whole numbers but the volumes, and kept in their ranges.
+    int32_t whole = 0;
+    if (save.Int(kSettings, "ySep", whole)) settings.ySep = std::clamp(whole, 0, 20);
+    if (save.Int(kSettings, "xDist", whole)) settings.xDist = std::clamp(whole, 5, 40);
+    if (save.Int(kSettings, "yDist", whole)) settings.yDist = std::clamp(whole, 5, 40);
+    if (save.Int(kSettings, "uiFontSize", whole))
+        settings.uiFontSize = static_cast<float>(std::clamp(whole, 8, 64));
+    float volume = 0.0f;
+    if (save.Float(kSettings, "sfxSound", volume))
+        settings.sfxSound = std::clamp(volume, 0.0f, 1.0f);
+    if (save.Float(kSettings, "musicSound", volume))
+        settings.musicSound = std::clamp(volume, 0.0f, 1.0f);
+
+    LoadEquipment(save, inventory, registry);
+    inventory.Compact();
+    inventory.RebuildLabels();
+    return loaded;
+}

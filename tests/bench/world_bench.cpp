@@ -1,0 +1,114 @@
+// The world's hot paths: generating a chunk, writing and reading a chunk file, and a
+// step over a chunk edge (three chunks generated, three written on worker threads).
+// They run against the real content in a temporary folder.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "game.h"
+#include "map/chunk_file.h"
+#include "map/world.h"
+#include "tembrix/core/log.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A working folder whose "dat/eid" is the real content and which holds a save "bench".
+struct BenchWorld {
+    TempDir dir;
+    ScopedCwd cwd{dir.path};
+    Game game;
+
+    BenchWorld() {
+        fs::create_directories("dat");
+        fs::create_directory_symlink(fs::absolute(RuntimeDir()) / "dat" / "eid", "dat/eid");
+        game.itemRegistry.Load();
+        game.tileRegistry.Load();
+        ResetSave();
+        ClearLogForTesting();
+    }
+
+    void ResetSave() {
+        fs::remove_all("dat/saves/bench");
+        fs::create_directories("dat/saves/bench/map");
+        fs::create_directories("dat/saves/bench/entities");
+    }
+
+    std::unique_ptr<World> MakeWorld() {
+        auto world = std::make_unique<World>();
+        world->game = &game;
+        world->saveName = "bench";
+        world->SetSeeds(1234, 5678, 9012);
+        return world;
+    }
+};
+
+BenchWorld& Shared() {
+    static BenchWorld bench;
+    return bench;
+}
+
+void BM_GenerateChunk(benchmark::State& state) {
+    auto world = Shared().MakeWorld();
+    std::srand(1);
+    int32_t y = 0;
+    for (auto _ : state) {
+        auto chunk = std::make_shared<Chunk>(ChunkCoord{500, 400 + (y++ % 200)});
+        world->generateChunk(*chunk);
+        benchmark::DoNotOptimize(chunk->tiles[15][15].id);
+    }
+}
+BENCHMARK(BM_GenerateChunk)->Unit(benchmark::kMicrosecond);
+
+void BM_ChunkWrite(benchmark::State& state) {
+    auto world = Shared().MakeWorld();
+    auto chunk = world->CreateChunk({500, 500});
+    for (auto _ : state) benchmark::DoNotOptimize(chunk->Save("bench"));
+    state.SetBytesProcessed(state.iterations() * fs::file_size(ChunkFilePath("bench", {500, 500})));
+}
+BENCHMARK(BM_ChunkWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_ChunkRead(benchmark::State& state) {
+    auto world = Shared().MakeWorld();
+    world->CreateChunk({500, 500})->Save("bench");
+    const std::string path = ChunkFilePath("bench", {500, 500});
+    int64_t reads = 0;
+    for (auto _ : state) {
+        world->ReadChunk({500, 500}, path);
+        benchmark::DoNotOptimize(world->groundChunks.at({500, 500})->tiles[3][3].id);
+        state.PauseTiming();
+        world->groundChunks.clear();
+        if (++reads % 1000 == 0) ClearLogForTesting();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChunkRead)->Unit(benchmark::kMicrosecond);
+
+// The player walks right across chunk after chunk; each step generates the new
+// column of three chunks and writes the column left behind.
+void BM_CrossChunkEdge(benchmark::State& state) {
+    BenchWorld& bench = Shared();
+    bench.ResetSave();
+    auto world = bench.MakeWorld();
+    std::srand(2);
+    world->Start(1234, 5678, 9012);
+    int64_t steps = 0;
+    for (auto _ : state) {
+        LocalPos player{12, 30};
+        world->StepIntoNextChunk(player);
+        if (++steps % 200 == 0) {
+            state.PauseTiming();
+            bench.ResetSave();
+            ClearLogForTesting();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_CrossChunkEdge)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,307 @@
+#include <filesystem>
+#include <thread>
+
+#include "map/chunk_file.h"
+#include "tembrix/core/log.h"
+#include "tembrix/objects/tokenizer.h"
+#include "world_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using ChunkFileTest = WorldTest;
+
+Tile Plain() {
+    Tile t;
+    t.id = 3;
+    return t;
+}
+
+std::string Bytes(const Tile& tile) {
+    std::string out;
+    AppendTileRecord(out, RecordFromTile(tile));
+    return out;
+}
+
+bool LogMentions(const std::string& a, const std::string& b) {
+    for (const std::string& line : LogSnapshot())
+        if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
+    return false;
+}
+
+TEST(ChunkRecordTest, RecordSizesFollowTheLayout) {
+    ItemContainer twoMeat;
+    Item meat;
+    meat.id = "MEAT";
+    twoMeat.Put(meat, 2);
+    ItemContainer empty;
+
+    struct Case {
+        const char* name;
+        std::function<void(Tile&)> change;
+        size_t size;
+    };
+    const Case cases[] = {
+        // 6 x 4 + 2 + 1 + 1 + 8 + "_"
+        {"nothing", [](Tile&) {}, 37},
+        {"item", [](Tile& t) { t.itemName = "ROCK", t.hasItem = true; }, 40},
+        {"colour",
+         [](Tile& t) {
+             t.color = {0.1f, 0.2f, 0.3f};
+         },
+         37 + 12},
+        {"colour under a liquid",
+         [](Tile& t) {
+             t.color = {0.1f, 0.2f, 0.3f}, t.liquid = LiquidKind::Blood;
+         },
+         37},
+        // count, two ids of 8 + 4, then x and y
+        {"two meat", [&](Tile& t) { t.items = &twoMeat; }, 37 + 8 + 2 * 12 + 8},
+        {"empty container", [&](Tile& t) { t.items = &empty; }, 37 + 8 + 8},
+        // "no item" markers are written as "_"
+        {"taken item", [](Tile& t) { t.itemName = "", t.hasItem = true; }, 37},
+        {"cleared item", [](Tile& t) { t.itemName = "nthng", t.hasItem = false; }, 37},
+    };
+    for (const Case& c : cases) {
+        Tile tile = Plain();
+        c.change(tile);
+        EXPECT_EQ(Bytes(tile).size(), c.size) << c.name;
+    }
+}
+
+TEST(ChunkRecordTest, FieldsAreLittleEndianInOrder) {
+    Tile tile;
+    tile.id = 0x01020304;
+    tile.liquid = 2;
+    tile.burnTicks = 3;
+    tile.growthTicks = 4;
+    tile.growthTime = 5;
+    tile.liquidTimer = -1;
+    tile.biome = 0x0504;
+    tile.itemName = "AB";
+    tile.hasItem = true;
+    const std::string b = Bytes(tile);
+    ASSERT_EQ(b.size(), 38u);
+    const std::string expected("\x04\x03\x02\x01"
+                               "\x02\0\0\0"
+                               "\x03\0\0\0"
+                               "\x04\0\0\0"
+                               "\x05\0\0\0"
+                               "\xff\xff\xff\xff"
+                               "\x04\x05"
+                               "\0"
+                               "\0"
+                               "\x02\0\0\0\0\0\0\0"
+                               "AB",
+                               38);
+    EXPECT_EQ(b, expected);
+}
+
+TEST_F(ChunkFileTest, ChunkWithoutExtrasIs900RecordsOf37Bytes) {
+    auto chunk = PutGrassChunk({500, 500});
+    ASSERT_TRUE(chunk->Save("test"));
+    EXPECT_EQ(fs::file_size(ChunkFilePath("test", {500, 500})), 900u * 37u);
+}
+
+TEST_F(ChunkFileTest, TilesComeBackFromTheirFile) {
+    auto chunk = PutGrassChunk({500, 500});
+    TileRegistry& tiles = game.tileRegistry;
+
+    Tile& swampGrass = chunk->At({0, 1});
+    swampGrass.biome = Biome::Swamp;
+    Tile& paintedGrass = chunk->At({0, 2});
+    paintedGrass.biome = Biome::Swamp;
+    paintedGrass.color = {0.9f, 0.1f, 0.2f};
+    Tile& puddle = chunk->At({1, 0});
+    puddle.Become(tiles.tiles["TILE_SAND"]);
+    puddle.SetLiquid(LiquidKind::Water, false);
+    puddle.liquidTimer = 57;
+    Tile& lake = chunk->At({1, 1});
+    lake.biome = Biome::Grassland;
+    lake.SetLiquid(LiquidKind::Water, true);
+    Tile& tree = chunk->At({2, 0});
+    tree.Become(tiles.tiles["TILE_TREE_BASE"]);
+    tree.growthTime = 777;
+    Tile& rock = chunk->At({2, 1});
+    rock.itemName = "ROCK";
+    rock.hasItem = true;
+    Tile& taken = chunk->At({2, 2});
+    taken.itemName = "";
+    taken.hasItem = false;
+    Tile& soil = chunk->At({3, 0});
+    soil.Become(tiles.tiles["TILE_SOIL"]);
+    soil.growthTicks = 12;
+    Tile& chest = chunk->At({3, 1});
+    chest.items = chunk->NewContainer();
+    chest.items->Put(game.itemRegistry.Make("MEAT"), 5);
+    chest.items->Put(game.itemRegistry.Make("KNIFE"), 1);
+    Item unknownItem;
+    unknownItem.id = "UNKNOWN_THING";
+    chest.items->Put(unknownItem, 1);
+    Tile& unknown = chunk->At({4, 4});
+    unknown.id = 4242;
+
+    world.UnloadChunks({{500, 500}});
+    world.draw = [] { return 0; }; // grass tint -0.14
+    ASSERT_TRUE(world.EnsureChunk({500, 500}));
+    const Chunk& back = *world.groundChunks.at({500, 500});
+
+    EXPECT_EQ(back.At({29, 28}).localPos, (LocalPos{29, 28}));
+    EXPECT_EQ(back.At({29, 28}).id, TileId::Grass);
+    EXPECT_EQ(back.At({0, 1}).baseColor, (Rgb{0.5f, 0.55f - 0.14f, 0.35f}));
+    EXPECT_EQ(back.At({0, 1}).color, back.At({0, 1}).baseColor);
+    EXPECT_EQ(back.At({0, 2}).color, (Rgb{0.9f, 0.1f, 0.2f}));
+
+    EXPECT_EQ(back.At({1, 0}).liquid, LiquidKind::Water);
+    EXPECT_EQ(back.At({1, 0}).liquidTimer, 0);
+    EXPECT_FLOAT_EQ(back.At({1, 0}).color[2], (0.5f + 1.5f) / 2.0f);
+    EXPECT_EQ(back.At({1, 1}).liquidTimer, -1);
+    EXPECT_EQ(back.At({1, 1}).color, (Rgb{0.0f, 0.5f, 1.0f}));
+
+    // What the record does not carry comes from the definition.
+    EXPECT_TRUE(back.At({2, 0}).double_size);
+    EXPECT_EQ(back.At({2, 0}).walkSound, "select.wav");
+    EXPECT_EQ(back.At({2, 0}).growthTime, 777);
+    EXPECT_TRUE(back.At({3, 0}).changesOverTime);
+    EXPECT_EQ(back.At({3, 0}).growthTicks, 12);
+
+    EXPECT_EQ(back.At({2, 1}).itemName, "ROCK");
+    EXPECT_TRUE(back.At({2, 1}).hasItem);
+    EXPECT_EQ(back.At({2, 2}).itemName, "NULL");
+    EXPECT_FALSE(back.At({2, 2}).hasItem);
+
+    ASSERT_NE(back.At({3, 1}).items, nullptr);
+    const std::vector<Item>& held = back.At({3, 1}).items->items;
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held[0].id, "MEAT");
+    EXPECT_EQ(held[0].amount, 5);
+    EXPECT_EQ(held[1].id, "KNIFE");
+    EXPECT_EQ(held[2].id, "UNKNOWN_THING");
+    EXPECT_EQ(back.containers.size(), 1u);
+    EXPECT_EQ(back.At({3, 2}).items, nullptr);
+
+    EXPECT_EQ(back.At({4, 4}).id, 4242);
+}
+
+// Damaged files: whatever can be read is used, the rest stays blank, and the log
+// names the file.
+TEST_F(ChunkFileTest, DamagedFilesNeverCrashTheReader) {
+    auto chunk = PutGrassChunk({500, 500});
+    chunk->At({0, 0}).growthTicks = 11;
+    chunk->At({0, 1}).growthTicks = 22;
+    ASSERT_TRUE(chunk->Save("test"));
+    const std::string path = ChunkFilePath("test", {500, 500});
+    const std::string whole = ReadFile(path);
+    world.groundChunks.clear();
+
+    auto withU64At = [&](size_t offset, uint64_t v) {
+        std::string b = whole;
+        for (int i = 0; i < 8; ++i) b[offset + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    auto withByteAt = [&](size_t offset, char v) {
+        std::string b = whole;
+        b[offset] = v;
+        return b;
+    };
+    std::string hugeContainer = withByteAt(26, 1); // record 0 claims a container
+    for (int i = 0; i < 8; ++i) hugeContainer[27 + i] = '\x7f';
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int growth00; // record 0's growth ticks: its leading fields were readable
+        int wholeRecords;
+    };
+    const Case cases[] = {
+        {"empty", "", 0, 0},
+        {"cut inside record 1", whole.substr(0, 37 + 10), 11, 1},
+        {"huge item length", withU64At(28, 1ull << 40), 11, 0},
+        {"huge container", hugeContainer, 11, 0},
+        {"1000 container items", withU64At(27, 1000).replace(26, 1, "\x01"), 11, 0},
+        {"extra bytes", whole + "junk", 11, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearLogForTesting();
+        WriteTextFile(path, c.bytes);
+        world.groundChunks.clear();
+        world.EnsureChunk({500, 500});
+        const Chunk& back = *world.groundChunks.at({500, 500});
+        EXPECT_TRUE(LogMentions(path, "damaged"));
+        EXPECT_EQ(back.At({0, 0}).growthTicks, c.growth00);
+        EXPECT_EQ(back.At({0, 1}).growthTicks, c.wholeRecords >= 2 ? 22 : 0);
+        const Tile& last = back.At({29, 29});
+        EXPECT_EQ(last.id, c.wholeRecords == 900 ? TileId::Grass : -1);
+        EXPECT_FALSE(last.hasItem);
+        EXPECT_EQ(last.itemName, "NULL");
+        EXPECT_EQ(last.localPos, (LocalPos{29, 29}));
+    }
+    // A file that exists but cannot be opened as one.
+    fs::remove(path);
+    fs::create_directory(path);
+    ClearLogForTesting();
+    world.groundChunks.clear();
+    EXPECT_TRUE(world.EnsureChunk({500, 500}));
+    EXPECT_EQ(world.groundChunks.at({500, 500})->At({3, 3}).id, -1);
+    EXPECT_FALSE(world.groundChunks.at({500, 500})->At({3, 3}).hasItem);
+}
+
+TEST_F(ChunkFileTest, PeopleFilesAndNamesFromManyThreads) {
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 8; ++i) {
+        writers.emplace_back([i] {
+            PersonRecord p;
+            p.uid = 100 + i;
+            p.name = "Ada " + std::to_string(i == 7 ? 0 : i); // 7 repeats 0
+            p.health = 30.5f;
+            p.behaviour = 2;
+            p.faction = "Human_W";
+            p.damage = 10;
+            p.isLeader = i == 0;
+            p.happy = 1.5f;
+            p.fear = -2.0f;
+            p.trust = 0.25f;
+            p.memories = {"1", "3", "Gave me bread, and water"};
+            SavePeople("test", {p});
+        });
+    }
+    for (std::thread& t : writers) t.join();
+
+    EidDocument names;
+    ASSERT_TRUE(Eid::ReadSection("dat/saves/test/entities/names.eid", "NAMES", names, false));
+    std::vector<std::string> listed = Eid::GetList(names, "names");
+    std::sort(listed.begin(), listed.end());
+    // List entries cannot hold blanks in this format.
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"Ada0", "Ada1", "Ada2", "Ada3", "Ada4", "Ada5", "Ada6"}));
+
+    EidDocument person;
+    ASSERT_TRUE(Eid::ReadSection("dat/saves/test/entities/100.eid", "100", person, false));
+    EXPECT_FLOAT_EQ(Eid::GetFloat(person, "health"), 30.5f);
+    EXPECT_EQ(Eid::GetInt(person, "behaviour"), 2);
+    EXPECT_EQ(Eid::GetString(person, "faction"), "Human_W");
+    EXPECT_EQ(Eid::GetInt(person, "damage"), 10);
+    EXPECT_EQ(Eid::GetInt(person, "isLeader"), 1);
+    EXPECT_FLOAT_EQ(Eid::GetFloat(person, "happy"), 1.5f);
+    EXPECT_FLOAT_EQ(Eid::GetFloat(person, "fear"), -2.0f);
+    EXPECT_FLOAT_EQ(Eid::GetFloat(person, "trust"), 0.25f);
+    EXPECT_EQ(Eid::GetList(person, "memories"),
+              (std::vector<std::string>{"1", "3", "Gavemebread,andwater"}));
+    EXPECT_EQ(Eid::GetString(person, "entName"), "Ada 0");
+}
+
+TEST_F(ChunkFileTest, MalformedCreatureIdsAreSkipped) {
+    PutGrassChunk({500, 500})->Save("test");
+    world.groundChunks.clear();
+    WriteTextFile(ChunkCreatureFilePath("test", {500, 500}),
+                  "NAMES {\n names : [12, oops, 99999999999, end];\n}\n"
+                  "12 {\n health : 5;\n behaviour : 1;\n damage : 2;\n}\n");
+    ClearLogForTesting();
+    EXPECT_NO_THROW(world.EnsureChunk({500, 500}));
+    EXPECT_TRUE(LogMentions("'oops'", "skipped"));
+    EXPECT_TRUE(LogMentions("'99999999999'", "skipped"));
+}
+
+} // namespace

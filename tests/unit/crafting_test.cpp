@@ -1,0 +1,152 @@
+// Crafting: loading the recipe file, searching by material, component lines and
+// crafting from the inventory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "crafting/crafting.h"
+#include "inventory/inventory.h"
+#include "items/item_registry.h"
+#include "player/sound_out.h"
+#include "tembrix/core/log.h"
+#include "test_support.h"
+
+namespace {
+
+using Ids = std::vector<std::string>;
+
+class CraftingTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    ScopedCwd cwd{dir.path};
+    ItemRegistry items;
+    Inventory inventory;
+    Crafting crafting;
+    SoundOut sounds;
+    std::vector<std::string> played;
+
+    void SetUp() override {
+        sounds.play = [this](const std::string& path) { played.push_back(path); };
+        // CORDAGE is listed twice; SPEAR names STICK twice (the later count holds);
+        // BROKEN has a count that is not a number.
+        WriteTextFile("dat/eid/items/crafting_recipes.eid",
+                      "SECTIONS {\n"
+                      "    sections : [CORDAGE, STONE_KNIFE, SPEAR, BROKEN, CLUB, CORDAGE];\n"
+                      "}\n\n"
+                      "CORDAGE {\n    recipe : [PLANT_FIBER, 3];\n}\n\n"
+                      "STONE_KNIFE {\n    recipe : [STICK, 1, ROCK, 1, CORDAGE, 1];\n}\n\n"
+                      "SPEAR {\n    recipe : [ROCK, 1, STICK, 2, CORDAGE, 2, STICK, 3];\n}\n\n"
+                      "BROKEN {\n    recipe : [ROCK, two];\n}\n\n"
+                      "CLUB {\n    recipe : [STICK, 3];\n}\n");
+        Define("PLANT_FIBER", "Plant Fiber", true);
+        Define("CORDAGE", "Cordage", false);
+        Define("ROCK", "Rock", true);
+        Define("STICK", "Stick", true);
+        Define("STONE_KNIFE", "Stone Knife", false);
+        Define("SPEAR", "Spear", false);
+        Define("CLUB", "Club", false);
+        crafting.LoadRecipes();
+    }
+
+    void Define(const std::string& id, const std::string& name, bool stackable) {
+        Item item;
+        item.id = id;
+        item.name = name;
+        item.stackable = stackable;
+        item.weight = 0.5f;
+        items.items[id] = item;
+    }
+
+    int Count(const std::string& id) const {
+        int n = 0;
+        for (const Item& item : inventory.items)
+            if (item.id == id) n += item.amount;
+        return n;
+    }
+};
+
+TEST_F(CraftingTest, SearchListsTheResultItselfThenTheRecipesUsingIt) {
+    struct Case {
+        const char* material;
+        Ids found;
+    };
+    const Case cases[] = {
+        {"CORDAGE", {"CORDAGE", "STONE_KNIFE", "SPEAR"}},
+        {"STICK", {"STONE_KNIFE", "SPEAR", "CLUB"}},
+        {"ROCK", {"STONE_KNIFE", "SPEAR"}},
+        {"CLUB", {"CLUB"}},
+        {"stick", {}},
+        {"STI", {}},
+        {"BROKEN", {}},
+    };
+    for (int load = 0; load < 2; ++load) {
+        for (const Case& c : cases)
+            EXPECT_EQ(crafting.SearchRecipes(c.material), c.found) << c.material << " " << load;
+        // A new game start reads the file again; every recipe is still listed once.
+        crafting.LoadRecipes();
+    }
+    EXPECT_TRUE(LogHasLineEndingWith("is not a positive number; recipe skipped."));
+}
+
+TEST_F(CraftingTest, ComponentLinesNameEachComponentWithItsCount) {
+    EXPECT_EQ(crafting.RecipeComponents("SPEAR", items),
+              (Ids{"Cordage x 2", "Rock x 1", "Stick x 3"}));
+    EXPECT_TRUE(crafting.RecipeComponents("NOTHING", items).empty());
+}
+
+TEST_F(CraftingTest, OnlyTheFirstEntryOfEachComponentCounts) {
+    inventory.AddItemById("CORDAGE", 2, items); // two separate entries of one
+    inventory.AddItemById("ROCK", 1, items);
+    inventory.AddItemById("STICK", 3, items);
+    EXPECT_EQ(crafting.TryCraft("SPEAR", inventory), "none");
+    EXPECT_EQ(Count("CORDAGE"), 2);
+    EXPECT_EQ(Count("STICK"), 3);
+
+    EXPECT_EQ(crafting.TryCraft("STONE_KNIFE", inventory), "STONE_KNIFE");
+    EXPECT_EQ(Count("STICK"), 2);
+    EXPECT_EQ(Count("ROCK"), 0);
+    EXPECT_EQ(inventory.items.size(), 4u) << "used-up entries wait for the compaction";
+
+    EXPECT_EQ(crafting.TryCraft("UNKNOWN", inventory), "none");
+    EXPECT_EQ(crafting.TryCraft("BROKEN", inventory), "none");
+}
+
+TEST_F(CraftingTest, CraftingAddsTheResultAndCompacts) {
+    inventory.AddItemById("PLANT_FIBER", 4, items);
+    inventory.AddItemById("ROCK", 1, items);
+    int selected = 1;
+    EXPECT_TRUE(crafting.CraftItem("CORDAGE", inventory, items, sounds, selected));
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(Count("PLANT_FIBER"), 1);
+    EXPECT_EQ(Count("CORDAGE"), 1);
+    EXPECT_EQ(played, Ids{sounds.registry.at("craft")});
+
+    EXPECT_FALSE(crafting.CraftItem("CORDAGE", inventory, items, sounds, selected));
+    EXPECT_EQ(played.back(), sounds.registry.at("fail"));
+    EXPECT_EQ(Count("PLANT_FIBER"), 1);
+
+    inventory.AddItemById("STICK", 1, items);
+    ASSERT_TRUE(crafting.CraftItem("STONE_KNIFE", inventory, items, sounds, selected));
+    EXPECT_EQ(Count("ROCK"), 0);
+    EXPECT_EQ(Count("STICK"), 0);
+    for (const Item& item : inventory.items) EXPECT_GE(item.amount, 1) << item.id;
+    EXPECT_FLOAT_EQ(inventory.carriedWeight, 1.0f);
+}
+
+TEST(CraftingContentTest, EveryShippedRecipeUsesKnownItems) {
+    ScopedCwd cwd(RuntimeDir());
+    ItemRegistry items;
+    items.Load();
+    Crafting crafting;
+    crafting.LoadRecipes();
+    ASSERT_FALSE(crafting.recipes.empty());
+    for (const auto& [result, recipe] : crafting.recipes) {
+        EXPECT_TRUE(items.items.count(result)) << result;
+        EXPECT_FALSE(recipe.components.empty()) << result;
+        for (const auto& component : recipe.components)
+            EXPECT_TRUE(items.items.count(component.first)) << result << ": " << component.first;
+    }
+}
+
+} // namespace

@@ -1,0 +1,331 @@
+// The player's steps through a real world of hand-made grass chunks: walls, water
+// sounds, coverings and trails, mud, encumbrance, traps, stairs, buildings, the
+// background tint and crossing into the next chunk.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "action_log.h"
+#include "inventory/inventory.h"
+#include "map/chunk_file.h"
+#include "player/movement.h"
+#include "player/player.h"
+#include "player/sound_out.h"
+#include "tembrix/core/engine.h"
+#include "world_fixture.h"
+
+namespace {
+
+constexpr int kStairsDownId = 33;
+
+class MovementTest : public WorldTest {
+  protected:
+    Player player;
+    Inventory inventory;
+    ActionLog log;
+    BackgroundTint tint;
+    SoundOut sounds;
+    std::vector<std::string> played;
+    RandomDraw draw = [] { return 0; };
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        AddTile("TILE_STAIRS_DOWN", kStairsDownId, {0.6f, 0.5f, 0.4f});
+        sounds.play = [this](const std::string& path) { played.push_back(path); };
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) PutGrassChunk({500 + dx, 500 + dy});
+        player.x_pos = 5;
+        player.y_pos = 5;
+    }
+
+    void TearDown() override {
+        // The engine's timers point into this fixture's player and tint.
+        Engine& engine = Engine::Instance();
+        engine.boolStack.erase("stun");
+        for (const char* name : {"bgColor1", "bgColor2", "bgColor3"}) engine.lerpStack.erase(name);
+    }
+
+    StepContext Context() { return StepContext{world, inventory, log, tint, sounds, draw}; }
+
+    void Move(int direction) {
+        StepContext context = Context();
+        player.movePlayer(direction, context);
+    }
+
+    void Press(int direction) {
+        StepContext context = Context();
+        player.DirectionKey(direction, context);
+    }
+
+    Tile& At(int x, int y, ChunkCoord chunk = {500, 500}) {
+        return world.LevelTable(world.level).at(chunk)->At({x, y});
+    }
+
+    void Scripted(std::initializer_list<int> values) { draw = ScriptedDraw(values, 0); }
+};
+
+TEST_F(MovementTest, WallRefusesTheStepButTheKeyStillTurnsAndSounds) {
+    At(5, 6).Become(game.tileRegistry.tiles["TILE_STONE"]);
+    Press(Direction::Right);
+    EXPECT_EQ(log.Last(), "You can't walk there.");
+    EXPECT_EQ(player.x_pos, 5);
+    EXPECT_EQ(player.y_pos, 5);
+    EXPECT_EQ(player.facing, Facing::Right);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0], "dat/sounds/" + At(5, 5).walkSound);
+
+    Press(Direction::Up);
+    EXPECT_EQ(player.x_pos, 4);
+    EXPECT_EQ(player.facing, Facing::Up);
+}
+
+TEST_F(MovementTest, WaterSoundsCompareTheTileLeftWithTheTileReached) {
+    struct Case {
+        const char* what;
+        int32_t fromLiquid, fromTimer, toLiquid, toTimer;
+        const char* sound; // empty: no sound
+    };
+    const Case cases[] = {
+        {"land to lake", 0, 0, 1, -1, "dat/sounds/movement/enter_water.wav"},
+        {"lake to lake", 1, -1, 1, -1, "dat/sounds/movement/enter_water.wav"},
+        {"puddle to lake", 1, 0, 1, -1, "dat/sounds/movement/water_wade.mp3"},
+        {"lake to land", 1, -1, 0, 0, "dat/sounds/movement/exit_water.mp3"},
+        {"puddle to land", 1, 0, 0, 0, "dat/sounds/movement/exit_water.mp3"},
+        {"land to land", 0, 0, 0, 0, ""},
+        {"land to puddle", 0, 0, 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        played.clear();
+        player.x_pos = 5;
+        player.y_pos = 5;
+        player.coveredIn = LiquidKind::Nothing;
+        At(5, 5).liquid = c.fromLiquid;
+        At(5, 5).liquidTimer = c.fromTimer;
+        At(5, 6).liquid = c.toLiquid;
+        At(5, 6).liquidTimer = c.toTimer;
+        Move(Direction::Right);
+        EXPECT_EQ(player.y_pos, 6) << c.what;
+        if (*c.sound)
+            EXPECT_EQ(played, std::vector<std::string>{c.sound}) << c.what;
+        else
+            EXPECT_TRUE(played.empty()) << c.what;
+    }
+}
+
+TEST_F(MovementTest, CoveredBodiesLeaveTrailsAndLiquidsCoverTheBody) {
+    // A bloody body on dry ground: draws 0..1 of 5 step cleanly, 2..4 leave a trail.
+    player.coveredIn = LiquidKind::Blood;
+    player.coverDuration = 1000;
+    Scripted({1});
+    Move(Direction::Right);
+    EXPECT_EQ(At(5, 5).liquid, LiquidKind::Nothing);
+    Scripted({2});
+    Move(Direction::Right);
+    EXPECT_EQ(player.y_pos, 7);
+    EXPECT_EQ(At(5, 6).liquid, LiquidKind::Blood);
+    EXPECT_EQ(At(5, 6).liquidTimer, 0);
+
+    // Mud leaves nothing, whatever the draw.
+    player.coveredIn = LiquidKind::Mud;
+    Scripted({4, 4});
+    Move(Direction::Right);
+    EXPECT_EQ(At(5, 7).liquid, LiquidKind::Nothing);
+
+    // Stepping into a puddle covers the body three times in five.
+    player.coveredIn = LiquidKind::Nothing;
+    At(5, 9).liquid = LiquidKind::Water;
+    Scripted({2});
+    Move(Direction::Right);
+    EXPECT_EQ(player.coveredIn, LiquidKind::Water);
+    EXPECT_EQ(player.coverDuration, 10);
+
+    // Waterproof boots keep the body dry.
+    player.coveredIn = LiquidKind::Nothing;
+    Item boots;
+    boots.id = "RUBBER_BOOTS";
+    boots.attributes["isWaterproof"] = ItemAttribute{"isWaterproof", true, 1, "nthng"};
+    inventory.equipment[EquipType::Boots] = boots;
+    At(5, 10).liquid = LiquidKind::Mud;
+    Scripted({4}); // would cover without the boots
+    Move(Direction::Right);
+    EXPECT_EQ(player.y_pos, 10);
+    EXPECT_EQ(player.coveredIn, LiquidKind::Nothing);
+}
+
+TEST_F(MovementTest, MudAndLakesHoldThePlayerUnlessInLeatherBoots) {
+    At(5, 5).liquid = LiquidKind::Mud;
+    Scripted({3});
+    Move(Direction::Right);
+    EXPECT_EQ(player.y_pos, 5);
+    EXPECT_EQ(log.Last(), "You get stuck in the liquid.");
+
+    Scripted({2});
+    Move(Direction::Right);
+    EXPECT_EQ(player.y_pos, 6);
+
+    At(5, 6).liquid = LiquidKind::Water;
+    At(5, 6).liquidTimer = -1;
+    Item boots;
+    boots.id = "LEATHER_BOOTS";
+    inventory.equipment[EquipType::Boots] = boots;
+    Scripted({3});
+    Move(Direction::Right);
+    EXPECT_EQ(player.y_pos, 7);
+}
+
+TEST_F(MovementTest, OverEncumberedPlayerStepsOncePerHalfSecond) {
+    inventory.carriedWeight = 10.5f;
+    Press(Direction::Right);
+    EXPECT_EQ(player.y_pos, 6);
+    EXPECT_TRUE(player.movementLocked);
+    played.clear();
+    Press(Direction::Left);
+    EXPECT_EQ(player.y_pos, 6);
+    EXPECT_EQ(player.facing, Facing::Left);
+    EXPECT_EQ(played.size(), 1u) << "the walk sound plays on a held step too";
+
+    Engine::Instance().StepTimers(600);
+    EXPECT_FALSE(player.movementLocked);
+    Press(Direction::Left);
+    EXPECT_EQ(player.y_pos, 5);
+
+    // A Back item raises the limit: no more lock.
+    Engine::Instance().StepTimers(600);
+    Item pack;
+    pack.id = "BACKPACK";
+    pack.equipType = EquipType::Back;
+    pack.equipModifier = 5;
+    inventory.items.push_back(pack);
+    inventory.Equip(0);
+    inventory.carriedWeight = 10.5f;
+    Press(Direction::Right);
+    EXPECT_FALSE(player.movementLocked);
+}
+
+TEST_F(MovementTest, BearTrapWoundsAndSprings) {
+    struct Case {
+        int32_t mode;
+        float health;
+    };
+    for (const Case c : {Case{ImmortalityMode::Off, 65}, Case{ImmortalityMode::God, 100}}) {
+        Player fresh;
+        player = fresh;
+        player.x_pos = 5;
+        player.y_pos = 5;
+        player.immortalityMode = c.mode;
+        played.clear();
+        At(5, 6).hasItem = true;
+        At(5, 6).itemName = "BEAR_TRAP";
+        Move(Direction::Right);
+        EXPECT_FLOAT_EQ(player.health, c.health) << c.mode;
+        EXPECT_EQ(player.bleeding, 1);
+        EXPECT_EQ(player.coveredIn, LiquidKind::Blood);
+        EXPECT_EQ(At(5, 6).itemName, "BEAR_TRAP_C");
+        EXPECT_EQ(played.back(), "dat/sounds/bear_trap.mp3");
+        // The sprung trap does nothing more.
+        Move(Direction::Left);
+        Move(Direction::Right);
+        EXPECT_EQ(player.bleeding, 1);
+    }
+}
+
+TEST_F(MovementTest, StairsChangeLevelAndBuildTheAttic) {
+    WriteTextFile("dat/eid/structures/houses.eid",
+                  "HOUSE_ATTIC {\n    width : 2;\n    height : 1;\n    tiles : \"MM\";\n}\n");
+    At(5, 6).Become(game.tileRegistry.tiles["TILE_STAIRS_UP"]);
+    At(5, 7).Become(game.tileRegistry.tiles["TILE_STONE"]);
+    Move(Direction::Right);
+    EXPECT_EQ(world.level, Level::Upstairs);
+    EXPECT_EQ(At(14, 15).id, TileId::Marker);
+    EXPECT_EQ(At(14, 16).id, TileId::Marker);
+    EXPECT_EQ(At(14, 17).id, TileId::Air);
+
+    At(5, 7).Become(game.tileRegistry.tiles["TILE_STAIRS_DOWN"]);
+    Move(Direction::Right);
+    EXPECT_EQ(world.level, Level::Ground);
+    EXPECT_EQ(player.y_pos, 7);
+
+    // Standing on the stairs up and walking into a wall still climbs.
+    player.y_pos = 6;
+    Move(Direction::Right);
+    EXPECT_EQ(log.Last(), "You can't walk there.");
+    EXPECT_EQ(world.level, Level::Upstairs);
+    // The attic has no way further up.
+    At(5, 6).Become(game.tileRegistry.tiles["TILE_STAIRS_UP"]);
+    player.y_pos = 5;
+    Move(Direction::Right);
+    EXPECT_EQ(world.level, Level::Upstairs);
+}
+
+TEST_F(MovementTest, IndoorFloorsAnnounceEnteringAndLeaving) {
+    At(5, 6).Become(game.tileRegistry.tiles["TILE_INDOOR_FLOOR"]);
+    At(5, 7).Become(game.tileRegistry.tiles["TILE_INDOOR_FLOOR"]);
+    Move(Direction::Right);
+    EXPECT_TRUE(player.insideBuilding);
+    EXPECT_EQ(log.Last(), "You enter a building.");
+    Move(Direction::Right);
+    EXPECT_EQ(log.lines.size(), 1u);
+    Move(Direction::Right);
+    EXPECT_FALSE(player.insideBuilding);
+    EXPECT_EQ(log.Last(), "You exit the building.");
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST_F(MovementTest, BackgroundFollowsTheBiomeByDayAndIsBlackOtherwise) {
+    Engine& engine = Engine::Instance();
+    world.timeOfDay = 1800;
+    Move(Direction::Right);
+    EXPECT_EQ(tint.lastBiome, world.BiomeAt({5, 6}, world.currentChunk));
+    ASSERT_TRUE(engine.lerpStack.count("bgColor1"));
+    EXPECT_EQ(engine.lerpStack.at("bgColor1").target, &tint.colour[0]);
+
+    world.timeOfDay = 3000;
+    Move(Direction::Right);
+    EXPECT_EQ(tint.colour, (Rgb{0.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(engine.lerpStack.count("bgColor1"));
+
+    // Back in daylight in the same biome, the tint comes back.
+    world.timeOfDay = 1800;
+    Move(Direction::Right);
+    EXPECT_TRUE(engine.lerpStack.count("bgColor1"));
+
+    StepContext storm = Context();
+    storm.stormActive = true;
+    player.movePlayer(Direction::Right, storm);
+    EXPECT_EQ(tint.colour, (Rgb{0.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(MovementTest, CrossingTheEdgeEntersTheNextChunkWhateverIsThere) {
+    for (int dx = -1; dx <= 1; ++dx) PutGrassChunk({500 + dx, 502});
+    At(5, 0, {500, 501}).Become(game.tileRegistry.tiles["TILE_STONE"]);
+    player.y_pos = 29;
+    Move(Direction::Right);
+    EXPECT_EQ(world.currentChunk, (ChunkCoord{500, 501}));
+    EXPECT_EQ(player.x_pos, 5);
+    EXPECT_EQ(player.y_pos, 0);
+    EXPECT_FALSE(world.groundChunks.count({500, 499}));
+    // The chunks left behind were written to the save.
+    for (int dx = -1; dx <= 1; ++dx) {
+        const ChunkFileContents file = ReadChunkFile(world.ChunkPath({500 + dx, 499}));
+        EXPECT_TRUE(file.opened);
+        EXPECT_TRUE(file.damage.empty());
+    }
+
+    // And back across the same edge.
+    Move(Direction::Left);
+    EXPECT_EQ(world.currentChunk, (ChunkCoord{500, 500}));
+    EXPECT_EQ(player.y_pos, 29);
+}
+
+TEST_F(MovementTest, AimingMovesTheTargetInsteadOfThePlayer) {
+    player.aiming = true;
+    player.aimTarget = {5, 5};
+    Press(Direction::Up);
+    Press(Direction::Right);
+    EXPECT_EQ(player.aimTarget, (std::pair<int32_t, int32_t>{4, 6}));
+    EXPECT_EQ(player.x_pos, 5);
+    EXPECT_EQ(player.y_pos, 5);
+    EXPECT_TRUE(played.empty());
+}
+
+} // namespace

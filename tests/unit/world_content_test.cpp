@@ -1,0 +1,90 @@
+// The world over the real content: every tile the generator, the builders and the
+// structure files name is defined, and a world can be started, walked and reloaded.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game.h"
+#include "map/chunk_file.h"
+#include "map/structures.h"
+#include "map/world.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RealContentWorldTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::unique_ptr<ScopedCwd> cwd;
+    Game game;
+    World world;
+
+    void SetUp() override {
+        cwd = std::make_unique<ScopedCwd>(dir.path);
+        fs::create_directories("dat/saves/real/map");
+        fs::create_directories("dat/saves/real/entities");
+        fs::create_directory_symlink(fs::absolute(fs::path(cwd->old) / RuntimeDir()) / "dat/eid",
+                                     "dat/eid");
+        game.itemRegistry.Load();
+        game.tileRegistry.Load();
+        world.game = &game;
+        world.saveName = "real";
+    }
+
+    bool Defined(int id) {
+        const auto found = game.tileRegistry.names.find(id);
+        return found != game.tileRegistry.names.end() &&
+               game.tileRegistry.tiles.count(found->second);
+    }
+};
+
+TEST_F(RealContentWorldTest, StructureGridsNameDefinedTiles) {
+    const std::pair<const char*, const char*> sections[] = {
+        {"structures/structs.eid", "MONKEY_BAR"},  {"structures/structs.eid", "RADIO_SHACK"},
+        {"structures/houses.eid", "HOUSE_STAIRS"}, {"structures/houses.eid", "GARDEN_HOUSE"},
+        {"structures/houses.eid", "HOUSE_ATTIC"},
+    };
+    for (const auto& [file, name] : sections) {
+        SCOPED_TRACE(name);
+        const StructureGrid grid = ReadStructure(file, name);
+        ASSERT_GT(grid.width, 0);
+        ASSERT_GT(grid.height, 0);
+        EXPECT_EQ(grid.tiles.size(), static_cast<size_t>(grid.width * grid.height));
+        for (char c : grid.tiles) {
+            if (c == '~' || c == '+') continue;
+            EXPECT_TRUE(Defined(static_cast<unsigned char>(c))) << "tile id " << int(c);
+        }
+    }
+}
+
+// Start, build the shelter, walk a loop over four chunk edges, save and read back:
+// every cell of every chunk is a defined tile.
+TEST_F(RealContentWorldTest, WorldStartsWalksAndReloads) {
+    std::srand(3);
+    world.Start(2024, 17, -1);
+    EXPECT_EQ(world.BuildShelter(), (LocalPos{15, 15}));
+    for (LocalPos step : {LocalPos{30, 5}, {5, 30}, {-1, 5}, {5, -1}}) {
+        world.StepIntoNextChunk(step);
+    }
+    EXPECT_EQ(world.currentChunk, (ChunkCoord{500, 500}));
+    EXPECT_EQ(world.CurrentChunk()->At({15, 17}).id,
+              game.tileRegistry.tiles["TILE_WOOD_PLANKS"].id);
+
+    world.UnloadAll();
+    world.saveName = "real";
+    world.Start(world.landSeed, world.temperatureSeed, world.moistureSeed);
+    for (const auto& [coord, chunk] : world.groundChunks)
+        for (int x = 0; x < 30; ++x)
+            for (int y = 0; y < 30; ++y)
+                ASSERT_TRUE(Defined(chunk->tiles[x][y].id))
+                    << coord.first << "," << coord.second << " cell " << x << "," << y << " id "
+                    << chunk->tiles[x][y].id;
+    const Tile& campfire = world.CurrentChunk()->At({14, 14});
+    EXPECT_EQ(campfire.itemName, "CAMPFIRE");
+    EXPECT_NE(campfire.items, nullptr);
+}
+
+} // namespace
