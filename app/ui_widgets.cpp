@@ -1,0 +1,78 @@
+#include "ui_widgets.h"
+
+#include <imgui_internal.h>
+
+namespace ui {
+namespace {
+std::vector<WidgetRecord>& Records() {
+    static std::vector<WidgetRecord> records;
+    return records;
+}
+} // namespace
+
+const std::vector<WidgetRecord>& Recorded() { return Records(); }
+
+void BeginRecording() { Records().clear(); }
+
+void RecordLastItem(const char* label) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    Records().push_back(WidgetRecord{label, window ? window->Name : "", ImGui::GetItemRectMin(),
+                                     ImGui::GetItemRectMax()});
+}
+
+bool Button(const char* label, const ImVec2& size) {
+    const bool pressed = ImGui::Button(label, size);
+    RecordLastItem(label);
+    return pressed;
+}
+
+bool Selectable(const char* label, bool selected, ImGuiSelectableFlags flags, const ImVec2& size) {
+    const bool pressed = ImGui::Selectable(label, selected, flags, size);
+    RecordLastItem(label);
+    return pressed;
+}
+
+bool RadioButton(const char* label, bool active) {
+    const bool pressed = ImGui::RadioButton(label, active);
+    RecordLastItem(label);
+    return pressed;
+}
+
+bool Checkbox(const char* label, bool* value) {
+    const bool pressed = ImGui::Checkbox(label, value);
+    RecordLastItem(label);
+    return pressed;
+}
+
+bool InputText(const char* label, char* buffer, size_t size, ImGuiInputTextFlags flags) {
+    const bool changed = ImGui::InputText(label, buffer, size, flags);
+    RecordLastItem(label);
+    return changed;
+}
+
+bool SliderInt(const char* label, int* value, int min, int max, const char* format) {
+    const bool changed = ImGui::SliderInt(label, value, min, max, format);
+    RecordLastItem(label);
+    return changed;
+}
+
+bool SliderFloat(const char* label, float* value, float min, float max, const char* format) {
+    const bool changed = ImGui::SliderFloat(label, value, min, max, format);
+    RecordLastItem(label);
+    return changed;
+}
+
+bool DragFloat(const char* label, float* value, float speed, float min, float max,
+               const char* format) {
+    const bool changed = ImGui::DragFloat(label, value, speed, min, max, format);
+    RecordLastItem(label);
+    return changed;
+}
+
+bool CollapsingHeader(const char* label, ImGuiTreeNodeFlags flags) {
+    const bool open = ImGui::CollapsingHeader(label, flags);
+    RecordLastItem(label);
+    return open;
+}
+
+} // namespace ui

@@ -1,0 +1,38 @@
+#pragma once
+// Thin wrappers over the UI library's interactive widgets. Each records its label and
+// on-screen rectangle for the current frame, so tests (and tools) can find a widget
+// by its label and click it the way a player would.
+
+#include <imgui.h>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+struct WidgetRecord {
+    std::string label;  // the label as passed, including any "##id" suffix
+    std::string window; // the window it was drawn in
+    ImVec2 min;
+    ImVec2 max;
+};
+
+// Widgets drawn since the last call of BeginRecording (normally one frame).
+const std::vector<WidgetRecord>& Recorded();
+void BeginRecording();
+// Adds the last drawn item under `label`.
+void RecordLastItem(const char* label);
+
+bool Button(const char* label, const ImVec2& size = ImVec2(0, 0));
+bool Selectable(const char* label, bool selected = false, ImGuiSelectableFlags flags = 0,
+                const ImVec2& size = ImVec2(0, 0));
+bool RadioButton(const char* label, bool active);
+bool Checkbox(const char* label, bool* value);
+bool InputText(const char* label, char* buffer, size_t size, ImGuiInputTextFlags flags = 0);
+bool SliderInt(const char* label, int* value, int min, int max, const char* format = "%d");
+bool SliderFloat(const char* label, float* value, float min, float max,
+                 const char* format = "%.3f");
+bool DragFloat(const char* label, float* value, float speed, float min, float max,
+               const char* format = "%.3f");
+bool CollapsingHeader(const char* label, ImGuiTreeNodeFlags flags = 0);
+
+} // namespace ui

@@ -1,0 +1,82 @@
+#pragma once
+// Runs whole headless UI frames of the application and clicks widgets by their
+// label, feeding mouse events the way a player's clicks arrive.
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui_widgets.h"
+
+class UiDriver {
+public:
+    // Creates a UI context with a built font atlas (no renderer) of the given size.
+    explicit UiDriver(float width = 1344.0f, float height = 723.0f) {
+        context = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(width, height);
+        io.IniFilename = nullptr;
+        io.Fonts->AddFontDefault();
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    ~UiDriver() { ImGui::DestroyContext(context); }
+    UiDriver(const UiDriver&) = delete;
+    UiDriver& operator=(const UiDriver&) = delete;
+
+    // One frame: `draw` runs inside it (normally the app's ImguiRender).
+    void Frame(const std::function<void()>& draw) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 1.0f / 60.0f;
+        ui::BeginRecording();
+        ImGui::NewFrame();
+        draw();
+        ImGui::Render();
+    }
+
+    // The recorded widget with this exact label (or label without its "##id" part)
+    // in the last frame; the first match, optionally inside one window.
+    std::optional<ui::WidgetRecord> Find(const std::string& label,
+                                         const std::string& window = "") const {
+        for (const auto& r : ui::Recorded()) {
+            if (!window.empty() && r.window != window) continue;
+            const std::string shown = r.label.substr(0, r.label.find("##"));
+            if (r.label == label || shown == label) return r;
+        }
+        return std::nullopt;
+    }
+
+    bool Has(const std::string& label, const std::string& window = "") const {
+        return Find(label, window).has_value();
+    }
+
+    // Clicks the widget drawn with `label` in the last frame: a frame with the mouse
+    // over it and the button down, then a frame with the button released. Returns
+    // false when no such widget was drawn.
+    bool Click(const std::string& label, const std::function<void()>& draw,
+               const std::string& window = "") {
+        const auto found = Find(label, window);
+        if (!found) return false;
+        ImGuiIO& io = ImGui::GetIO();
+        const ImVec2 at((found->min.x + found->max.x) * 0.5f, (found->min.y + found->max.y) * 0.5f);
+        io.MousePos = at;
+        Frame(draw);
+        io.MouseDown[0] = true;
+        Frame(draw);
+        io.MouseDown[0] = false;
+        Frame(draw);
+        return true;
+    }
+
+    // Types text into the focused text field (click it first).
+    void Type(const std::string& text, const std::function<void()>& draw) {
+        ImGui::GetIO().AddInputCharactersUTF8(text.c_str());
+        Frame(draw);
+    }
+
+    ImGuiContext* context = nullptr;
+};
