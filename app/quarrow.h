@@ -1,10 +1,13 @@
 #pragma once
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "backgrounds.h"
 #include "game.h"
+#include "map/chunk.h"
+#include "noise/noise.h"
 #include "settings.h"
 #include "tembrix/core/app.h"
 #include "tembrix/objects/scene.h"
@@ -50,11 +53,140 @@ class Quarrow : public App {
     int chosenBackground = -1;
 
     // ===== Menus, saves, settings and character creation (menu_*.cpp) =====================
-    // (members and operations of the main menu, the save slots, the settings window,
-    // the popups and character creation are added here)
+    // Which menu windows are shown.
+    bool newGameMenuOpen = false;
+    bool loadGameMenuOpen = false;
+    bool deleteConfirmOpen = false;
+    bool characterCreationOpen = false;
+    // The save name typed or chosen in the two save menus (at most 127 characters).
+    char saveNameBuffer[128] = {};
+    // Folders found under "dat/saves", read when the load menu opens with an empty list.
+    std::vector<std::string> saveList;
+    int selectedSave = -1;
+    // The OpenGL viewport (x, y, width, height) the logo scene is drawn with, read
+    // while the menu is drawn; zero size stands for the whole window.
+    int sceneViewport[4] = {0, 0, 0, 0};
+
+    // The console's input line and the history entry the Up arrow recalled last.
+    char consoleInput[128] = {};
+    int historyCursor = -1;
+
+    // The structure editor's canvas, cursor (row, column) and the tile it paints.
+    std::shared_ptr<Chunk> editorCanvas;
+    LocalPos editorCursor{15, 15};
+    std::string editorTile = "TILE_STONE";
+    // The two noise fields of the menu's map-generation preview.
+    NoiseGenerator previewLandNoise;
+    NoiseGenerator previewMoistureNoise;
+    // Draws the random starting items of the seventh background.
+    std::mt19937 startingItemRandom{std::random_device{}()};
+
+    // Frame input during play (quarrow.cpp).
+    // One direction key: selects the neighbouring tile while choosing where to
+    // interact, moves the aim target while aiming, otherwise steps the player.
+    void DirectionKey(int direction);
+    // Redraws the aim line from the player towards the aim target in the effect grid.
+    void RedrawAimLine();
+    // The rows and columns the world view shows around the player.
+    void UpdateVisibleArea();
+    // Runs a line typed into the console (commands are handled by the console).
+    void RunConsoleCommand(const std::string& line);
+
+    // Screens and windows (menu_screen.cpp, menu_character.cpp, menu_settings.cpp).
+    void DrawMenuScreen();
+    void DrawMenuWindow();
+    void DrawNewGameMenu();
+    void DrawLoadGameMenu();
+    void DrawCharacterCreation();
+    void DrawSettingsWindow();
+    void DrawPopupNotices();
+
+    // What the menu buttons do (menu_saves.cpp, menu_character.cpp).
+    // "Create New Save": makes the save folder and a new world, then opens character
+    // creation. False (with a popup or a log line) when the name is refused.
+    bool CreateSave(const std::string& name);
+    // "Load Save": reads the save and starts playing it. False (with a popup) when
+    // the name is refused or there is nothing to load.
+    bool LoadSave(const std::string& name);
+    // "CONFIRM": deletes the selected save folder. False when nothing was deleted.
+    bool DeleteSelectedSave();
+    // Fills the save list from the folders under "dat/saves" when it is empty.
+    void RefreshSaveList();
+    // The start shared by new and loaded games; -1 seeds are drawn at random.
+    void StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moistureSeed);
+    // The sky behind the map takes the colour of the biome the player stands in at
+    // once, not only after the first step.
+    void TintForPlayer();
+    // Picks a background in character creation (the player's glyph turns white).
+    void ChooseBackground(int index);
+    // The starting inventory shown for a background ("?x ???" for the Amnesiac).
+    std::string StartingItemsPreview(const Background& background);
+    // "Start": hands out the chosen background's items and starts playing.
+    void StartCharacter();
+    // "Save Game": writes the save of the game being played. False when not written.
+    bool SaveGame();
+    // Leaving a game: empties the inventory, resets the player, unloads the world and
+    // shows the menu. Nothing is saved here.
+    void ReturnToMenu();
+    // "Exit to Menu" in the settings: saves the game being played, then leaves it.
+    void ExitToMenu();
+    // The settings window's volume controls.
+    void SetSfxVolume(float volume);
+    void SetMusicVolume(float volume);
 
     // ===== Game screen: world view, panels, inventory and crafting windows (screen_*.cpp) ==
-    // (members and operations of the game screen are added here)
+    // Item panels: the inventory entry picked (label and index), whether the "Use" menu
+    // is open, and the line picked in the selected tile's container or corpse list.
+    std::string selectedItemLabel;
+    int selectedItemIndex = 0;
+    bool useMenuOpen = false;
+    int selectedContainerIndex = 0;
+    // Crafting window: the recipe picked in either list and the material searched for.
+    std::string selectedRecipe;
+    int selectedRecipeIndex = 0;
+    char recipeSearch[128] = {};
+    // Debug window: the highest and lowest positive frame rates seen in this run.
+    double fpsHigh = 0.0;
+    double fpsLow = 0.0;
+
     // The game screen of the Playing state: "Map", the death screen, then the panels.
     void DrawGameScreen();
+    // The outer size of a "Map" window that shows the whole view at the current settings.
+    std::pair<float, float> MapWindowSize() const;
+    // The world view grid, drawn straight into the current window's draw list.
+    void DrawMapGrid();
+    // The "Dead" window; true when "Return to Menu" was pressed this frame.
+    bool DrawDeathScreen();
+    // Panels (screen_panels.cpp).
+    void DrawActionLog();
+    void DrawStats();
+    void DrawHelp();
+    void DrawSelectedBlock();
+    void DrawDebugWindow();
+    void DrawOverworldMap();
+    // Item windows and the item sections of the selected tile (screen_items.cpp).
+    void DrawInventory();
+    void DrawCurrentItem();
+    void DrawEquipment();
+    void DrawCrafting();
+    void DrawTileItemActions(Tile& tile);
+    void DrawAdditionalOptions(Tile& tile);
+    // One list of items on the selected tile (a container or a corpse) with its buttons.
+    void DrawItemList(const char* header, std::vector<Item>& items, ItemContainer* container);
+
+    // What the item buttons do.
+    void SelectInventoryEntry(int index);
+    // Forgets the picked entry when it no longer names one; true while one is picked.
+    bool CheckItemSelection();
+    void ConsumeSelectedItem();
+    void UseSelectedItemOnSelf();
+    void EquipSelectedItem();
+    void UnequipSlot(int slot);
+    void DropSelectedItem();
+    void CollectSelectedTile();
+    void CraftSelectedRecipe();
+    void ToggleSelectedRecipeSaved();
+    void CloseCrafting();
+    // The chunk of the current level that owns a tile, or null.
+    Chunk* ChunkOwning(const Tile& tile);
 };

@@ -74,6 +74,57 @@ class Game:
             subprocess.run(["xdotool", "key", "--window", wid, "--delay", str(delay_ms), k], check=True)
             time.sleep(delay_ms / 1000.0)
 
+    def focus(self):
+        """Gives the window the keyboard focus, so keys reach it wherever the pointer is."""
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(self.window.id)], check=True)
+
+    def click(self, x, y, settle=0.3):
+        """Moves the pointer to (x, y) in the window, clicks the left button, then
+        moves the pointer off the window so nothing is left highlighted under it."""
+        wid = str(self.window.id)
+        subprocess.run(["xdotool", "mousemove", "--window", wid, str(int(x)), str(int(y))],
+                       check=True)
+        time.sleep(settle)
+        subprocess.run(["xdotool", "mousedown", "1"], check=True)
+        time.sleep(0.1)
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+        time.sleep(settle)
+        self.pointer_away()
+
+    def pointer_away(self):
+        geometry = self.window.get_geometry()
+        subprocess.run(["xdotool", "mousemove", str(geometry.x + geometry.width + 20),
+                        str(geometry.y + geometry.height + 20)], check=True)
+        time.sleep(0.1)
+
+    def type(self, text, delay_ms=60):
+        """Types text with real key events into the focused window."""
+        subprocess.run(["xdotool", "type", "--delay", str(delay_ms), text], check=True)
+        time.sleep(0.2)
+
+    def press(self, key, hold=0.1, after=0.1):
+        """Holds a key down long enough for the game to see it in a frame, then
+        releases it (the game reads key states once a frame)."""
+        subprocess.run(["xdotool", "keydown", key], check=True)
+        time.sleep(hold)
+        subprocess.run(["xdotool", "keyup", key], check=True)
+        time.sleep(after)
+
+    def window_image(self, name=None):
+        """The window's pixels as a PIL image (RGB); also kept as <name>.png."""
+        from PIL import Image
+        path = self.screenshot(name or "_last")
+        image = Image.open(path).convert("RGB")
+        geometry = self.window.get_geometry()
+        origin = self.window.translate_coords(self.dpy.screen().root, 0, 0)
+        x, y = -origin.x, -origin.y
+        image = image.crop((x, y, x + geometry.width, y + geometry.height))
+        if name:
+            image.save(path)
+        else:
+            os.remove(path)
+        return image
+
     def close(self, timeout=20.0):
         """Asks the window to close through WM_DELETE_WINDOW; returns the exit code."""
         wm_protocols = self.dpy.intern_atom("WM_PROTOCOLS")
@@ -106,6 +157,95 @@ class Game:
     def cleanup(self):
         self.kill()
         shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+def _is_button_pixel(pixel):
+    # The UI's buttons: a translucent blue over the dark window background.
+    r, g, b = pixel
+    return 95 <= b <= 135 and b - r >= 55 and 0.5 * b <= g <= 0.75 * b
+
+
+def find_buttons(image, region=None, min_width=24, min_height=14):
+    """Rectangles (x0, y0, x1, y1) of the buttons drawn in the image (or a region of
+    it), top to bottom and left to right. A button is a block of button colour; its
+    label only cuts holes into it."""
+    x0, y0, x1, y1 = region or (0, 0, image.width, image.height)
+    pixels = image.load()
+    parent = {}
+
+    def root(i):
+        while parent[i] != i:
+            parent[i] = parent[parent[i]]
+            i = parent[i]
+        return i
+
+    runs = []  # (y, a, b)
+    previous = []  # indices of runs in the row above
+    for y in range(y0, y1):
+        current = []
+        start = None
+        for x in range(x0, x1 + 1):
+            inside = x < x1 and _is_button_pixel(pixels[x, y])
+            if inside and start is None:
+                start = x
+            elif not inside and start is not None:
+                # Short runs are kept too: they are the pieces between label letters.
+                index = len(runs)
+                runs.append((y, start, x))
+                parent[index] = index
+                current.append(index)
+                for above in previous:
+                    _, a, b = runs[above]
+                    if start < b and x > a:
+                        parent[root(index)] = root(above)
+                start = None
+        previous = current
+    boxes = {}
+    for index, (y, a, b) in enumerate(runs):
+        r = root(index)
+        box = boxes.setdefault(r, [a, y, b, y + 1])
+        box[0], box[1] = min(box[0], a), min(box[1], y)
+        box[2], box[3] = max(box[2], b), max(box[3], y + 1)
+
+    def row(box, y):
+        return [pixels[x, y] for x in range(box[0], box[2])]
+
+    def solid(box, y):
+        values = row(box, y)
+        return sum(1 for p in values if _is_button_pixel(p)) >= 0.9 * len(values)
+
+    def title_bar(box):
+        # The title bar of the focused window is a brighter blue than a button.
+        values = row(box, box[1])
+        return sum(p[2] for p in values) / len(values) >= 119
+
+    found = [tuple(b) for b in boxes.values()
+             if b[2] - b[0] >= min_width and b[3] - b[1] >= min_height
+             and solid(b, b[1]) and solid(b, b[3] - 1) and not title_bar(b)]
+    return sorted(found, key=lambda b: (b[1], b[0]))
+
+
+def centre(box):
+    return ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+
+
+def new_buttons(before, after):
+    """Buttons of `after` that are not in `before` (allowing a pixel of drift)."""
+    def known(box):
+        return any(all(abs(p - q) <= 2 for p, q in zip(box, old)) for old in before)
+    return [box for box in after if not known(box)]
+
+
+def changed_pixels(a, b, region):
+    """How many pixels of the region differ between two images of the same size."""
+    x0, y0, x1, y1 = region
+    pa, pb = a.load(), b.load()
+    count = 0
+    for y in range(y0, y1, 2):
+        for x in range(x0, x1, 2):
+            if pa[x, y] != pb[x, y]:
+                count += 1
+    return count * 4
 
 
 def args():

@@ -1,0 +1,121 @@
+// Character creation: the background story that decides the starting inventory, and
+// "Start", which enters the new game.
+
+#include <imgui.h>
+
+#include "menu_layout.h"
+#include "quarrow.h"
+#include "sound.h"
+#include "tembrix/core/engine.h"
+#include "ui_widgets.h"
+
+namespace {
+
+// The background whose starting items are drawn at random.
+constexpr int kRandomItemsBackground = 6;
+constexpr const char* kDivider = "~=~=~=~=~=~=~=~=~=~=~=~=~=~=~=~=~=~";
+
+} // namespace
+
+void Quarrow::DrawCharacterCreation() {
+    const ImGuiIO& io = ImGui::GetIO();
+    const menu_layout::Layout layout =
+        menu_layout::Compute(io.DisplaySize, menu_layout::LogoRect(io.DisplaySize, sceneViewport,
+                                                                   io.DisplayFramebufferScale));
+    ImGui::SetNextWindowPos(layout.characterPos, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(layout.characterSize, ImGuiCond_FirstUseEver);
+    // Opaque, so the logo behind does not show through the text.
+    ImGui::SetNextWindowBgAlpha(1.0f);
+    ImGui::Begin("Create your Character", nullptr, ImGuiWindowFlags_NoCollapse);
+    ImGui::TextWrapped("Choose a background story for your character. This will determine "
+                       "your starting inventory.");
+    ImGui::TextUnformatted("-----------------------------------------------");
+    // The stories on the left, the chosen one with its items on the right, so the
+    // whole choice fits in view.
+    if (ImGui::BeginTable("##backgrounds", 2, ImGuiTableFlags_SizingStretchProp)) {
+        ImGui::TableSetupColumn("stories", ImGuiTableColumnFlags_WidthStretch, 1.0f);
+        ImGui::TableSetupColumn("chosen", ImGuiTableColumnFlags_WidthStretch, 2.0f);
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(0);
+        for (size_t i = 0; i < backgrounds.size(); ++i) {
+            const std::string label = backgrounds[i].name + "##background" + std::to_string(i);
+            if (ui::Selectable(label.c_str(), chosenBackground == static_cast<int>(i))) {
+                PlaySound("crunchy_click");
+                ChooseBackground(static_cast<int>(i));
+            }
+        }
+        ImGui::TableSetColumnIndex(1);
+        if (chosenBackground >= 0 && chosenBackground < static_cast<int>(backgrounds.size())) {
+            const Background& background = backgrounds[static_cast<size_t>(chosenBackground)];
+            ImGui::TextUnformatted(kDivider);
+            ImGui::TextWrapped("%s", background.description.c_str());
+            ImGui::TextUnformatted("--Starting Inventory--");
+            ImGui::TextWrapped("%s", StartingItemsPreview(background).c_str());
+            ImGui::TextUnformatted(kDivider);
+            game.inventory.colour = {1.0f, 1.0f, 1.0f};
+            if (ui::Button("Start", ImVec2(ImGui::GetContentRegionAvail().x, 0.0f))) {
+                PlaySound("crunchy_click");
+                StartCharacter();
+            }
+        }
+        ImGui::EndTable();
+    }
+    ImGui::End();
+}
+
+void Quarrow::ChooseBackground(int index) {
+    if (index < 0 || index >= static_cast<int>(backgrounds.size())) return;
+    chosenBackground = index;
+    game.inventory.colour = {1.0f, 1.0f, 1.0f};
+}
+
+std::string Quarrow::StartingItemsPreview(const Background& background) {
+    if (background.name == "Amnesiac") return "?x ???";
+    std::string preview;
+    const size_t pairs = std::min(background.items.size(), background.itemAmounts.size());
+    for (size_t j = 0; j < pairs; ++j) {
+        const auto found = game.itemRegistry.items.find(background.items[j]);
+        // An id without a definition shows as itself.
+        const std::string& shown =
+            found != game.itemRegistry.items.end() ? found->second.name : background.items[j];
+        preview += std::to_string(background.itemAmounts[j]) + "x " + shown + "\n";
+    }
+    return preview;
+}
+
+void Quarrow::StartCharacter() {
+    if (chosenBackground < 0 || chosenBackground >= static_cast<int>(backgrounds.size())) return;
+    const Background& background = backgrounds[static_cast<size_t>(chosenBackground)];
+    ItemRegistry& registry = game.itemRegistry;
+
+    if (chosenBackground == kRandomItemsBackground) {
+        // Two to four items drawn from every item there is.
+        std::vector<const Item*> pool;
+        for (const auto& entry : registry.items)
+            if (!entry.second.id.empty()) pool.push_back(&entry.second);
+        if (!pool.empty()) {
+            std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
+            int added = 0;
+            do {
+                game.inventory.AddItem(*pool[pick(startingItemRandom)], 1);
+                ++added;
+            } while (added < 2 + std::rand() % 3);
+        }
+    } else {
+        // Only pairs of an item and its amount count; a list longer than the other is
+        // reported when the backgrounds are read.
+        const size_t pairs = std::min(background.items.size(), background.itemAmounts.size());
+        for (size_t j = 0; j < pairs; ++j)
+            game.inventory.AddItemById(background.items[j], background.itemAmounts[j], registry);
+    }
+    game.inventory.Compact();
+
+    PlayTrack("dat/sounds/music/ambient12.wav", "ambient_day");
+    Engine::Instance().SetTrackVolume(game.settings.musicSound, "ambient_day");
+
+    newGameMenuOpen = false;
+    loadGameMenuOpen = false;
+    characterCreationOpen = false;
+    gameState = GameState::Playing;
+    UpdateVisibleArea();
+}

@@ -1,0 +1,240 @@
+// What the menu buttons do: creating, loading, deleting and saving games, the start
+// every game shares, and leaving a game for the menu.
+
+#include <algorithm>
+#include <filesystem>
+
+#include "quarrow.h"
+#include "save/save_folder.h"
+#include "save/save_game.h"
+#include "sound.h"
+#include "tembrix/core/engine.h"
+#include "tembrix/core/log.h"
+
+namespace {
+
+constexpr const char* kDayTrack = "ambient_day";
+constexpr const char* kNightTrack = "night_music";
+constexpr const char* kDayMusic = "dat/sounds/music/ambient12.wav";
+constexpr const char* kNightMusic = "dat/sounds/music/night_zombos.wav";
+// The chunk a new world starts in.
+constexpr ChunkCoord kStartChunk{500, 500};
+
+// Why a typed save name cannot name a save folder, or the empty text when it can.
+std::string SaveNameProblem(const std::string& name) {
+    if (name.empty()) return "Empty save name.";
+    if (name == "." || name == "..") return "\"" + name + "\" is not a save name.";
+    if (name.find_first_of("/\\") != std::string::npos)
+        return "A save name cannot contain / or \\.";
+    if (!Saves::IsValidSaveName(name)) return "A save name cannot contain : or control characters.";
+    return "";
+}
+
+// Puts away the world in memory: its ground chunks are written to the save they
+// belong to, and every level is emptied, so the next game starts from its own files.
+void LeaveWorld(World& world) {
+    if (Saves::IsValidSaveName(world.saveName))
+        world.UnloadAll();
+    else
+        world.groundChunks.clear();
+    world.undergroundChunks.clear();
+    world.upstairsChunks.clear();
+    world.saveName.clear();
+    world.level = Level::Ground;
+}
+
+} // namespace
+
+bool Quarrow::CreateSave(const std::string& name) {
+    const std::string problem = SaveNameProblem(name);
+    if (!problem.empty()) {
+        uiState.ShowPopup("Error", problem);
+        return false;
+    }
+    const std::string folder = Saves::kRoot + name;
+    if (!Saves::CreateDirectory(folder)) {
+        LOG("Failed to create save or save exists!", kLogRed);
+        uiState.ShowPopup("Error", "A save named \"" + name + "\" already exists.");
+        return false;
+    }
+    for (const char* sub : {"/map", "/entities", "/entities/unique", "/entities/leaders"})
+        Saves::CreateDirectory(folder + sub);
+    LOG("New save created successfully!", kLogGreen);
+    saveList.clear();
+
+    // A new world starts afresh even after another game in this run.
+    LeaveWorld(game.world);
+    game.world.saveName = name;
+    game.world.currentChunk = kStartChunk;
+    game.inventory.Clear();
+    game.crafting.savedRecipes.clear();
+    game.player.Reset();
+    StartGame(-1, -1, -1);
+    const LocalPos start = game.world.BuildShelter();
+    game.player.x_pos = start.first;
+    game.player.y_pos = start.second;
+    TintForPlayer();
+    UpdateVisibleArea();
+
+    characterCreationOpen = true;
+    return true;
+}
+
+void Quarrow::RefreshSaveList() {
+    selectedSave = -1;
+    saveList.clear();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("dat/saves", ec)) {
+        // Only real folders are saves; a link could lead out of the saves folder.
+        std::error_code entryError;
+        if (entry.is_symlink(entryError) || !entry.is_directory(entryError)) continue;
+        saveList.push_back(entry.path().filename().string());
+    }
+    std::sort(saveList.begin(), saveList.end());
+}
+
+bool Quarrow::LoadSave(const std::string& name) {
+    const std::string problem = SaveNameProblem(name);
+    if (!problem.empty()) {
+        uiState.ShowPopup("Error", problem);
+        return false;
+    }
+    if (!Saves::PathExists(Saves::SaveFolderPath(name))) {
+        uiState.ShowPopup("Error", "No save found.");
+        saveNameBuffer[0] = '\0';
+        return false;
+    }
+
+    // Whatever the last game left on the body does not carry over.
+    game.player.Reset();
+    selection.Clear();
+    isDead = false;
+    LeaveWorld(game.world);
+    const LoadedGame loaded = LoadGame(name, game.player, game.inventory, game.crafting,
+                                       game.settings, game.world, game.itemRegistry);
+    if (!loaded.found) {
+        // A folder without its save file (a new game closed before it was played)
+        // has no seeds or player to start from.
+        uiState.ShowPopup("Error", "The save \"" + name + "\" holds no saved game.");
+        return false;
+    }
+    game.world.saveName = name;
+
+    StartGame(loaded.landSeed, loaded.temperatureSeed, loaded.moistureSeed);
+    gameState = GameState::Playing;
+    const int32_t time = game.world.timeOfDay;
+    if (time >= 900 && time < 2850)
+        PlayTrack(kDayMusic, kDayTrack);
+    else
+        PlayTrack(kNightMusic, kNightTrack);
+    game.world.SetWeather(loaded.weather);
+    TintForPlayer();
+
+    Engine& engine = Engine::Instance();
+    engine.SetMasterVolume(game.settings.sfxSound);
+    engine.SetTrackVolume(game.settings.musicSound, kDayTrack);
+
+    loadGameMenuOpen = false;
+    newGameMenuOpen = false;
+    characterCreationOpen = false;
+    UpdateVisibleArea();
+    return true;
+}
+
+bool Quarrow::DeleteSelectedSave() {
+    deleteConfirmOpen = false;
+    if (selectedSave < 0 || selectedSave >= static_cast<int>(saveList.size())) {
+        LOG("No save selected!", kLogRed);
+        return false;
+    }
+    const std::string name = saveList[static_cast<size_t>(selectedSave)];
+    // The list holds folder names read from "dat/saves", but never delete anything
+    // that is not one plain folder inside it.
+    const std::uintmax_t removed =
+        Saves::IsValidSaveName(name) ? Saves::RemoveAll(Saves::kRoot + name) : 0;
+    if (removed == 0) {
+        LOG("Failed to delete save!", kLogRed);
+        return false;
+    }
+    LOG("Save deleted successfully!", kLogGreen);
+    saveList.erase(saveList.begin() + selectedSave);
+    selectedSave = -1;
+    saveNameBuffer[0] = '\0';
+    return true;
+}
+
+void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moistureSeed) {
+    // The background tint follows the biome underfoot from the first step on.
+    game.backgroundTint.Reset();
+    // Clear weather (the rain stops), a fresh weather countdown, the start time of
+    // day and 500 ms ticks.
+    game.world.StartClock();
+    game.crafting.LoadRecipes();
+    game.world.Start(landSeed, temperatureSeed, moistureSeed);
+
+    Factions& factions = game.factions;
+    factions.Add("Human_W")->enemies.insert({"Zombie", "Bandit"});
+    factions.Add("Zombie")->enemies.insert({"Human_W", "Wildlife"});
+    factions.Add("Bandit")->enemies.insert({"Human_W", "Zombie"});
+
+    game.actionLog.Append("Press H to open the help menu.");
+}
+
+void Quarrow::TintForPlayer() {
+    game.backgroundTint.Follow(game.world, game.player.x_pos, game.player.y_pos,
+                               game.world.clock.StormActive());
+}
+
+bool Quarrow::SaveGame() {
+    // A dead player's game is not written: the last save stays the state to go back to.
+    if (gameState != GameState::Playing || isDead) return false;
+    return ::SaveGame(game.player, game.inventory, game.crafting, game.settings, game.world);
+}
+
+void Quarrow::ReturnToMenu() {
+    gameState = GameState::Menu;
+    game.inventory.Clear();
+    game.player.Reset();
+    // The ground chunks are written to the save; the other levels belong to the
+    // game just left and are dropped, so a following game never finds them.
+    LeaveWorld(game.world);
+    game.crafting.savedRecipes.clear();
+    game.actionLog.Clear();
+    isDead = false;
+    interactMode = false;
+    selection.Clear();
+    uiState.tradeMode = false;
+    uiState.craftingShown = false;
+    uiState.consoleShown = false;
+    uiState.settingsShown = false;
+
+    // The menu plays no music.
+    Engine& engine = Engine::Instance();
+    for (const char* track : {kDayTrack, kNightTrack, "ambient_cave", "rain", "crickets"})
+        engine.StopTrack(track);
+    saveList.clear();
+}
+
+void Quarrow::ExitToMenu() {
+    uiState.settingsShown = false;
+    uiState.consoleShown = false;
+    chosenBackground = -1;
+    if (gameState != GameState::Playing) return;
+    SaveGame();
+    ReturnToMenu();
+}
+
+void Quarrow::SetSfxVolume(float volume) {
+    game.settings.sfxSound = volume;
+    Engine& engine = Engine::Instance();
+    engine.SetMasterVolume(volume);
+    engine.SetTrackVolume(volume, "rain");
+    engine.SetTrackVolume(volume, "crickets");
+}
+
+void Quarrow::SetMusicVolume(float volume) {
+    game.settings.musicSound = volume;
+    Engine& engine = Engine::Instance();
+    for (const char* track : {kDayTrack, kNightTrack, "ambient_cave"})
+        engine.SetTrackVolume(volume, track);
+}

@@ -1,0 +1,134 @@
+// The menu screen: the "Menu" window with "New Game" and "Continue Game", the
+// "New Game Menu" that creates a save, and the "Load Game Menu" that lists, loads
+// and deletes saves.
+
+#include <cstring>
+#include <glad/gl.h>
+#include <imgui.h>
+
+#include "menu_layout.h"
+#include "quarrow.h"
+#include "tembrix/core/engine.h"
+#include "ui_widgets.h"
+
+namespace {
+
+const ImVec4 kDangerColour(0.6f, 0.1f, 0.1f, 1.0f);
+
+// Copies a name into the 128-byte save name buffer, cut to 127 characters.
+void CopyToBuffer(char (&buffer)[128], const std::string& text) {
+    const size_t length = std::min(text.size(), sizeof buffer - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
+// The width left for a widget in `width` once its label is drawn beside it.
+float LabelledWidth(float width, const char* label) {
+    return width - ImGui::CalcTextSize(label).x - ImGui::GetStyle().ItemInnerSpacing.x;
+}
+
+// Where the menu windows open this frame.
+menu_layout::Layout MenuLayout(const int viewport[4]) {
+    const ImGuiIO& io = ImGui::GetIO();
+    return menu_layout::Compute(io.DisplaySize, menu_layout::LogoRect(io.DisplaySize, viewport,
+                                                                      io.DisplayFramebufferScale));
+}
+
+} // namespace
+
+void Quarrow::DrawMenuScreen() {
+    // The logo is drawn with whatever viewport the scene had; only a real window
+    // has one to read.
+    if (Engine::Instance().window.handle) glGetIntegerv(GL_VIEWPORT, sceneViewport);
+    ImFont* font = Engine::Instance().GetFont("ui");
+    if (font) ImGui::PushFont(font);
+    if (newGameMenuOpen) DrawNewGameMenu();
+    if (loadGameMenuOpen) DrawLoadGameMenu();
+    DrawMenuWindow();
+    if (font) ImGui::PopFont();
+}
+
+void Quarrow::DrawMenuWindow() {
+    const menu_layout::Layout layout = MenuLayout(sceneViewport);
+    ImGui::SetNextWindowPos(layout.menuPos, ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.0f));
+    ImGui::Begin("Menu", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+    if (characterCreationOpen) DrawCharacterCreation();
+    const ImVec2 button(layout.menuButtonWidth, ImGui::GetFrameHeight() * 1.5f);
+    if (ui::Button("New Game", button)) {
+        PlaySound("crunchy_click");
+        newGameMenuOpen = true;
+    }
+    if (ui::Button("Continue Game", button)) {
+        PlaySound("crunchy_click");
+        // Read the saves afresh each time the list is opened, so a save made earlier
+        // in this run is listed too.
+        saveList.clear();
+        loadGameMenuOpen = true;
+    }
+    ImGui::End();
+}
+
+void Quarrow::DrawNewGameMenu() {
+    const menu_layout::Layout layout = MenuLayout(sceneViewport);
+    ImGui::SetNextWindowPos(layout.newGamePos, ImGuiCond_FirstUseEver);
+    ImGui::Begin("New Game Menu", &newGameMenuOpen,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+    const float width = layout.columnWidth - ImGui::GetStyle().WindowPadding.x * 2;
+    ImGui::PushItemWidth(LabelledWidth(width, "Save Name"));
+    ui::InputText("Save Name", saveNameBuffer, sizeof saveNameBuffer);
+    ImGui::PopItemWidth();
+    if (ui::Button("Create New Save", ImVec2(width, 0.0f))) {
+        PlaySound("crunchy_click");
+        CreateSave(saveNameBuffer);
+    }
+    ImGui::End();
+}
+
+void Quarrow::DrawLoadGameMenu() {
+    if (saveList.empty()) RefreshSaveList();
+
+    const menu_layout::Layout layout = MenuLayout(sceneViewport);
+    ImGui::SetNextWindowPos(layout.loadGamePos, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Load Game Menu", &loadGameMenuOpen,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = layout.columnWidth - style.WindowPadding.x * 2;
+
+    const ImVec2 listSize(LabelledWidth(width, "Saves"),
+                          ImGui::GetTextLineHeightWithSpacing() * 8 + style.FramePadding.y * 2);
+    if (ImGui::BeginListBox("Saves", listSize)) {
+        for (size_t i = 0; i < saveList.size(); ++i) {
+            const bool selected = selectedSave == static_cast<int>(i);
+            const std::string label = saveList[i] + "##save" + std::to_string(i);
+            if (ui::Selectable(label.c_str(), selected)) {
+                selectedSave = static_cast<int>(i);
+                CopyToBuffer(saveNameBuffer, saveList[i]);
+            }
+        }
+        ImGui::EndListBox();
+    }
+
+    ImGui::PushItemWidth(LabelledWidth(width, "Save Name"));
+    ui::InputText("Save Name", saveNameBuffer, sizeof saveNameBuffer);
+    ImGui::PopItemWidth();
+
+    if (ui::Button("Load Save", ImVec2(width, 0.0f))) {
+        PlaySound("crunchy_click");
+        LoadSave(saveNameBuffer);
+    }
+
+    ImGui::PushStyleColor(ImGuiCol_Button, kDangerColour);
+    if (ui::Button("Delete Save", ImVec2(width, 0.0f))) deleteConfirmOpen = true;
+    if (deleteConfirmOpen) {
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+        ImGui::TextWrapped(
+            "Are you sure you want to delete this save? This action cannot be undone.");
+        ImGui::PopTextWrapPos();
+        if (ui::Button("CONFIRM", ImVec2(width, 0.0f))) {
+            PlaySound("crunchy_click");
+            DeleteSelectedSave();
+        }
+    }
+    ImGui::PopStyleColor();
+    ImGui::End();
+}

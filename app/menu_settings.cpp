@@ -1,0 +1,90 @@
+// The "Settings" window and the popup notices, both drawn in every state.
+
+#include <algorithm>
+#include <imgui.h>
+
+#include "quarrow.h"
+#include "tembrix/core/engine.h"
+#include "ui_widgets.h"
+
+void Quarrow::DrawSettingsWindow() {
+    ImFont* font = Engine::Instance().GetFont("ui");
+    if (font) ImGui::PushFont(font);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float width = std::clamp(display.x * 0.36f, 360.0f, 640.0f);
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_FirstUseEver,
+                            ImVec2(0.5f, 0.5f));
+    // Opaque, so the game screen behind does not show through the controls.
+    ImGui::SetNextWindowBgAlpha(1.0f);
+    // The window fits its contents, which grow while the debug window is open.
+    ImGui::Begin("Settings", &uiState.settingsShown,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+    const float inner = width - ImGui::GetStyle().WindowPadding.x * 2.0f;
+    ImGui::PushItemWidth(inner * 0.5f);
+
+    const float half = (inner - ImGui::GetStyle().ItemSpacing.x) * 0.5f;
+    if (ui::Button("Save Game", ImVec2(half, 0.0f))) {
+        PlaySound("crunchy_click");
+        if (SaveGame()) game.actionLog.Append("Game saved.");
+    }
+    ImGui::SameLine();
+    if (ui::Button("Exit to Menu", ImVec2(half, 0.0f))) {
+        PlaySound("crunchy_click");
+        ExitToMenu();
+    }
+
+    PlayerSettings& settings = game.settings;
+    ImGui::TextUnformatted("\n--UI Settings--");
+    ui::SliderInt("View Distance (Width)", &settings.yDist, 5, 40, "%d");
+    ui::SliderInt("View Distance (Height)", &settings.xDist, 5, 40, "%d");
+    ui::SliderFloat("Font Size ", &settings.uiFontSize, 8.0f, 64.0f, "%.3f");
+
+    ImGui::TextUnformatted("\n--Sound Settings--");
+    float sfx = settings.sfxSound;
+    if (ui::SliderFloat("SFX Volume Level", &sfx, 0.0f, 1.0f, "%.3f")) SetSfxVolume(sfx);
+    float music = settings.musicSound;
+    if (ui::SliderFloat("Music Volume Level", &music, 0.0f, 1.0f, "%.3f")) SetMusicVolume(music);
+
+    ImGui::TextUnformatted("\n--Graphics Settings--");
+    if (game.world.level == Level::Ground &&
+        ui::RadioButton("Center camera on Player", centerCamera))
+        centerCamera = !centerCamera;
+    if (ui::RadioButton("Show Shadows", showShadows)) showShadows = !showShadows;
+
+    if (uiState.debugShown) {
+        ImGui::TextUnformatted("\n--Debug Settings--");
+        ui::DragFloat("Vignette Strength", &game.world.clock.vignetteStrength, 0.1f, 0.0f, 2.0f,
+                      "%.3f");
+        ui::SliderInt("Y Separator Value", &settings.ySep, 0, 20, "%d");
+    }
+
+    ImGui::PopItemWidth();
+    ImGui::End();
+    if (font) ImGui::PopFont();
+}
+
+void Quarrow::DrawPopupNotices() {
+    if (uiState.popups.empty()) return;
+    ImFont* font = Engine::Instance().GetFont("ui");
+    if (font) ImGui::PushFont(font);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    // Notices open in the middle, each a little below the one before, in front of
+    // everything else.
+    float offset = 0.0f;
+    std::string closed;
+    for (const auto& [title, text] : uiState.popups) {
+        const ImVec2 centre(display.x * 0.5f, display.y * 0.5f);
+        ImGui::SetNextWindowPos(ImVec2(centre.x, centre.y + offset), ImGuiCond_Appearing,
+                                ImVec2(0.5f, 0.5f));
+        offset += ImGui::GetFrameHeightWithSpacing() * 3.0f;
+        ImGui::SetNextWindowBgAlpha(1.0f);
+        ImGui::Begin(title.c_str(), nullptr,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+        if (ImGui::IsWindowAppearing()) ImGui::SetWindowFocus();
+        ImGui::TextUnformatted(text.c_str());
+        if (ui::Button("Close", ImVec2(ImGui::GetContentRegionAvail().x, 0.0f))) closed = title;
+        ImGui::End();
+    }
+    if (!closed.empty()) uiState.popups.erase(closed);
+    if (font) ImGui::PopFont();
+}

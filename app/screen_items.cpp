@@ -1,0 +1,404 @@
+// The item windows of the game screen: the inventory list, the current item with its
+// actions, the equipment, crafting, and the item sections of the selected tile (drop,
+// collect, containers and corpses, and the tile changes made with the held item).
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "quarrow.h"
+#include "screen_layout.h"
+#include "tembrix/core/engine.h"
+#include "ui_widgets.h"
+#include "world_view.h"
+
+namespace {
+
+constexpr float kItemGlyphSize = 32.0f;
+
+// The two bars of a liquid-holding or drying item take the colour of its liquid.
+void LiquidBar(float fraction, const std::string& liquidLabel) {
+    ImVec4 fill(0.6f, 0.6f, 0.6f, 1.0f), back(0.2f, 0.2f, 0.2f, 1.0f);
+    if (liquidLabel == "Water") {
+        fill = ImVec4(0.0f, 0.5f, 1.0f, 1.0f);
+        back = ImVec4(0.0f, 0.0f, 0.45f, 1.0f);
+    } else if (liquidLabel == "Blood") {
+        fill = ImVec4(0.75f, 0.0f, 0.0f, 1.0f);
+        back = ImVec4(0.25f, 0.0f, 0.0f, 1.0f);
+    } else if (liquidLabel == "Fire") {
+        const Rgba f = FireColor();
+        fill = ImVec4(f[0], f[1], f[2], f[3]);
+        back = ImVec4(0.35f, 0.25f, 0.0f, 1.0f);
+    }
+    ImGui::PushStyleColor(ImGuiCol_PlotHistogram, fill);
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, back);
+    ImGui::ProgressBar(fraction, ImVec2(-1.0f, 0.0f));
+    ImGui::PopStyleColor(2);
+}
+
+void DurabilityBar(const Item& item) {
+    if (item.maxDurability == -1.0f) return;
+    ImGui::TextUnformatted("-- Durability --");
+    const float fraction = item.maxDurability > 0.0f ? item.durability / item.maxDurability : 0.0f;
+    ImGui::ProgressBar(fraction, ImVec2(-1.0f, 0.0f));
+}
+
+// The item's glyph from the glyph font at 32 pixels, or "!" when it has none.
+void ItemGlyphLarge(Game& game, const std::string& id) {
+    const auto found = game.itemRegistry.glyphs.find(id);
+    const std::string text = found == game.itemRegistry.glyphs.end()
+                                 ? std::string("!")
+                                 : game.glyphCatalogue.Get(found->second);
+    const auto colour = game.itemRegistry.colors.find(id);
+    const Rgb c = colour == game.itemRegistry.colors.end() ? Rgb{1.0f, 1.0f, 1.0f} : colour->second;
+    ImFont* font = Engine::Instance().GetFont("main");
+    if (!font) font = ImGui::GetFont();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::GetWindowDrawList()->AddText(
+        font, kItemGlyphSize, ImVec2(std::floor(at.x), std::floor(at.y)),
+        ImGui::ColorConvertFloat4ToU32(ImVec4(c[0], c[1], c[2], 1.0f)), text.data(),
+        text.data() + text.size());
+    ImGui::Dummy(ImVec2(kItemGlyphSize, kItemGlyphSize));
+}
+
+} // namespace
+
+// --- what the buttons do ---------------------------------------------------------------------
+
+void Quarrow::SelectInventoryEntry(int index) {
+    if (index < 0 || index >= static_cast<int>(game.inventory.items.size())) return;
+    selectedItemIndex = index;
+    selectedItemLabel = game.inventory.labels[static_cast<size_t>(index)];
+}
+
+bool Quarrow::CheckItemSelection() {
+    if (selectedItemLabel.empty()) return false;
+    if (game.inventory.EntryAt(selectedItemIndex)) return true;
+    // The entry was used up, dropped or put away: nothing is picked any more.
+    selectedItemLabel.clear();
+    selectedItemIndex = 0;
+    useMenuOpen = false;
+    return false;
+}
+
+void Quarrow::ConsumeSelectedItem() {
+    if (CheckItemSelection())
+        ConsumeSelected(game.inventory, selectedItemIndex, game.player, game.actionLog, game.sounds,
+                        game.itemRegistry);
+    useMenuOpen = false;
+    CheckItemSelection();
+}
+
+void Quarrow::UseSelectedItemOnSelf() {
+    if (CheckItemSelection())
+        UseSelectedOnSelf(game.inventory, selectedItemIndex, game.player, game.actionLog,
+                          game.sounds);
+    useMenuOpen = false;
+    CheckItemSelection();
+}
+
+void Quarrow::EquipSelectedItem() {
+    if (!CheckItemSelection()) return;
+    game.inventory.Equip(selectedItemIndex);
+    selectedItemIndex = 0;
+    CheckItemSelection();
+}
+
+void Quarrow::UnequipSlot(int slot) {
+    game.inventory.Unequip(slot);
+}
+
+void Quarrow::DropSelectedItem() {
+    Tile* tile = selection.tile;
+    if (!tile) return;
+    Chunk* chunk = ChunkOwning(*tile);
+    if (!CheckItemSelection() || !chunk) {
+        game.actionLog.Append("There is already an item on that space.");
+        return;
+    }
+    DropSelected(game.inventory, selectedItemIndex, *tile, *chunk, game.actionLog);
+    CheckItemSelection();
+}
+
+void Quarrow::CollectSelectedTile() {
+    if (!selection.tile) return;
+    CollectSelected(game.inventory, *selection.tile, game.actionLog, game.sounds, game.itemRegistry,
+                    game.tileRegistry);
+    selection.Clear();
+}
+
+void Quarrow::CraftSelectedRecipe() {
+    if (selectedRecipe.empty()) return;
+    game.crafting.CraftItem(selectedRecipe, game.inventory, game.itemRegistry, game.sounds,
+                            selectedItemIndex);
+    CheckItemSelection();
+}
+
+void Quarrow::ToggleSelectedRecipeSaved() {
+    if (selectedRecipe.empty()) return;
+    game.sounds.Named("ui_select");
+    if (game.crafting.IsRecipeSaved(selectedRecipe))
+        game.crafting.UnsaveRecipe(selectedRecipe);
+    else
+        game.crafting.SaveRecipe(selectedRecipe);
+}
+
+void Quarrow::CloseCrafting() {
+    game.sounds.Named("fail");
+    uiState.craftingShown = false;
+}
+
+Chunk* Quarrow::ChunkOwning(const Tile& tile) {
+    for (const auto& [coordinate, chunk] : game.world.LevelTable(game.world.level)) {
+        const Tile* first = &chunk->tiles[0][0];
+        const Tile* last = &chunk->tiles[kChunkSize - 1][kChunkSize - 1];
+        if (&tile >= first && &tile <= last) return chunk.get();
+    }
+    return nullptr;
+}
+
+// --- windows -----------------------------------------------------------------------------------
+
+void Quarrow::DrawInventory() {
+    Inventory& inventory = game.inventory;
+    PlaceWindow(FrameLayout().inventory);
+    ImGui::Begin("Inventory");
+    // The list fills the window above the weight lines.
+    const float below =
+        ImGui::GetFrameHeightWithSpacing() + ImGui::GetTextLineHeightWithSpacing() * 2.0f;
+    const float listHeight = std::max(ImGui::GetContentRegionAvail().y - below,
+                                      ImGui::GetTextLineHeightWithSpacing() * 3.0f);
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(0.15f, 0.15f, 0.15f, 1.0f));
+    int clicked = -1;
+    if (ImGui::BeginListBox("##Inventory", ImVec2(-FLT_MIN, listHeight))) {
+        for (size_t i = 0; i < inventory.items.size() && i < inventory.labels.size(); ++i) {
+            const Item& item = inventory.items[i];
+            const bool covered = item.coveredIn != LiquidKind::Nothing;
+            if (covered) {
+                const Rgba c = LiquidColor(item.coveredIn);
+                ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(c[0], c[1], c[2], c[3]));
+            }
+            const std::string label = inventory.labels[i] + "##inventory" + std::to_string(i);
+            const bool picked =
+                !selectedItemLabel.empty() && selectedItemIndex == static_cast<int>(i);
+            if (ui::Selectable(label.c_str(), picked)) clicked = static_cast<int>(i);
+            if (covered) ImGui::PopStyleColor();
+        }
+        ImGui::EndListBox();
+    }
+    ImGui::PopStyleColor();
+    if (clicked >= 0) SelectInventoryEntry(clicked);
+    ImGui::TextUnformatted("Total Weight : ");
+    const float fraction =
+        inventory.weightLimit > 0.0f ? inventory.carriedWeight / inventory.weightLimit : 1.0f;
+    ImGui::ProgressBar(fraction, ImVec2(-1.0f, 0.0f));
+    ImGui::Text("%f / %f", inventory.carriedWeight, inventory.weightLimit);
+    ImGui::End();
+}
+
+void Quarrow::DrawCurrentItem() {
+    if (!CheckItemSelection()) return;
+    PlaceWindow(FrameLayout().currentItem);
+    ImGui::Begin("Current Item");
+    // Copied: the buttons below may change the inventory.
+    const Item item = game.inventory.items[static_cast<size_t>(selectedItemIndex)];
+    ImGui::TextUnformatted(item.DisplayName().c_str());
+    ImGui::NewLine();
+    ItemGlyphLarge(game, item.id);
+    DurabilityBar(item);
+    ImGui::TextWrapped("%s", item.description.c_str());
+    if (!item.stackable) ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "[DOES NOT STACK]");
+    const std::string liquid = item.LiquidLabel();
+    if (item.holdsLiquid) {
+        ImGui::TextUnformatted("Liquid:");
+        LiquidBar(item.liquidAmount / 100.0f, liquid);
+        ImGui::TextUnformatted("Liquid Type:");
+        ImGui::SameLine();
+        ImGui::TextUnformatted(liquid.c_str());
+    }
+    if (item.ticksUntilDry > 0) {
+        ImGui::TextUnformatted("Time until dry:");
+        const float fraction =
+            item.initialTickTime > 0
+                ? static_cast<float>(item.ticksUntilDry) / static_cast<float>(item.initialTickTime)
+                : 0.0f;
+        LiquidBar(fraction, liquid);
+    }
+    if (item.stackable) ImGui::Text("[ Holding x %d ]", item.amount);
+    ImGui::Text("Crafting ID :: %s", item.id.c_str());
+    ImGui::Text("Weight : %f", item.weight);
+    if (uiState.debugShown) {
+        const ImVec4 grey(0.7f, 0.7f, 0.7f, 1.0f);
+        ImGui::TextColored(grey, "==DEBUG INFO==");
+        ImGui::TextColored(grey, "Amount: %d", item.amount);
+        ImGui::TextColored(grey, "Consumable: %d", item.consumable ? 1 : 0);
+        ImGui::TextColored(grey, "Consume Text: %s", item.consumeTxt.c_str());
+        ImGui::TextColored(grey, "Use Text: %s", item.useTxt.c_str());
+    }
+    if (ui::Button("Use")) useMenuOpen = !useMenuOpen;
+    if (item.equipType != EquipType::None) {
+        ImGui::SameLine();
+        if (ui::Button("Equip")) EquipSelectedItem();
+    }
+    if (useMenuOpen) {
+        ImGui::TextUnformatted("On what?");
+        if (ui::Button("Consume")) ConsumeSelectedItem();
+        ImGui::SameLine();
+        if (ui::Button("Body (Self)")) UseSelectedItemOnSelf();
+    }
+    ImGui::End();
+}
+
+void Quarrow::DrawEquipment() {
+    Inventory& inventory = game.inventory;
+    PlaceWindow(FrameLayout().equipment);
+    ImGui::Begin("Equipment");
+    bool any = false;
+    for (int slot = EquipType::Hat; slot <= EquipType::Back; ++slot) {
+        const Item* worn = inventory.Equipped(slot);
+        if (!worn) continue;
+        any = true;
+        const std::string slotName = EquipSlotName(slot);
+        ImGui::Text("%s : %s", slotName.c_str(), worn->DisplayName().c_str());
+        DurabilityBar(*worn);
+        if (ui::Button(("Unequip " + slotName).c_str())) UnequipSlot(slot);
+    }
+    if (const Item* weapon = inventory.Equipped(EquipType::Weapon)) {
+        any = true;
+        ImGui::Text("Weapon : %s", weapon->DisplayName().c_str());
+        ImGui::Text("Damage : %d", weapon->equipModifier);
+        DurabilityBar(*weapon);
+        if (ui::Button("Unequip Weapon")) UnequipSlot(EquipType::Weapon);
+    }
+    if (!any) ImGui::TextDisabled("Nothing equipped.");
+    ImGui::End();
+}
+
+void Quarrow::DrawCrafting() {
+    Crafting& crafting = game.crafting;
+    PlaceWindow(FrameLayout().crafting);
+    bool open = true;
+    ImGui::Begin("Crafting", &open);
+    const float listHeight = ImGui::GetTextLineHeightWithSpacing() * 5.5f;
+    if (ui::CollapsingHeader("Saved Recipes", ImGuiTreeNodeFlags_DefaultOpen)) {
+        if (ImGui::BeginListBox("Saved", ImVec2(-FLT_MIN, listHeight))) {
+            int index = 0;
+            for (const std::string& id : crafting.savedRecipes) {
+                const std::string label = id + "##saved";
+                if (ui::Selectable(label.c_str(), selectedRecipe == id)) {
+                    selectedRecipe = id;
+                    selectedRecipeIndex = index;
+                }
+                ++index;
+            }
+            ImGui::EndListBox();
+        }
+    }
+    if (ui::CollapsingHeader("Search for Recipes", ImGuiTreeNodeFlags_DefaultOpen)) {
+        if (ImGui::BeginListBox("Recipes", ImVec2(-FLT_MIN, listHeight * 1.3f))) {
+            ui::InputText("Material", recipeSearch, sizeof recipeSearch);
+            const std::vector<std::string> found = crafting.SearchRecipes(recipeSearch);
+            for (size_t i = 0; i < found.size(); ++i) {
+                const std::string label = found[i] + "##found" + std::to_string(i);
+                if (ui::Selectable(label.c_str(), selectedRecipe == found[i])) {
+                    selectedRecipe = found[i];
+                    selectedRecipeIndex = static_cast<int>(i);
+                }
+            }
+            ImGui::EndListBox();
+        }
+    }
+    if (!selectedRecipe.empty()) {
+        ImGui::NewLine();
+        ItemGlyphLarge(game, selectedRecipe);
+        ImGui::TextUnformatted(" - Required Components - ");
+        for (const std::string& line : crafting.RecipeComponents(selectedRecipe, game.itemRegistry))
+            ImGui::TextUnformatted(line.c_str());
+        if (ui::Button("Craft Item")) CraftSelectedRecipe();
+        const std::string saveLabel =
+            (crafting.IsRecipeSaved(selectedRecipe) ? "Unsave " : "Save ") + selectedRecipe +
+            " Recipe";
+        if (ui::Button(saveLabel.c_str())) ToggleSelectedRecipeSaved();
+    }
+    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.5f, 0.0f, 0.0f, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(0.8f, 0.0f, 0.0f, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(1.0f, 0.7f, 0.7f, 1.0f));
+    const bool close = ui::Button("Close Crafting Window");
+    ImGui::PopStyleColor(3);
+    ImGui::End();
+    if (close) CloseCrafting();
+    if (!open) uiState.craftingShown = false;
+}
+
+void Quarrow::DrawItemList(const char* header, std::vector<Item>& items, ItemContainer* container) {
+    if (!ui::CollapsingHeader(header, ImGuiTreeNodeFlags_DefaultOpen)) return;
+    if (selectedContainerIndex >= static_cast<int>(items.size()))
+        selectedContainerIndex = std::max(0, static_cast<int>(items.size()) - 1);
+    const std::vector<std::string> labels =
+        container ? container->Labels() : std::vector<std::string>();
+    const float listHeight = ImGui::GetTextLineHeightWithSpacing() * 4.5f;
+    if (ImGui::BeginListBox("Items", ImVec2(-FLT_MIN, listHeight))) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            const std::string shown = i < labels.size() ? labels[i] : items[i].DisplayName();
+            const std::string label = shown + "##stored" + std::to_string(i);
+            if (ui::Selectable(label.c_str(), selectedContainerIndex == static_cast<int>(i)))
+                selectedContainerIndex = static_cast<int>(i);
+        }
+        ImGui::EndListBox();
+    }
+    if (container && ui::Button("Put selected item in Container")) {
+        if (CheckItemSelection())
+            PutSelectedInContainer(game.inventory, selectedItemIndex, *container);
+        CheckItemSelection();
+    }
+    if (!items.empty()) {
+        if (container) ImGui::SameLine();
+        if (ui::Button("Take Item"))
+            TakeFromContainer(game.inventory, items, selectedContainerIndex);
+    }
+}
+
+void Quarrow::DrawTileItemActions(Tile& tile) {
+    if (ui::Button("Drop Selected Item")) DropSelectedItem();
+    if (tile.collectible || tile.hasItem || tile.liquid != LiquidKind::Nothing) {
+        ImGui::SameLine();
+        if (ui::Button("Collect")) {
+            CollectSelectedTile();
+            return;
+        }
+    }
+    DrawAdditionalOptions(tile);
+}
+
+void Quarrow::DrawAdditionalOptions(Tile& tile) {
+    if (!ui::CollapsingHeader("Additional Options")) return;
+    Inventory& inventory = game.inventory;
+    const Item* held = inventory.Equipped(EquipType::Weapon);
+    bool offered = false;
+    if (held && held->GetAttribute("canBurnThings")) {
+        offered = true;
+        if (ui::Button("Burn Tile")) BurnTile(inventory, tile, game.sounds, game.itemRegistry);
+    }
+    held = inventory.Equipped(EquipType::Weapon);
+    if (held && held->GetAttribute("canMarkTiles")) {
+        offered = true;
+        if (ui::Button("Mark Tile")) MarkTile(inventory, tile, game.sounds);
+    }
+    held = inventory.Equipped(EquipType::Weapon);
+    if (held && held->GetAttribute("canTillTiles")) {
+        offered = true;
+        if (ui::Button("Till Tile")) TillTile(inventory, tile, game.tileRegistry);
+    }
+    if (inventory.FindItem("ROCK").first) {
+        offered = true;
+        if (ui::Button("Place Wall ( 1 x Rock )"))
+            PlaceStone(inventory, tile, game.tileRegistry, true);
+        if (inventory.FindItem("ROCK").first && ui::Button("Place Floor ( 1 x Rock )"))
+            PlaceStone(inventory, tile, game.tileRegistry, false);
+    }
+    if (!offered) ImGui::TextDisabled("Hold a tool or carry rocks for more.");
+    CheckItemSelection();
+}

@@ -1,0 +1,266 @@
+// The game screen's panels around the map: the action log, the player's vital signs,
+// the list of controls, the selected tile, the debug window and the overworld map.
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "quarrow.h"
+#include "screen_layout.h"
+#include "tembrix/core/engine.h"
+#include "ui_widgets.h"
+#include "world_view.h"
+
+namespace {
+
+const ImVec4 kRed(1.0f, 0.0f, 0.0f, 1.0f);
+
+ImVec4 ToVec4(const Rgba& c) {
+    return ImVec4(c[0], c[1], c[2], c[3]);
+}
+
+// A full-width bar with the percentage as its text, filled in `fill` over `back`.
+void Bar(float fraction, const ImVec4& fill, const ImVec4& back) {
+    ImGui::PushStyleColor(ImGuiCol_PlotHistogram, fill);
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, back);
+    ImGui::ProgressBar(fraction, ImVec2(-1.0f, 0.0f));
+    ImGui::PopStyleColor(2);
+}
+
+// "!!!", "!!" or "!" on the same line when a gauge runs low.
+void LowGaugeWarning(float value) {
+    if (value <= 10.0f) {
+        ImGui::SameLine();
+        ImGui::TextColored(kRed, "!!!");
+    } else if (value <= 40.0f) {
+        ImGui::SameLine();
+        ImGui::TextColored(ImVec4(1.0f, 0.5f, 0.0f, 1.0f), "!!");
+    } else if (value <= 60.0f) {
+        ImGui::SameLine();
+        ImGui::TextColored(ImVec4(1.0f, 1.0f, 0.0f, 1.0f), "!");
+    }
+}
+
+// Draws one glyph at `size` pixels from the glyph font and reserves its room.
+void BigGlyph(const std::string& text, float size, const ImVec4& colour) {
+    ImFont* font = Engine::Instance().GetFont("main");
+    if (!font) font = ImGui::GetFont();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::GetWindowDrawList()->AddText(font, size, ImVec2(std::floor(at.x), std::floor(at.y)),
+                                        ImGui::ColorConvertFloat4ToU32(colour), text.data(),
+                                        text.data() + text.size());
+    ImGui::Dummy(ImVec2(size, size));
+}
+
+} // namespace
+
+void Quarrow::DrawActionLog() {
+    PlaceWindow(FrameLayout().log);
+    ImGui::Begin("Action Log");
+    // Keep the newest line in sight unless the player scrolled up to read.
+    const bool atBottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY();
+    for (const std::string& line : game.actionLog.lines) ImGui::TextWrapped("%s", line.c_str());
+    if (atBottom) ImGui::SetScrollHereY(1.0f);
+    ImGui::End();
+}
+
+void Quarrow::DrawStats() {
+    const Player& p = game.player;
+    PlaceWindow(FrameLayout().stats);
+    ImGui::Begin("Stats");
+    ImGui::TextColored(ImVec4(0.85f, 0.15f, 0.15f, 1.0f), "Health");
+    Bar(p.health / 100.0f, ImVec4(0.85f, 0.0f, 0.0f, 1.0f), ImVec4(0.5f, 0.0f, 0.0f, 1.0f));
+    ImGui::TextColored(ImVec4(0.15f, 0.65f, 1.0f, 1.0f), "Thirst");
+    LowGaugeWarning(p.thirst);
+    Bar(p.thirst / 100.0f, ImVec4(0.0f, 0.5f, 1.0f, 1.0f), ImVec4(0.0f, 0.25f, 0.5f, 1.0f));
+    ImGui::TextColored(ImVec4(1.0f, 0.6f, 0.15f, 1.0f), "Hunger");
+    LowGaugeWarning(p.hunger);
+    Bar(p.hunger / 100.0f, ImVec4(0.8f, 0.5f, 0.0f, 1.0f), ImVec4(0.4f, 0.25f, 0.0f, 1.0f));
+
+    switch (p.bleeding) {
+    case 1: ImGui::TextColored(ImVec4(1.0f, 0.25f, 0.25f, 1.0f), "Minor Bleeding"); break;
+    case 2: ImGui::TextColored(kRed, "! Moderate Bleeding !"); break;
+    case 3: ImGui::TextColored(ImVec4(0.75f, 0.0f, 0.0f, 1.0f), "!! Severe Bleeding !!"); break;
+    default:
+        if (p.bleeding < 1)
+            ImGui::TextColored(ImVec4(0.8f, 1.0f, 0.8f, 1.0f), "No active bleeding");
+        break;
+    }
+    switch (p.sickness) {
+    case 1: ImGui::TextColored(ImVec4(0.75f, 1.0f, 0.75f, 1.0f), "Mild Sickness"); break;
+    case 2: ImGui::TextColored(ImVec4(0.25f, 1.0f, 0.25f, 1.0f), "! Moderate Sickness !"); break;
+    case 3: ImGui::TextColored(ImVec4(0.0f, 0.75f, 0.0f, 1.0f), "!! Severe Sickness !!"); break;
+    default:
+        if (p.sickness < 1) ImGui::TextColored(ImVec4(0.8f, 1.0f, 0.8f, 1.0f), "Feeling well");
+        break;
+    }
+    if (game.inventory.OverEncumbered())
+        ImGui::TextColored(kRed, "Overencumbered! Walking slower.");
+    ImGui::TextUnformatted("Body Temperature :");
+    ImGui::SameLine();
+    // One decimal: printed with six, a rounded 99.7 would read 99.699997.
+    ImGui::Text("%.1f", std::round(p.bodyTemperature * 10.0f) / 10.0f);
+    ImGui::TextUnformatted("----------");
+    if (p.coveredIn != LiquidKind::Nothing) {
+        ImGui::TextColored(ToVec4(LiquidColor(p.coveredIn)), "Covered in: %s",
+                           LiquidName(p.coveredIn).c_str());
+        const float left = p.coverDuration > 0
+                               ? static_cast<float>(p.coverDuration - p.coverElapsed) /
+                                     static_cast<float>(p.coverDuration)
+                               : 0.0f;
+        ImGui::ProgressBar(left, ImVec2(-1.0f, 0.0f));
+    }
+    ImGui::End();
+}
+
+void Quarrow::DrawHelp() {
+    static const char* const lines[] = {
+        "WASD or Arrow keys to move",
+        "F to toggle Flashlight on and off",
+        "C to open the Crafting menu",
+        "I to open/close the Equipment menu",
+        "M to open/close the Overworld Map",
+        "E to begin selecting a block then any of the directional keys to select a block",
+        "H to open/close the Help menu",
+        "ESC to open/close the Settings menu",
+        "P to open/close the Debug menu",
+        "` to open/close the console",
+        "\nTo attack an entity, walk into it with something equipped.",
+    };
+    PlaceWindow(FrameLayout().help);
+    ImGui::Begin("Help Menu");
+    for (const char* line : lines) ImGui::TextWrapped("%s", line);
+    ImGui::End();
+}
+
+void Quarrow::DrawSelectedBlock() {
+    Tile& tile = *selection.tile;
+    PlaceWindow(FrameLayout().selectedBlock);
+    ImGui::Begin("Selected Block");
+    EntityLook look;
+    const EntityLook* entity = nullptr;
+    if (tile.entity) {
+        look = LookAt(*tile.entity);
+        entity = &look;
+        ImGui::TextColored(ImVec4(0.0f, 1.0f, 0.5f, 1.0f), "-----ENTITY INFO-----");
+        if (!look.alive) {
+            if (std::vector<Item>* carried = CarriedItems(*tile.entity))
+                DrawItemList("Corpse", *carried, nullptr);
+        }
+        ImGui::TextColored(ImVec4(0.0f, 1.0f, 0.5f, 1.0f), "---------------------");
+    } else if (tile.items) {
+        DrawItemList("Container", tile.items->items, tile.items);
+    }
+    if (selection.tile) {
+        const Chunk* owner = ChunkOwning(tile);
+        const bool shadowed = showShadows && owner && owner->shadowed.count(tile.localPos) > 0;
+        BigGlyph(TileGlyph(tile, entity, game.glyphCatalogue), game.settings.uiFontSize,
+                 ToVec4(TileDisplayColour(tile, entity, shadowed, game.world.clock.darkness)));
+        if (tile.hasItem) ImGui::Text("Item on tile: %s", tile.itemName.c_str());
+        DrawTileItemActions(tile);
+    }
+    ImGui::End();
+}
+
+void Quarrow::DrawDebugWindow() {
+    Engine& engine = Engine::Instance();
+    World& world = game.world;
+    const double fps = engine.fps;
+    fpsHigh = std::max(fpsHigh, fps);
+    if (fps > 0.0 && (fpsLow <= 0.0 || fps < fpsLow)) fpsLow = fps;
+
+    PlaceWindow(FrameLayout().debug);
+    ImGui::Begin("Debug Window");
+    ImGui::Text("Current World Time: %d", world.timeOfDay);
+    ImGui::Text("Days Passed: %d", world.clock.daysPassed);
+    ImGui::Text("High: %f", fpsHigh);
+    ImGui::Text("Low: %f", fpsLow);
+    ImGui::Text("Average: %f", fps);
+    ImGui::TextUnformatted("Time until next update:");
+    const float period = world.clock.tickLength;
+    const float left =
+        period > 0.0f ? (period - static_cast<float>(world.clock.tickAccumulator)) / period : 0.0f;
+    ImGui::ProgressBar(std::clamp(left, 0.0f, 1.0f), ImVec2(-1.0f, 0.0f));
+    ImGui::TextWrapped("Light Calculation Time:\n%f", world.clock.lightCalculationTime);
+    ImGui::TextUnformatted("Weather : ");
+    ImGui::SameLine(0.0f, 0.0f);
+    const std::string weather = WeatherName(world.weather);
+    ImGui::TextUnformatted(weather.empty() ? "NULL" : weather.c_str());
+    ImGui::Text("Height: %d", world.level);
+    ImGui::Text("Local X: %d", game.player.x_pos);
+    ImGui::Text("Local Y: %d", game.player.y_pos);
+    ImGui::Text("Global X: %d", world.currentChunk.first);
+    ImGui::Text("Global Y: %d", world.currentChunk.second);
+    const std::shared_ptr<Chunk> chunk = world.CurrentChunk();
+    ImGui::Text("Entities: %d", chunk ? static_cast<int>(chunk->entities.size()) : 0);
+    if (chunk) {
+        for (const Entity* creature : chunk->entities) {
+            const EntityLook seen = LookAt(*creature);
+            ImGui::Text("--%s", seen.name.c_str());
+            ImGui::SameLine();
+            ImGui::Text("%d", seen.x);
+            ImGui::SameLine();
+            ImGui::Text("%d", seen.y);
+        }
+    }
+    ImGui::End();
+}
+
+void Quarrow::DrawOverworldMap() {
+    PlaceWindow(FrameLayout().overworld);
+    ImGui::Begin("Overworld Map");
+    ImFont* font = Engine::Instance().GetFont("main");
+    if (!font) font = ImGui::GetFont();
+    const float size = font->FontSize;
+    GlyphCatalogue& glyphs = game.glyphCatalogue;
+    const std::string& sand = glyphs.Get("tile_sand");
+    const std::string& water = glyphs.Get("tile_water");
+    const std::string& tree = glyphs.Get("tile_tree_top");
+    const std::string& grass = glyphs.Get("tile_tall_grass");
+    const std::string& unknown = glyphs.Get("vfx_exclamation");
+    const std::string& player = glyphs.Get("ent_player_right");
+    const ImU32 textColour = ImGui::GetColorU32(ImGuiCol_Text);
+
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const float ox = std::floor(origin.x), oy = std::floor(origin.y);
+    for (int row = 0; row < kChunkSize; ++row) {
+        for (int column = 0; column < kChunkSize; ++column) {
+            const std::string* text = &unknown;
+            ImVec4 colour(1.0f, 0.0f, 0.0f, 1.0f);
+            switch (
+                game.world.overworldMap[static_cast<size_t>(row)][static_cast<size_t>(column)]) {
+            case Biome::Desert:
+                text = &sand;
+                colour = ImVec4(1.0f, 1.0f, 0.5f, 1.0f);
+                break;
+            case Biome::Swamp:
+                text = &water;
+                colour = ImVec4(0.6f, 0.4f, 0.3f, 1.0f);
+                break;
+            case Biome::Grassland:
+                text = &tree;
+                colour = ImVec4(0.0f, 0.45f, 0.0f, 1.0f);
+                break;
+            case Biome::DryGrassland:
+                text = &grass;
+                colour = ImVec4(0.65f, 1.0f, 0.1f, 1.0f);
+                break;
+            default: break;
+            }
+            ImU32 packed = ImGui::ColorConvertFloat4ToU32(colour);
+            if (row == 15 && column == 16) {
+                text = &player;
+                packed = textColour;
+            }
+            drawList->AddText(
+                font, size,
+                ImVec2(ox + static_cast<float>(column) * size, oy + static_cast<float>(row) * size),
+                packed, text->data(), text->data() + text->size());
+        }
+    }
+    ImGui::Dummy(ImVec2(size * kChunkSize, size * kChunkSize));
+    ImGui::End();
+}

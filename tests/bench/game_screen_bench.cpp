@@ -1,0 +1,61 @@
+// One whole frame of the game screen, headless: the map at the widest view (81 x 81
+// cells) and the panels shown by default, with the shipped fonts. First argument: the
+// vignette strength in tenths (5 is the default, which hides the far corners; 0 hides
+// nothing). Second: 0 for the game's 1344 x 723 window, whose map shows the middle of
+// the view; 1 for a display large enough that every one of the 6,561 cells is drawn.
+#include <benchmark/benchmark.h>
+#include <imgui.h>
+
+#include <iostream>
+#include <sstream>
+
+#include "settings.h"
+#include "tembrix/core/engine.h"
+#include "ui/playing_game.h"
+
+namespace {
+
+void BM_GameScreenFrame(benchmark::State& state) {
+    PlayingGame play(40);
+    Quarrow& app = *play.app;
+    Game& game = play.game();
+    for (const char* id : {"ROCK", "STICK", "PLANT_FIBER", "CANNED_BEANS", "WATER_BOTTLE"})
+        game.inventory.AddItemById(id, 3, game.itemRegistry);
+    game.inventory.AddItemById("STONE_KNIFE", 1, game.itemRegistry);
+    game.inventory.Equip(static_cast<int>(game.inventory.items.size()) - 1);
+    for (int i = 0; i < 16; ++i) game.actionLog.Append("You collect an item off the ground.");
+    app.selectedItemLabel = game.inventory.labels[0];
+    game.world.clock.vignetteStrength = static_cast<float>(state.range(0)) / 10.0f;
+
+    // The window's UI host without a native window: the same fonts as the game.
+    const FontSettings fonts = ReadFontSettings();
+    WindowProperties props;
+    props.fontPaths = {"dat/fonts/" + fonts.glyphFont, "dat/fonts/VGA437.ttf"};
+    props.fontNames = {"main", "ui"};
+    Window& window = Engine::Instance().window;
+    std::ostringstream quiet;
+    std::streambuf* old = std::cout.rdbuf(quiet.rdbuf());
+    window.InitUI(props);
+    std::cout.rdbuf(old);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = state.range(1) ? ImVec2(3000, 1500) : ImVec2(1344, 723);
+    io.DeltaTime = 1.0f / 60.0f;
+
+    for (auto _ : state) {
+        ImGui::NewFrame();
+        app.DrawGameScreen();
+        ImGui::Render();
+        benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
+    }
+    state.counters["vertices"] = ImGui::GetDrawData()->TotalVtxCount;
+    window.fonts.clear();
+    ImGui::DestroyContext();
+}
+BENCHMARK(BM_GameScreenFrame)
+    ->Args({5, 0})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

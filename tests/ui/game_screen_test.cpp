@@ -1,0 +1,271 @@
+// The game screen run as whole headless frames: its default arrangement, the item
+// windows, crafting, the selected tile's actions and the death screen, clicked the
+// way a player clicks them.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <vector>
+
+#include "playing_game.h"
+#include "screen_layout.h"
+#include "ui_driver.h"
+
+namespace {
+
+struct GameScreen : ::testing::Test {
+    PlayingGame play;
+    UiDriver driver;
+    Quarrow& app = *play.app;
+    Game& game = play.game();
+    std::function<void()> draw = [this] { app.DrawGameScreen(); };
+
+    void Frame() { driver.Frame(draw); }
+    void Click(const std::string& label) {
+        ASSERT_TRUE(driver.Click(label, draw)) << "no widget \"" << label << "\"";
+    }
+    bool Shown(const char* window) const {
+        ImGuiWindow* w = ImGui::FindWindowByName(window);
+        return w && w->Active;
+    }
+};
+
+TEST(GameScreenLayoutRules, DefaultWindowsFitTheDisplayWithoutOverlapping) {
+    // The map needs 31 x 31 cells at the default view distance and 16 px glyphs.
+    const ImVec2 mapNeeds(31 * 20 + 16, 31 * 16.5f + 16 + 22);
+    for (const ImVec2 display : {ImVec2(1024, 600), ImVec2(1344, 723), ImVec2(1920, 1080)}) {
+        const GameScreenLayout layout = ComputeGameScreenLayout(display, mapNeeds);
+        const std::vector<std::pair<const char*, PanelRect>> shown = {
+            {"map", layout.map},
+            {"log", layout.log},
+            {"stats", layout.stats},
+            {"inventory", layout.inventory},
+            {"equipment", layout.equipment},
+            {"help", layout.help},
+            {"current item", layout.currentItem}};
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const PanelRect& r = shown[i].second;
+            EXPECT_GE(r.pos.x, 0.0f) << shown[i].first;
+            EXPECT_GE(r.pos.y, 0.0f) << shown[i].first;
+            EXPECT_LE(r.pos.x + r.size.x, display.x) << shown[i].first << " at " << display.x;
+            EXPECT_LE(r.pos.y + r.size.y, display.y) << shown[i].first << " at " << display.y;
+            EXPECT_GE(r.size.y, 90.0f) << shown[i].first << " at " << display.x;
+            for (size_t k = i + 1; k < shown.size(); ++k)
+                EXPECT_FALSE(RectsOverlap(r, shown[k].second))
+                    << shown[i].first << " and " << shown[k].first << " at " << display.x;
+        }
+        if (display.y >= 723) {
+            EXPECT_GE(layout.map.size.x, mapNeeds.x) << display.x;
+            EXPECT_GE(layout.map.size.y, mapNeeds.y) << display.x;
+        }
+        // The windows opened on demand over the map leave the debug window clear.
+        EXPECT_FALSE(RectsOverlap(layout.debug, layout.overworld)) << display.x;
+        EXPECT_FALSE(RectsOverlap(layout.debug, layout.crafting)) << display.x;
+        // With room for a third column the selected tile gets a slot of its own.
+        if (layout.columns == 3) {
+            for (const auto& [name, rect] : shown)
+                EXPECT_FALSE(RectsOverlap(layout.selectedBlock, rect)) << name;
+        }
+    }
+}
+
+TEST_F(GameScreen, OpensInTheDefaultArrangementAndDrawsTheWholeView) {
+    Frame();
+    Frame();
+    for (const char* name : {"Map", "Action Log", "Stats", "Inventory", "Equipment", "Help Menu"})
+        EXPECT_TRUE(Shown(name)) << name;
+    for (const char* name :
+         {"Current Item", "Selected Block", "Crafting", "Debug Window", "Overworld Map", "Dead"})
+        EXPECT_FALSE(Shown(name)) << name;
+
+    ImGuiWindow* map = ImGui::FindWindowByName("Map");
+    const auto [needW, needH] = app.MapWindowSize();
+    EXPECT_GE(map->Size.x, needW);
+    EXPECT_GE(map->Size.y, needH);
+    // One glyph per cell that the vignette leaves visible: every cell of the 31 x 31
+    // view within Manhattan distance 29 of the centre, each at least one quad.
+    int visible = 0;
+    for (int r = -15; r <= 15; ++r)
+        for (int c = -15; c <= 15; ++c) visible += std::abs(r) + std::abs(c) < 30 ? 1 : 0;
+    EXPECT_GE(map->DrawList->VtxBuffer.Size, visible * 4);
+
+    for (const char* a : {"Map", "Action Log", "Stats", "Inventory", "Equipment", "Help Menu"})
+        for (const char* b :
+             {"Map", "Action Log", "Stats", "Inventory", "Equipment", "Help Menu"}) {
+            if (std::string(a) >= b) continue;
+            ImGuiWindow* wa = ImGui::FindWindowByName(a);
+            ImGuiWindow* wb = ImGui::FindWindowByName(b);
+            EXPECT_FALSE(RectsOverlap({wa->Pos, wa->Size}, {wb->Pos, wb->Size})) << a << " / " << b;
+        }
+}
+
+TEST_F(GameScreen, InventoryConsumeUseAndEquip) {
+    game.inventory.AddItemById("CANNED_BEANS", 2, game.itemRegistry);
+    game.inventory.AddItemById("STONE_KNIFE", 1, game.itemRegistry);
+    game.player.hunger = 50.0f;
+    Frame();
+    EXPECT_FALSE(Shown("Current Item"));
+
+    // Eating a can of beans: hunger rises, one can is left and an empty tin appears.
+    Click("Canned Beans x 2");
+    EXPECT_TRUE(Shown("Current Item"));
+    EXPECT_FALSE(driver.Has("Consume"));
+    Click("Use");
+    Click("Consume");
+    EXPECT_FLOAT_EQ(game.player.hunger, 80.0f);
+    EXPECT_EQ(play.Count("CANNED_BEANS"), 1);
+    EXPECT_EQ(play.Count("EMPTY_CAN"), 1);
+    EXPECT_EQ(game.actionLog.Last(), "Cold beans straight from the can. You keep the tin.");
+    Frame();
+    EXPECT_FALSE(driver.Has("Consume")); // the use menu closes after use
+
+    // A knife is not food; used on oneself it wounds.
+    Click("Stone Knife");
+    Click("Use");
+    Click("Consume");
+    EXPECT_EQ(game.actionLog.Last(), "You can't consume Stone Knife.");
+    EXPECT_EQ(play.Count("STONE_KNIFE"), 1);
+    Click("Use");
+    Click("Body (Self)");
+    EXPECT_LT(game.player.health, 100.0f);
+    EXPECT_EQ(game.actionLog.Last(), "You cut yourself. Why?");
+
+    // Equipping moves it to the weapon slot; the equipment panel gives it back.
+    Click("Stone Knife");
+    Click("Equip");
+    ASSERT_TRUE(game.inventory.SlotHoldsItem(EquipType::Weapon, "STONE_KNIFE"));
+    EXPECT_EQ(play.Count("STONE_KNIFE"), 0);
+    Frame();
+    Click("Unequip Weapon");
+    EXPECT_FALSE(game.inventory.IsSlotFilled(EquipType::Weapon));
+    EXPECT_EQ(play.Count("STONE_KNIFE"), 1);
+}
+
+TEST_F(GameScreen, EatingTheLastUnitClearsTheCurrentItem) {
+    game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
+    Frame();
+    Click("Canned Beans");
+    Click("Use");
+    Click("Consume");
+    EXPECT_EQ(play.Count("CANNED_BEANS"), 0);
+    Frame();
+    // The can is gone: the panel does not show another entry in its place.
+    EXPECT_TRUE(app.selectedItemLabel.empty());
+    EXPECT_FALSE(Shown("Current Item"));
+}
+
+TEST_F(GameScreen, CraftingSearchSelectCraftAndSave) {
+    game.inventory.AddItemById("PLANT_FIBER", 4, game.itemRegistry);
+    app.uiState.craftingShown = true;
+    Frame();
+    ASSERT_TRUE(Shown("Crafting"));
+    Click("Material");
+    driver.Type("PLANT_FIBER", draw);
+    Frame();
+    Click("CORDAGE");
+    EXPECT_EQ(app.selectedRecipe, "CORDAGE");
+    ASSERT_TRUE(driver.Has("Craft Item"));
+    Click("Craft Item");
+    EXPECT_EQ(play.Count("CORDAGE"), 1);
+    EXPECT_EQ(play.Count("PLANT_FIBER"), 1);
+    // Not enough fibre for a second one: nothing changes and it fails audibly.
+    play.sounds.clear();
+    Click("Craft Item");
+    EXPECT_EQ(play.Count("CORDAGE"), 1);
+    EXPECT_EQ(play.Count("PLANT_FIBER"), 1);
+    ASSERT_FALSE(play.sounds.empty());
+    EXPECT_EQ(play.sounds.back(), game.sounds.registry.at("fail"));
+
+    Click("Save CORDAGE Recipe");
+    EXPECT_TRUE(game.crafting.IsRecipeSaved("CORDAGE"));
+    Frame();
+    EXPECT_TRUE(driver.Has("CORDAGE##saved"));
+    Click("Unsave CORDAGE Recipe");
+    EXPECT_FALSE(game.crafting.IsRecipeSaved("CORDAGE"));
+
+    Click("Close Crafting Window");
+    EXPECT_FALSE(app.uiState.craftingShown);
+    Frame();
+    EXPECT_FALSE(Shown("Crafting"));
+}
+
+TEST_F(GameScreen, SelectedBlockDropCollectAndContainers) {
+    game.inventory.AddItemById("ROCK", 2, game.itemRegistry);
+    game.inventory.AddItemById("CHEST", 1, game.itemRegistry);
+    Tile& ground = play.TileAt(15, 16);
+    app.selection.tile = &ground;
+    Frame();
+    ASSERT_TRUE(Shown("Selected Block"));
+
+    // Nothing picked in the inventory: nothing to drop.
+    Click("Drop Selected Item");
+    EXPECT_EQ(game.actionLog.Last(), "There is already an item on that space.");
+    EXPECT_FALSE(ground.hasItem);
+
+    Click("Rock x 2");
+    Click("Drop Selected Item");
+    EXPECT_TRUE(ground.hasItem);
+    EXPECT_EQ(ground.itemName, "ROCK");
+    EXPECT_EQ(play.Count("ROCK"), 1);
+    Click("Drop Selected Item");
+    EXPECT_EQ(game.actionLog.Last(), "There is already an item on that space.");
+    EXPECT_EQ(play.Count("ROCK"), 1);
+
+    Click("Collect");
+    EXPECT_EQ(game.actionLog.Last(), "You collect an item off the ground.");
+    EXPECT_FALSE(ground.hasItem);
+    EXPECT_EQ(play.Count("ROCK"), 2);
+    EXPECT_EQ(app.selection.tile, nullptr);
+    Frame();
+    EXPECT_FALSE(Shown("Selected Block"));
+
+    // A dropped chest is a container: things go in and come out again, and it
+    // cannot be picked up while it holds anything.
+    app.selection.tile = &ground;
+    Frame();
+    Click("Chest");
+    Click("Drop Selected Item");
+    ASSERT_NE(ground.items, nullptr);
+    Click("Rock x 2");
+    Click("Put selected item in Container");
+    ASSERT_EQ(ground.items->items.size(), 1u);
+    EXPECT_EQ(play.Count("ROCK"), 1);
+    Click("Collect");
+    EXPECT_EQ(game.actionLog.Last(), "This container still contains items.");
+    EXPECT_EQ(app.selection.tile, nullptr);
+    app.selection.tile = &ground;
+    Frame();
+    Click("Take Item");
+    EXPECT_TRUE(ground.items->items.empty());
+    EXPECT_EQ(play.Count("ROCK"), 2);
+
+    // Rocks build: a wall where the player points.
+    Tile& other = play.TileAt(14, 15);
+    app.selection.tile = &other;
+    Frame();
+    Click("Additional Options");
+    Click("Place Wall ( 1 x Rock )");
+    EXPECT_EQ(other.sprite, game.tileRegistry.Make("TILE_STONE").sprite);
+    EXPECT_FALSE(other.walkable);
+    EXPECT_EQ(play.Count("ROCK"), 1);
+}
+
+TEST_F(GameScreen, DeathScreenReturnsToTheMenu) {
+    game.inventory.AddItemById("ROCK", 3, game.itemRegistry);
+    game.player.health = 0.0f;
+    app.isDead = true;
+    Frame();
+    Frame(); // the death window sizes itself to its contents on its first frame
+    ASSERT_TRUE(Shown("Dead"));
+    // Panels are still drawn under the death window until the player leaves.
+    EXPECT_TRUE(Shown("Stats"));
+
+    Click("Return to Menu");
+    EXPECT_EQ(app.gameState, GameState::Menu);
+    EXPECT_FALSE(app.isDead);
+    EXPECT_TRUE(game.inventory.items.empty());
+    EXPECT_FLOAT_EQ(game.player.health, 100.0f);
+    EXPECT_TRUE(game.world.groundChunks.empty());
+    EXPECT_TRUE(PathExists("dat/saves/test/map/" + ChunkFileStem({500, 500}) + ".chunk"));
+}
+
+} // namespace

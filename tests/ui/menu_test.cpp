@@ -1,0 +1,567 @@
+// The menus as a player uses them: whole UI frames of the application with the real
+// content, clicking buttons by their labels. Each test runs in a private copy of the
+// runtime folder (content linked, "dat/saves" real).
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <GLFW/glfw3.h>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "menu_layout.h"
+#include "quarrow.h"
+#include "sound.h"
+#include "tembrix/core/engine.h"
+#include "tembrix/core/log.h"
+#include "test_support.h"
+#include "ui/ui_driver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keys held down for Update; read through the engine's key state hook.
+std::set<int>& HeldKeys() {
+    static std::set<int> keys;
+    return keys;
+}
+int KeyState(int key) {
+    return HeldKeys().count(key) ? GLFW_PRESS : GLFW_RELEASE;
+}
+
+std::vector<std::string> FolderNames(const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct MenuTest : ::testing::Test {
+    TempDir dir;
+    std::unique_ptr<ScopedCwd> cwd;
+    std::unique_ptr<UiDriver> ui;
+    std::unique_ptr<Quarrow> app;
+    std::function<void()> draw;
+
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        AudioPlayer& audio = Engine::Instance().audio;
+        if (!audio.Started()) {
+            ASSERT_EQ(audio.Start(), 0);
+        }
+    }
+
+    void SetUp() override {
+        const std::string runtime = fs::absolute(RuntimeDir()).string();
+        fs::create_directories(dir.path + "/dat/saves");
+        for (const char* sub : {"eid", "fonts", "sounds"})
+            fs::create_directory_symlink(runtime + "/dat/" + sub, dir.path + "/dat/" + sub);
+        fs::create_directory_symlink(runtime + "/res", dir.path + "/res");
+        cwd = std::make_unique<ScopedCwd>(dir.path);
+
+        NewUi();
+        Engine& engine = Engine::Instance();
+        engine.keyStateSource = KeyState;
+        engine.keyLatched = false;
+        HeldKeys().clear();
+
+        app = std::make_unique<Quarrow>();
+        app->Init();
+        draw = [this] { app->ImguiRender(); };
+        Frames();
+    }
+
+    void TearDown() override {
+        Engine& engine = Engine::Instance();
+        auto& scenes = engine.scenes;
+        scenes.erase(std::remove(scenes.begin(), scenes.end(), &app->scene), scenes.end());
+        engine.window.fonts.erase("ui");
+        engine.keyStateSource = nullptr;
+        for (const char* track : {"ambient_day", "night_music", "rain", "crickets"})
+            engine.StopTrack(track);
+        app.reset();
+        ui.reset();
+        cwd.reset();
+    }
+
+    // A fresh UI context with the real text font, so windows have the sizes the
+    // player sees.
+    void NewUi() {
+        Engine::Instance().window.fonts.erase("ui");
+        ui.reset();
+        ui = std::make_unique<UiDriver>();
+        ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+        ImFont* text = atlas->AddFontFromFileTTF("dat/fonts/VGA437.ttf", 16.0f);
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
+        Engine::Instance().window.fonts["ui"] = text;
+    }
+
+    // A window that just opened sizes itself on its first frame; two frames settle it.
+    void Frames(int count = 2) {
+        for (int i = 0; i < count; ++i) ui->Frame(draw);
+    }
+    void Click(const std::string& label, const std::string& window = "") {
+        ASSERT_TRUE(ui->Click(label, draw, window)) << "no widget \"" << label << "\"";
+        Frames();
+    }
+    void TypeInto(const std::string& label, const std::string& window, const std::string& text) {
+        Click(label, window);
+        ui->Type(text, draw);
+        Frames();
+    }
+    void NewGame(const std::string& name) {
+        Click("New Game", "Menu");
+        app->saveNameBuffer[0] = '\0';
+        TypeInto("Save Name", "New Game Menu", name);
+        Click("Create New Save", "New Game Menu");
+    }
+    void StartAs(const std::string& background) {
+        Click(background, "Create your Character");
+        Click("Start", "Create your Character");
+    }
+    // One Update with these keys held, then one with none (releasing the key latch).
+    void Press(std::initializer_list<int> keys) {
+        HeldKeys() = keys;
+        app->Update();
+        HeldKeys().clear();
+        app->Update();
+    }
+    std::string SaveFolder(const std::string& name) const { return "dat/saves/" + name + "/"; }
+};
+
+TEST_F(MenuTest, RefusedSaveNamesCreateNothingAndSayWhy) {
+    fs::create_directory("dat/saves/taken");
+    WriteTextFile("dat/saves/taken/keep.txt", "mine");
+    const struct {
+        std::string name;
+        std::string popup; // empty: refused by the file system, logged
+    } cases[] = {
+        {"", "Empty save name."},
+        {"a/b", "A save name cannot contain / or \\."},
+        {"..\\up", "A save name cannot contain / or \\."},
+        {"../up", "A save name cannot contain / or \\."},
+        {"..", "\"..\" is not a save name."},
+        {".", "\".\" is not a save name."},
+        {"taken", "A save named \"taken\" already exists."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("name \"" + c.name + "\"");
+        ClearLogForTesting();
+        NewGame(c.name);
+        ASSERT_EQ(app->uiState.popups.count("Error"), 1u);
+        EXPECT_EQ(app->uiState.popups["Error"], c.popup);
+        EXPECT_TRUE(ui->Has("Close", "Error"));
+        EXPECT_FALSE(app->characterCreationOpen);
+        EXPECT_EQ(app->gameState, GameState::Menu);
+        EXPECT_EQ(FolderNames("dat/saves"), std::vector<std::string>{"taken"});
+        EXPECT_EQ(FolderNames("dat"),
+                  (std::vector<std::string>{"eid", "fonts", "saves", "sounds"}));
+        Click("Close", "Error");
+        EXPECT_TRUE(app->uiState.popups.empty());
+    }
+    EXPECT_TRUE(LogHasLineEndingWith("] Failed to create save or save exists!"));
+    EXPECT_EQ(FolderNames("dat/saves/taken"), std::vector<std::string>{"keep.txt"});
+}
+
+TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) {
+    NewGame("alpha");
+    EXPECT_TRUE(app->uiState.popups.empty());
+    EXPECT_EQ(FolderNames("dat/saves/alpha"), (std::vector<std::string>{"entities", "map"}));
+    EXPECT_EQ(FolderNames("dat/saves/alpha/entities"),
+              (std::vector<std::string>{"leaders", "unique"}));
+    EXPECT_EQ(app->game.world.saveName, "alpha");
+    EXPECT_EQ(app->game.world.groundChunks.size(), 9u);
+    EXPECT_EQ(app->game.world.timeOfDay, 1950);
+    EXPECT_EQ(app->game.actionLog.Last(), "Press H to open the help menu.");
+    EXPECT_TRUE(app->game.factions.Find("Zombie")->enemies.count("Wildlife"));
+
+    // Nothing to start before a background is picked; picking one whitens the player.
+    ASSERT_TRUE(ui->Has("Hiker", "Create your Character"));
+    EXPECT_FALSE(ui->Has("Start"));
+    app->game.inventory.colour = {1.0f, 0.0f, 0.0f};
+    Click("Hiker", "Create your Character");
+    EXPECT_EQ(app->game.inventory.colour, (Rgb{1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(app->gameState, GameState::Menu);
+
+    Click("Start", "Create your Character");
+    EXPECT_EQ(app->gameState, GameState::Playing);
+    EXPECT_FALSE(app->characterCreationOpen);
+    EXPECT_FALSE(app->newGameMenuOpen);
+    const Background& hiker = app->backgrounds[0];
+    ASSERT_EQ(hiker.name, "Hiker");
+    for (size_t j = 0; j < hiker.items.size(); ++j)
+        EXPECT_TRUE(
+            app->game.inventory.FindItem(hiker.items[j]).first ||
+            app->game.inventory.IsSlotFilled(app->game.itemRegistry.Get(hiker.items[j]).equipType))
+            << hiker.items[j];
+    EXPECT_TRUE(Engine::Instance().audio.TrackPlaying("ambient_day"));
+    EXPECT_FALSE(ui->Has("New Game")); // the menu is gone: the game screen is drawn
+}
+
+TEST_F(MenuTest, StartingItemPreviewsAndTheAmnesiacsRandomItems) {
+    ASSERT_GE(app->backgrounds.size(), 7u);
+    const Background& amnesiac = app->backgrounds[6];
+    ASSERT_EQ(amnesiac.name, "Amnesiac");
+    EXPECT_EQ(app->StartingItemsPreview(amnesiac), "?x ???");
+    Background odd{"Odd", "", {"STICK", "ROCK", "NO_SUCH_ITEM"}, {2, 1}};
+    EXPECT_EQ(app->StartingItemsPreview(odd),
+              "2x " + app->game.itemRegistry.items.at("STICK").name + "\n1x " +
+                  app->game.itemRegistry.items.at("ROCK").name + "\n");
+
+    // Start as the seventh background again and again: each time 2 to 4 random items.
+    std::set<int> counts;
+    for (int run = 0; run < 40; ++run) {
+        app->game.inventory.Clear();
+        app->gameState = GameState::Menu;
+        app->ChooseBackground(6);
+        app->StartCharacter();
+        int added = 0;
+        for (const Item& item : app->game.inventory.items)
+            added += item.amount / std::max(1, app->game.itemRegistry.items.at(item.id).amount);
+        counts.insert(added);
+        EXPECT_GE(added, 2);
+        EXPECT_LE(added, 4);
+    }
+    EXPECT_GT(counts.size(), 1u);
+}
+
+TEST_F(MenuTest, SettingsSlidersChangeSettingsAndVolumes) {
+    NewGame("alpha");
+    StartAs("Drifter");
+    Engine& engine = Engine::Instance();
+    PlayTrack("dat/sounds/rain.mp3", "rain");
+    PlayTrack("dat/sounds/crickets.mp3", "crickets");
+    PlayTrack("dat/sounds/music/night_zombos.wav", "night_music");
+    for (const char* track : {"ambient_day", "night_music", "rain", "crickets"})
+        engine.SetTrackVolume(1.0f, track);
+
+    Press({GLFW_KEY_ESCAPE});
+    ASSERT_TRUE(app->uiState.settingsShown);
+    Frames();
+
+    const float sfxBefore = app->game.settings.sfxSound;
+    Click("SFX Volume Level", "Settings");
+    const float sfx = app->game.settings.sfxSound;
+    EXPECT_NE(sfx, sfxBefore);
+    EXPECT_FLOAT_EQ(engine.GetMasterVolume(), sfx);
+    EXPECT_FLOAT_EQ(engine.audio.GetTrackVolume("rain"), sfx);
+    EXPECT_FLOAT_EQ(engine.audio.GetTrackVolume("crickets"), sfx);
+    EXPECT_FLOAT_EQ(engine.audio.GetTrackVolume("ambient_day"), 1.0f);
+
+    Click("Music Volume Level", "Settings");
+    const float music = app->game.settings.musicSound;
+    EXPECT_GT(music, 0.0f);
+    EXPECT_LT(music, 1.0f);
+    EXPECT_FLOAT_EQ(engine.audio.GetTrackVolume("ambient_day"), music);
+    EXPECT_FLOAT_EQ(engine.audio.GetTrackVolume("night_music"), music);
+    EXPECT_FLOAT_EQ(engine.audio.GetTrackVolume("rain"), sfx);
+
+    Click("View Distance (Width)", "Settings");
+    EXPECT_NE(app->game.settings.yDist, 15);
+    EXPECT_EQ(app->game.settings.xDist, 15);
+    Click("View Distance (Height)", "Settings");
+    EXPECT_NE(app->game.settings.xDist, 15);
+    Click("Font Size ", "Settings");
+    EXPECT_NE(app->game.settings.uiFontSize, 16.0f);
+
+    Click("Show Shadows", "Settings");
+    EXPECT_TRUE(app->showShadows);
+    Click("Center camera on Player", "Settings");
+    EXPECT_FALSE(app->centerCamera);
+    Click("Center camera on Player", "Settings");
+    EXPECT_TRUE(app->centerCamera);
+
+    // Only on the ground can the camera be let go; debug settings need the debug window.
+    EXPECT_FALSE(ui->Has("Vignette Strength"));
+    app->game.world.level = Level::Underground;
+    app->uiState.debugShown = true;
+    Frames();
+    EXPECT_FALSE(ui->Has("Center camera on Player"));
+    EXPECT_TRUE(ui->Has("Vignette Strength", "Settings"));
+    Click("Y Separator Value", "Settings");
+    EXPECT_NE(app->game.settings.ySep, 4);
+    app->game.world.level = Level::Ground;
+}
+
+TEST_F(MenuTest, ASavedGameLoadsBackWhereItWasLeft) {
+    NewGame("alpha");
+    StartAs("Hiker");
+    Player& player = app->game.player;
+    player.x_pos = 7;
+    player.y_pos = 21;
+    player.health = 55.0f;
+    player.thirst = 44.0f;
+    app->game.inventory.AddItemById("ROCK", 3, app->game.itemRegistry);
+    app->game.world.SetWeather(Weather::Rainy);
+    app->game.settings.xDist = 9;
+    const std::vector<std::string> labels = app->game.inventory.labels;
+    const ChunkCoord chunk = app->game.world.currentChunk;
+    const int32_t seed = app->game.world.landSeed;
+
+    app->uiState.settingsShown = true;
+    Frames();
+    Click("Save Game", "Settings");
+    ASSERT_TRUE(PathExists(SaveFolder("alpha") + "save.eid"));
+    EXPECT_EQ(app->game.actionLog.Last(), "Game saved.");
+
+    app->ReturnToMenu();
+    Frames();
+    ASSERT_TRUE(app->game.inventory.items.empty());
+
+    Click("Continue Game", "Menu");
+    ASSERT_EQ(app->saveList, std::vector<std::string>{"alpha"});
+    Click("alpha"); // an entry of the list box "Saves"
+    EXPECT_STREQ(app->saveNameBuffer, "alpha");
+    Click("Load Save", "Load Game Menu");
+
+    ASSERT_EQ(app->gameState, GameState::Playing);
+    EXPECT_TRUE(app->uiState.popups.empty());
+    EXPECT_FALSE(app->loadGameMenuOpen);
+    EXPECT_EQ(player.x_pos, 7);
+    EXPECT_EQ(player.y_pos, 21);
+    EXPECT_FLOAT_EQ(player.health, 55.0f);
+    EXPECT_FLOAT_EQ(player.thirst, 44.0f);
+    EXPECT_EQ(app->game.inventory.labels, labels);
+    EXPECT_EQ(app->game.world.currentChunk, chunk);
+    EXPECT_EQ(app->game.world.landSeed, seed);
+    EXPECT_EQ(app->game.world.saveName, "alpha");
+    EXPECT_EQ(app->game.world.weather, Weather::Rainy);
+    EXPECT_EQ(app->game.settings.xDist, 9);
+    EXPECT_EQ(app->viewRowStart, 7 - 9);
+    EXPECT_TRUE(Engine::Instance().audio.TrackPlaying("rain"));
+    EXPECT_TRUE(Engine::Instance().audio.TrackPlaying("ambient_day"));
+    EXPECT_FALSE(FolderNames(SaveFolder("alpha") + "map").empty());
+}
+
+TEST_F(MenuTest, LoadRefusesWhatItCannotLoad) {
+    fs::create_directory("dat/saves/hollow"); // a save folder without its save file
+    const struct {
+        std::string name;
+        std::string popup;
+    } cases[] = {
+        {"", "Empty save name."},
+        {"../saves", "A save name cannot contain / or \\."},
+        {"..", "\"..\" is not a save name."},
+        {"nosuch", "No save found."},
+        {"hollow", "The save \"hollow\" holds no saved game."},
+    };
+    Click("Continue Game", "Menu");
+    for (const auto& c : cases) {
+        SCOPED_TRACE("name \"" + c.name + "\"");
+        app->saveNameBuffer[0] = '\0';
+        TypeInto("Save Name", "Load Game Menu", c.name);
+        Click("Load Save", "Load Game Menu");
+        EXPECT_EQ(app->uiState.popups["Error"], c.popup);
+        EXPECT_EQ(app->gameState, GameState::Menu);
+        Click("Close", "Error");
+    }
+    EXPECT_STREQ(app->saveNameBuffer, "hollow"); // only a missing folder clears the name
+    EXPECT_EQ(FolderNames("dat/saves"), std::vector<std::string>{"hollow"});
+}
+
+TEST_F(MenuTest, DeleteNeedsASelectionAndConfirmationAndStaysInsideTheSaves) {
+    WriteTextFile("dat/saves/one/save.eid", "STATS {\n}\n");
+    fs::create_directory("dat/saves/two");
+    WriteTextFile(dir.path + "/outside/precious.txt", "keep");
+    fs::create_directory_symlink(dir.path + "/outside", "dat/saves/link");
+
+    Click("Continue Game", "Menu");
+    EXPECT_EQ(app->saveList, (std::vector<std::string>{"one", "two"}));
+
+    ClearLogForTesting();
+    Click("Delete Save", "Load Game Menu");
+    EXPECT_TRUE(app->deleteConfirmOpen);
+    Click("CONFIRM", "Load Game Menu");
+    EXPECT_TRUE(LogHasLineEndingWith("] No save selected!"));
+    EXPECT_FALSE(app->deleteConfirmOpen);
+    EXPECT_FALSE(ui->Has("CONFIRM"));
+
+    Click("one"); // an entry of the list box "Saves"
+    Click("Delete Save", "Load Game Menu");
+    Click("CONFIRM", "Load Game Menu");
+    EXPECT_TRUE(LogHasLineEndingWith("] Save deleted successfully!"));
+    EXPECT_EQ(FolderNames("dat/saves"), (std::vector<std::string>{"link", "two"}));
+    EXPECT_EQ(app->saveList, std::vector<std::string>{"two"});
+    EXPECT_EQ(app->selectedSave, -1);
+    EXPECT_STREQ(app->saveNameBuffer, "");
+    EXPECT_TRUE(PathExists(dir.path + "/outside/precious.txt"));
+
+    // A folder that vanished behind the menu's back is reported, not pretended away.
+    Click("two"); // an entry of the list box "Saves"
+    fs::remove_all("dat/saves/two");
+    Click("Delete Save", "Load Game Menu");
+    Click("CONFIRM", "Load Game Menu");
+    EXPECT_TRUE(LogHasLineEndingWith("] Failed to delete save!"));
+}
+
+TEST_F(MenuTest, LeavingAGameEmptiesItAndWritesTheChunksButOnlyExitSavesThePlayer) {
+    NewGame("alpha");
+    StartAs("Hiker");
+    app->game.player.health = 20.0f;
+    app->game.player.x_pos = 4;
+    app->game.crafting.SaveRecipe("CAMPFIRE");
+
+    // The death screen's way out: nothing of the player is saved.
+    app->ReturnToMenu();
+    EXPECT_EQ(app->gameState, GameState::Menu);
+    EXPECT_TRUE(app->game.inventory.items.empty());
+    EXPECT_TRUE(app->game.inventory.equipment.empty());
+    EXPECT_FLOAT_EQ(app->game.player.health, 100.0f);
+    EXPECT_TRUE(app->game.world.groundChunks.empty());
+    EXPECT_TRUE(app->game.world.saveName.empty());
+    EXPECT_TRUE(app->game.crafting.savedRecipes.empty());
+    // Every chunk around the start was written (building the shelter may have
+    // written a neighbour beyond them too).
+    for (int x = 499; x <= 501; ++x)
+        for (int y = 499; y <= 501; ++y)
+            EXPECT_TRUE(PathExists(SaveFolder("alpha") + "map/" + std::to_string(x) +
+                                   std::to_string(y) + ".chunk"))
+                << x << ", " << y;
+    EXPECT_FALSE(PathExists(SaveFolder("alpha") + "save.eid"));
+    app->Shutdown(); // from the menu: nothing to save
+    EXPECT_FALSE(PathExists(SaveFolder("alpha") + "save.eid"));
+
+    // "Exit to Menu" saves first, then leaves the same way.
+    Frames();
+    NewGame("beta");
+    EXPECT_EQ(app->game.world.currentChunk, (ChunkCoord{500, 500}));
+    StartAs("Hiker");
+    app->game.player.x_pos = 12;
+    app->uiState.settingsShown = true;
+    app->uiState.consoleShown = true;
+    Frames();
+    Click("Exit to Menu", "Settings");
+    EXPECT_EQ(app->gameState, GameState::Menu);
+    EXPECT_EQ(app->chosenBackground, -1);
+    EXPECT_FALSE(app->uiState.settingsShown);
+    EXPECT_FALSE(app->uiState.consoleShown);
+    EXPECT_TRUE(app->game.inventory.items.empty());
+    ASSERT_TRUE(PathExists(SaveFolder("beta") + "save.eid"));
+    EXPECT_NE(ReadFile(SaveFolder("beta") + "save.eid").find("x_pos : 12;"), std::string::npos);
+    EXPECT_TRUE(ui->Has("New Game", "Menu"));
+
+    // Closing the window while playing saves; a dead player is never saved.
+    Click("Continue Game", "Menu");
+    Click("beta"); // an entry of the list box "Saves"
+    Click("Load Save", "Load Game Menu");
+    ASSERT_EQ(app->gameState, GameState::Playing);
+    app->game.player.x_pos = 13;
+    app->Shutdown();
+    EXPECT_NE(ReadFile(SaveFolder("beta") + "save.eid").find("x_pos : 13;"), std::string::npos);
+    app->game.player.x_pos = 14;
+    app->game.player.health = 0.0f;
+    app->Update();
+    ASSERT_TRUE(app->isDead);
+    app->Shutdown();
+    EXPECT_NE(ReadFile(SaveFolder("beta") + "save.eid").find("x_pos : 13;"), std::string::npos);
+}
+
+TEST_F(MenuTest, MenuWindowsOpenSideBySideAroundTheLogo) {
+    // The logo is drawn in the scene's viewport: the whole window, or the 800 x 600
+    // corner the window starts with.
+    const std::array<int, 4> viewports[] = {{0, 0, 0, 0}, {0, 0, 800, 600}};
+    NewGame("alpha");
+    for (const auto& viewport : viewports) {
+        SCOPED_TRACE("viewport " + std::to_string(viewport[2]) + "x" + std::to_string(viewport[3]));
+        NewUi();
+        std::copy(viewport.begin(), viewport.end(), app->sceneViewport);
+        app->newGameMenuOpen = true;
+        app->loadGameMenuOpen = true;
+        app->chosenBackground = 0;
+        Frames(3);
+        const ImVec2 display = ImGui::GetIO().DisplaySize;
+        const menu_layout::Rect logo =
+            menu_layout::LogoRect(display, viewport.data(), ImVec2(1.0f, 1.0f));
+        const ImRect logoRect(logo.minX, logo.minY, logo.maxX, logo.maxY);
+        const char* names[] = {"Menu", "New Game Menu", "Load Game Menu", "Create your Character"};
+        std::vector<ImRect> rects;
+        for (const char* name : names) {
+            ImGuiWindow* window = ImGui::FindWindowByName(name);
+            ASSERT_NE(window, nullptr) << name;
+            ASSERT_TRUE(window->Active) << name;
+            const ImRect rect = window->Rect();
+            rects.push_back(rect);
+            EXPECT_TRUE(ImRect(0, 0, display.x, display.y).Contains(rect)) << name;
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(rects[i].Overlaps(rects[j])) << names[i] << " / " << names[j];
+        // Only character creation may cover the logo; the "Menu" window sits under it.
+        for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(rects[i].Overlaps(logoRect)) << names[i];
+        EXPECT_GE(rects[0].Min.y, logo.maxY);
+        // Choosing a background shows the whole choice without scrolling.
+        const auto start = ui->Find("Start", "Create your Character");
+        ASSERT_TRUE(start.has_value());
+        EXPECT_LE(start->max.y, rects[3].Max.y);
+        // The menus speak in the 16-pixel text font: a button is one text line high
+        // plus its padding.
+        const auto button = ui->Find("Create New Save", "New Game Menu");
+        ASSERT_TRUE(button.has_value());
+        EXPECT_FLOAT_EQ(button->max.y - button->min.y,
+                        16.0f + 2.0f * ImGui::GetStyle().FramePadding.y);
+    }
+}
+
+TEST_F(MenuTest, FrameKeysDriveThePlayerOnlyWhenNothingHoldsThem) {
+    NewGame("alpha");
+    StartAs("Drifter");
+    Player& player = app->game.player;
+    World& world = app->game.world;
+
+    // E and a direction select the neighbouring tile; the player stays put.
+    const LocalPos start{player.x_pos, player.y_pos};
+    Press({GLFW_KEY_E});
+    EXPECT_TRUE(app->interactMode);
+    EXPECT_EQ(app->game.actionLog.Last(), "Which direction will you interact with?");
+    Press({GLFW_KEY_D});
+    EXPECT_FALSE(app->interactMode);
+    EXPECT_EQ(app->selection.tile, world.GetTile({start.first, start.second + 1}));
+    EXPECT_EQ((LocalPos{player.x_pos, player.y_pos}), start);
+
+    // A step clears the selection and turns the player; the view follows.
+    Press({GLFW_KEY_A});
+    EXPECT_EQ(app->selection.tile, nullptr);
+    EXPECT_EQ(player.facing, Facing::Left);
+    EXPECT_EQ(app->viewColStart, player.y_pos - app->game.settings.yDist);
+
+    // With the console open the keys and the world clock stand still.
+    Press({GLFW_KEY_GRAVE_ACCENT});
+    ASSERT_TRUE(app->uiState.consoleShown);
+    const int32_t time = world.timeOfDay;
+    Engine::Instance().deltaMs = 600.0;
+    Press({GLFW_KEY_S});
+    Press({GLFW_KEY_H});
+    EXPECT_EQ(player.facing, Facing::Left);
+    EXPECT_TRUE(app->uiState.helpShown);
+    EXPECT_EQ(world.timeOfDay, time);
+    Press({GLFW_KEY_GRAVE_ACCENT});
+    Press({GLFW_KEY_H});
+    EXPECT_FALSE(app->uiState.helpShown);
+    EXPECT_GT(world.timeOfDay, time);
+    Engine::Instance().deltaMs = 0.0;
+
+    // Only one key counts while it is held: the first in the frame's order.
+    HeldKeys() = {GLFW_KEY_F, GLFW_KEY_H};
+    app->Update();
+    app->Update();
+    HeldKeys().clear();
+    app->Update();
+    EXPECT_TRUE(app->uiState.helpShown);
+    EXPECT_FALSE(player.flashlightOn);
+
+    // Dead, nothing but End is read.
+    player.health = 0.0f;
+    Press({GLFW_KEY_ESCAPE});
+    EXPECT_TRUE(app->isDead);
+    EXPECT_FALSE(app->uiState.settingsShown);
+}
+
+} // namespace
