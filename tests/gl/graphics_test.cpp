@@ -42,6 +42,7 @@ class GraphicsTest : public ::testing::Test {
         props.height = 240;
         props.title = "gl tests";
         ASSERT_TRUE(Engine::Instance().window.Create(props)) << "needs a display";
+        viewportAfterCreate = Viewport();
         Engine::Instance().renderManager.Init();
     }
     void SetUp() override {
@@ -50,7 +51,13 @@ class GraphicsTest : public ::testing::Test {
         ClearLogForTesting();
     }
     RenderManager& rm = Engine::Instance().renderManager;
+    static inline std::array<int, 4> viewportAfterCreate{};
 };
+
+TEST_F(GraphicsTest, ViewportCoversTheWholeWindowFromTheStart) {
+    // The engine's window object was constructed as 800 x 600; the real window is 320 x 240.
+    EXPECT_EQ(viewportAfterCreate, (std::array<int, 4>{0, 0, 320, 240}));
+}
 
 TEST_F(GraphicsTest, FramebufferStackRestoresViewportsAndPopOnEmptyDoesNothing) {
     auto window = Engine::Instance().window.GetSize();

@@ -55,7 +55,11 @@ bool Window::Create(const WindowProperties& props) {
         std::cout << "Failed to initialize GLAD" << std::endl;
         return false;
     }
-    glViewport(0, 0, width, height);
+    // The viewport covers the window's real framebuffer: the construction size (800 x
+    // 600) would leave the scene drawn into a corner of a larger window until a resize.
+    int fbWidth = width, fbHeight = height;
+    glfwGetFramebufferSize(handle, &fbWidth, &fbHeight);
+    glViewport(0, 0, fbWidth, fbHeight);
     CheckGLError();
     Engine::Instance().renderManager.SetClearColour(props.clearColour[0], props.clearColour[1],
                                                     props.clearColour[2], props.clearColour[3]);
