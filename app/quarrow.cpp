@@ -3,6 +3,8 @@
 
 #include "quarrow.h"
 
+#include <array>
+
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <cmath>
@@ -122,6 +124,12 @@ void Quarrow::Shutdown() {
 
 void Quarrow::Update() {
     Engine& engine = Engine::Instance();
+    // The logo belongs to the menu: elsewhere it would show through the gaps between
+    // the panels, so it shrinks to nothing outside the menu.
+    if (logo) {
+        const bool onMenu = gameState == GameState::Menu;
+        logo->scale = onMenu ? std::array<float, 2>{1.0f, 1.0f} : std::array<float, 2>{0.0f, 0.0f};
+    }
     if (engine.KeyPressedOnce(GLFW_KEY_END)) engine.window.showConsole = !engine.window.showConsole;
 
     if (gameState == GameState::Editor) {
