@@ -5,6 +5,7 @@ and the player stands where they stood with what they carried. Screenshots of ea
 step stay in the output folder."""
 
 import os
+import random
 import re
 import time
 
@@ -108,18 +109,23 @@ def collect_towards(game, key, name):
 
 def walk_east(game, steps, written):
     """Walks east until a chunk edge is crossed (the chunks left behind are written).
-    What stands in the way is collected when it can be, else walked round. Letters
-    and arrows take turns."""
+    What stands in the way is collected when it can be, else the walk turns aside:
+    the other three directions in a shuffled order, so a pocket, a house or the attic
+    a staircase leads to is left by some way out. Letters and arrows take turns."""
     made = 0
-    east = [("d", "Right")]
-    aside = [("s", "Down"), ("w", "Up")]
+    moves = {"east": ("d", "Right"), "south": ("s", "Down"), "north": ("w", "Up"),
+             "west": ("a", "Left")}
+    shuffle = random.Random(made + len(written))
     for turn in range(steps):
-        letter, arrow = east[0]
+        letter, arrow = moves["east"]
         key = letter if turn % 2 == 0 else arrow
         if try_step(game, key):
             made += 1
         elif not collect_towards(game, key, "06_clearing_the_way"):
-            for letter, arrow in aside[turn % 2:] + aside[:turn % 2]:
+            aside = ["south", "north", "west"]
+            shuffle.shuffle(aside)
+            for name in aside:
+                letter, arrow = moves[name]
                 if try_step(game, letter if turn % 2 == 0 else arrow):
                     made += 1
                     break
