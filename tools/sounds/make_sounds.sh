@@ -261,8 +261,8 @@ make_crunchy_click() {
 make_eat() {
     # Three crunchy bites: grainy noise bursts with a duller chewing body.
     local i=0 files=() start len off
-    for spec in "0 0.08 1.1 47" "0.16 0.07 1.4 61" "0.33 0.09 1.8 53"; do
-        set -- $spec
+    for bite in "0 0.08 1.1 47" "0.16 0.07 1.4 61" "0.33 0.09 1.8 53"; do
+        set -- $bite
         start=$1 len=$2 off=$3
         gen "$T/e$i.sox" $(noise whitenoise "$off" "$len") vol 0.5 $(bp 1200 6000) tremolo "$4" 85 fade l 0.002 0 "$len" pad "$start"
         gen "$T/f$i.sox" $(noise brownnoise "$off" "$len") vol 0.5 lowpass 700 fade h 0.005 0 "$len" pad "$start"
