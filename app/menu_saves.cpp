@@ -60,7 +60,7 @@ bool Quarrow::CreateSave(const std::string& name) {
     for (const char* sub : {"/map", "/entities", "/entities/unique", "/entities/leaders"})
         Saves::CreateDirectory(folder + sub);
     LOG("New save created successfully!", kLogGreen);
-    saveList.clear();
+    saveListRead = false;
 
     // A new world starts afresh even after another game in this run.
     LeaveWorld(game.world);
@@ -83,6 +83,7 @@ bool Quarrow::CreateSave(const std::string& name) {
 void Quarrow::RefreshSaveList() {
     selectedSave = -1;
     saveList.clear();
+    saveListRead = true;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("dat/saves", ec)) {
         // Only real folders are saves; a link could lead out of the saves folder.
@@ -212,7 +213,7 @@ void Quarrow::ReturnToMenu() {
     Engine& engine = Engine::Instance();
     for (const char* track : {kDayTrack, kNightTrack, "ambient_cave", "rain", "crickets"})
         engine.StopTrack(track);
-    saveList.clear();
+    saveListRead = false;
 }
 
 void Quarrow::ExitToMenu() {

@@ -62,7 +62,7 @@ void Quarrow::DrawMenuWindow() {
         PlaySound("crunchy_click");
         // Read the saves afresh each time the list is opened, so a save made earlier
         // in this run is listed too.
-        saveList.clear();
+        saveListRead = false;
         loadGameMenuOpen = true;
     }
     ImGui::End();
@@ -85,7 +85,7 @@ void Quarrow::DrawNewGameMenu() {
 }
 
 void Quarrow::DrawLoadGameMenu() {
-    if (saveList.empty()) RefreshSaveList();
+    if (!saveListRead) RefreshSaveList();
 
     const menu_layout::Layout layout = MenuLayout(sceneViewport);
     ImGui::SetNextWindowPos(layout.loadGamePos, ImGuiCond_FirstUseEver);

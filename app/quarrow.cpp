@@ -3,8 +3,6 @@
 
 #include "quarrow.h"
 
-#include <array>
-
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <cmath>
@@ -15,7 +13,6 @@
 #include "save/save_folder.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
-#include "tembrix/objects/tokenizer.h"
 
 namespace {
 
@@ -28,9 +25,7 @@ constexpr const char* kCanvasGround = "TILE_GRASS";
 } // namespace
 
 WindowProperties Quarrow::GetWindowProperties() {
-    EidDocument fonts;
-    Eid::ReadSection("dat/eid/game_settings.eid", "FONTS", fonts, false);
-    const std::string glyphFont = Eid::GetString(fonts, "glyph_font");
+    const std::string glyphFont = ReadFontSettings().glyphFont;
 
     Engine::Instance().window.GetMonitorResolution(monitorWidth, monitorHeight);
     // Without a monitor mode (some virtual displays) size as for a 1080p screen.
@@ -125,11 +120,8 @@ void Quarrow::Shutdown() {
 void Quarrow::Update() {
     Engine& engine = Engine::Instance();
     // The logo belongs to the menu: elsewhere it would show through the gaps between
-    // the panels, so it shrinks to nothing outside the menu.
-    if (logo) {
-        const bool onMenu = gameState == GameState::Menu;
-        logo->scale = onMenu ? std::array<float, 2>{1.0f, 1.0f} : std::array<float, 2>{0.0f, 0.0f};
-    }
+    // the panels.
+    if (logo) logo->visible = gameState == GameState::Menu;
     if (engine.KeyPressedOnce(GLFW_KEY_END)) engine.window.showConsole = !engine.window.showConsole;
 
     if (gameState == GameState::Editor) {

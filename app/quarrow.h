@@ -62,6 +62,7 @@ class Quarrow : public App {
     char saveNameBuffer[128] = {};
     // Folders found under "dat/saves", read when the load menu opens with an empty list.
     std::vector<std::string> saveList;
+    bool saveListRead = false; // the list is read when the load menu next shows
     int selectedSave = -1;
     // The OpenGL viewport (x, y, width, height) the logo scene is drawn with, read
     // while the menu is drawn; zero size stands for the whole window.

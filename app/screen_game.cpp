@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quarrow.h"
+#include "random.h"
 #include "screen_layout.h"
 #include "tembrix/core/engine.h"
 #include "ui_widgets.h"
@@ -19,10 +20,6 @@ GameScreenLayout frameLayout;
 
 int FloorDiv(int value, int n) {
     return value >= 0 ? value / n : -((-value + n - 1) / n);
-}
-
-int Mod(int value, int n) {
-    return ((value % n) + n) % n;
 }
 
 // The chunks of one level that a frame's view reaches, looked up once per frame.
@@ -66,7 +63,7 @@ class ViewChunks {
         Chunk* chunk = ChunkAt(row, column);
         if (!chunk) return nullptr;
         if (across) {
-            local = {Mod(row, kChunkSize), Mod(column, kChunkSize)};
+            local = {PositiveMod(row, kChunkSize), PositiveMod(column, kChunkSize)};
         } else {
             local = {std::clamp(row, 0, kChunkSize - 1), std::clamp(column, 0, kChunkSize - 1)};
         }
@@ -227,8 +224,8 @@ void Quarrow::DrawMapGrid() {
                 cell.belowShadowed =
                     chunks.ChunkAt(row + 1, column)->shadowed.count(localBelow) > 0;
             cell.belowCounts = row + 1 < kChunkSize;
-            cell.effect = world.effectGrid[static_cast<size_t>(Mod(row, kChunkSize))]
-                                          [static_cast<size_t>(Mod(column, kChunkSize))];
+            cell.effect = world.effectGrid[static_cast<size_t>(PositiveMod(row, kChunkSize))]
+                                          [static_cast<size_t>(PositiveMod(column, kChunkSize))];
             cell.isPlayer = row == game.player.x_pos && column == game.player.y_pos;
 
             const CellLook shown = DescribeCell(cell, rules);

@@ -153,14 +153,13 @@ void Quarrow::DrawSelectedBlock() {
     } else if (tile.items) {
         DrawItemList("Container", tile.items->items, tile.items);
     }
-    if (selection.tile) {
-        const Chunk* owner = ChunkOwning(tile);
-        const bool shadowed = showShadows && owner && owner->shadowed.count(tile.localPos) > 0;
-        BigGlyph(TileGlyph(tile, entity, game.glyphCatalogue), game.settings.uiFontSize,
-                 ToVec4(TileDisplayColour(tile, entity, shadowed, game.world.clock.darkness)));
-        if (tile.hasItem) ImGui::Text("Item on tile: %s", tile.itemName.c_str());
-        DrawTileItemActions(tile);
-    }
+    // The owning chunk is looked up only when shadows are shown.
+    const Chunk* owner = showShadows ? ChunkOwning(tile) : nullptr;
+    const bool shadowed = owner && owner->shadowed.count(tile.localPos) > 0;
+    BigGlyph(TileGlyph(tile, entity, game.glyphCatalogue), game.settings.uiFontSize,
+             ToVec4(TileDisplayColour(tile, entity, shadowed, game.world.clock.darkness)));
+    if (tile.hasItem) ImGui::Text("Item on tile: %s", tile.itemName.c_str());
+    DrawTileItemActions(tile);
     ImGui::End();
 }
 

@@ -10,9 +10,13 @@ std::vector<WidgetRecord>& Records() {
 }
 } // namespace
 
-const std::vector<WidgetRecord>& Recorded() { return Records(); }
+const std::vector<WidgetRecord>& Recorded() {
+    return Records();
+}
 
-void BeginRecording() { Records().clear(); }
+void BeginRecording() {
+    Records().clear();
+}
 
 void RecordLastItem(const char* label) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();

@@ -6,6 +6,7 @@
 
 #include "glyph_catalogue.h"
 #include "items/tile.h"
+#include "random.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ const std::string kPlayerGlyphs[4] = {"ent_player_up", "ent_player_down", "ent_p
 constexpr Rgba kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Rgba kYellow{1.0f, 1.0f, 0.0f, 1.0f};
 constexpr Rgb kBurnt{0.45f, 0.45f, 0.45f};
-
-int Mod(int value, int n) {
-    return ((value % n) + n) % n;
-}
 
 // Glyph name of a creature kind; null for kinds without one (the tile shows instead).
 const std::string* EntityGlyphName(const EntityLook& entity) {
@@ -106,7 +103,7 @@ Rgba ShadeByLight(const Rgb& colour, float darkness, float light) {
 
 Rgba ShimmerGrey(const RandomDraw& draw) {
     static constexpr float greys[4] = {0.5f, 0.55f, 0.6f, 0.35f};
-    const float g = greys[Mod(draw(), 4)];
+    const float g = greys[PositiveMod(draw(), 4)];
     return {g, g, g, 1.0f};
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content_error.h"
+#include "settings.h"
 #include "tembrix/core/log.h"
 #include "tembrix/objects/tokenizer.h"
 
@@ -37,9 +38,7 @@ long long GlyphCatalogue::CodePoint(long long column, long long row) const {
 }
 
 void GlyphCatalogue::Load() {
-    EidDocument fonts;
-    Eid::ReadSection("game_settings.eid", "FONTS", fonts, true);
-    const std::string dataFile = Eid::GetString(fonts, "glyph_data_file");
+    const std::string dataFile = ReadFontSettings().glyphDataFile;
 
     EidDocument sections;
     Eid::ReadSection(dataFile, "SECTIONS", sections, true);

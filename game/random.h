@@ -8,3 +8,9 @@ using RandomDraw = std::function<int()>;
 
 // The process-wide generator (seeded once by the engine).
 int StdRandom();
+
+// The remainder of value / n in 0..n-1, also for negative values (a draw source that
+// returns negative numbers, a position left of a chunk).
+inline int PositiveMod(int value, int n) {
+    return ((value % n) + n) % n;
+}

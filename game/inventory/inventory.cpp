@@ -30,7 +30,6 @@ void Inventory::AddItem(const Item& item, int count) {
         for (int i = 0; i < count; ++i) {
             items.push_back(item);
             carriedWeight += item.weight;
-            labels.push_back(item.DisplayName());
         }
     }
     RebuildLabels();

@@ -61,7 +61,3 @@ bool FillFromTile(Item& item, Tile& tile) {
     tile.SetLiquid(LiquidKind::Nothing, false);
     return true;
 }
-
-void TakeLiquidDose(Item& item) {
-    item.liquidAmount -= 25.0f;
-}

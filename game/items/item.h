@@ -87,5 +87,3 @@ bool CanTakeLiquid(const Item& item, int liquid);
 // the liquid from the tile. False, and nothing changes, when the tile is dry or the
 // container cannot take it.
 bool FillFromTile(Item& item, Tile& tile);
-// Drinking or pouring takes one dose (25) from the container.
-void TakeLiquidDose(Item& item);

@@ -1,4 +1,5 @@
 #include "items/liquids.h"
+#include "random.h"
 
 std::string LiquidName(int liquid) {
     switch (liquid) {
@@ -26,13 +27,8 @@ std::string CoveringName(int liquid) {
     }
 }
 
-// Non-negative remainder, so a draw source that returns negative numbers is harmless.
-static int Mod(int value, int n) {
-    return ((value % n) + n) % n;
-}
-
 Rgba FireColor(const RandomDraw& draw) {
-    switch (Mod(draw(), 5)) {
+    switch (PositiveMod(draw(), 5)) {
     case 0: return {1.0f, 0.65f, 0.0f, 1.0f};
     case 1: return {1.0f, 0.15f, 0.0f, 1.0f};
     case 2: return {1.0f, 1.0f, 0.0f, 1.0f};
@@ -49,7 +45,7 @@ Rgba LiquidColor(int liquid, const RandomDraw& draw) {
     case LiquidKind::Mud: return {0.6f, 0.4f, 0.3f, 1.0f};
     case LiquidKind::Snow: return {0.85f, 0.85f, 0.85f, 1.0f};
     case LiquidKind::Strange:
-        switch (Mod(draw(), 5)) {
+        switch (PositiveMod(draw(), 5)) {
         case 0: return {1.0f, 0.0f, 0.0f, 1.0f};
         case 1: return {0.0f, 1.0f, 0.0f, 1.0f};
         case 2: return {0.0f, 0.0f, 1.0f, 1.0f};

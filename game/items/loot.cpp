@@ -1,13 +1,9 @@
 #include "items/loot.h"
 
+#include "random.h"
 #include "tembrix/objects/tokenizer.h"
 
 namespace {
-
-// Non-negative remainder, so a draw source that returns negative numbers is harmless.
-int Mod(int value, int n) {
-    return ((value % n) + n) % n;
-}
 
 std::vector<std::string> ReadItems(const std::string& file, const std::string& section) {
     EidDocument doc;
@@ -19,7 +15,7 @@ std::vector<std::string> ReadItems(const std::string& file, const std::string& s
 
 std::string PickItem(const std::vector<std::string>& items, const RandomDraw& draw) {
     if (items.empty()) return "nthng";
-    return items[static_cast<size_t>(Mod(draw(), static_cast<int>(items.size())))];
+    return items[static_cast<size_t>(PositiveMod(draw(), static_cast<int>(items.size())))];
 }
 
 namespace LootTable {
@@ -31,7 +27,7 @@ std::string TierForRoll(int roll) {
 }
 
 std::string Roll(const std::string& tableName, const RandomDraw& draw) {
-    const std::string tier = TierForRoll(Mod(draw(), 101));
+    const std::string tier = TierForRoll(PositiveMod(draw(), 101));
     return PickItem(ReadItems("loot_tables/" + tableName, tier), draw);
 }
 
@@ -39,7 +35,7 @@ std::string Roll(const std::string& tableName, const RandomDraw& draw) {
 
 TradeOffer PickTradeOffer(const RandomDraw& draw) {
     TradeOffer offer;
-    if (Mod(draw(), 7) < 3) return offer;
+    if (PositiveMod(draw(), 7) < 3) return offer;
     offer.wants = PickItem(ReadItems("loot_tables/trade.eid", "WANTS"), draw);
     offer.gives = PickItem(ReadItems("loot_tables/trade.eid", "REWARDS"), draw);
     return offer;

@@ -18,9 +18,7 @@ void ColorTweenGuard::Stop() {
     // A later change under the same name may target another tile: leave it alone.
     const auto first = engine.lerpStack.find(name + "1");
     if (first != engine.lerpStack.end() && first->second.target == target) {
-        engine.lerpStack.erase(name + "1");
-        engine.lerpStack.erase(name + "2");
-        engine.lerpStack.erase(name + "3");
+        StopLerpVec3(name);
     }
     name.clear();
     target = nullptr;

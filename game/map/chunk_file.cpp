@@ -15,6 +15,7 @@
 #include "items/item_registry.h"
 #include "items/tile_registry.h"
 #include "map/world.h"
+#include "tembrix/core/files.h"
 #include "tembrix/core/log.h"
 #include "tembrix/objects/tokenizer.h"
 
@@ -197,21 +198,6 @@ bool NoItem(const std::string& name) {
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    // The temporary name carries the thread, so two writers never share one.
-    const std::string tmp =
-        path + ".tmp" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
 TileRecord RecordFromTile(const Tile& tile) {
     TileRecord r;
     r.id = tile.id;
@@ -291,10 +277,6 @@ ChunkFileContents ReadChunkFile(const std::string& path) {
     return contents;
 }
 
-void TileFromRecord(Tile& cell, const TileRecord& record, TileRegistry& registry) {
-    TileFromRecord(cell, record, registry.tiles[registry.NameOf(record.id)]);
-}
-
 void TileFromRecord(Tile& cell, const TileRecord& record, const Tile& definition) {
     // Everything a record does not carry comes from the tile's definition, so a
     // reloaded tree is still tall and planted soil still grows.
@@ -320,7 +302,8 @@ bool Chunk::WriteFiles(const std::string& saveName) const {
         for (const Tile& tile : row) AppendTileRecord(bytes, RecordFromTile(tile));
 
     const std::string path = ChunkFilePath(saveName, coordinate);
-    if (!WriteFileAtomically(path, bytes)) {
+    // Chunk files are rewritten often: the rename alone keeps them whole.
+    if (!WriteFileAtomically(path, bytes, false)) {
         LOG("Could not write chunk file " + path, kLogRed);
         return false;
     }

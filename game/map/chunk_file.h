@@ -52,9 +52,4 @@ ChunkFileContents ReadChunkFile(const std::string& path);
 // Rebuilds a cell from its record: the saved fields from the record, everything
 // else from the definition registered for the id; liquid, containers and colour are
 // applied by the caller.
-void TileFromRecord(Tile& cell, const TileRecord& record, TileRegistry& registry);
-// The same with the definition already looked up.
 void TileFromRecord(Tile& cell, const TileRecord& record, const Tile& definition);
-
-// Writes `bytes` to a temporary file beside `path` and renames it over `path`.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes);

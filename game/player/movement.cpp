@@ -74,9 +74,7 @@ void BackgroundTint::Follow(World& world, int32_t x, int32_t y, bool stormActive
     }
     // Forgetting the biome makes the next daytime step on the ground tint again, so
     // coming back down the stairs or out of the night does not stay black.
-    Engine::Instance().lerpStack.erase("bgColor1");
-    Engine::Instance().lerpStack.erase("bgColor2");
-    Engine::Instance().lerpStack.erase("bgColor3");
+    StopLerpVec3("bgColor");
     colour = {0.0f, 0.0f, 0.0f};
     lastBiome = -1;
 }

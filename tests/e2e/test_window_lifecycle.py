@@ -20,7 +20,8 @@ try:
     log = game.log()
     check("] Done!" in log, "log file lacks the init line:\n" + log)
     check("Succesfully added scene named 'TEST' to engine." in log, "scene line missing")
-    check(not os.path.exists(os.path.join(game.workdir, "output_log.txt.tmp")), "temp file left")
+    check(not any(name.startswith("output_log.txt.tmp") for name in os.listdir(game.workdir)),
+          "temp file left")
 finally:
     game.cleanup()
 

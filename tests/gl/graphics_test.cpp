@@ -200,6 +200,29 @@ TEST_F(GraphicsTest, SpriteWithMissingImageDrawsTheMagentaCheckerboard) {
     EXPECT_GE(black, 64 * 64 / 2 - 64);
 }
 
+TEST_F(GraphicsTest, AHiddenSceneObjectIsNotDrawn) {
+    auto fb = std::make_shared<Framebuffer>(16, 16);
+    fb->clearColour = {0, 0, 1, 1};
+    Scene scene("HIDE");
+    scene.CreateObject("Box", {-1.0f, -1.0f}, {2.0f, 2.0f}, "missing.png");
+    auto box = scene.GetObject("Box");
+    const auto magentaPixels = [&] {
+        rm.PushFramebuffer(fb);
+        scene.Update();
+        scene.Render();
+        std::vector<unsigned char> px(16 * 16 * 4);
+        glReadPixels(0, 0, 16, 16, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        rm.PopFramebuffer();
+        int count = 0;
+        for (size_t i = 0; i < px.size(); i += 4) count += px[i] == 255 && px[i + 2] == 255;
+        return count;
+    };
+    box->visible = false;
+    EXPECT_EQ(magentaPixels(), 0);
+    box->visible = true;
+    EXPECT_GT(magentaPixels(), 0);
+}
+
 TEST_F(GraphicsTest, RenderCommandWhoseTextureWasDestroyedReportsAndDrawsNothing) {
     Sprite sprite({0, 0}, {1, 1}, "missing.png");
     rm.Submit(std::make_unique<RenderMeshTextured>(sprite.mesh, sprite.texture, sprite.shader));

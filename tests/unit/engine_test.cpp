@@ -172,7 +172,11 @@ TEST(Log, FileHoldsEveryLineAndReplacesTheOldFile) {
     Log("second", kLogGrey, "b", 2);
     ASSERT_TRUE(WriteLogFile(path));
     EXPECT_EQ(ReadFile(path), "[ a:1 ] first 50%\n[ b:2 ] second\n");
-    EXPECT_FALSE(PathExists(path + ".tmp"));
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
     EXPECT_FALSE(WriteLogFile(dir.path + "/missing_folder/output_log.txt"));
 }
 

@@ -371,10 +371,6 @@ TEST(Containers, FillingFromATile) {
     }
     Item rock; // not a container
     EXPECT_FALSE(CanTakeLiquid(rock, LiquidKind::Water));
-    Item bottle;
-    bottle.liquidAmount = 30;
-    TakeLiquidDose(bottle);
-    EXPECT_FLOAT_EQ(bottle.liquidAmount, 5);
     Engine::Instance().lerpStack.clear();
 }
 

@@ -195,6 +195,7 @@ TEST_F(LightTest, TheFrameLightsTheChunkAtNightAndOffTheGroundWithHeldLightAndFl
         for (auto& row : here->tiles)
             for (Tile& tile : row) tile.light = 0.7f; // stale
         here->At({25, 25}).liquid = LiquidKind::Fire;
+        world.clock.lightCalculationTime = -1.0f; // the light pass records its time
         world.Step();
         if (!c.lights) {
             EXPECT_FLOAT_EQ(here->At({10, 10}).light, 0.7f);

@@ -115,6 +115,7 @@ TEST_F(ClockTest, FrameTimeRunsEffectsEvery50msAndATickEvery500msWithoutCarrying
 
     for (int frame = 7; frame <= 12; ++frame) world.Step();
     EXPECT_EQ(world.timeOfDay, 1950); // 480 ms
+    world.clock.tickDuration = -1.0f; // the tick records how long it took
     world.Step();
     EXPECT_EQ(world.timeOfDay, 1951); // 520 ms
     EXPECT_EQ(world.clock.tickAccumulator, 0.0);

@@ -213,6 +213,11 @@ void LerpFloat(const std::string& name, float* target, float end, float duration
     Engine::Instance().AddToLerpStack(name, target, end, duration);
 }
 
+void StopLerpVec3(const std::string& name) {
+    Engine& e = Engine::Instance();
+    for (const char* part : {"1", "2", "3"}) e.lerpStack.erase(name + part);
+}
+
 void LerpVec3(const std::string& name, float* target, float endX, float endY, float endZ,
               float duration) {
     Engine& e = Engine::Instance();

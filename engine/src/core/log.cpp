@@ -1,5 +1,7 @@
 #include "tembrix/core/log.h"
 
+#include "tembrix/core/files.h"
+
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -89,25 +91,12 @@ bool WriteLogFile(const std::string& path) {
     // try_lock: the terminate handler may run while another frame holds the lock on
     // this very thread; writing an unlocked snapshot then beats deadlocking.
     std::unique_lock<std::mutex> lock(LogMutex(), std::try_to_lock);
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = true;
+    std::string text;
     for (const auto& line : Lines()) {
-        if (std::fwrite(line.data(), 1, line.size(), f) != line.size() ||
-            std::fputc('\n', f) == EOF) {
-            ok = false;
-            break;
-        }
+        text += line;
+        text += '\n';
     }
-    if (std::fflush(f) != 0) ok = false;
-    if (ok && fsync(fileno(f)) != 0) ok = false;
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, text, true);
 }
 
 void ReportError(const std::string& message, std::string_view file, int line,

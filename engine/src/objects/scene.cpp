@@ -4,7 +4,7 @@
 #include "tembrix/graphics/sprite.h"
 
 void GameObject::Render() {
-    if (sprite) sprite->Render();
+    if (visible && sprite) sprite->Render();
 }
 
 void Scene::CreateObject(const std::string& objectName, std::array<float, 2> position,
@@ -30,7 +30,8 @@ std::shared_ptr<GameObject> Scene::GetObject(const std::string& objectName) cons
 
 void Scene::Update() {
     for (auto& [key, object] : objects) {
-        if (object->sprite) object->sprite->Update(object->position, object->scale);
+        if (object->visible && object->sprite)
+            object->sprite->Update(object->position, object->scale);
     }
 }
 

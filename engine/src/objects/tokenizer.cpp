@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tembrix/core/files.h"
 #include "tembrix/core/log.h"
 
 namespace {
@@ -25,23 +26,6 @@ std::string StripWhitespace(const std::string& line) {
 bool FileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-// Writes `text` to `path` via a temporary file in the same folder and a rename, so a
-// crash leaves the old file or the new one, never a torn one.
-bool WriteAtomically(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -253,7 +237,7 @@ std::string Serialize(const EidData& data) {
 }
 
 bool WriteFile(const std::string& path, const EidData& data, bool log) {
-    const bool ok = WriteAtomically(path, Serialize(data));
+    const bool ok = WriteFileAtomically(path, Serialize(data), true);
     if (log) LOG("Wrote to file " + path, kLogGreen);
     return ok;
 }

@@ -84,3 +84,5 @@ class Engine {
 void LerpFloat(const std::string& name, float* target, float end, float duration);
 void LerpVec3(const std::string& name, float* target, float endX, float endY, float endZ,
               float duration);
+// Stops the three lerps a LerpVec3 of that name started, if they still run.
+void StopLerpVec3(const std::string& name);

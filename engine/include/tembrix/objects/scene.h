@@ -12,6 +12,7 @@ class GameObject {
     std::string name;
     std::array<float, 2> position{0, 0};
     std::array<float, 2> scale{1, 1};
+    bool visible = true; // a hidden object is neither updated nor drawn
 
     void Render();
 };
