@@ -66,20 +66,9 @@ bool Inventory::ApplyItem(ApplyMode mode, Item& item, Player& player) {
             return true;
         }
         if (!HasLiquid(item)) return false;
-        {
-            const int poured = PouredLiquid(item);
-            player.coverDuration = 10;
-            if (player.coveredIn != LiquidKind::Nothing && player.coveredIn != LiquidKind::Water &&
-                poured == LiquidKind::Water) {
-                player.coveredIn = LiquidKind::Nothing;
-            } else {
-                if (player.coveredIn == poured)
-                    player.coverElapsed = std::max(0, player.coverElapsed - 10);
-                player.coveredIn = poured;
-            }
-            TakeDose(item);
-            player.thirst += amount;
-        }
+        player.CoverWith(PouredLiquid(item), 10);
+        TakeDose(item);
+        player.thirst += amount;
         return true;
     case ItemEffect::Feed: player.hunger += amount; return true;
     case ItemEffect::Harm:

@@ -80,14 +80,10 @@ bool BurnTile(Inventory& inventory, Tile& tile, const SoundOut& sounds, ItemRegi
     sounds.File("dat/sounds/start_fire.mp3");
     if (burner->consumable) {
         inventory.DropWorn(EquipType::Weapon);
-    } else if (burner->maxDurability != -1.0f) {
-        burner->durability -= 1.0f;
-        if (burner->durability <= 0.0f) {
-            // A spent lighter stays with the player as an empty one.
-            const bool lighter = burner->id == "LIGHTER";
-            inventory.DropWorn(EquipType::Weapon);
-            if (lighter) inventory.AddItemById("LIGHTER_EMPTY", 1, registry);
-        }
+    } else {
+        // A spent lighter stays with the player as an empty one.
+        const bool lighter = burner->id == "LIGHTER";
+        if (inventory.WearWeapon() && lighter) inventory.AddItemById("LIGHTER_EMPTY", 1, registry);
     }
     return true;
 }
@@ -97,10 +93,7 @@ bool MarkTile(Inventory& inventory, Tile& tile, const SoundOut& sounds) {
     if (!marker || !marker->GetAttribute("canMarkTiles")) return false;
     sounds.File("dat/sounds/chalk.mp3");
     tile.color = marker->spriteColor;
-    if (marker->maxDurability != -1.0f) {
-        marker->durability -= 1.0f;
-        if (marker->durability <= 0.0f) inventory.DropWorn(EquipType::Weapon);
-    }
+    inventory.WearWeapon();
     return true;
 }
 

@@ -24,6 +24,11 @@ using ChunkCoord = std::pair<int32_t, int32_t>;
 using LocalPos = std::pair<int32_t, int32_t>;
 
 constexpr int32_t kChunkSize = 30;
+
+// True for a local position inside a chunk (both coordinates in 0..29).
+inline bool InsideChunk(int32_t x, int32_t y) {
+    return x >= 0 && x < kChunkSize && y >= 0 && y < kChunkSize;
+}
 // Levels a chunk coordinate exists on.
 namespace Level {
 constexpr int32_t Underground = -1;

@@ -12,10 +12,6 @@ constexpr int32_t kRainFloorRow = 28;
 // The last code of a fading bolt; the step after it clears the cell.
 constexpr int32_t kBoltFaded = 24;
 
-bool InGrid(int32_t x, int32_t y) {
-    return x >= 0 && x < kChunkSize && y >= 0 && y < kChunkSize;
-}
-
 } // namespace
 
 void World::StepEffects() {
@@ -33,7 +29,7 @@ void World::StepEffects() {
                 if (D(4) == 1) {
                     const int32_t s = D(3);
                     const int32_t t = D(3);
-                    if (InGrid(i - t, k + s)) next[i - t][k + s] = Effect::Smoke;
+                    if (InsideChunk(i - t, k + s)) next[i - t][k + s] = Effect::Smoke;
                 } else {
                     next[i][k] = Effect::Smoke;
                 }

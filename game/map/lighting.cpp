@@ -21,10 +21,6 @@ constexpr int32_t kFlashlightReach = 10;
 // A sun shadow runs over at most this many steps (4 cells, the caster included).
 constexpr int32_t kShadowSteps = 3;
 
-bool InChunk(int32_t x, int32_t y) {
-    return x >= 0 && x < kChunkSize && y >= 0 && y < kChunkSize;
-}
-
 // The light radius an item gives: its "emmissive" amount, 0 when it does not glow.
 int32_t GlowRadius(const Item& item) {
     const ItemAttribute* glow = item.GetAttribute("emmissive");
@@ -76,7 +72,7 @@ void World::AddPointLight(Chunk& chunk, LocalPos source, int32_t radius, bool fl
 
     for (size_t head = 0; head < queue.size(); ++head) {
         const Visit v = queue[head];
-        if (!InChunk(v.x, v.y)) continue;
+        if (!InsideChunk(v.x, v.y)) continue;
         const auto dx = static_cast<float>(v.x - source.first);
         const auto dy = static_cast<float>(v.y - source.second);
         float t = std::sqrt(dx * dx + dy * dy) / r;
@@ -155,5 +151,5 @@ void World::CastSunShadow(Chunk& chunk, LocalPos caster) {
     }
     const LocalPos from{caster.first + offset.first, caster.second + offset.second};
     for (const LocalPos& cell : StraightLine(from, caster, kShadowSteps))
-        if (InChunk(cell.first, cell.second)) chunk.shadowed.insert(cell);
+        if (InsideChunk(cell.first, cell.second)) chunk.shadowed.insert(cell);
 }

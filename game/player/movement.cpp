@@ -26,10 +26,6 @@ constexpr float kStunSeconds = 0.5f;
 // First cell of the attic on the upper level.
 constexpr LocalPos kAtticFirstCell{14, 15};
 
-bool InsideChunk(int32_t x, int32_t y) {
-    return x >= 0 && x < kChunkSize && y >= 0 && y < kChunkSize;
-}
-
 // A permanent body of water (lake, swamp): water that never dries.
 bool IsDeepWater(const Tile& tile) {
     return tile.liquid == LiquidKind::Water && tile.liquidTimer == -1;
