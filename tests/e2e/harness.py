@@ -272,14 +272,27 @@ def check(cond, message):
         sys.exit(1)
 
 
-def open_menu(game, name, settle=1.5):
+def settle_on(game, done, timeout=3.0):
+    """Shoots the window until `done(image)` holds or the time is up; returns the last
+    image and whether it held. The game reads key states once a frame, and a slow
+    frame (a save being written on a busy machine) can outlast a fixed wait."""
+    deadline = time.time() + timeout
+    while True:
+        image = game.window_image()
+        if done(image) or time.time() > deadline:
+            return image, done(image)
+        time.sleep(0.2)
+
+
+def open_menu(game, name, timeout=15.0):
     """Starts the program, waits for its menu and returns (image, [New Game, Continue Game])."""
     game.start()
     game.find_window("Vellowmere")
     game.focus()
     game.pointer_away()
-    time.sleep(settle)
-    menu = game.window_image(name)
+    time.sleep(1.0)
+    menu, _ = settle_on(game, lambda image: len(find_buttons(image)) == 2, timeout)
+    menu.save(os.path.join(game.out_dir, name + ".png"))
     buttons = find_buttons(menu)
     check(len(buttons) == 2, "the menu shows two buttons: %s" % buttons)
     return menu, buttons

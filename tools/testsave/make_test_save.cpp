@@ -5,16 +5,20 @@
 // have saved itself.
 //
 // Usage: make_test_save <working folder> <save name> [--time T] [--keep-terrain]
+//                       [--tile ROW,COL,TILE_NAME ...]
 //   <working folder>  a folder holding dat/eid (the game's content); the save is
 //                     written to <working folder>/dat/saves/<save name>/
 //   --time T          the time of day, 0..3600 (default: the new-game start time)
 //   --keep-terrain    keep the generated terrain of the start chunk; by default the
 //                     whole start chunk is plain grass with nothing on it
+//   --tile R,C,NAME   puts the named tile at row R, column C of the start chunk
+//                     (repeatable; the player stands at 15,15)
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game.h"
@@ -29,6 +33,7 @@ struct Options {
     std::string saveName;
     int32_t timeOfDay = kStartTimeOfDay;
     bool keepTerrain = false;
+    std::vector<std::pair<LocalPos, std::string>> tiles; // placed after clearing
 };
 
 // The start chunk and where the player stands in it.
@@ -43,7 +48,7 @@ constexpr unsigned kRandomSeed = 42;
 int Usage(const char* message) {
     std::fprintf(stderr, "make_test_save: %s\n", message);
     std::fprintf(stderr, "usage: make_test_save <working folder> <save name> [--time T] "
-                         "[--keep-terrain]\n");
+                         "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...]\n");
     return 2;
 }
 
@@ -66,6 +71,15 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
                 return false;
             }
             options.timeOfDay = static_cast<int32_t>(value);
+        } else if (arg == "--tile" && i + 1 < argc) {
+            int row = -1, col = -1, used = 0;
+            const std::string spec = argv[++i];
+            if (std::sscanf(spec.c_str(), "%d,%d,%n", &row, &col, &used) != 2 || used == 0 ||
+                !InsideChunk(row, col) || spec.size() <= static_cast<size_t>(used)) {
+                problem = "--tile takes ROW,COL,TILE_NAME with ROW and COL in 0..29";
+                return false;
+            }
+            options.tiles.push_back({{row, col}, spec.substr(static_cast<size_t>(used))});
         } else {
             problem = "unknown option " + arg;
             return false;
@@ -123,6 +137,14 @@ int main(int argc, char** argv) {
     world.StartClock();
     world.Start(kLandSeed, kTemperatureSeed, kMoistureSeed);
     if (!options.keepTerrain) ClearStartChunk(game);
+    for (const auto& [cell, name] : options.tiles) {
+        if (!game.tileRegistry.tiles.count(name)) return Usage(("no tile named " + name).c_str());
+        Tile& tile = world.groundChunks.at(kStartChunk)->At(cell);
+        const int16_t biome = tile.biome;
+        tile.Become(game.tileRegistry.Make(name));
+        tile.localPos = cell;
+        tile.biome = biome;
+    }
     world.timeOfDay = options.timeOfDay;
 
     game.player.Reset();
