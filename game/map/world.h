@@ -187,8 +187,12 @@ class World {
     // chunk updates around the player, in that order.
     void Tick();
     // A new or loaded game: clear weather, a fresh weather countdown, the start time
-    // of day and the tick timing.
+    // of day, no days counted, no storm, and the tick timing.
     void StartClock();
+    // A loaded game goes on from its saved time of day, day count and storm: night,
+    // darkness and the storm's vignette are as they were, and a night already begun
+    // keeps its crickets without starting its music a second time.
+    void ResumeClock(int32_t time, int32_t daysPassed, bool storm);
     // The per-tick update of one chunk of the current level: moss, sun shadows, light
     // reset, growth, fire and cooking, drying. Nothing when the chunk is not in memory.
     void UpdateChunkTiles(ChunkCoord coordinate, Player& player);

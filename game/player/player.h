@@ -44,6 +44,8 @@ constexpr float kFeverTemperature = 99.5f;
 // The temperature a body drifts towards; the lowest it can fall to.
 constexpr float kNormalTemperature = 98.5f;
 constexpr float kLowestTemperature = 94.0f;
+// A fire's warmth never brings the body above this.
+constexpr float kHottestTemperature = 100.0f;
 // Full health: regeneration and healing items never raise health above it.
 constexpr float kMaxHealth = 100.0f;
 
