@@ -30,6 +30,11 @@ constexpr int32_t kChunkSize = 30;
 // enough that a global cell (chunk x 30 + local) and the overworld map's reach
 // around a chunk stay well inside 32 bits.
 constexpr int32_t kMaxChunkCoordinate = 1000000;
+// The global cell of a local coordinate in a chunk, per axis (chunk x 30 + local), in
+// 64 bits so that no chunk coordinate can overflow it.
+inline int64_t GlobalCell(int64_t chunk, int32_t local) {
+    return chunk * kChunkSize + local;
+}
 inline bool IsWorldChunk(ChunkCoord c) {
     return c.first >= -kMaxChunkCoordinate && c.first <= kMaxChunkCoordinate &&
            c.second >= -kMaxChunkCoordinate && c.second <= kMaxChunkCoordinate;

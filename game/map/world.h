@@ -130,10 +130,12 @@ class World {
     void Start(int32_t land, int32_t temperature, int32_t moisture);
     // Biome class (0 desert, 3 swamp, 4 grassland, 5 dry grassland) of a cell.
     int32_t BiomeAt(LocalPos local, ChunkCoord chunk) const;
+    // Biome class at a global cell.
+    int32_t BiomeAtCell(int64_t gx, int64_t gy) const;
     // The noise fields at a global cell: L in about -1..1, T and M in about 0..1.
-    float LandAt(int32_t gx, int32_t gy) const;
-    float TemperatureAt(int32_t gx, int32_t gy) const;
-    float MoistureAt(int32_t gx, int32_t gy) const;
+    float LandAt(int64_t gx, int64_t gy) const;
+    float TemperatureAt(int64_t gx, int64_t gy) const;
+    float MoistureAt(int64_t gx, int64_t gy) const;
     // Biome class for a temperature and moisture pair.
     int32_t BiomeClass(float temperature, float moisture) const;
     // Fills the 900 cells of a chunk whose coordinate is set.
