@@ -12,6 +12,7 @@
 #include "tembrix/core/app.h"
 #include "tembrix/objects/scene.h"
 #include "ui_state.h"
+#include "window_placer.h"
 
 // The game's application: owns the game object and the interface state, chooses the
 // window, loads the content, turns input into actions each frame and draws the screen
@@ -39,6 +40,8 @@ class Quarrow : public App {
 
     // --- interface state -------------------------------------------------------------------
     UiState uiState;
+    // Puts the windows of the menus and the game screen where their layouts say.
+    WindowPlacer windowPlacer;
     Selection selection;
     bool interactMode = false;
     bool isDead = false;

@@ -164,7 +164,7 @@ Chunk* Quarrow::ChunkOwning(const Tile& tile) {
 
 void Quarrow::DrawInventory() {
     Inventory& inventory = game.inventory;
-    PlaceWindow(FrameLayout().inventory);
+    windowPlacer.Place("Inventory", FrameLayout().inventory);
     ImGui::Begin("Inventory");
     // The list fills the window above the weight lines.
     const float below =
@@ -201,7 +201,7 @@ void Quarrow::DrawInventory() {
 
 void Quarrow::DrawCurrentItem() {
     if (!CheckItemSelection()) return;
-    PlaceWindow(FrameLayout().currentItem);
+    windowPlacer.Place("Current Item", FrameLayout().currentItem);
     ImGui::Begin("Current Item");
     // Copied: the buttons below may change the inventory.
     const Item item = game.inventory.items[static_cast<size_t>(selectedItemIndex)];
@@ -254,7 +254,7 @@ void Quarrow::DrawCurrentItem() {
 
 void Quarrow::DrawEquipment() {
     Inventory& inventory = game.inventory;
-    PlaceWindow(FrameLayout().equipment);
+    windowPlacer.Place("Equipment", FrameLayout().equipment);
     ImGui::Begin("Equipment");
     bool any = false;
     for (int slot = EquipType::Hat; slot <= EquipType::Back; ++slot) {
@@ -279,7 +279,7 @@ void Quarrow::DrawEquipment() {
 
 void Quarrow::DrawCrafting() {
     Crafting& crafting = game.crafting;
-    PlaceWindow(FrameLayout().crafting);
+    windowPlacer.Place("Crafting", FrameLayout().crafting);
     bool open = true;
     ImGui::Begin("Crafting", &open);
     const float listHeight = ImGui::GetTextLineHeightWithSpacing() * 5.5f;

@@ -464,22 +464,15 @@ TEST_F(MenuTest, LeavingAGameEmptiesItAndWritesTheChunksButOnlyExitSavesThePlaye
     EXPECT_NE(ReadFile(SaveFolder("beta") + "save.eid").find("x_pos : 13;"), std::string::npos);
 }
 
-TEST_F(MenuTest, MenuWindowsOpenSideBySideAroundTheLogo) {
-    // The logo is drawn in the scene's viewport: the whole window, or the 800 x 600
-    // corner the window starts with.
-    const std::array<int, 4> viewports[] = {{0, 0, 0, 0}, {0, 0, 800, 600}};
+TEST_F(MenuTest, MenuWindowsOpenSideBySideAroundTheLogoAndFollowTheWindowSize) {
     NewGame("alpha");
-    for (const auto& viewport : viewports) {
-        SCOPED_TRACE("viewport " + std::to_string(viewport[2]) + "x" + std::to_string(viewport[3]));
-        NewUi();
-        std::copy(viewport.begin(), viewport.end(), app->sceneViewport);
-        app->newGameMenuOpen = true;
-        app->loadGameMenuOpen = true;
-        app->chosenBackground = 0;
+    app->newGameMenuOpen = true;
+    app->loadGameMenuOpen = true;
+    app->chosenBackground = 0;
+    const auto check = [&](const int viewport[4]) {
         Frames(3);
         const ImVec2 display = ImGui::GetIO().DisplaySize;
-        const menu_layout::Rect logo =
-            menu_layout::LogoRect(display, viewport.data(), ImVec2(1.0f, 1.0f));
+        const menu_layout::Rect logo = menu_layout::LogoRect(display, viewport, ImVec2(1.0f, 1.0f));
         const ImRect logoRect(logo.minX, logo.minY, logo.maxX, logo.maxY);
         const char* names[] = {"Menu", "New Game Menu", "Load Game Menu", "Create your Character"};
         std::vector<ImRect> rects;
@@ -497,16 +490,39 @@ TEST_F(MenuTest, MenuWindowsOpenSideBySideAroundTheLogo) {
         // Only character creation may cover the logo; the "Menu" window sits under it.
         for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(rects[i].Overlaps(logoRect)) << names[i];
         EXPECT_GE(rects[0].Min.y, logo.maxY);
-        // Choosing a background shows the whole choice without scrolling.
+        // Choosing a background shows the whole choice without scrolling (a window
+        // only 500 pixels high scrolls it).
         const auto start = ui->Find("Start", "Create your Character");
         ASSERT_TRUE(start.has_value());
-        EXPECT_LE(start->max.y, rects[3].Max.y);
+        if (display.y >= 600) {
+            EXPECT_LE(start->max.y, rects[3].Max.y);
+        }
         // The menus speak in the 16-pixel text font: a button is one text line high
         // plus its padding.
         const auto button = ui->Find("Create New Save", "New Game Menu");
         ASSERT_TRUE(button.has_value());
         EXPECT_FLOAT_EQ(button->max.y - button->min.y,
                         16.0f + 2.0f * ImGui::GetStyle().FramePadding.y);
+    };
+
+    // The logo is drawn in the scene's viewport: the whole window, or the 800 x 600
+    // corner the window starts with.
+    const std::array<int, 4> viewports[] = {{0, 0, 0, 0}, {0, 0, 800, 600}};
+    for (const auto& viewport : viewports) {
+        SCOPED_TRACE("viewport " + std::to_string(viewport[2]) + "x" + std::to_string(viewport[3]));
+        NewUi();
+        std::copy(viewport.begin(), viewport.end(), app->sceneViewport);
+        check(viewport.data());
+    }
+    // Resizing the window (the viewport follows it) puts the windows in their new
+    // places, also after the player moved one.
+    const int whole[4] = {0, 0, 0, 0};
+    std::copy(whole, whole + 4, app->sceneViewport);
+    for (const ImVec2 size : {ImVec2(800, 500), ImVec2(1900, 1060), ImVec2(1344, 723)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        ImGui::SetWindowPos("Load Game Menu", ImVec2(5, 5));
+        ImGui::GetIO().DisplaySize = size;
+        check(whole);
     }
 }
 
