@@ -51,6 +51,10 @@ void Quarrow::DrawSettingsWindow() {
         centerCamera = !centerCamera;
     if (ui::RadioButton("Show Shadows", showShadows)) showShadows = !showShadows;
 
+    ImGui::TextUnformatted("\n--Controls--");
+    if (ui::RadioButton("Keep walking while a direction key is held", settings.keyRepeat))
+        settings.keyRepeat = !settings.keyRepeat;
+
     if (uiState.debugShown) {
         ImGui::TextUnformatted("\n--Debug Settings--");
         ui::DragFloat("Vignette Strength", &game.world.clock.vignetteStrength, 0.1f, 0.0f, 2.0f,
