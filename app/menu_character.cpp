@@ -117,4 +117,7 @@ void Quarrow::StartCharacter() {
     characterCreationOpen = false;
     gameState = GameState::Playing;
     UpdateVisibleArea();
+    // The save exists from the first moment of play, so it can be loaded even if
+    // the game ends before the player saves.
+    SaveGame();
 }

@@ -15,8 +15,8 @@ namespace {
 
 const ImVec4 kDangerColour(0.6f, 0.1f, 0.1f, 1.0f);
 
-// Copies a name into the 128-byte save name buffer, cut to 127 characters.
-void CopyToBuffer(char (&buffer)[128], const std::string& text) {
+// Copies a name into a text buffer, cut to what the buffer holds.
+template <size_t N> void CopyToBuffer(char (&buffer)[N], const std::string& text) {
     const size_t length = std::min(text.size(), sizeof buffer - 1);
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
