@@ -1,8 +1,9 @@
-"""A whole play session with real keys and clicks: a new save, a background, a walk
-across a chunk edge, picking something up, saving from the settings window and
-closing the window; then the program again: "Continue Game", the save, "Load Save",
-and the player stands where they stood with what they carried. Screenshots of each
-step stay in the output folder."""
+"""A whole play session with real keys and clicks. First a new game: a new save, a
+background, "Start", saving from the settings window and closing the window. Then a
+known world written by the prepared-save tool (tall grass beside the player on open
+ground): "Continue Game", "Load Save", picking the grass, a walk across a chunk edge,
+saving and closing; then the program again, and the player stands where they stood
+with what they carried. Screenshots of each step stay in the output folder."""
 
 import os
 import random
@@ -10,16 +11,17 @@ import re
 import time
 
 from harness import (Game, args, centre, changed_pixels, check, find_buttons,
-                     new_buttons)
+                     load_first_save, new_buttons, open_menu, settle_on)
 
 binary, runtime, out = args()
-SAVE = "e2e_walk"
+SAVE = "a_known_world"  # prepared; sorts first in the save list
+NEW_SAVE = "e2e_new"
 WAIT = 0.6  # seconds for the UI to settle after an action
 
 
-def read_save(workdir):
+def read_save(workdir, save=SAVE):
     """The STATS section of save.eid as {key: text}, and the items list."""
-    with open(os.path.join(workdir, "dat", "saves", SAVE, "save.eid"), encoding="utf-8") as f:
+    with open(os.path.join(workdir, "dat", "saves", save, "save.eid"), encoding="utf-8") as f:
         text = f.read()
     stats = text[text.index("STATS {"):]
     stats = stats[:stats.index("}")]
@@ -46,15 +48,27 @@ def read_inventory(workdir):
 
 
 def save_from_settings(game, name):
-    """Escape, "Save Game", Escape: returns when the save is written."""
-    before = game.window_image()
-    _, _, fresh = buttons_after(game, lambda: game.press("Escape"), name, before)
+    """Escape, "Save Game", Escape: returns when the save is written. A key press that
+    a slow frame missed is repeated."""
+    before = find_buttons(game.window_image())
+    fresh = []
+    for _ in range(4):
+        game.press("Escape", hold=0.15)
+        image, shown = settle_on(game, lambda im: len(new_buttons(before, find_buttons(im))) == 2)
+        if shown:
+            fresh = new_buttons(before, find_buttons(image))
+            image.save(os.path.join(game.out_dir, name + ".png"))
+            break
     check(len(fresh) == 2, "the settings window shows \"Save Game\" and \"Exit to Menu\": %s"
           % fresh)
     game.click(*centre(fresh[0]))
     time.sleep(WAIT)
-    game.press("Escape")
-    time.sleep(WAIT)
+    for _ in range(4):
+        game.press("Escape", hold=0.15)
+        _, gone = settle_on(game, lambda im: not any(box in find_buttons(im) for box in fresh))
+        if gone:
+            return
+    check(False, "Escape does not close the settings window")
 
 
 def chunk_files(workdir):
@@ -77,22 +91,12 @@ def map_region(image):
     return (20, 60, int(image.width * 0.42), int(image.height * 0.72))
 
 
-def try_step(game, key):
-    """Presses a direction key; True when the player moved (the map scrolled: the
-    view follows the player)."""
-    before = game.window_image()
-    game.press(key)
-    time.sleep(0.15)
-    after = game.window_image()
-    return changed_pixels(before, after, map_region(after)) > 6000
-
-
 def collect_towards(game, key, name):
     """E and a direction select the neighbouring tile; presses "Collect" when the
     "Selected Block" offers it (beside "Drop Selected Item"). True when pressed."""
     base = game.window_image()
     game.press("e")
-    game.press(key)
+    game.press(key, hold=0.15)
     time.sleep(WAIT)
     image = game.window_image(name)
     fresh = new_buttons(find_buttons(base), find_buttons(image))
@@ -107,81 +111,38 @@ def collect_towards(game, key, name):
     return True
 
 
-def walk_east(game, steps, written):
-    """Walks east until a chunk edge is crossed (the chunks left behind are written).
-    What stands in the way is collected when it can be, else the walk turns aside:
-    the other three directions in a shuffled order, so a pocket, a house or the attic
-    a staircase leads to is left by some way out. Letters and arrows take turns."""
-    made = 0
-    moves = {"east": ("d", "Right"), "south": ("s", "Down"), "north": ("w", "Up"),
-             "west": ("a", "Left")}
-    shuffle = random.Random(made + len(written))
-    for turn in range(steps):
-        letter, arrow = moves["east"]
-        key = letter if turn % 2 == 0 else arrow
-        if try_step(game, key):
-            made += 1
-        elif not collect_towards(game, key, "06_clearing_the_way"):
-            aside = ["south", "north", "west"]
-            shuffle.shuffle(aside)
-            for name in aside:
-                letter, arrow = moves[name]
-                if try_step(game, letter if turn % 2 == 0 else arrow):
-                    made += 1
-                    break
-        if set(chunk_files(game.workdir)) - set(written):
-            return made
-    return made
-
-
-def pick_up(game, tries=120):
-    """Looks at the tile ahead with E and the walking direction and presses "Collect"
-    when the "Selected Block" offers it (tall grass, a plant, a loose item); otherwise
-    walks on in straight lines, turning when something stops a step. True when
-    collected."""
-    keys = ["d", "s", "a", "w"]
-    turn = 0
-    straight = 0
-    for _ in range(tries):
-        key = keys[turn % 4]
-        if collect_towards(game, key, "08_selected"):
-            game.window_image("09_collected")
+def walk_east_over_edge(game, rounds=4):
+    """Walks east until the save names the next chunk east: 16 presses of the key
+    (letters and arrows take turns) from the middle of the chunk, then a save to read
+    the position back. A creature in the way or a press that a slow frame missed
+    leaves the player short: then a step aside and another round."""
+    aside = ["s", "w"]
+    for turn in range(rounds):
+        for step in range(16):
+            game.press("d" if step % 2 == 0 else "Right", hold=0.15, after=0.15)
+        save_from_settings(game, "06_walking")
+        if read_save(game.workdir)[0]["global_y"] == "501":
             return True
-        if try_step(game, key):
-            straight += 1
-            if straight >= 30:
-                turn, straight = turn + 1, 0
-            continue
-        turn, straight = turn + 1, 0
+        game.press(aside[turn % 2], hold=0.15, after=0.15)
     return False
 
 
 game = Game(binary, runtime, os.path.join(out, "session"))
 workdir = game.workdir
 try:
-    # --- first run: a new game ------------------------------------------------------
-    game.start()
-    game.find_window("Vellowmere")
-    game.focus()
-    game.pointer_away()
-    time.sleep(1.5)
-    menu = game.window_image("01_menu")
-    menu_buttons = find_buttons(menu)
-    check(len(menu_buttons) == 2, "the menu shows two buttons: %s" % menu_buttons)
-    new_game, continue_game = menu_buttons
-
+    # --- a new game: create, choose a background, start, save, close -------------------
+    menu, (new_game, continue_game) = open_menu(game, "01_menu")
     image, _, fresh = buttons_after(game, lambda: game.click(*centre(new_game)),
                                     "02_new_game_menu", menu)
     check(len(fresh) == 1, "\"New Game\" opens a window with one button: %s" % fresh)
     create = fresh[0]
     # The "Save Name" field sits right above "Create New Save".
     game.click(create[0] + 40, create[1] - 15)
-    game.type(SAVE)
+    game.type(NEW_SAVE)
     image, _, fresh = buttons_after(game, lambda: game.click(*centre(create)),
                                     "03_character_creation", image)
-    check(os.path.isdir(os.path.join(workdir, "dat", "saves", SAVE, "entities", "leaders")),
+    check(os.path.isdir(os.path.join(workdir, "dat", "saves", NEW_SAVE, "entities", "leaders")),
           "the save folder was not created")
-
     # Pick a background with the keyboard (arrows and space), then press "Start".
     image, _, fresh = buttons_after(game, lambda: (game.press("Down"), game.press("space")),
                                     "04_background_chosen", image)
@@ -189,29 +150,31 @@ try:
     image, buttons, _ = buttons_after(game, lambda: game.click(*centre(fresh[0])),
                                       "05_game_screen")
     check(not any(b == new_game for b in buttons), "the menu is still shown after Start")
+    save_from_settings(game, "05_new_game_saved")
+    started, _ = read_save(workdir, NEW_SAVE)
+    check((started["global_x"], started["global_y"]) == ("500", "500"),
+          "a new game starts in chunk (500, 500): %s" % started)
+    code = game.close()
+    check(code == 0, "exit status %s" % code)
+    check("] Done!" in game.log() and "] Save complete in " in game.log(),
+          "log lacks the save lines")
 
-    # --- walk over the chunk edge --------------------------------------------------
-    # Crossing a chunk edge writes the chunks left behind. (Building the shelter may
-    # already have written a neighbour it reached into.)
-    written = chunk_files(workdir)
-    made = walk_east(game, 160, written)
-    game.window_image("06_after_walk")
-    check(set(chunk_files(workdir)) - set(written),
-          "%d steps without crossing a chunk edge" % made)
-
-    # --- pick something up: E, a direction, then "Collect" ------------------------------
+    # --- a known world: load it, pick the grass beside the player, walk over the edge ----
+    game = Game(binary, runtime, os.path.join(out, "session"), workdir=workdir)
+    game.prepare_save(SAVE, "--tile", "15,16,TILE_TALLGRASS")
+    menu, menu_buttons = open_menu(game, "06_menu")
+    load_first_save(game, menu, menu_buttons, "06_known_world")
     save_from_settings(game, "07_saved_before_collecting")
     carried = read_inventory(workdir)
-    picked = pick_up(game)
-    check(picked, "found nothing to collect around the player")
+    check(collect_towards(game, "d", "08_selected"), "the tall grass offers no \"Collect\"")
+    game.window_image("09_collected")
+    check(walk_east_over_edge(game), "four rounds of steps east without crossing the chunk edge")
 
-    # --- save from the settings window and close -------------------------------------
     save_from_settings(game, "10_settings")
     saved, saved_items = read_save(workdir)
     check(read_inventory(workdir) != carried,
           "collecting changed nothing: %s" % read_inventory(workdir))
-    check((saved["global_x"], saved["global_y"]) != ("500", "500"),
-          "the save still names the first chunk: %s" % saved)
+    check("PLANT_FIBER" in saved_items, "the grass gave no fibre: %s" % saved_items)
     where = game.window_image("11_before_closing")
     code = game.close()
     check(code == 0, "exit status %s" % code)
@@ -220,33 +183,13 @@ try:
         check(closed[key] == saved[key], "closing moved %s: %s -> %s" % (key, saved[key], closed[key]))
     check(closed_items == saved_items, "closing changed the items")
     read_inventory_closed = read_inventory(workdir)
-    log = game.log()
-    check("] Done!" in log and "] Save complete in " in log, "log lacks the save lines")
     map_files = chunk_files(workdir)
     check(len(map_files) >= 12, "the chunks around the player were not all written: %s" % map_files)
 
-    # --- second run: load the save ----------------------------------------------------
+    # --- the program again: load the save ---------------------------------------------
     game = Game(binary, runtime, os.path.join(out, "session"), workdir=workdir)
-    game.start()
-    game.find_window("Vellowmere")
-    game.focus()
-    game.pointer_away()
-    time.sleep(1.5)
-    menu = game.window_image("12_menu_again")
-    menu_buttons = find_buttons(menu)
-    check(len(menu_buttons) == 2, "the menu shows two buttons: %s" % menu_buttons)
-    image, _, fresh = buttons_after(game, lambda: game.click(*centre(menu_buttons[1])),
-                                    "13_load_game_menu", menu)
-    check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
-    load = fresh[0]
-    # The list "Saves" ends above the "Save Name" field, which sits on "Load Save";
-    # its first (only) entry is at the list's top, 8 lines above its end.
-    line = 20
-    list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
-    game.click(load[0] + 40, list_top + 3 + line // 2)
-    game.window_image("14_save_chosen")
-    image, buttons, _ = buttons_after(game, lambda: game.click(*centre(load)), "15_loaded")
-    check(not any(b == menu_buttons[0] for b in buttons), "the game did not load")
+    menu, menu_buttons = open_menu(game, "12_menu_again")
+    load_first_save(game, menu, menu_buttons, "15_loaded")
 
     # Saving at once writes what the loaded game holds.
     save_from_settings(game, "16_settings_again")
