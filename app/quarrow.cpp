@@ -344,4 +344,5 @@ void Quarrow::ImguiRender() {
     case GameState::Menu: DrawMenuScreen(); break;
     default: break;
     }
+    layoutRecord.EndOfFrame();
 }

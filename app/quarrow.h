@@ -8,6 +8,7 @@
 #include "backgrounds.h"
 #include "game.h"
 #include "key_repeat.h"
+#include "layout_record.h"
 #include "map/chunk.h"
 #include "noise/noise.h"
 #include "settings.h"
@@ -44,6 +45,8 @@ class Quarrow : public App {
     UiState uiState;
     // Puts the windows of the menus and the game screen where their layouts say.
     WindowPlacer windowPlacer;
+    // Logs the arrangement of the windows whenever it has changed and settled.
+    LayoutRecord layoutRecord;
     Selection selection;
     bool interactMode = false;
     bool isDead = false;
