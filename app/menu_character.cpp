@@ -22,8 +22,7 @@ void Quarrow::DrawCharacterCreation() {
     const menu_layout::Layout layout =
         menu_layout::Compute(io.DisplaySize, menu_layout::LogoRect(io.DisplaySize, sceneViewport,
                                                                    io.DisplayFramebufferScale));
-    ImGui::SetNextWindowPos(layout.characterPos, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(layout.characterSize, ImGuiCond_FirstUseEver);
+    windowPlacer.Place("Create your Character", layout.characterPos, layout.characterSize);
     // Opaque, so the logo behind does not show through the text.
     ImGui::SetNextWindowBgAlpha(1.0f);
     ImGui::Begin("Create your Character", nullptr, ImGuiWindowFlags_NoCollapse);
@@ -118,4 +117,7 @@ void Quarrow::StartCharacter() {
     characterCreationOpen = false;
     gameState = GameState::Playing;
     UpdateVisibleArea();
+    // The save exists from the first moment of play, so it can be loaded even if
+    // the game ends before the player saves.
+    SaveGame();
 }

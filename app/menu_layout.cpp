@@ -53,8 +53,9 @@ Layout Compute(const ImVec2& display, const Rect& logoIn) {
     const float menuY = std::max(m, std::min(logo.maxY + m, display.y - MenuHeight() - m));
     layout.menuPos = ImVec2(menuX, menuY);
 
-    // The save menus beside the logo.
-    const float column = std::clamp(display.x * 0.25f - 2.0f * m, 240.0f, 360.0f);
+    // The save menus beside the logo; in a small window their columns narrow so that
+    // they still fit beside it.
+    const float column = std::clamp(display.x * 0.25f - 2.0f * m, 170.0f, 360.0f);
     layout.columnWidth = column;
     const float leftRoom = logo.minX - 2.0f * m;
     const float rightRoom = display.x - logo.maxX - 2.0f * m;
@@ -66,7 +67,8 @@ Layout Compute(const ImVec2& display, const Rect& logoIn) {
         layout.loadGamePos = ImVec2(logo.maxX + m, top);
     } else {
         const float room = onRight ? rightRoom : leftRoom;
-        const float start = onRight ? logo.maxX + m : m;
+        // Never past the window's right edge, even where that means covering the logo.
+        const float start = std::min(onRight ? logo.maxX + m : m, display.x - m - column);
         if (room >= 2.0f * column + m) {
             layout.newGamePos = ImVec2(start, top);
             layout.loadGamePos = ImVec2(start + column + m, top);

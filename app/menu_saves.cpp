@@ -46,7 +46,12 @@ void LeaveWorld(World& world) {
 } // namespace
 
 bool Quarrow::CreateSave(const std::string& name) {
-    const std::string problem = SaveNameProblem(name);
+    std::string problem = SaveNameProblem(name);
+    // A new name is refused rather than cut short; saves already on disk load
+    // whatever their length.
+    if (problem.empty() && name.size() > Saves::kMaxSaveNameLength)
+        problem = "A save name can have at most " + std::to_string(Saves::kMaxSaveNameLength) +
+                  " characters.";
     if (!problem.empty()) {
         uiState.ShowPopup("Error", problem);
         return false;
@@ -89,6 +94,9 @@ void Quarrow::RefreshSaveList() {
         // Only real folders are saves; a link could lead out of the saves folder.
         std::error_code entryError;
         if (entry.is_symlink(entryError) || !entry.is_directory(entryError)) continue;
+        // A folder without a saved game (made by hand, or by a game closed before it
+        // started) cannot be loaded; it is left on disk but not offered.
+        if (!Saves::HoldsSavedGame(entry.path().filename().string())) continue;
         saveList.push_back(entry.path().filename().string());
     }
     std::sort(saveList.begin(), saveList.end());
@@ -183,6 +191,9 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     factions.Add("Zombie")->enemies.insert({"Human_W", "Wildlife"});
     factions.Add("Bandit")->enemies.insert({"Human_W", "Zombie"});
 
+    // Every game starts with a log of its own: creating save after save before
+    // starting one must not stack up the greeting.
+    game.actionLog.Clear();
     game.actionLog.Append("Press H to open the help menu.");
 }
 

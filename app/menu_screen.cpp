@@ -15,8 +15,8 @@ namespace {
 
 const ImVec4 kDangerColour(0.6f, 0.1f, 0.1f, 1.0f);
 
-// Copies a name into the 128-byte save name buffer, cut to 127 characters.
-void CopyToBuffer(char (&buffer)[128], const std::string& text) {
+// Copies a name into a text buffer, cut to what the buffer holds.
+template <size_t N> void CopyToBuffer(char (&buffer)[N], const std::string& text) {
     const size_t length = std::min(text.size(), sizeof buffer - 1);
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
@@ -50,7 +50,7 @@ void Quarrow::DrawMenuScreen() {
 
 void Quarrow::DrawMenuWindow() {
     const menu_layout::Layout layout = MenuLayout(sceneViewport);
-    ImGui::SetNextWindowPos(layout.menuPos, ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.0f));
+    windowPlacer.PlaceAt("Menu", layout.menuPos, ImVec2(0.5f, 0.0f));
     ImGui::Begin("Menu", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
     if (characterCreationOpen) DrawCharacterCreation();
     const ImVec2 button(layout.menuButtonWidth, ImGui::GetFrameHeight() * 1.5f);
@@ -70,7 +70,7 @@ void Quarrow::DrawMenuWindow() {
 
 void Quarrow::DrawNewGameMenu() {
     const menu_layout::Layout layout = MenuLayout(sceneViewport);
-    ImGui::SetNextWindowPos(layout.newGamePos, ImGuiCond_FirstUseEver);
+    windowPlacer.PlaceAt("New Game Menu", layout.newGamePos);
     ImGui::Begin("New Game Menu", &newGameMenuOpen,
                  ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
     const float width = layout.columnWidth - ImGui::GetStyle().WindowPadding.x * 2;
@@ -88,7 +88,7 @@ void Quarrow::DrawLoadGameMenu() {
     if (!saveListRead) RefreshSaveList();
 
     const menu_layout::Layout layout = MenuLayout(sceneViewport);
-    ImGui::SetNextWindowPos(layout.loadGamePos, ImGuiCond_FirstUseEver);
+    windowPlacer.PlaceAt("Load Game Menu", layout.loadGamePos);
     ImGui::Begin("Load Game Menu", &loadGameMenuOpen,
                  ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
     const ImGuiStyle& style = ImGui::GetStyle();

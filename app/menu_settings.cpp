@@ -12,8 +12,8 @@ void Quarrow::DrawSettingsWindow() {
     if (font) ImGui::PushFont(font);
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const float width = std::clamp(display.x * 0.36f, 360.0f, 640.0f);
-    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_FirstUseEver,
-                            ImVec2(0.5f, 0.5f));
+    windowPlacer.PlaceAt("Settings", ImVec2(display.x * 0.5f, display.y * 0.5f),
+                         ImVec2(0.5f, 0.5f));
     // Opaque, so the game screen behind does not show through the controls.
     ImGui::SetNextWindowBgAlpha(1.0f);
     // The window fits its contents, which grow while the debug window is open.
@@ -51,6 +51,10 @@ void Quarrow::DrawSettingsWindow() {
         centerCamera = !centerCamera;
     if (ui::RadioButton("Show Shadows", showShadows)) showShadows = !showShadows;
 
+    ImGui::TextUnformatted("\n--Controls--");
+    if (ui::RadioButton("Keep walking while a direction key is held", settings.keyRepeat))
+        settings.keyRepeat = !settings.keyRepeat;
+
     if (uiState.debugShown) {
         ImGui::TextUnformatted("\n--Debug Settings--");
         ui::DragFloat("Vignette Strength", &game.world.clock.vignetteStrength, 0.1f, 0.0f, 2.0f,
@@ -74,8 +78,8 @@ void Quarrow::DrawPopupNotices() {
     std::string closed;
     for (const auto& [title, text] : uiState.popups) {
         const ImVec2 centre(display.x * 0.5f, display.y * 0.5f);
-        ImGui::SetNextWindowPos(ImVec2(centre.x, centre.y + offset), ImGuiCond_Appearing,
-                                ImVec2(0.5f, 0.5f));
+        windowPlacer.PlaceAt(title.c_str(), ImVec2(centre.x, centre.y + offset),
+                             ImVec2(0.5f, 0.5f));
         offset += ImGui::GetFrameHeightWithSpacing() * 3.0f;
         ImGui::SetNextWindowBgAlpha(1.0f);
         ImGui::Begin(title.c_str(), nullptr,

@@ -22,6 +22,23 @@ constexpr int32_t kAimLineCells = 25;
 // The tile the editor canvas starts with in every cell.
 constexpr const char* kCanvasGround = "TILE_GRASS";
 
+// The direction keys in the order they are tested; the first one pressed wins.
+constexpr struct {
+    int key;
+    int direction;
+} kDirectionKeys[] = {
+    {GLFW_KEY_UP, Direction::Up},       {GLFW_KEY_W, Direction::Up},
+    {GLFW_KEY_DOWN, Direction::Down},   {GLFW_KEY_S, Direction::Down},
+    {GLFW_KEY_LEFT, Direction::Left},   {GLFW_KEY_A, Direction::Left},
+    {GLFW_KEY_RIGHT, Direction::Right}, {GLFW_KEY_D, Direction::Right},
+};
+
+// True while a text field of the UI has the keyboard: what is typed belongs to it and
+// must not also act as a game or engine key (End, letters, arrows, BackSpace).
+bool TextFieldHasKeyboard() {
+    return ImGui::GetCurrentContext() && ImGui::GetIO().WantTextInput;
+}
+
 } // namespace
 
 WindowProperties Quarrow::GetWindowProperties() {
@@ -122,9 +139,14 @@ void Quarrow::Update() {
     // The logo belongs to the menu: elsewhere it would show through the gaps between
     // the panels.
     if (logo) logo->visible = gameState == GameState::Menu;
-    if (engine.KeyPressedOnce(GLFW_KEY_END)) engine.window.showConsole = !engine.window.showConsole;
+    // What is typed into a text field is not also read as keys; the world goes on.
+    const bool keysFree = !TextFieldHasKeyboard();
+    if (!keysFree) directionRepeat.Stop();
+    if (keysFree && engine.KeyPressedOnce(GLFW_KEY_END))
+        engine.window.showConsole = !engine.window.showConsole;
 
     if (gameState == GameState::Editor) {
+        if (!keysFree) return;
         if (engine.KeyPressedOnce(GLFW_KEY_UP)) editorCursor.first -= 1;
         if (engine.KeyPressedOnce(GLFW_KEY_DOWN)) editorCursor.first += 1;
         if (engine.KeyPressedOnce(GLFW_KEY_LEFT)) editorCursor.second -= 1;
@@ -132,10 +154,7 @@ void Quarrow::Update() {
         // The cursor stays on the canvas, so painting never writes outside it.
         editorCursor.first = std::clamp(editorCursor.first, 0, kChunkSize - 1);
         editorCursor.second = std::clamp(editorCursor.second, 0, kChunkSize - 1);
-        const int space = engine.keyStateSource  ? engine.keyStateSource(GLFW_KEY_SPACE)
-                          : engine.window.handle ? glfwGetKey(engine.window.handle, GLFW_KEY_SPACE)
-                                                 : GLFW_RELEASE;
-        if (space == GLFW_PRESS && editorCanvas) {
+        if (engine.KeyHeld(GLFW_KEY_SPACE) && editorCanvas) {
             Tile& cell = editorCanvas->At(editorCursor);
             const LocalPos at = cell.localPos;
             cell = game.tileRegistry.Make(editorTile);
@@ -147,6 +166,7 @@ void Quarrow::Update() {
 
     if (game.player.health <= 0.0f) {
         isDead = true;
+        directionRepeat.Stop();
         return;
     }
 
@@ -168,9 +188,11 @@ void Quarrow::Update() {
         }
     }
 
-    if (engine.KeyPressedOnce(GLFW_KEY_GRAVE_ACCENT)) uiState.consoleShown = !uiState.consoleShown;
+    // The console's own line may hold the keyboard; the key still closes the console.
+    if ((keysFree || uiState.consoleShown) && engine.KeyPressedOnce(GLFW_KEY_GRAVE_ACCENT))
+        uiState.consoleShown = !uiState.consoleShown;
 
-    if (!uiState.consoleShown && !uiState.craftingShown) {
+    if (keysFree && !uiState.consoleShown && !uiState.craftingShown) {
         if (engine.KeyPressedOnce(GLFW_KEY_P)) uiState.debugShown = !uiState.debugShown;
         if (engine.KeyPressedOnce(GLFW_KEY_C)) uiState.craftingShown = true;
         if (engine.KeyPressedOnce(GLFW_KEY_H)) uiState.helpShown = !uiState.helpShown;
@@ -179,27 +201,45 @@ void Quarrow::Update() {
         if (engine.KeyPressedOnce(GLFW_KEY_M)) uiState.mapShown = !uiState.mapShown;
     }
 
-    if (uiState.consoleShown || uiState.craftingShown) return;
+    if (uiState.consoleShown || uiState.craftingShown) {
+        directionRepeat.Stop();
+        return;
+    }
 
     game.world.Step();
 
     int direction = 0;
-    if (engine.KeyPressedOnce(GLFW_KEY_UP) || engine.KeyPressedOnce(GLFW_KEY_W))
-        direction = Direction::Up;
-    else if (engine.KeyPressedOnce(GLFW_KEY_DOWN) || engine.KeyPressedOnce(GLFW_KEY_S))
-        direction = Direction::Down;
-    else if (engine.KeyPressedOnce(GLFW_KEY_LEFT) || engine.KeyPressedOnce(GLFW_KEY_A))
-        direction = Direction::Left;
-    else if (engine.KeyPressedOnce(GLFW_KEY_RIGHT) || engine.KeyPressedOnce(GLFW_KEY_D))
-        direction = Direction::Right;
+    int directionKey = -1;
+    for (const auto& binding : kDirectionKeys) {
+        if (!keysFree || !engine.KeyPressedOnce(binding.key)) continue;
+        direction = binding.direction;
+        directionKey = binding.key;
+        break;
+    }
 
     if (direction != 0) {
         // Choosing where to interact and moving the aim end the frame's update.
         if (interactMode || game.player.aiming) {
+            directionRepeat.Stop();
             DirectionKey(direction);
             return;
         }
+        const auto before = PlayerPlace();
         DirectionKey(direction);
+        // A step that was refused (a wall, the mud) is not repeated: holding the key
+        // against a wall would only fill the log with the refusal.
+        if (game.settings.keyRepeat && PlayerPlace() != before)
+            directionRepeat.Pressed(directionKey, direction);
+    } else if (!keysFree) {
+        // The keys belong to a text field this frame.
+    } else if (const int repeated =
+                   game.settings.keyRepeat
+                       ? directionRepeat.Step(engine.KeyHeld(directionRepeat.Key()), engine.deltaMs)
+                       : 0) {
+        // A held direction key keeps walking.
+        const auto before = PlayerPlace();
+        if (!interactMode && !game.player.aiming) DirectionKey(repeated);
+        if (PlayerPlace() == before) directionRepeat.Stop();
     } else if (engine.KeyPressedOnce(GLFW_KEY_E)) {
         game.actionLog.Append("Which direction will you interact with?");
         interactMode = true;
@@ -210,6 +250,11 @@ void Quarrow::Update() {
 
     if (game.player.aiming) RedrawAimLine();
     UpdateVisibleArea();
+}
+
+std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t> Quarrow::PlayerPlace() const {
+    return {game.player.x_pos, game.player.y_pos, game.world.currentChunk.first,
+            game.world.currentChunk.second, game.world.level};
 }
 
 void Quarrow::DirectionKey(int direction) {
@@ -299,4 +344,5 @@ void Quarrow::ImguiRender() {
     case GameState::Menu: DrawMenuScreen(); break;
     default: break;
     }
+    layoutRecord.EndOfFrame();
 }

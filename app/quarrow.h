@@ -2,16 +2,20 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backgrounds.h"
 #include "game.h"
+#include "key_repeat.h"
+#include "layout_record.h"
 #include "map/chunk.h"
 #include "noise/noise.h"
 #include "settings.h"
 #include "tembrix/core/app.h"
 #include "tembrix/objects/scene.h"
 #include "ui_state.h"
+#include "window_placer.h"
 
 // The game's application: owns the game object and the interface state, chooses the
 // window, loads the content, turns input into actions each frame and draws the screen
@@ -39,9 +43,15 @@ class Quarrow : public App {
 
     // --- interface state -------------------------------------------------------------------
     UiState uiState;
+    // Puts the windows of the menus and the game screen where their layouts say.
+    WindowPlacer windowPlacer;
+    // Logs the arrangement of the windows whenever it has changed and settled.
+    LayoutRecord layoutRecord;
     Selection selection;
     bool interactMode = false;
     bool isDead = false;
+    // Repeats the step of a held direction key.
+    KeyRepeat directionRepeat;
     std::vector<std::string> commandHistory;
 
     // --- the game --------------------------------------------------------------------------
@@ -58,8 +68,10 @@ class Quarrow : public App {
     bool loadGameMenuOpen = false;
     bool deleteConfirmOpen = false;
     bool characterCreationOpen = false;
-    // The save name typed or chosen in the two save menus (at most 127 characters).
-    char saveNameBuffer[128] = {};
+    // The save name typed or chosen in the two save menus. It holds more than a new
+    // save's name may have, so a longer name is refused with the limit shown instead
+    // of being cut short, and any folder name on disk fits.
+    char saveNameBuffer[256] = {};
     // Folders found under "dat/saves", read when the load menu opens with an empty list.
     std::vector<std::string> saveList;
     bool saveListRead = false; // the list is read when the load menu next shows
@@ -86,6 +98,8 @@ class Quarrow : public App {
     // One direction key: selects the neighbouring tile while choosing where to
     // interact, moves the aim target while aiming, otherwise steps the player.
     void DirectionKey(int direction);
+    // Where the player stands: position in the chunk, the chunk and the level.
+    std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t> PlayerPlace() const;
     // Redraws the aim line from the player towards the aim target in the effect grid.
     void RedrawAimLine();
     // The rows and columns the world view shows around the player.

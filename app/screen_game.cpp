@@ -77,19 +77,10 @@ class ViewChunks {
     std::vector<Chunk*> chunks;
 };
 
-void PlaceFirstTime(const PanelRect& rect) {
-    ImGui::SetNextWindowPos(rect.pos, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(rect.size, ImGuiCond_FirstUseEver);
-}
-
 } // namespace
 
 const GameScreenLayout& FrameLayout() {
     return frameLayout;
-}
-
-void PlaceWindow(const PanelRect& rect) {
-    PlaceFirstTime(rect);
 }
 
 std::pair<float, float> Quarrow::MapWindowSize() const {
@@ -116,12 +107,18 @@ void Quarrow::DrawGameScreen() {
     panelBackground.w = 1.0f;
     ImGui::PushStyleColor(ImGuiCol_WindowBg, panelBackground);
     const auto [mapW, mapH] = MapWindowSize();
-    frameLayout = ComputeGameScreenLayout(ImGui::GetIO().DisplaySize, ImVec2(mapW, mapH));
+    OpenPanels open;
+    open.help = uiState.helpShown;
+    open.selectedBlock = selection.tile != nullptr;
+    open.debug = uiState.debugShown;
+    open.crafting = uiState.craftingShown;
+    open.overworld = uiState.mapShown;
+    frameLayout = ComputeGameScreenLayout(ImGui::GetIO().DisplaySize, ImVec2(mapW, mapH), open);
 
     const Rgb& background = game.backgroundTint.colour;
     ImGui::PushStyleColor(ImGuiCol_WindowBg,
                           ImVec4(background[0], background[1], background[2], 1.0f));
-    PlaceFirstTime(frameLayout.map);
+    windowPlacer.Place("Map", frameLayout.map);
     // The map stays behind the windows that open over it, even when clicked.
     ImGui::Begin("Map", nullptr,
                  ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |

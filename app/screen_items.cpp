@@ -132,8 +132,22 @@ void Quarrow::CollectSelectedTile() {
 
 void Quarrow::CraftSelectedRecipe() {
     if (selectedRecipe.empty()) return;
-    game.crafting.CraftItem(selectedRecipe, game.inventory, game.itemRegistry, game.sounds,
-                            selectedItemIndex);
+    const bool crafted = game.crafting.CraftItem(selectedRecipe, game.inventory, game.itemRegistry,
+                                                 game.sounds, selectedItemIndex);
+    // A refusal says what is missing, so the player knows what to gather.
+    const std::vector<std::string> missing =
+        crafted
+            ? std::vector<std::string>()
+            : game.crafting.MissingComponents(selectedRecipe, game.inventory, game.itemRegistry);
+    if (!missing.empty()) {
+        const auto definition = game.itemRegistry.items.find(selectedRecipe);
+        std::string line = "You can't craft " +
+                           (definition != game.itemRegistry.items.end() ? definition->second.name
+                                                                        : selectedRecipe) +
+                           ". Missing: ";
+        for (size_t i = 0; i < missing.size(); ++i) line += (i ? ", " : "") + missing[i];
+        game.actionLog.Append(line + ".");
+    }
     CheckItemSelection();
 }
 
@@ -164,7 +178,7 @@ Chunk* Quarrow::ChunkOwning(const Tile& tile) {
 
 void Quarrow::DrawInventory() {
     Inventory& inventory = game.inventory;
-    PlaceWindow(FrameLayout().inventory);
+    windowPlacer.Place("Inventory", FrameLayout().inventory);
     ImGui::Begin("Inventory");
     // The list fills the window above the weight lines.
     const float below =
@@ -201,7 +215,7 @@ void Quarrow::DrawInventory() {
 
 void Quarrow::DrawCurrentItem() {
     if (!CheckItemSelection()) return;
-    PlaceWindow(FrameLayout().currentItem);
+    windowPlacer.Place("Current Item", FrameLayout().currentItem);
     ImGui::Begin("Current Item");
     // Copied: the buttons below may change the inventory.
     const Item item = game.inventory.items[static_cast<size_t>(selectedItemIndex)];
@@ -254,7 +268,7 @@ void Quarrow::DrawCurrentItem() {
 
 void Quarrow::DrawEquipment() {
     Inventory& inventory = game.inventory;
-    PlaceWindow(FrameLayout().equipment);
+    windowPlacer.Place("Equipment", FrameLayout().equipment);
     ImGui::Begin("Equipment");
     bool any = false;
     for (int slot = EquipType::Hat; slot <= EquipType::Back; ++slot) {
@@ -279,7 +293,7 @@ void Quarrow::DrawEquipment() {
 
 void Quarrow::DrawCrafting() {
     Crafting& crafting = game.crafting;
-    PlaceWindow(FrameLayout().crafting);
+    windowPlacer.Place("Crafting", FrameLayout().crafting);
     bool open = true;
     ImGui::Begin("Crafting", &open);
     const float listHeight = ImGui::GetTextLineHeightWithSpacing() * 5.5f;
@@ -300,7 +314,8 @@ void Quarrow::DrawCrafting() {
     if (ui::CollapsingHeader("Search for Recipes", ImGuiTreeNodeFlags_DefaultOpen)) {
         if (ImGui::BeginListBox("Recipes", ImVec2(-FLT_MIN, listHeight * 1.3f))) {
             ui::InputText("Material", recipeSearch, sizeof recipeSearch);
-            const std::vector<std::string> found = crafting.SearchRecipes(recipeSearch);
+            const std::vector<std::string> found =
+                crafting.SearchRecipesByName(recipeSearch, game.itemRegistry);
             for (size_t i = 0; i < found.size(); ++i) {
                 const std::string label = found[i] + "##found" + std::to_string(i);
                 if (ui::Selectable(label.c_str(), selectedRecipe == found[i])) {

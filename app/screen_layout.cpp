@@ -12,6 +12,8 @@ constexpr float kMinLog = 110.0f;
 constexpr float kMapWidthShare = 0.56f;
 // Height the stats panel needs for its bars and lines.
 constexpr float kStatsHeight = 300.0f;
+// Height each window sharing a slot gets before the rest is shared out.
+constexpr float kMinShared = 80.0f;
 
 PanelRect Rect(float x, float y, float w, float h) {
     return PanelRect{ImVec2(x, y), ImVec2(std::max(w, 1.0f), std::max(h, 1.0f))};
@@ -31,9 +33,40 @@ void SplitColumn(float x, float width, float top, float bottom, const float (&sh
     }
 }
 
+// Divides `slot` from top to bottom among the open ones of three windows: each gets a
+// title bar and a few lines first, the rest goes in proportion to their weights. A
+// closed window is given the whole slot (it is not drawn).
+void ShareSlot(const PanelRect& slot, PanelRect* (&out)[3], const bool (&open)[3],
+               const float (&weights)[3]) {
+    float total = 0.0f;
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+        *out[i] = slot;
+        if (open[i]) {
+            total += weights[i];
+            ++count;
+        }
+    }
+    if (count < 2) return;
+    const float g = kLayoutGap;
+    const float usable = slot.size.y - g * static_cast<float>(count - 1);
+    const float least = std::min(kMinShared, std::floor(usable / static_cast<float>(count)));
+    const float rest = usable - least * static_cast<float>(count);
+    float y = slot.pos.y;
+    int placed = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!open[i]) continue;
+        ++placed;
+        const float h = placed == count ? slot.pos.y + slot.size.y - y
+                                        : least + std::floor(rest * weights[i] / total);
+        *out[i] = Rect(slot.pos.x, y, slot.size.x, h);
+        y += h + g;
+    }
+}
+
 } // namespace
 
-GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds) {
+GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds, const OpenPanels& open) {
     GameScreenLayout layout;
     const float g = kLayoutGap;
     const float W = std::max(display.x, 320.0f);
@@ -59,6 +92,8 @@ GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds) {
     const float x1 = right + colW + g;
     const float statsShare = std::min(kStatsHeight, (bottom - top) * 0.45f) / (bottom - top);
 
+    // The slot the help text shares with the selected tile and the debug window.
+    PanelRect shared;
     if (layout.columns == 3) {
         const float x2 = x1 + colW + g;
         const float shareA[2] = {statsShare, 1.0f - statsShare};
@@ -67,28 +102,35 @@ GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds) {
         const float shareB[2] = {0.42f, 0.58f};
         PanelRect* colB[2] = {&layout.inventory, &layout.currentItem};
         SplitColumn(x1, colW, top, bottom, shareB, colB);
-        const float shareC[2] = {0.5f, 0.5f};
-        PanelRect* colC[2] = {&layout.help, &layout.selectedBlock};
-        SplitColumn(x2, areaW - 2.0f * (colW + g), top, bottom, shareC, colC);
+        shared = Rect(x2, top, areaW - 2.0f * (colW + g), bottom - top);
     } else {
         const float shareA[3] = {statsShare, (1.0f - statsShare) * 0.62f, 0.0f};
         PanelRect* colA[3] = {&layout.stats, &layout.inventory, &layout.equipment};
         SplitColumn(x0, colW, top, bottom, shareA, colA);
-        const float shareB[2] = {0.54f, 0.46f};
-        PanelRect* colB[2] = {&layout.currentItem, &layout.help};
+        const float shareB[2] = {0.46f, 0.54f};
+        PanelRect* colB[2] = {&layout.currentItem, &shared};
         SplitColumn(x1, areaW - colW - g, top, bottom, shareB, colB);
-        layout.selectedBlock = layout.help;
     }
+    // The selected tile and the debug window hold more than the short help text, which
+    // can be scrolled.
+    PanelRect* sharing[3] = {&layout.help, &layout.selectedBlock, &layout.debug};
+    const bool sharingOpen[3] = {open.help, open.selectedBlock, open.debug};
+    const float weights[3] = {1.0f, 3.0f, 3.0f};
+    ShareSlot(shared, sharing, sharingOpen, weights);
 
-    // Windows opened on demand over the map.
+    // Windows opened on demand over the map, side by side when both are open.
     const float craftW = std::min(mapW, 460.0f);
-    layout.crafting = Rect(g + std::floor((mapW - craftW) * 0.5f), g, craftW, mapH);
     const float overW = std::min(mapW, 520.0f);
-    layout.overworld = Rect(g, g, overW, mapH);
-    // The debug window is a developer's tool: it opens over the last panel column,
-    // clear of the crafting window and the overworld map.
-    const PanelRect& lastColumn = layout.columns == 3 ? layout.help : layout.currentItem;
-    layout.debug = Rect(lastColumn.pos.x, g, lastColumn.size.x, std::min(H - 2.0f * g, 460.0f));
+    if (open.crafting && open.overworld) {
+        const float half = std::floor((mapW - g) * 0.5f);
+        const float leftW = std::min(overW, half);
+        layout.overworld = Rect(g, g, leftW, mapH);
+        const float rightW = std::min(craftW, mapW - leftW - g);
+        layout.crafting = Rect(g + mapW - rightW, g, rightW, mapH);
+    } else {
+        layout.overworld = Rect(g, g, overW, mapH);
+        layout.crafting = Rect(g + std::floor((mapW - craftW) * 0.5f), g, craftW, mapH);
+    }
     return layout;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Where the game screen's windows open the first time: the map large on the left with
-// the action log under it, and the panels in columns on the right. Computed from the
-// display size and the size the map needs to show the whole view, so nothing opens on
-// top of anything else that is shown by default.
+// Where the game screen's windows go: the map large on the left with the action log
+// under it, and the panels in columns on the right. Computed from the display size, the
+// size the map needs to show the whole view and which of the on-demand windows are
+// open, so that no window covers another that is shown.
 
 #include <imgui.h>
 
@@ -11,14 +11,24 @@ struct PanelRect {
     ImVec2 size;
 };
 
+// The windows that open and close during play and need room of their own.
+struct OpenPanels {
+    bool help = true;
+    bool selectedBlock = false;
+    bool debug = false;
+    bool crafting = false;
+    bool overworld = false;
+};
+
 struct GameScreenLayout {
     PanelRect map, log;
-    // Shown from the start.
+    // Shown from the start (equipment and help can be hidden; their room stays).
     PanelRect stats, inventory, equipment, help;
-    // Shown on demand: the current item beside the inventory; the selected tile in its
-    // own slot when there is room for a third column, else over the help text; crafting
-    // and the overworld map over the map (the world stands still or is not looked at
-    // while they are open); the debug window over the last panel column.
+    // The current item has a slot of its own beside or under the inventory, so the
+    // inventory does not move when an entry is picked. The help text shares its slot
+    // with the selected tile and the debug window: whichever of them are open divide
+    // it. Crafting and the overworld map open over the map (the world stands still or
+    // is not looked at while they are open), side by side when both are open.
     PanelRect currentItem, selectedBlock, crafting, overworld, debug;
     int columns = 2; // panel columns right of the map
 };
@@ -27,12 +37,11 @@ struct GameScreenLayout {
 constexpr float kLayoutGap = 4.0f;
 
 // `mapNeeds` is the outer size of a "Map" window that shows every cell of the view.
-GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds);
+GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds,
+                                         const OpenPanels& open = OpenPanels());
 
 // True when the two rectangles share any area.
 bool RectsOverlap(const PanelRect& a, const PanelRect& b);
 
 // The layout of the game screen's current frame.
 const GameScreenLayout& FrameLayout();
-// Gives the next window its place in the layout, the first time it is ever drawn.
-void PlaceWindow(const PanelRect& rect);

@@ -57,7 +57,7 @@ void BigGlyph(const std::string& text, float size, const ImVec4& colour) {
 } // namespace
 
 void Quarrow::DrawActionLog() {
-    PlaceWindow(FrameLayout().log);
+    windowPlacer.Place("Action Log", FrameLayout().log);
     ImGui::Begin("Action Log");
     // Keep the newest line in sight unless the player scrolled up to read.
     const bool atBottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY();
@@ -68,7 +68,7 @@ void Quarrow::DrawActionLog() {
 
 void Quarrow::DrawStats() {
     const Player& p = game.player;
-    PlaceWindow(FrameLayout().stats);
+    windowPlacer.Place("Stats", FrameLayout().stats);
     ImGui::Begin("Stats");
     ImGui::TextColored(ImVec4(0.85f, 0.15f, 0.15f, 1.0f), "Health");
     Bar(p.health / 100.0f, ImVec4(0.85f, 0.0f, 0.0f, 1.0f), ImVec4(0.5f, 0.0f, 0.0f, 1.0f));
@@ -129,7 +129,7 @@ void Quarrow::DrawHelp() {
         "` to open/close the console",
         "\nTo attack an entity, walk into it with something equipped.",
     };
-    PlaceWindow(FrameLayout().help);
+    windowPlacer.Place("Help Menu", FrameLayout().help);
     ImGui::Begin("Help Menu");
     for (const char* line : lines) ImGui::TextWrapped("%s", line);
     ImGui::End();
@@ -137,7 +137,7 @@ void Quarrow::DrawHelp() {
 
 void Quarrow::DrawSelectedBlock() {
     Tile& tile = *selection.tile;
-    PlaceWindow(FrameLayout().selectedBlock);
+    windowPlacer.Place("Selected Block", FrameLayout().selectedBlock);
     ImGui::Begin("Selected Block");
     EntityLook look;
     const EntityLook* entity = nullptr;
@@ -170,7 +170,7 @@ void Quarrow::DrawDebugWindow() {
     fpsHigh = std::max(fpsHigh, fps);
     if (fps > 0.0 && (fpsLow <= 0.0 || fps < fpsLow)) fpsLow = fps;
 
-    PlaceWindow(FrameLayout().debug);
+    windowPlacer.Place("Debug Window", FrameLayout().debug);
     ImGui::Begin("Debug Window");
     ImGui::Text("Current World Time: %d", world.timeOfDay);
     ImGui::Text("Days Passed: %d", world.clock.daysPassed);
@@ -208,7 +208,7 @@ void Quarrow::DrawDebugWindow() {
 }
 
 void Quarrow::DrawOverworldMap() {
-    PlaceWindow(FrameLayout().overworld);
+    windowPlacer.Place("Overworld Map", FrameLayout().overworld);
     ImGui::Begin("Overworld Map");
     ImFont* font = Engine::Instance().GetFont("main");
     if (!font) font = ImGui::GetFont();

@@ -2,6 +2,9 @@
 
 #include "crafting/crafting.h"
 
+#include <algorithm>
+#include <cctype>
+#include <set>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -66,6 +69,66 @@ std::vector<std::string> Crafting::SearchRecipes(const std::string& material) co
     if (uses != materialIndex.end())
         found.insert(found.end(), uses->second.begin(), uses->second.end());
     return found;
+}
+
+namespace {
+
+// Lower case, without the spaces around it, so "  Stick" and "STICK" compare equal.
+std::string Folded(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    const size_t last = text.find_last_not_of(" \t");
+    std::string folded = text.substr(first, last - first + 1);
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return folded;
+}
+
+// The display name of an item id, or the id itself when it has no definition.
+const std::string& DisplayNameOf(const std::string& id, const ItemRegistry& registry) {
+    const auto definition = registry.items.find(id);
+    return definition != registry.items.end() ? definition->second.name : id;
+}
+
+} // namespace
+
+std::vector<std::string> Crafting::SearchRecipesByName(const std::string& text,
+                                                       const ItemRegistry& registry) const {
+    const std::string wanted = Folded(text);
+    if (wanted.empty()) return {};
+    // Every id the recipes know, in a fixed order so the list does not jump around.
+    std::set<std::string> known;
+    for (const auto& entry : recipes) known.insert(entry.first);
+    for (const auto& entry : materialIndex) known.insert(entry.first);
+
+    std::vector<std::string> found;
+    std::set<std::string> listed;
+    for (const std::string& id : known) {
+        if (Folded(id) != wanted && Folded(DisplayNameOf(id, registry)) != wanted) continue;
+        for (const std::string& result : SearchRecipes(id))
+            if (listed.insert(result).second) found.push_back(result);
+    }
+    return found;
+}
+
+std::vector<std::string> Crafting::MissingComponents(const std::string& result,
+                                                     const Inventory& inventory,
+                                                     const ItemRegistry& registry) const {
+    std::vector<std::string> missing;
+    const auto recipe = recipes.find(result);
+    if (recipe == recipes.end()) return missing;
+    for (const auto& [component, count] : recipe->second.components) {
+        int held = 0;
+        for (const Item& item : inventory.items)
+            if (item.id == component) {
+                held = item.amount;
+                break;
+            }
+        if (held < count)
+            missing.push_back(std::to_string(count - std::max(held, 0)) + " x " +
+                              DisplayNameOf(component, registry));
+    }
+    return missing;
 }
 
 std::vector<std::string> Crafting::RecipeComponents(const std::string& result,

@@ -33,6 +33,17 @@ struct Crafting {
     // Result ids for a material: the material itself first when it is a recipe
     // result, then every recipe using it, in load order. Exact, case-sensitive ids.
     std::vector<std::string> SearchRecipes(const std::string& material) const;
+    // Result ids for what a player typed into the search: every id known to the
+    // recipes whose id or display name equals the text, ignoring case and surrounding
+    // spaces, searched as SearchRecipes does. Each result is listed once.
+    std::vector<std::string> SearchRecipesByName(const std::string& text,
+                                                 const ItemRegistry& registry) const;
+    // What the inventory lacks for a recipe, counted as TryCraft counts (the first
+    // entry of each id): one "2 x Plant Fiber" per component short, in component
+    // order. Empty when nothing is missing or the recipe is unknown.
+    std::vector<std::string> MissingComponents(const std::string& result,
+                                               const Inventory& inventory,
+                                               const ItemRegistry& registry) const;
     // One line per component, "Rock x 2", in component order.
     std::vector<std::string> RecipeComponents(const std::string& result,
                                               const ItemRegistry& registry) const;

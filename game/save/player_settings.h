@@ -10,4 +10,5 @@ struct PlayerSettings {
     int32_t ySep = 4;         // extra pixels between glyph columns
     int32_t xDist = 15;       // view half-height
     int32_t yDist = 15;       // view half-width
+    bool keyRepeat = true;    // a held direction key keeps walking
 };

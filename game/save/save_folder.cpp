@@ -18,9 +18,16 @@ std::string SaveFolderPath(const std::string& saveName) {
 bool IsValidSaveName(const std::string& saveName) {
     if (saveName.empty() || saveName == "." || saveName == "..") return false;
     for (const char c : saveName) {
-        if (c == '/' || c == '\\' || c == '\0' || c == ':') return false;
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7f) return false;
     }
     return true;
+}
+
+bool HoldsSavedGame(const std::string& saveName) {
+    if (!IsValidSaveName(saveName)) return false;
+    std::error_code ec;
+    return fs::is_regular_file(SaveFolderPath(saveName) + "save.eid", ec);
 }
 
 bool CreateDirectory(const std::string& path) {

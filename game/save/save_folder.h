@@ -2,6 +2,7 @@
 // Save folders: "dat/saves/" + name + "/" with "map/", "entities/",
 // "entities/unique/" and "entities/leaders/" inside.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,11 +11,17 @@ namespace Saves {
 // Where all saves live, relative to the working directory.
 constexpr const char* kRoot = "dat/saves/";
 
+// The longest save name a new save may have, in bytes.
+constexpr std::size_t kMaxSaveNameLength = 127;
+
 // "dat/saves/" + name + "/".
 std::string SaveFolderPath(const std::string& saveName);
-// A save name is one plain folder name: not empty, no path separators, not "." or
-// "..", and nothing that could reach outside "dat/saves/".
+// A save name is one plain folder name: not empty, no path separators, no ':' and no
+// control characters, not "." or "..", and nothing that could reach outside
+// "dat/saves/".
 bool IsValidSaveName(const std::string& saveName);
+// True when the named save folder holds a saved game ("save.eid").
+bool HoldsSavedGame(const std::string& saveName);
 // Creates one folder. False, with "Error: directory either exists or cannot create."
 // on standard error, when it exists or cannot be made.
 bool CreateDirectory(const std::string& path);

@@ -88,6 +88,7 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kSettings, "ySep", settings.ySep);
     Eid::AddInt(data, kSettings, "xDist", settings.xDist);
     Eid::AddInt(data, kSettings, "yDist", settings.yDist);
+    Eid::AddInt(data, kSettings, "keyRepeat", settings.keyRepeat ? 1 : 0);
 
     std::vector<std::string> ids;
     for (const Item& item : inventory.items) {
@@ -460,6 +461,11 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
         settings.sfxSound = std::clamp(volume, 0.0f, 1.0f);
     if (save.Float(kSettings, "musicSound", volume))
         settings.musicSound = std::clamp(volume, 0.0f, 1.0f);
+    // Saves written before key repeat existed lack the key and get the default,
+    // without a report.
+    settings.keyRepeat = PlayerSettings().keyRepeat;
+    if (save.Raw(kSettings, "keyRepeat", -1) && save.Int(kSettings, "keyRepeat", whole))
+        settings.keyRepeat = whole != 0;
 
     LoadEquipment(save, inventory, registry);
     inventory.Compact();

@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <set>
 #include <vector>
 
 #include "playing_game.h"
@@ -29,41 +30,96 @@ struct GameScreen : ::testing::Test {
     }
 };
 
-TEST(GameScreenLayoutRules, DefaultWindowsFitTheDisplayWithoutOverlapping) {
+// The top-level windows drawn in the last frame, with their rectangles.
+std::vector<std::pair<std::string, ImRect>> DrawnWindows() {
+    std::vector<std::pair<std::string, ImRect>> drawn;
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (w->Active && !w->Hidden && !(w->Flags & ImGuiWindowFlags_ChildWindow))
+            drawn.push_back({w->Name, w->Rect()});
+    return drawn;
+}
+
+// Every drawn window lies inside the display and no two overlap, except the windows
+// that open over the map on purpose.
+void ExpectCleanLayout(const std::set<std::string>& overMap = {}) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const auto drawn = DrawnWindows();
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const auto& [name, rect] = drawn[i];
+        EXPECT_TRUE(ImRect(0, 0, display.x, display.y).Contains(rect))
+            << name << " " << rect.Min.x << "," << rect.Min.y << " " << rect.Max.x << ","
+            << rect.Max.y;
+        for (size_t k = i + 1; k < drawn.size(); ++k) {
+            const std::string& other = drawn[k].first;
+            const bool allowed =
+                (overMap.count(name) && other == "Map") || (overMap.count(other) && name == "Map");
+            if (!allowed) {
+                EXPECT_FALSE(rect.Overlaps(drawn[k].second)) << name << " / " << other;
+            }
+        }
+    }
+}
+
+// The window sizes a player meets: a small window, the default on a 1080p screen, a
+// maximised one, and a few between.
+const ImVec2 kDisplays[] = {ImVec2(800, 500), ImVec2(1024, 600), ImVec2(1344, 723),
+                            ImVec2(1600, 900), ImVec2(1900, 1060)};
+
+bool Inside(const PanelRect& r, ImVec2 display) {
+    return r.pos.x >= 0.0f && r.pos.y >= 0.0f && r.pos.x + r.size.x <= display.x &&
+           r.pos.y + r.size.y <= display.y;
+}
+
+TEST(GameScreenLayoutRules, EveryOpenWindowFitsTheDisplayAndCoversNoOther) {
     // The map needs 31 x 31 cells at the default view distance and 16 px glyphs.
     const ImVec2 mapNeeds(31 * 20 + 16, 31 * 16.5f + 16 + 22);
-    for (const ImVec2 display : {ImVec2(1024, 600), ImVec2(1344, 723), ImVec2(1920, 1080)}) {
-        const GameScreenLayout layout = ComputeGameScreenLayout(display, mapNeeds);
-        const std::vector<std::pair<const char*, PanelRect>> shown = {
-            {"map", layout.map},
-            {"log", layout.log},
-            {"stats", layout.stats},
-            {"inventory", layout.inventory},
-            {"equipment", layout.equipment},
-            {"help", layout.help},
-            {"current item", layout.currentItem}};
-        for (size_t i = 0; i < shown.size(); ++i) {
-            const PanelRect& r = shown[i].second;
-            EXPECT_GE(r.pos.x, 0.0f) << shown[i].first;
-            EXPECT_GE(r.pos.y, 0.0f) << shown[i].first;
-            EXPECT_LE(r.pos.x + r.size.x, display.x) << shown[i].first << " at " << display.x;
-            EXPECT_LE(r.pos.y + r.size.y, display.y) << shown[i].first << " at " << display.y;
-            EXPECT_GE(r.size.y, 90.0f) << shown[i].first << " at " << display.x;
-            for (size_t k = i + 1; k < shown.size(); ++k)
-                EXPECT_FALSE(RectsOverlap(r, shown[k].second))
-                    << shown[i].first << " and " << shown[k].first << " at " << display.x;
-        }
-        if (display.y >= 723) {
-            EXPECT_GE(layout.map.size.x, mapNeeds.x) << display.x;
-            EXPECT_GE(layout.map.size.y, mapNeeds.y) << display.x;
-        }
-        // The windows opened on demand over the map leave the debug window clear.
-        EXPECT_FALSE(RectsOverlap(layout.debug, layout.overworld)) << display.x;
-        EXPECT_FALSE(RectsOverlap(layout.debug, layout.crafting)) << display.x;
-        // With room for a third column the selected tile gets a slot of its own.
-        if (layout.columns == 3) {
-            for (const auto& [name, rect] : shown)
-                EXPECT_FALSE(RectsOverlap(layout.selectedBlock, rect)) << name;
+    for (const ImVec2 display : kDisplays) {
+        // Every combination of the windows that open and close during play.
+        for (int mask = 0; mask < 32; ++mask) {
+            OpenPanels open;
+            open.help = mask & 1;
+            open.selectedBlock = mask & 2;
+            open.debug = mask & 4;
+            open.crafting = mask & 8;
+            open.overworld = mask & 16;
+            const GameScreenLayout layout = ComputeGameScreenLayout(display, mapNeeds, open);
+            SCOPED_TRACE(testing::Message() << display.x << "x" << display.y << " open " << mask);
+            std::vector<std::pair<const char*, PanelRect>> shown = {
+                {"map", layout.map},
+                {"log", layout.log},
+                {"stats", layout.stats},
+                {"inventory", layout.inventory},
+                {"equipment", layout.equipment},
+                {"current item", layout.currentItem}};
+            if (open.help) shown.push_back({"help", layout.help});
+            if (open.selectedBlock) shown.push_back({"selected block", layout.selectedBlock});
+            if (open.debug) shown.push_back({"debug", layout.debug});
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const PanelRect& r = shown[i].second;
+                EXPECT_TRUE(Inside(r, display)) << shown[i].first;
+                // Room for the title bar and a few lines at least.
+                EXPECT_GE(r.size.y, 80.0f) << shown[i].first;
+                EXPECT_GE(r.size.x, 190.0f) << shown[i].first;
+                for (size_t k = i + 1; k < shown.size(); ++k)
+                    EXPECT_FALSE(RectsOverlap(r, shown[k].second))
+                        << shown[i].first << " and " << shown[k].first;
+            }
+            // Crafting and the overworld map open over the map only, never over
+            // each other.
+            const PanelRect& map = layout.map;
+            for (const PanelRect* over : {&layout.crafting, &layout.overworld}) {
+                EXPECT_GE(over->pos.x, map.pos.x);
+                EXPECT_GE(over->pos.y, map.pos.y);
+                EXPECT_LE(over->pos.x + over->size.x, map.pos.x + map.size.x);
+                EXPECT_LE(over->pos.y + over->size.y, map.pos.y + map.size.y);
+            }
+            if (open.crafting && open.overworld) {
+                EXPECT_FALSE(RectsOverlap(layout.crafting, layout.overworld));
+            }
+            if (display.y >= 723) {
+                EXPECT_GE(layout.map.size.x, mapNeeds.x);
+                EXPECT_GE(layout.map.size.y, mapNeeds.y);
+            }
         }
     }
 }
@@ -96,6 +152,51 @@ TEST_F(GameScreen, OpensInTheDefaultArrangementAndDrawsTheWholeView) {
             ImGuiWindow* wb = ImGui::FindWindowByName(b);
             EXPECT_FALSE(RectsOverlap({wa->Pos, wa->Size}, {wb->Pos, wb->Size})) << a << " / " << b;
         }
+}
+
+TEST_F(GameScreen, LayoutFollowsTheWindowSizeAndMakesRoomForOpenedWindows) {
+    game.inventory.AddItemById("ROCK", 2, game.itemRegistry);
+    ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 sizes[] = {ImVec2(1344, 723), ImVec2(800, 500), ImVec2(1900, 1060),
+                            ImVec2(1344, 723), ImVec2(800, 500)};
+    for (const ImVec2 size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        io.DisplaySize = size;
+        Frame();
+        Frame();
+        // This also finds the window moved at the end of the last round put back.
+        ExpectCleanLayout();
+
+        // Picking an item, selecting a tile and opening the debug window each find
+        // room without covering anything.
+        Click("Rock x 2");
+        app.selection.tile = &play.TileAt(15, 16);
+        app.uiState.debugShown = true;
+        Frame();
+        Frame();
+        for (const char* name : {"Current Item", "Selected Block", "Debug Window", "Help Menu"})
+            EXPECT_TRUE(Shown(name)) << name;
+        ExpectCleanLayout();
+        EXPECT_TRUE(driver.Has("Use", "Current Item"));
+
+        // Crafting and the overworld map open over the map, side by side.
+        app.uiState.craftingShown = true;
+        app.uiState.mapShown = true;
+        Frame();
+        Frame();
+        ExpectCleanLayout({"Crafting", "Overworld Map"});
+
+        app.uiState.craftingShown = false;
+        app.uiState.mapShown = false;
+        app.uiState.debugShown = false;
+        app.selection.Clear();
+        app.selectedItemLabel.clear();
+        Frame();
+        // A window the player moved stays where it was put until the size changes.
+        ImGui::SetWindowPos("Stats", ImVec2(size.x * 0.5f, size.y * 0.5f));
+        Frame();
+        EXPECT_EQ(ImGui::FindWindowByName("Stats")->Pos.x, size.x * 0.5f);
+    }
 }
 
 TEST_F(GameScreen, InventoryConsumeUseAndEquip) {

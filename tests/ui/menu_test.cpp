@@ -150,6 +150,9 @@ TEST_F(MenuTest, RefusedSaveNamesCreateNothingAndSayWhy) {
         {"../up", "A save name cannot contain / or \\."},
         {"..", "\"..\" is not a save name."},
         {".", "\".\" is not a save name."},
+        // Typed or pasted past the limit: refused with the limit, not cut short.
+        {std::string(300, 'n'), "A save name can have at most 127 characters."},
+        {std::string(128, 'n'), "A save name can have at most 127 characters."},
         {"taken", "A save named \"taken\" already exists."},
     };
     for (const auto& c : cases) {
@@ -169,6 +172,22 @@ TEST_F(MenuTest, RefusedSaveNamesCreateNothingAndSayWhy) {
     }
     EXPECT_TRUE(LogHasLineEndingWith("] Failed to create save or save exists!"));
     EXPECT_EQ(FolderNames("dat/saves/taken"), std::vector<std::string>{"keep.txt"});
+
+    // Control characters cannot be typed into the field, but a name from elsewhere
+    // (the list of folders on disk) is checked the same way.
+    for (const std::string& name : std::vector<std::string>{
+             "tab\there", "bell\a", std::string("nul\0x", 5), "del\x7f", "a:b"}) {
+        SCOPED_TRACE("name with a control character or ':'");
+        EXPECT_FALSE(app->CreateSave(name));
+        EXPECT_EQ(app->uiState.popups["Error"],
+                  "A save name cannot contain : or control characters.");
+        app->uiState.popups.clear();
+    }
+    EXPECT_EQ(FolderNames("dat/saves"), std::vector<std::string>{"taken"});
+    // The longest name allowed is kept whole.
+    const std::string longest(127, 'x');
+    EXPECT_TRUE(app->CreateSave(longest));
+    EXPECT_TRUE(PathExists("dat/saves/" + longest));
 }
 
 TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) {
@@ -191,8 +210,11 @@ TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) 
     EXPECT_EQ(app->game.inventory.colour, (Rgb{1.0f, 1.0f, 1.0f}));
     EXPECT_EQ(app->gameState, GameState::Menu);
 
+    // The save is written as the character starts, so it can be loaded at once.
+    EXPECT_FALSE(PathExists(SaveFolder("alpha") + "save.eid"));
     Click("Start", "Create your Character");
     EXPECT_EQ(app->gameState, GameState::Playing);
+    EXPECT_TRUE(PathExists(SaveFolder("alpha") + "save.eid"));
     EXPECT_FALSE(app->characterCreationOpen);
     EXPECT_FALSE(app->newGameMenuOpen);
     const Background& hiker = app->backgrounds[0];
@@ -204,6 +226,23 @@ TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) 
             << hiker.items[j];
     EXPECT_TRUE(Engine::Instance().audio.TrackPlaying("ambient_day"));
     EXPECT_FALSE(ui->Has("New Game")); // the menu is gone: the game screen is drawn
+}
+
+TEST_F(MenuTest, TheGreetingShowsOnceHoweverOftenASaveIsCreatedBeforeStarting) {
+    NewGame("first");
+    NewGame("second");
+    NewGame("third");
+    StartAs("Hiker");
+    EXPECT_EQ(app->game.world.saveName, "third");
+    EXPECT_EQ(std::count(app->game.actionLog.lines.begin(), app->game.actionLog.lines.end(),
+                         "Press H to open the help menu."),
+              1);
+    // The save abandoned before "Start" stays on disk but is not offered for loading.
+    app->ReturnToMenu();
+    Frames();
+    Click("Continue Game", "Menu");
+    EXPECT_EQ(app->saveList, std::vector<std::string>{"third"});
+    EXPECT_EQ(FolderNames("dat/saves"), (std::vector<std::string>{"first", "second", "third"}));
 }
 
 TEST_F(MenuTest, StartingItemPreviewsAndTheAmnesiacsRandomItems) {
@@ -432,7 +471,8 @@ TEST_F(MenuTest, LoadRefusesWhatItCannotLoad) {
 
 TEST_F(MenuTest, DeleteNeedsASelectionAndConfirmationAndStaysInsideTheSaves) {
     WriteTextFile("dat/saves/one/save.eid", "STATS {\n}\n");
-    fs::create_directory("dat/saves/two");
+    WriteTextFile("dat/saves/two/save.eid", "STATS {\n}\n");
+    fs::create_directory("dat/saves/empty"); // no saved game: not listed
     WriteTextFile(dir.path + "/outside/precious.txt", "keep");
     fs::create_directory_symlink(dir.path + "/outside", "dat/saves/link");
 
@@ -451,7 +491,7 @@ TEST_F(MenuTest, DeleteNeedsASelectionAndConfirmationAndStaysInsideTheSaves) {
     Click("Delete Save", "Load Game Menu");
     Click("CONFIRM", "Load Game Menu");
     EXPECT_TRUE(LogHasLineEndingWith("] Save deleted successfully!"));
-    EXPECT_EQ(FolderNames("dat/saves"), (std::vector<std::string>{"link", "two"}));
+    EXPECT_EQ(FolderNames("dat/saves"), (std::vector<std::string>{"empty", "link", "two"}));
     EXPECT_EQ(app->saveList, std::vector<std::string>{"two"});
     EXPECT_EQ(app->selectedSave, -1);
     EXPECT_STREQ(app->saveNameBuffer, "");
@@ -488,9 +528,11 @@ TEST_F(MenuTest, LeavingAGameEmptiesItAndWritesTheChunksButOnlyExitSavesThePlaye
             EXPECT_TRUE(PathExists(SaveFolder("alpha") + "map/" + std::to_string(x) +
                                    std::to_string(y) + ".chunk"))
                 << x << ", " << y;
-    EXPECT_FALSE(PathExists(SaveFolder("alpha") + "save.eid"));
+    // The save holds the player as they started, not as they died.
+    const std::string started = ReadFile(SaveFolder("alpha") + "save.eid");
+    EXPECT_EQ(started.find("health : 20"), std::string::npos);
     app->Shutdown(); // from the menu: nothing to save
-    EXPECT_FALSE(PathExists(SaveFolder("alpha") + "save.eid"));
+    EXPECT_EQ(ReadFile(SaveFolder("alpha") + "save.eid"), started);
 
     // "Exit to Menu" saves first, then leaves the same way.
     Frames();
@@ -527,22 +569,15 @@ TEST_F(MenuTest, LeavingAGameEmptiesItAndWritesTheChunksButOnlyExitSavesThePlaye
     EXPECT_NE(ReadFile(SaveFolder("beta") + "save.eid").find("x_pos : 13;"), std::string::npos);
 }
 
-TEST_F(MenuTest, MenuWindowsOpenSideBySideAroundTheLogo) {
-    // The logo is drawn in the scene's viewport: the whole window, or the 800 x 600
-    // corner the window starts with.
-    const std::array<int, 4> viewports[] = {{0, 0, 0, 0}, {0, 0, 800, 600}};
+TEST_F(MenuTest, MenuWindowsOpenSideBySideAroundTheLogoAndFollowTheWindowSize) {
     NewGame("alpha");
-    for (const auto& viewport : viewports) {
-        SCOPED_TRACE("viewport " + std::to_string(viewport[2]) + "x" + std::to_string(viewport[3]));
-        NewUi();
-        std::copy(viewport.begin(), viewport.end(), app->sceneViewport);
-        app->newGameMenuOpen = true;
-        app->loadGameMenuOpen = true;
-        app->chosenBackground = 0;
+    app->newGameMenuOpen = true;
+    app->loadGameMenuOpen = true;
+    app->chosenBackground = 0;
+    const auto check = [&](const int viewport[4]) {
         Frames(3);
         const ImVec2 display = ImGui::GetIO().DisplaySize;
-        const menu_layout::Rect logo =
-            menu_layout::LogoRect(display, viewport.data(), ImVec2(1.0f, 1.0f));
+        const menu_layout::Rect logo = menu_layout::LogoRect(display, viewport, ImVec2(1.0f, 1.0f));
         const ImRect logoRect(logo.minX, logo.minY, logo.maxX, logo.maxY);
         const char* names[] = {"Menu", "New Game Menu", "Load Game Menu", "Create your Character"};
         std::vector<ImRect> rects;
@@ -560,16 +595,39 @@ TEST_F(MenuTest, MenuWindowsOpenSideBySideAroundTheLogo) {
         // Only character creation may cover the logo; the "Menu" window sits under it.
         for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(rects[i].Overlaps(logoRect)) << names[i];
         EXPECT_GE(rects[0].Min.y, logo.maxY);
-        // Choosing a background shows the whole choice without scrolling.
+        // Choosing a background shows the whole choice without scrolling (a window
+        // only 500 pixels high scrolls it).
         const auto start = ui->Find("Start", "Create your Character");
         ASSERT_TRUE(start.has_value());
-        EXPECT_LE(start->max.y, rects[3].Max.y);
+        if (display.y >= 600) {
+            EXPECT_LE(start->max.y, rects[3].Max.y);
+        }
         // The menus speak in the 16-pixel text font: a button is one text line high
         // plus its padding.
         const auto button = ui->Find("Create New Save", "New Game Menu");
         ASSERT_TRUE(button.has_value());
         EXPECT_FLOAT_EQ(button->max.y - button->min.y,
                         16.0f + 2.0f * ImGui::GetStyle().FramePadding.y);
+    };
+
+    // The logo is drawn in the scene's viewport: the whole window, or the 800 x 600
+    // corner the window starts with.
+    const std::array<int, 4> viewports[] = {{0, 0, 0, 0}, {0, 0, 800, 600}};
+    for (const auto& viewport : viewports) {
+        SCOPED_TRACE("viewport " + std::to_string(viewport[2]) + "x" + std::to_string(viewport[3]));
+        NewUi();
+        std::copy(viewport.begin(), viewport.end(), app->sceneViewport);
+        check(viewport.data());
+    }
+    // Resizing the window (the viewport follows it) puts the windows in their new
+    // places, also after the player moved one.
+    const int whole[4] = {0, 0, 0, 0};
+    std::copy(whole, whole + 4, app->sceneViewport);
+    for (const ImVec2 size : {ImVec2(800, 500), ImVec2(1900, 1060), ImVec2(1344, 723)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        ImGui::SetWindowPos("Load Game Menu", ImVec2(5, 5));
+        ImGui::GetIO().DisplaySize = size;
+        check(whole);
     }
 }
 

@@ -89,6 +89,41 @@ TEST_F(CraftingTest, SearchListsTheResultItselfThenTheRecipesUsingIt) {
     EXPECT_TRUE(LogHasLineEndingWith("is not a positive number; recipe skipped."));
 }
 
+TEST_F(CraftingTest, TypedSearchMatchesIdsAndDisplayNamesIgnoringCase) {
+    Define("STICK_BUNDLE", "Stick", true); // a second id shown with the same name
+    struct Case {
+        const char* typed;
+        Ids found;
+    };
+    const Case cases[] = {
+        {"stick", {"STONE_KNIFE", "SPEAR", "CLUB"}},
+        {"  Stick ", {"STONE_KNIFE", "SPEAR", "CLUB"}},
+        {"plant fiber", {"CORDAGE"}},
+        {"Plant_Fiber", {"CORDAGE"}},
+        {"cordage", {"CORDAGE", "STONE_KNIFE", "SPEAR"}},
+        {"Stone Knife", {"STONE_KNIFE"}},
+        {"sti", {}},
+        {"", {}},
+        {"broken", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(crafting.SearchRecipesByName(c.typed, items), c.found) << '"' << c.typed << '"';
+}
+
+TEST_F(CraftingTest, MissingComponentsAreCountedLikeTheCraft) {
+    EXPECT_EQ(crafting.MissingComponents("SPEAR", inventory, items),
+              (Ids{"2 x Cordage", "1 x Rock", "3 x Stick"}));
+    inventory.AddItemById("STICK", 2, items);
+    inventory.AddItemById("CORDAGE", 2, items); // two separate entries: only one counts
+    inventory.AddItemById("ROCK", 4, items);
+    EXPECT_EQ(crafting.MissingComponents("SPEAR", inventory, items),
+              (Ids{"1 x Cordage", "1 x Stick"}));
+    EXPECT_EQ(crafting.TryCraft("SPEAR", inventory), "none");
+    EXPECT_TRUE(crafting.MissingComponents("STONE_KNIFE", inventory, items).empty());
+    EXPECT_EQ(crafting.TryCraft("STONE_KNIFE", inventory), "STONE_KNIFE");
+    EXPECT_TRUE(crafting.MissingComponents("UNKNOWN", inventory, items).empty());
+}
+
 TEST_F(CraftingTest, ComponentLinesNameEachComponentWithItsCount) {
     EXPECT_EQ(crafting.RecipeComponents("SPEAR", items),
               (Ids{"Cordage x 2", "Rock x 1", "Stick x 3"}));

@@ -218,3 +218,65 @@ TEST(TerminateHandler, AnEscapingExceptionStillWritesTheLogFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Key events as the window gives them: (key, action) pairs and typed characters.
+KeyEvent Key(int key, int action) {
+    KeyEvent e;
+    e.key = key;
+    e.action = action;
+    return e;
+}
+KeyEvent Char(unsigned int c) {
+    KeyEvent e;
+    e.isChar = true;
+    e.codepoint = c;
+    return e;
+}
+// A frame's events in a short form: "+K" press, "-K" release, "~K" repeat, "c" a character.
+std::string Taken(KeyEventQueue& queue) {
+    std::string out;
+    for (const KeyEvent& e : queue.TakeForFrame()) {
+        if (e.isChar)
+            out += static_cast<char>(e.codepoint);
+        else
+            out += std::string(e.action == GLFW_PRESS     ? "+"
+                               : e.action == GLFW_RELEASE ? "-"
+                                                          : "~") +
+                   static_cast<char>(e.key);
+    }
+    return out;
+}
+
+TEST(KeyEventQueueTest, QuickTapsReachTheUiOneFrameAtATimeAndInOrder) {
+    KeyEventQueue queue;
+    const int B = 'B', X = 'X';
+    // Text typed, then three quick BackSpace taps and more text, all between two frames.
+    queue.Push(Char('a'));
+    queue.Push(Char('b'));
+    for (int tap = 0; tap < 3; ++tap) {
+        queue.Push(Key(B, GLFW_PRESS));
+        queue.Push(Key(B, GLFW_RELEASE));
+    }
+    queue.Push(Char('c'));
+    // One frame sees the key down, the next sees it up: no tap is lost, and the text
+    // after the taps waits for them.
+    for (const char* frame : {"ab+B", "-B", "+B", "-B", "+B", "-Bc", ""})
+        EXPECT_EQ(Taken(queue), frame);
+
+    // Different keys and held-key repeats pass together.
+    queue.Push(Key(B, GLFW_PRESS));
+    queue.Push(Key(X, GLFW_PRESS));
+    queue.Push(Key(B, GLFW_REPEAT));
+    queue.Push(Key(B, GLFW_REPEAT));
+    queue.Push(Key(X, GLFW_RELEASE));
+    EXPECT_EQ(Taken(queue), "+B+X~B~B");
+    EXPECT_EQ(Taken(queue), "-X");
+
+    // Without frames the queue stays bounded.
+    for (size_t i = 0; i < KeyEventQueue::kMaxWaiting + 10; ++i) queue.Push(Char('z'));
+    EXPECT_EQ(queue.Waiting(), KeyEventQueue::kMaxWaiting);
+}
+
+} // namespace

@@ -125,6 +125,7 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "ySep : 4;\n"
                           "xDist : 15;\n"
                           "yDist : 15;\n"
+                          "keyRepeat : 1;\n"
                           "uiFontSize : 16.000000;\n"
                           "sfxSound : 1.000000;\n"
                           "musicSound : 1.000000;\n"
@@ -195,6 +196,7 @@ TEST_F(SaveGameTest, EmptyInventoryAndRecipeSetWriteEmptyLists) {
 
 TEST_F(SaveGameTest, LoadingGivesBackWhatWasSaved) {
     Play();
+    settings.keyRepeat = false;
     ASSERT_TRUE(Save());
 
     Player loadedPlayer;
@@ -220,6 +222,7 @@ TEST_F(SaveGameTest, LoadingGivesBackWhatWasSaved) {
     EXPECT_EQ(fresh.currentChunk, (ChunkCoord{500, 500}));
     EXPECT_EQ(loadedInventory.colour, (Rgb{0.5f, 0.25f, 1.0f}));
     EXPECT_EQ(loadedSettings.ySep, 4);
+    EXPECT_FALSE(loadedSettings.keyRepeat);
     EXPECT_EQ(loadedCrafting.savedRecipes, (std::set<std::string>{"CLUB", "SPEAR"}));
 
     ASSERT_EQ(loadedInventory.items.size(), 4u);
@@ -442,9 +445,14 @@ TEST_F(SaveGameTest, DamagedValuesKeepWhatWasThereAndAreReported) {
                                              "uiFontSize : 30.000000;\n"
                                              "}\n");
     World fresh;
+    settings.keyRepeat = false; // from a game played before
     const LoadedGame loaded =
         LoadGame("test", player, inventory, crafting, settings, fresh, game.itemRegistry);
     ASSERT_TRUE(loaded.found);
+    // A save older than the key-repeat setting gets the default, without a report.
+    EXPECT_TRUE(settings.keyRepeat);
+    EXPECT_FALSE(LogHasLineEndingWith(
+        "section SETTINGS, key keyRepeat is missing or not a number; kept the current value."));
     EXPECT_FLOAT_EQ(player.health, 100);
     EXPECT_FLOAT_EQ(player.thirst, 12.5f);
     EXPECT_EQ(player.x_pos, 29);
@@ -466,8 +474,10 @@ TEST_F(SaveGameTest, DamagedValuesKeepWhatWasThereAndAreReported) {
 }
 
 TEST_F(SaveGameTest, SaveNamesMustBeSingleFolderNames) {
-    for (const char* name : {"", ".", "..", "a/b", "../test", "x\\y"}) {
+    for (const std::string name : {"", ".", "..", "a/b", "../test", "x\\y", "a:b", "tab\there",
+                                   "bell\a", "del\x7f", "line\nbreak"}) {
         EXPECT_FALSE(Saves::IsValidSaveName(name)) << name;
+        EXPECT_FALSE(Saves::HoldsSavedGame(name)) << name;
         world.saveName = name;
         EXPECT_FALSE(Save()) << name;
         EXPECT_FALSE(Saves::CreateSaveFolder(name)) << name;
@@ -475,7 +485,11 @@ TEST_F(SaveGameTest, SaveNamesMustBeSingleFolderNames) {
     EXPECT_FALSE(fs::exists("dat/saves/save.eid"));
     EXPECT_FALSE(fs::exists("dat/save.eid"));
 
+    EXPECT_TRUE(Saves::IsValidSaveName("Ünïcode save 2"));
     EXPECT_TRUE(Saves::CreateSaveFolder("fresh"));
+    EXPECT_FALSE(Saves::HoldsSavedGame("fresh")) << "a folder without its save file";
+    WriteTextFile("dat/saves/fresh/save.eid", "STATS {\n}\n");
+    EXPECT_TRUE(Saves::HoldsSavedGame("fresh"));
     for (const char* sub : {"map", "entities", "entities/unique", "entities/leaders"})
         EXPECT_TRUE(fs::is_directory(std::string("dat/saves/fresh/") + sub)) << sub;
     EXPECT_FALSE(Saves::CreateSaveFolder("fresh")) << "an existing save is not made again";

@@ -166,13 +166,17 @@ void Engine::AddToBoolStack(const std::string& name, bool* target, float delay) 
     boolStack[name] = BoolEntry{target, delay, 0.0f};
 }
 
-bool Engine::KeyPressedOnce(int key) {
+bool Engine::KeyHeld(int key) const {
     int state = 0;
     if (keyStateSource)
         state = keyStateSource(key);
     else if (window.handle)
         state = glfwGetKey(window.handle, key);
-    const bool pressed = state == GLFW_PRESS;
+    return state == GLFW_PRESS;
+}
+
+bool Engine::KeyPressedOnce(int key) {
+    const bool pressed = KeyHeld(key);
     if (pressed && !keyLatched) {
         latchedKey = key;
         keyLatched = true;

@@ -27,6 +27,27 @@ bool FileReadable(const std::string& path) {
     return true;
 }
 
+// The UI back-end's own key and character callbacks; the window's events reach them
+// through the key queue.
+GLFWkeyfun uiKeyCallback = nullptr;
+GLFWcharfun uiCharCallback = nullptr;
+
+void QueueKey(GLFWwindow*, int key, int scancode, int action, int mods) {
+    KeyEvent event;
+    event.key = key;
+    event.scancode = scancode;
+    event.action = action;
+    event.mods = mods;
+    Engine::Instance().window.keyQueue.Push(event);
+}
+
+void QueueChar(GLFWwindow*, unsigned int codepoint) {
+    KeyEvent event;
+    event.isChar = true;
+    event.codepoint = codepoint;
+    Engine::Instance().window.keyQueue.Push(event);
+}
+
 void FramebufferSizeCallback(GLFWwindow*, int w, int h) {
     glViewport(0, 0, w, h);
     CheckGLError();
@@ -117,6 +138,9 @@ void Window::InitUI(const WindowProperties& props) {
     if (handle) {
         ImGui_ImplGlfw_InitForOpenGL(handle, true);
         ImGui_ImplOpenGL3_Init("#version 330");
+        // Keys and characters go through the queue first (see EndRender).
+        uiKeyCallback = glfwSetKeyCallback(handle, QueueKey);
+        uiCharCallback = glfwSetCharCallback(handle, QueueChar);
         uiBackendsStarted = true;
     } else {
         std::cout << "GLFW window is not valid!" << std::endl;
@@ -160,6 +184,13 @@ void Window::EndRender() {
     if (useFramebuffer) rm.Submit(std::make_unique<::PopFramebuffer>());
     rm.Flush();
 
+    // This frame's share of the key and character events reaches the UI.
+    for (const KeyEvent& event : keyQueue.TakeForFrame()) {
+        if (event.isChar && uiCharCallback)
+            uiCharCallback(handle, event.codepoint);
+        else if (!event.isChar && uiKeyCallback)
+            uiKeyCallback(handle, event.key, event.scancode, event.action, event.mods);
+    }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();

@@ -60,6 +60,8 @@ class Engine {
     void AddToLerpStack(const std::string& name, float* target, float end, float duration);
     void AddToBoolStack(const std::string& name, bool* target, float delay);
     bool KeyPressedOnce(int key);
+    // True while the key is down; unlike KeyPressedOnce it neither sets nor reads the latch.
+    bool KeyHeld(int key) const;
     ImFont* GetFont(const std::string& name) const;
 
     float GetMasterVolume() const;

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tembrix/core/key_queue.h"
+
 struct GLFWwindow;
 struct ImFont;
 class Framebuffer;
@@ -55,6 +57,10 @@ class Window {
     bool ShouldClose() const;
     // Destroys the UI back-ends and context, the native window, and terminates GLFW.
     void Destroy();
+
+    // Key and character events on their way to the UI, handed on frame by frame so
+    // that quick taps are not lost.
+    KeyEventQueue keyQueue;
 
     // True when the UI back-ends were started (a native window existed).
     bool uiBackendsStarted = false;

@@ -1,0 +1,150 @@
+"""The layout follows the window's size: the menu and the game screen are resized to
+800 x 500, 1900 x 1060 and back to 1344 x 723, and at each size every window lies
+inside the application window and none covers another (read back from the arrangement
+the game writes to its log, and kept as screenshots). On the way, quick BackSpace taps
+in a text field all reach the text, and a held direction key walks. Played on a save
+written by the prepared-save tool."""
+
+import os
+import re
+import subprocess
+import time
+
+from harness import Game, args, centre, check, find_buttons, new_buttons, open_menu
+
+binary, runtime, out = args()
+SAVE = "known"
+SIZES = [(800, 500), (1900, 1060), (1344, 723)]
+# Windows that open over the map on purpose.
+OVER_MAP = {"Crafting", "Overworld Map", "Dead"}
+
+
+def resize(game, width, height, name):
+    subprocess.run(["xdotool", "windowsize", str(game.window.id), str(width), str(height)],
+                   check=True)
+    time.sleep(1.5)
+    geometry = game.window.get_geometry()
+    check((geometry.width, geometry.height) == (width, height),
+          "the window is %dx%d, not %dx%d" % (geometry.width, geometry.height, width, height))
+    return game.window_image(name)
+
+
+def stats(workdir):
+    with open(os.path.join(workdir, "dat", "saves", SAVE, "save.eid"), encoding="utf-8") as f:
+        text = f.read()
+    body = text[text.index("STATS {"):]
+    return dict(re.findall(r"^\s*(\w+)\s*:\s*(.*?);\s*$", body[:body.index("}")], re.M))
+
+
+def layouts(log):
+    """[(width, height, {window: (x, y, w, h)})] for every arrangement the game logged."""
+    found = []
+    for line in log.splitlines():
+        m = re.search(r"Layout (\d+)x(\d+):(.*)$", line)
+        if not m:
+            continue
+        windows = {}
+        for name, x, y, w, h in re.findall(r"\s*([^;\[]+?) \[(-?\d+),(-?\d+) (\d+)x(\d+)\]",
+                                           m.group(3)):
+            windows[name] = tuple(int(v) for v in (x, y, w, h))
+        found.append((int(m.group(1)), int(m.group(2)), windows))
+    return found
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+game = Game(binary, runtime, os.path.join(out, "layout"))
+try:
+    game.prepare_save(SAVE)
+    menu, menu_buttons = open_menu(game, "01_menu")
+    geometry = game.window.get_geometry()
+    start_size = (geometry.width, geometry.height)
+
+    # --- the save name field: quick BackSpace taps all count --------------------------
+    game.click(*centre(menu_buttons[1]))  # "Continue Game"
+    time.sleep(0.8)
+    image = game.window_image("02_load_menu")
+    fresh = new_buttons(find_buttons(menu), find_buttons(image))
+    check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
+    load = fresh[0]
+    line = 20
+    list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
+    game.click(load[0] + 40, list_top + 3 + line // 2)  # the save in the list
+    game.click(load[0] + 40, load[1] - 15)  # the "Save Name" field above "Load Save"
+    game.press("End")
+    game.type("xyz")
+    # Three taps well inside one frame of the game.
+    subprocess.run(["xdotool", "key", "--delay", "1", "BackSpace", "BackSpace", "BackSpace"],
+                   check=True)
+    time.sleep(0.5)
+    game.window_image("03_name_typed")
+
+    # --- the menu at every size, with both save menus open ------------------------------
+    game.click(*centre(menu_buttons[0]))  # "New Game"
+    time.sleep(0.8)
+    for width, height in SIZES:
+        resize(game, width, height, "04_menu_%dx%d" % (width, height))
+    check(start_size == (1344, 723), "the window started at %dx%d" % start_size)
+
+    # Back at the start size the menus are where they were: "Load Save" loads only the
+    # name "known", so it loads only if every BackSpace tap reached the field.
+    game.pointer_away()
+    game.click(*centre(load))
+    time.sleep(1.5)
+    image = game.window_image("05_loaded")
+    check(not any(b == menu_buttons[0] for b in find_buttons(image)),
+          "the save did not load: the name field did not read \"known\"")
+
+    # --- the game screen at every size, with the windows that open on demand ----------
+    for width, height in SIZES:
+        resize(game, width, height, "06_game_%dx%d" % (width, height))
+        game.press("p")  # the debug window
+        game.press("e")
+        game.press("s")  # select the tile below: "Selected Block"
+        time.sleep(0.8)
+        game.window_image("07_game_%dx%d_debug_selected" % (width, height))
+        game.press("p")
+        time.sleep(0.5)
+
+    # --- a held direction key walks ----------------------------------------------------
+    before = stats(game.workdir)  # written when the save was prepared
+    subprocess.run(["xdotool", "keydown", "d"], check=True)
+    time.sleep(1.5)
+    subprocess.run(["xdotool", "keyup", "d"], check=True)
+    time.sleep(0.5)
+    game.window_image("08_after_holding_d")
+
+    code = game.close()
+    check(code == 0, "exit status %s" % code)
+    after = stats(game.workdir)
+    steps = int(after["y_pos"]) - int(before["y_pos"])
+    check(after["x_pos"] == before["x_pos"] and after["global_y"] == before["global_y"],
+          "holding d moved the player off the row: %s -> %s" % (before, after))
+    # One step, the first repeat at 250 ms, then eight a second: about twelve in 1.5 s.
+    check(6 <= steps <= 14, "holding d for 1.5 s made %d steps" % steps)
+
+    # --- the logged arrangements --------------------------------------------------------
+    seen = layouts(game.log())
+    check(seen, "no arrangement in the log")
+    for want in SIZES:
+        for screen in ("Menu", "Map"):
+            check(any((w, h) == want and screen in windows for w, h, windows in seen),
+                  "no arrangement of %s at %dx%d" % (screen, want[0], want[1]))
+    check(any("Debug Window" in windows and "Selected Block" in windows and "Help Menu" in windows
+              for _, _, windows in seen), "the debug window and the selected tile were not seen")
+    for width, height, windows in seen:
+        for name, (x, y, w, h) in windows.items():
+            check(x >= 0 and y >= 0 and x + w <= width and y + h <= height,
+                  "%s [%d,%d %dx%d] is not inside %dx%d" % (name, x, y, w, h, width, height))
+        names = sorted(windows)
+        for i, a in enumerate(names):
+            for b in names[i + 1:]:
+                if (a in OVER_MAP and b == "Map") or (b in OVER_MAP and a == "Map"):
+                    continue
+                check(not overlap(windows[a], windows[b]),
+                      "%s and %s overlap at %dx%d" % (a, b, width, height))
+finally:
+    game.cleanup()
+print("ok")
