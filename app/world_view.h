@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "color.h"
+#include "entities/entity.h"
 #include "items/liquids.h"
 #include "random.h"
 
@@ -28,18 +29,6 @@ struct EntityLook {
     std::string name;   // for the debug window's creature list
     int32_t x = 0, y = 0;
 };
-
-// Creature kinds the view has a glyph and a colour for.
-namespace EntityKind {
-constexpr int32_t Zombie = 1;
-constexpr int32_t Chicken = 2;
-constexpr int32_t Person = 3;
-constexpr int32_t Frog = 4;
-constexpr int32_t Cat = 5;
-constexpr int32_t Bull = 6;
-constexpr int32_t Finder = 7;
-constexpr int32_t Taker = 8;
-} // namespace EntityKind
 
 // Tile ids whose cell above shows the upper half of the plant.
 namespace TallTileId {
