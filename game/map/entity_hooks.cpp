@@ -27,21 +27,6 @@ std::vector<PersonRecord> Chunk::PeopleToSave() const {
     return {};
 }
 
-void World::SpawnCreatures(Chunk& chunk) {
-    // Placeholder: new and read chunks get no creatures yet.
-    (void)chunk;
-}
-
-Entity* World::CreatePerson(LocalPos position, int32_t behaviour, const std::string& factionName,
-                            bool reuse) {
-    // Placeholder: structures ask for people; none are made yet.
-    (void)position;
-    (void)behaviour;
-    (void)factionName;
-    (void)reuse;
-    return nullptr;
-}
-
 void World::IntroduceCampers(Entity& first, Entity& second) {
     (void)first;
     (void)second;
@@ -50,10 +35,4 @@ void World::IntroduceCampers(Entity& first, Entity& second) {
 void World::GiveFarmerTasks(Entity& farmer, const std::vector<LocalPos>& field) {
     (void)farmer;
     (void)field;
-}
-
-void World::AddSavedCreature(Chunk& chunk, const SavedCreature& creature) {
-    // Placeholder: a creature file's entries are read and checked, but not yet made.
-    (void)chunk;
-    (void)creature;
 }
