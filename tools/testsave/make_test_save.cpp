@@ -5,7 +5,7 @@
 // have saved itself.
 //
 // Usage: make_test_save <working folder> <save name> [--time T] [--keep-terrain]
-//                       [--tile ROW,COL,TILE_NAME ...]
+//                       [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] [--person]
 //   <working folder>  a folder holding dat/eid (the game's content); the save is
 //                     written to <working folder>/dat/saves/<save name>/
 //   --time T          the time of day, 0..3600 (default: the new-game start time)
@@ -13,6 +13,8 @@
 //                     whole start chunk is plain grass with nothing on it
 //   --tile R,C,NAME   puts the named tile at row R, column C of the start chunk
 //                     (repeatable; the player stands at 15,15)
+//   --zombie-nearby   no creatures in the nine chunks but one zombie two tiles east
+//                     of the player, who holds a spear (see PlaceZombieNearPlayer)
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "entities/entity.h"
 #include "game.h"
 #include "map/map_clock.h"
 #include "save/save_folder.h"
@@ -34,6 +37,7 @@ struct Options {
     int32_t timeOfDay = kStartTimeOfDay;
     bool keepTerrain = false;
     std::vector<std::pair<LocalPos, std::string>> tiles; // placed after clearing
+    bool zombieNearby = false;
 };
 
 // The start chunk and where the player stands in it.
@@ -48,7 +52,7 @@ constexpr unsigned kRandomSeed = 42;
 int Usage(const char* message) {
     std::fprintf(stderr, "make_test_save: %s\n", message);
     std::fprintf(stderr, "usage: make_test_save <working folder> <save name> [--time T] "
-                         "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...]\n");
+                         "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby]\n");
     return 2;
 }
 
@@ -63,6 +67,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
         const std::string arg = argv[i];
         if (arg == "--keep-terrain") {
             options.keepTerrain = true;
+        } else if (arg == "--zombie-nearby") {
+            options.zombieNearby = true;
         } else if (arg == "--time" && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -110,6 +116,32 @@ void ClearStartChunk(Game& game) {
     chunk.containers.clear();
 }
 
+// A fight to test: every creature of the nine chunks in memory is removed, and one
+// zombie (the spawner's zombie, with its items) stands two tiles east of the player,
+// who holds a spear in the Weapon slot (two blows kill a zombie).
+void PlaceZombieNearPlayer(Game& game) {
+    for (auto& [at, chunk] : game.world.groundChunks) {
+        for (Entity* creature : chunk->entities) delete creature;
+        chunk->entities.clear();
+        chunk->entitiesByKind.clear();
+        for (auto& row : chunk->tiles)
+            for (Tile& cell : row) cell.entity = nullptr;
+    }
+    Chunk& home = *game.world.groundChunks.at(kStartChunk);
+    auto* zombie =
+        new Entity(15, "Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 7, 8,
+                   kPlayerCell.first, kPlayerCell.second + 2, game.factions.Add("Zombie"));
+    zombie->items.push_back(game.itemRegistry.Make("OLD_CLOTH"));
+    zombie->items.push_back(game.itemRegistry.Make("GUTS"));
+    zombie->idleSounds = {"dat/sounds/zombie_idle_1.mp3", "dat/sounds/zombie_idle_2.mp3"};
+    home.AddEntity(zombie);
+    home.SeatEntities();
+
+    game.inventory.AddItemById("SPEAR", 1, game.itemRegistry);
+    const auto [found, index] = game.inventory.FindItem("SPEAR");
+    if (found) game.inventory.Equip(index);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -150,6 +182,7 @@ int main(int argc, char** argv) {
     game.player.Reset();
     game.player.x_pos = kPlayerCell.first;
     game.player.y_pos = kPlayerCell.second;
+    if (options.zombieNearby) PlaceZombieNearPlayer(game);
 
     if (!SaveGame(game.player, game.inventory, game.crafting, game.settings, world)) {
         std::fprintf(stderr, "make_test_save: the save could not be written\n");
