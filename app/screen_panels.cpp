@@ -145,9 +145,12 @@ void Quarrow::DrawSelectedBlock() {
         look = LookAt(*tile.entity);
         entity = &look;
         ImGui::TextColored(ImVec4(0.0f, 1.0f, 0.5f, 1.0f), "-----ENTITY INFO-----");
+        peoplePanel.DrawIdentity(game, *tile.entity, uiState);
         if (!look.alive) {
             if (std::vector<Item>* carried = CarriedItems(*tile.entity))
                 DrawItemList("Corpse", *carried, nullptr);
+        } else {
+            peoplePanel.DrawDialogue(game, *tile.entity, uiState);
         }
         ImGui::TextColored(ImVec4(0.0f, 1.0f, 0.5f, 1.0f), "---------------------");
     } else if (tile.items) {
