@@ -13,8 +13,6 @@
 
 namespace {
 
-const ImVec4 kNameColour(0.0f, 0.5f, 1.0f, 1.0f);
-
 void NameIfUnnamed(Entity& entity) {
     if (entity.isPerson && entity.name == "Human") entity.name = Names::PersonName();
 }
@@ -32,11 +30,7 @@ void PeoplePanel::Selected(Game& game, Tile* tile) {
 void PeoplePanel::DrawIdentity(Game& game, Entity& entity, const UiState& ui) {
     (void)game;
     NameIfUnnamed(entity);
-    if (!entity.isPerson) return;
-    ImGui::TextColored(kNameColour, "Name :");
-    ImGui::SameLine();
-    ImGui::TextColored(kNameColour, "%s", entity.name.c_str());
-    if (!ui.debugShown) return;
+    if (!entity.isPerson || !ui.debugShown) return;
     ImGui::TextColored(ImVec4(0.0f, 0.5f, 0.0f, 1.0f), "Happiness : %f",
                        static_cast<double>(entity.happy));
     ImGui::TextColored(ImVec4(1.0f, 0.5f, 0.0f, 1.0f), "Trust : %f",

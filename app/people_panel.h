@@ -19,7 +19,8 @@ class PeoplePanel {
     // "Human" and chooses what it says (or passes on a rumour).
     void Selected(Game& game, Tile* tile);
 
-    // "Name :" with the name, and the feelings while the debug window is shown.
+    // Names a person still called "Human"; shows its feelings while the debug window
+    // is shown.
     void DrawIdentity(Game& game, Entity& entity, const UiState& ui);
     // "---Dialogue---" and what follows, for a living creature.
     void DrawDialogue(Game& game, Entity& entity, UiState& ui);

@@ -13,11 +13,12 @@ EntityLook LookAt(const Entity& entity) {
     look.coveredIn = entity.coveredIn;
     look.alert = entity.fightTarget != nullptr || entity.chasingPlayer;
     look.name = entity.name;
+    look.health = entity.health;
     look.x = entity.x;
     look.y = entity.y;
     return look;
 }
 
 std::vector<Item>* CarriedItems(Entity& entity) {
-    return entity.items.empty() ? nullptr : &entity.items;
+    return &entity.items;
 }

@@ -26,7 +26,8 @@ struct EntityLook {
     bool bandit = false; // a person of the faction "Bandit"
     int32_t coveredIn = LiquidKind::Nothing;
     bool alert = false; // fighting something or chasing the player
-    std::string name;   // for the debug window's creature list
+    std::string name;   // for the debug window's creature list and "Selected Block"
+    float health = 0.0f;
     int32_t x = 0, y = 0;
 };
 
@@ -112,5 +113,5 @@ CellLook DescribeCell(const CellInput& cell, const CellRules& rules);
 // --- the creature system's side (screen_creatures.cpp) ------------------------------------
 // What the view shows of a creature.
 EntityLook LookAt(const Entity& entity);
-// The items a creature carries (left on its corpse), or null when it carries none.
+// The items a creature carries (left on its corpse); never null.
 std::vector<Item>* CarriedItems(Entity& entity);
