@@ -107,12 +107,13 @@ Entity* World::CreatePerson(LocalPos position, int32_t behaviour, const std::str
     }
     person->isPerson = true;
     // One time in six a stored person of this save may come back instead.
-    if (D(6) == 2 && reuse) BringBackStoredPerson(*this, *person);
+    const bool broughtBack = D(6) == 2 && reuse && BringBackStoredPerson(*this, *person);
     Carry(game, *person, {"BITS"});
     // One time in three the person offers a trade.
     if (D(3) == 1) SetTradeOffer(*person, draw);
-    // About one in four asks the player for help.
-    if (game) MaybeGiveQuest(*person, game->people, draw);
+    // About one in four new people asks the player for help (a stored person keeps its
+    // own quest, or none once the player has helped).
+    if (game && !broughtBack) MaybeGiveQuest(*person, game->people, QuestDraw(person->uid));
     return person;
 }
 

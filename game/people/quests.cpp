@@ -1,5 +1,7 @@
 #include "people/quests.h"
 
+#include <memory>
+
 #include "inventory/inventory.h"
 #include "items/item_registry.h"
 #include "items/loot.h"
@@ -24,6 +26,17 @@ int KillsOf(const WorldPeople& people, const std::string& creature) {
 }
 
 } // namespace
+
+RandomDraw QuestDraw(int32_t uid) {
+    // SplitMix64 over the uid: well-mixed values from a small seed.
+    auto state = std::make_shared<uint64_t>(static_cast<uint64_t>(uid) * 0x9E3779B97F4A7C15ull);
+    return [state] {
+        uint64_t z = (*state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<int>((z ^ (z >> 31)) & 0x7FFFFFFF);
+    };
+}
 
 void MaybeGiveQuest(Entity& person, const WorldPeople& people, RandomDraw draw) {
     if (person.questTarget != "nthng" || PositiveMod(draw(), 4) != 0) return;

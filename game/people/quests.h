@@ -20,6 +20,10 @@ extern const char* const kQuestCreatures[5];
 // an item of the trade table's wants, half kill quests for a creature kind.
 void MaybeGiveQuest(Entity& person, const WorldPeople& people, RandomDraw draw = StdRandom);
 
+// The draws behind a new person's quest, taken from its uid: the quest is part of who
+// the person is, and the world's shared random sequence stays as it was without quests.
+RandomDraw QuestDraw(int32_t uid);
+
 // The player killed a creature: counted by name for kill quests.
 void CountKill(WorldPeople& people, const Entity& killed);
 

@@ -110,6 +110,8 @@ void CreateFactionsAndPeople(Game& game) {
 }
 
 void AddWorldPeople(EidData& doc, const WorldPeople& people, const Factions& factions) {
+    // A world without generated people (an older save) keeps the file as it was.
+    if (people.factionNames.empty() && people.notableNames.empty() && people.kills.empty()) return;
     Eid::AddInt(doc, kSection, "factionCount", static_cast<int>(people.factionNames.size()));
     for (size_t i = 0; i < people.factionNames.size(); ++i) {
         const std::string& name = people.factionNames[i];
