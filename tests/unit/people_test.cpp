@@ -112,7 +112,9 @@ TEST(PeopleNames, EachFormOfFactionLeaderAndUniqueNames) {
                                                                     : Names::UniqueName(draw);
             EXPECT_TRUE(std::regex_match(name, std::regex(c.pattern))) << c.what << ": " << name;
             // A few titles ("God-King") are one word with a hyphen; ordinals are one word.
-            if (c.words > 0) EXPECT_EQ(Words(name), c.words) << c.what << ": " << name;
+            if (c.words > 0) {
+                EXPECT_EQ(Words(name), c.words) << c.what << ": " << name;
+            }
             const bool comma = name.find(',') != std::string::npos;
             EXPECT_EQ(comma,
                       what == "leader 0" || what == "leader 0 with the" || what == "leader 2")
@@ -229,7 +231,9 @@ TEST_F(PeopleTest, MemoriesFadeUntilForgottenAndFeelingsStay) {
             if (p->memories.empty()) gone = action;
         }
         EXPECT_EQ(gone, c.forgottenAt) << c.what;
-        if (!c.forgottenAt) EXPECT_EQ(p->memories[0].age, limit) << c.what;
+        if (!c.forgottenAt) {
+            EXPECT_EQ(p->memories[0].age, limit) << c.what;
+        }
         EXPECT_FLOAT_EQ(p->trust, trust) << c.what;
         EXPECT_FLOAT_EQ(p->happy, happy) << c.what;
         p->health = 0.0f; // out of the way of the next case
