@@ -10,6 +10,7 @@
 //   --time T          the time of day, 0..3600 (default: the new-game start time)
 //   --keep-terrain    keep the generated terrain of the start chunk; by default the
 //                     whole start chunk is plain grass with nothing on it
+//   --person          a calm person to talk to right of the player (see PlacePerson)
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "entities/entity.h"
 #include "game.h"
 #include "map/map_clock.h"
 #include "save/save_folder.h"
@@ -29,6 +31,7 @@ struct Options {
     std::string saveName;
     int32_t timeOfDay = kStartTimeOfDay;
     bool keepTerrain = false;
+    bool person = false;
 };
 
 // The start chunk and where the player stands in it.
@@ -58,6 +61,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
         const std::string arg = argv[i];
         if (arg == "--keep-terrain") {
             options.keepTerrain = true;
+        } else if (arg == "--person") {
+            options.person = true;
         } else if (arg == "--time" && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -96,6 +101,29 @@ void ClearStartChunk(Game& game) {
     chunk.containers.clear();
 }
 
+// A person to talk to, one step right of the player, and nobody else in the 3 x 3
+// block: "Mara" of "Human_W", trusting enough to be asked to follow (trust 1), who
+// wants a can of beans for a torch. She works at an empty task list, so she stands
+// still until asked to follow. The player carries one can of beans to trade.
+void PlacePerson(Game& game) {
+    World& world = game.world;
+    for (auto& [at, chunk] : world.groundChunks) {
+        for (Entity* creature : chunk->entities) delete creature;
+        chunk->entities.clear();
+        chunk->entitiesByKind.clear();
+    }
+    game.factions.Add("Human_W");
+    Entity* person = world.CreatePerson({kPlayerCell.first, kPlayerCell.second + 1},
+                                        Behaviour::Work, "Human_W", false);
+    person->name = "Mara";
+    person->trust = 1.0f;
+    person->tradeWants = "CANNED_BEANS";
+    person->tradeGives = "TORCH";
+    person->questTarget = "nthng";
+    world.groundChunks.at(kStartChunk)->AddEntity(person);
+    game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +151,7 @@ int main(int argc, char** argv) {
     world.StartClock();
     world.Start(kLandSeed, kTemperatureSeed, kMoistureSeed);
     if (!options.keepTerrain) ClearStartChunk(game);
+    if (options.person) PlacePerson(game);
     world.timeOfDay = options.timeOfDay;
 
     game.player.Reset();
