@@ -14,6 +14,7 @@
 #include "settings.h"
 #include "tembrix/core/app.h"
 #include "tembrix/objects/scene.h"
+#include "people_panel.h"
 #include "ui_state.h"
 #include "window_placer.h"
 
@@ -48,6 +49,7 @@ class Quarrow : public App {
     // Logs the arrangement of the windows whenever it has changed and settled.
     LayoutRecord layoutRecord;
     Selection selection;
+    PeoplePanel peoplePanel; // the people part of "Selected Block"
     bool interactMode = false;
     bool isDead = false;
     // Repeats the step of a held direction key.

@@ -15,6 +15,7 @@
 //                     (repeatable; the player stands at 15,15)
 //   --zombie-nearby   no creatures in the nine chunks but one zombie two tiles east
 //                     of the player, who holds a spear (see PlaceZombieNearPlayer)
+//   --person          a calm person to talk to right of the player (see PlacePerson)
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ struct Options {
     bool keepTerrain = false;
     std::vector<std::pair<LocalPos, std::string>> tiles; // placed after clearing
     bool zombieNearby = false;
+    bool person = false;
 };
 
 // The start chunk and where the player stands in it.
@@ -52,7 +54,8 @@ constexpr unsigned kRandomSeed = 42;
 int Usage(const char* message) {
     std::fprintf(stderr, "make_test_save: %s\n", message);
     std::fprintf(stderr, "usage: make_test_save <working folder> <save name> [--time T] "
-                         "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby]\n");
+                         "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] "
+                         "[--person]\n");
     return 2;
 }
 
@@ -69,6 +72,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
             options.keepTerrain = true;
         } else if (arg == "--zombie-nearby") {
             options.zombieNearby = true;
+        } else if (arg == "--person") {
+            options.person = true;
         } else if (arg == "--time" && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -98,8 +103,22 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
     return true;
 }
 
-// Turns the whole start chunk into plain grass: no walls, plants, liquids, items or
-// containers, so what a test places there is all there is.
+// Frees every creature of a chunk and clears its tiles' links.
+void RemoveCreatures(Chunk& chunk) {
+    for (Entity* creature : chunk.entities) delete creature;
+    chunk.entities.clear();
+    chunk.entitiesByKind.clear();
+    for (auto& row : chunk.tiles)
+        for (Tile& cell : row) cell.entity = nullptr;
+}
+
+// The same for every chunk in memory, so what a test places is all there is.
+void RemoveAllCreatures(World& world) {
+    for (auto& [at, chunk] : world.groundChunks) RemoveCreatures(*chunk);
+}
+
+// Turns the whole start chunk into plain grass: no walls, plants, liquids, items,
+// containers or creatures, so what a test places there is all there is.
 void ClearStartChunk(Game& game) {
     Chunk& chunk = *game.world.groundChunks.at(kStartChunk);
     const Tile grass = game.tileRegistry.Make("TILE_GRASS");
@@ -114,19 +133,14 @@ void ClearStartChunk(Game& game) {
             cell.hasItem = false;
         }
     chunk.containers.clear();
+    RemoveCreatures(chunk);
 }
 
 // A fight to test: every creature of the nine chunks in memory is removed, and one
 // zombie (the spawner's zombie, with its items) stands two tiles east of the player,
 // who holds a spear in the Weapon slot (two blows kill a zombie).
 void PlaceZombieNearPlayer(Game& game) {
-    for (auto& [at, chunk] : game.world.groundChunks) {
-        for (Entity* creature : chunk->entities) delete creature;
-        chunk->entities.clear();
-        chunk->entitiesByKind.clear();
-        for (auto& row : chunk->tiles)
-            for (Tile& cell : row) cell.entity = nullptr;
-    }
+    RemoveAllCreatures(game.world);
     Chunk& home = *game.world.groundChunks.at(kStartChunk);
     auto* zombie =
         new Entity(15, "Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 7, 8,
@@ -140,6 +154,25 @@ void PlaceZombieNearPlayer(Game& game) {
     game.inventory.AddItemById("SPEAR", 1, game.itemRegistry);
     const auto [found, index] = game.inventory.FindItem("SPEAR");
     if (found) game.inventory.Equip(index);
+}
+
+// A person to talk to, one step right of the player, and nobody else in the 3 x 3
+// block: "Mara" of "Human_W", trusting enough to be asked to follow (trust 1), who
+// wants a can of beans for a torch. She works at an empty task list, so she stands
+// still until asked to follow. The player carries one can of beans to trade.
+void PlacePerson(Game& game) {
+    World& world = game.world;
+    RemoveAllCreatures(world);
+    game.factions.Add("Human_W");
+    Entity* person = world.CreatePerson({kPlayerCell.first, kPlayerCell.second + 1},
+                                        Behaviour::Work, "Human_W", false);
+    person->name = "Mara";
+    person->trust = 1.0f;
+    person->tradeWants = "CANNED_BEANS";
+    person->tradeGives = "TORCH";
+    person->questTarget = "nthng";
+    world.groundChunks.at(kStartChunk)->AddEntity(person);
+    game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
 }
 
 } // namespace
@@ -177,6 +210,7 @@ int main(int argc, char** argv) {
         tile.localPos = cell;
         tile.biome = biome;
     }
+    if (options.person) PlacePerson(game);
     world.timeOfDay = options.timeOfDay;
 
     game.player.Reset();

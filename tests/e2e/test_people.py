@@ -1,0 +1,167 @@
+"""A person to talk to, end to end in the real window. The prepared save has a calm
+person, Mara, right of the player, who wants the can of beans the player carries for
+a torch. Select her with E and a direction, trade, ask her to follow, walk west over
+the chunk edge and see her come along, save, close; then the program again: load the
+save, select her where she stands beside the player, "Remember me?", and she names
+the trade. What she said and did is read back from the files the game wrote."""
+
+import os
+import re
+import time
+
+from harness import (Game, args, centre, check, find_buttons, load_first_save,
+                     new_buttons, open_menu)
+
+binary, runtime, out = args()
+SAVE = "people"
+WAIT = 0.7
+
+
+def read(workdir, *parts):
+    with open(os.path.join(workdir, "dat", "saves", SAVE, *parts), encoding="utf-8") as f:
+        return f.read()
+
+
+def person_in(workdir, chunk_stem, name="Mara"):
+    """{key: raw value} of the named person's section in a chunk's creature file, or None."""
+    path = os.path.join(workdir, "dat", "saves", SAVE, "entities", chunk_stem + ".eid")
+    if not os.path.exists(path):
+        return None
+    text = read(workdir, "entities", chunk_stem + ".eid")
+    for body in re.findall(r"^\S+ \{\n(.*?)^\}", text, re.M | re.S):
+        values = dict(re.findall(r"^\s*(\w+)\s*:\s*(.*?);\s*$", body, re.M))
+        if values.get("entDisplayName") == '"%s"' % name:
+            return values
+    return None
+
+
+def inventory_ids(workdir):
+    text = read(workdir, "save.eid")
+    stats = text[text.index("STATS {"):]
+    items = re.search(r"^\s*items\s*:\s*\[(.*?)\];", stats, re.M).group(1)
+    return [i for i in items.split(",") if i]
+
+
+def select_right(game, name):
+    """E and Right: the person right of the player shows in "Selected Block". Returns
+    the buttons that appeared, top to bottom."""
+    before = game.window_image()
+    game.press("e")
+    game.press("Right")
+    time.sleep(WAIT)
+    after = game.window_image(name)
+    return after, new_buttons(find_buttons(before), find_buttons(after))
+
+
+def click_and_shoot(game, box, name):
+    before = game.window_image()
+    game.click(*centre(box))
+    time.sleep(WAIT)
+    after = game.window_image(name)
+    return after, new_buttons(find_buttons(before), find_buttons(after))
+
+
+def close_popup(game, image, fresh, name):
+    """Clicks the "Close" button of the popup notice in the middle of the window."""
+    middle = (image.width / 2, image.height / 2)
+    close = min(fresh, key=lambda b: abs(centre(b)[0] - middle[0]) + abs(centre(b)[1] - middle[1]))
+    game.click(*centre(close))
+    time.sleep(WAIT)
+    game.window_image(name)
+
+
+def save_from_settings(game, name):
+    before = game.window_image()
+    fresh = []
+    for attempt in range(2):  # a second press when the first was not seen in a frame
+        game.press("Escape")
+        time.sleep(WAIT)
+        image = game.window_image(name)
+        fresh = new_buttons(find_buttons(before), find_buttons(image))
+        if fresh:
+            break
+    check(len(fresh) == 2, "the settings window shows \"Save Game\" and \"Exit to Menu\": %s"
+          % fresh)
+    game.click(*centre(fresh[0]))
+    time.sleep(WAIT)
+    game.press("Escape")
+    time.sleep(WAIT)
+
+
+game = Game(binary, runtime, os.path.join(out, "people"))
+try:
+    game.prepare_save(SAVE, "--person")
+    check(person_in(game.workdir, "500500") is not None, "the tool placed Mara in (500, 500)")
+
+    menu, buttons = open_menu(game, "01_menu")
+    load_first_save(game, menu, buttons, "02_loaded")
+    time.sleep(1.0)
+
+    # Selected: her line, "Trade?", "Remember me?" (she trusts the player a little) and
+    # "Follow me.", top to bottom.
+    image, fresh = select_right(game, "03_selected")
+    check(len(fresh) >= 3, "Selected Block shows her buttons: %s" % fresh)
+    trade, follow = fresh[0], fresh[2]
+
+    # "Trade?" then "Confirm Trade" (the first button of the trade section).
+    image, fresh = click_and_shoot(game, trade, "04_trade_offer")
+    check(len(fresh) >= 1, "the trade offer has \"Confirm Trade\": %s" % fresh)
+    confirm = min(fresh, key=lambda b: (b[1], b[0]))
+    click_and_shoot(game, confirm, "05_traded")
+
+    # "Follow me." stays below the trade section: the last button of the panel above
+    # "Drop Selected Item".
+    image = game.window_image("06_after_trade")
+    panel = [b for b in find_buttons(image) if abs(b[0] - trade[0]) <= 4]
+    check(len(panel) >= 2, "Selected Block still shows \"Follow me.\": %s" % panel)
+    fresh = [None, None, panel[-2]]
+    image, fresh = click_and_shoot(game, fresh[2], "07_follow_me")
+    check(len(fresh) >= 1, "\"Response\" opens: %s" % fresh)
+    close_popup(game, image, fresh, "08_response_closed")
+
+    # West over the chunk edge (the player stands in column 15): 18 steps, slow
+    # enough for her to keep up, then a moment for her to catch up.
+    for step in range(18):
+        game.press("Left")
+        time.sleep(0.55)
+    time.sleep(3.0)
+    game.window_image("09_over_the_edge")
+    save_from_settings(game, "10_settings")
+    code = game.close()
+    check(code == 0, "exit status %s" % code)
+
+    ids = inventory_ids(game.workdir)
+    check("TORCH" in ids and "CANNED_BEANS" not in ids,
+          "the beans went for a torch: %s" % ids)
+    stats = read(game.workdir, "save.eid")
+    check(re.search(r"global_y : 499;", stats), "the player crossed into chunk (500, 499)")
+    mara = person_in(game.workdir, "500499")
+    check(mara is not None, "Mara followed into chunk (500, 499)")
+    check(mara["behaviour"] == "5", "Mara still follows: %s" % mara)
+    check("Canned_Beans" in mara.get("memoryDetails", ""),
+          "Mara remembers the trade: %s" % mara.get("memoryDetails"))
+    check(person_in(game.workdir, "500500") is None, "Mara left chunk (500, 500)")
+    player_y = int(re.search(r"y_pos : (\d+);", stats).group(1))
+    check(int(mara["x"]) == 15 and int(mara["y"]) == player_y + 1,
+          "Mara stands right of the player: (%s, %s), player column %d"
+          % (mara["x"], mara["y"], player_y))
+
+    # The program again: load, select her, "Remember me?".
+    menu, buttons = open_menu(game, "11_menu_again")
+    load_first_save(game, menu, buttons, "12_reloaded")
+    time.sleep(1.0)
+    image, fresh = select_right(game, "13_selected_after_reload")
+    check(len(fresh) >= 3, "her buttons after the reload: %s" % fresh)
+    click_and_shoot(game, fresh[1], "14_remember_me")
+    save_from_settings(game, "15_settings")
+    code = game.close()
+    check(code == 0, "exit status %s" % code)
+    mara = person_in(game.workdir, "500499")
+    check(mara is not None, "Mara is still there after the reload")
+    check(mara["line"] == '"Yeah, I remember you. I traded with you for a Canned Beans."',
+          "her answer names the trade: %s" % mara["line"])
+    names = read(game.workdir, "entities", "names.eid")
+    check(re.search(r"names : \[\d+", names), "names.eid lists her: %s" % names)
+finally:
+    game.cleanup()
+print("ok")
