@@ -118,6 +118,8 @@ void Quarrow::DrawGameScreen() {
     const auto [mapW, mapH] = MapWindowSize();
     frameLayout = ComputeGameScreenLayout(ImGui::GetIO().DisplaySize, ImVec2(mapW, mapH));
 
+    if (uiState.consoleShown) console.Draw(frameLayout.console);
+
     const Rgb& background = game.backgroundTint.colour;
     ImGui::PushStyleColor(ImGuiCol_WindowBg,
                           ImVec4(background[0], background[1], background[2], 1.0f));
