@@ -63,9 +63,12 @@ std::string ExportStructure(const Chunk& canvas, const TileRegistry& tiles, cons
             if (!WritableTileId(tile.id))
                 return "The tile " + TileName(tiles, tile.id) +
                        " cannot be written in a structure.";
+    if (width < 1 || height < 1)
+        return "Width and Height must be at least 1 (they are " + std::to_string(width) + " and " +
+               std::to_string(height) + ").";
     const std::string text = CanvasTilesText(canvas);
     const long long cells = static_cast<long long>(width) * static_cast<long long>(height);
-    if (width < 1 || height < 1 || cells != static_cast<long long>(text.size()))
+    if (cells != static_cast<long long>(text.size()))
         return "The tiles text holds " + std::to_string(text.size()) +
                " characters, but Width x Height is " + std::to_string(cells) + ".";
     EidData data;
