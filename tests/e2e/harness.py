@@ -37,6 +37,18 @@ class Game:
         if not os.path.exists(res):
             os.symlink(os.path.join(self.runtime, "res"), res)
 
+    def prepare_save(self, name, *options):
+        """Writes a known save folder into this run's dat/saves with the prepared-save
+        tool (its path comes from the test's environment); returns the folder."""
+        tool = os.environ.get("VELLOWMERE_MAKE_TEST_SAVE")
+        if not tool:
+            raise RuntimeError("VELLOWMERE_MAKE_TEST_SAVE is not set")
+        result = subprocess.run([tool, self.workdir, name] + [str(o) for o in options],
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            raise RuntimeError("make_test_save failed: %s" % result.stderr)
+        return os.path.join(self.workdir, "dat", "saves", name)
+
     def start(self, env=None):
         self.stdout_file = open(self.stdout_path, "ab")
         self.proc = subprocess.Popen([self.binary], cwd=self.workdir, env=env or os.environ.copy(),
@@ -258,3 +270,37 @@ def check(cond, message):
     if not cond:
         print("FAILED:", message)
         sys.exit(1)
+
+
+def open_menu(game, name, settle=1.5):
+    """Starts the program, waits for its menu and returns (image, [New Game, Continue Game])."""
+    game.start()
+    game.find_window("Vellowmere")
+    game.focus()
+    game.pointer_away()
+    time.sleep(settle)
+    menu = game.window_image(name)
+    buttons = find_buttons(menu)
+    check(len(buttons) == 2, "the menu shows two buttons: %s" % buttons)
+    return menu, buttons
+
+
+def load_first_save(game, menu, menu_buttons, name, wait=0.6):
+    """From the menu: "Continue Game", the first save of the list, "Load Save". Returns
+    the image of the loaded game screen."""
+    game.click(*centre(menu_buttons[1]))
+    time.sleep(wait)
+    image = game.window_image(name + "_list")
+    fresh = new_buttons(find_buttons(menu), find_buttons(image))
+    check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
+    load = fresh[0]
+    # The list "Saves" ends above the "Save Name" field, which sits on "Load Save";
+    # its first entry is at the list's top, 8 lines above its end.
+    line = 20
+    list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
+    game.click(load[0] + 40, list_top + 3 + line // 2)
+    game.click(*centre(load))
+    time.sleep(wait)
+    image = game.window_image(name)
+    check(not any(b == menu_buttons[0] for b in find_buttons(image)), "the game did not load")
+    return image

@@ -1,0 +1,138 @@
+// Writes a known save folder for end-to-end tests: fixed world seeds and a fixed
+// random sequence, the player standing on open grass in the middle of the start
+// chunk, and the time of day chosen on the command line. Everything is written
+// through the game's own save code, so the folder is exactly what the game would
+// have saved itself.
+//
+// Usage: make_test_save <working folder> <save name> [--time T] [--keep-terrain]
+//   <working folder>  a folder holding dat/eid (the game's content); the save is
+//                     written to <working folder>/dat/saves/<save name>/
+//   --time T          the time of day, 0..3600 (default: the new-game start time)
+//   --keep-terrain    keep the generated terrain of the start chunk; by default the
+//                     whole start chunk is plain grass with nothing on it
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game.h"
+#include "map/map_clock.h"
+#include "save/save_folder.h"
+#include "save/save_game.h"
+
+namespace {
+
+struct Options {
+    std::string folder;
+    std::string saveName;
+    int32_t timeOfDay = kStartTimeOfDay;
+    bool keepTerrain = false;
+};
+
+// The start chunk and where the player stands in it.
+constexpr ChunkCoord kStartChunk{500, 500};
+constexpr LocalPos kPlayerCell{15, 15};
+// Seeds of the prepared world; any fixed values give the same world every run.
+constexpr int32_t kLandSeed = 1234;
+constexpr int32_t kTemperatureSeed = 5678;
+constexpr int32_t kMoistureSeed = 9012;
+constexpr unsigned kRandomSeed = 42;
+
+int Usage(const char* message) {
+    std::fprintf(stderr, "make_test_save: %s\n", message);
+    std::fprintf(stderr, "usage: make_test_save <working folder> <save name> [--time T] "
+                         "[--keep-terrain]\n");
+    return 2;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options, std::string& problem) {
+    if (argc < 3) {
+        problem = "a working folder and a save name are needed";
+        return false;
+    }
+    options.folder = argv[1];
+    options.saveName = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--keep-terrain") {
+            options.keepTerrain = true;
+        } else if (arg == "--time" && i + 1 < argc) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 0 || value > kLastTimeOfDay) {
+                problem = "--time takes a whole number from 0 to " + std::to_string(kLastTimeOfDay);
+                return false;
+            }
+            options.timeOfDay = static_cast<int32_t>(value);
+        } else {
+            problem = "unknown option " + arg;
+            return false;
+        }
+    }
+    if (!Saves::IsValidSaveName(options.saveName)) {
+        problem = "not a valid save name: " + options.saveName;
+        return false;
+    }
+    return true;
+}
+
+// Turns the whole start chunk into plain grass: no walls, plants, liquids, items or
+// containers, so what a test places there is all there is.
+void ClearStartChunk(Game& game) {
+    Chunk& chunk = *game.world.groundChunks.at(kStartChunk);
+    const Tile grass = game.tileRegistry.Make("TILE_GRASS");
+    for (int32_t x = 0; x < kChunkSize; ++x)
+        for (int32_t y = 0; y < kChunkSize; ++y) {
+            Tile& cell = chunk.At({x, y});
+            const int16_t biome = cell.biome;
+            cell.Become(grass);
+            cell.localPos = {x, y};
+            cell.biome = biome;
+            cell.items = nullptr;
+            cell.hasItem = false;
+        }
+    chunk.containers.clear();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string problem;
+    if (!ParseOptions(argc, argv, options, problem)) return Usage(problem.c_str());
+
+    std::error_code ec;
+    std::filesystem::current_path(options.folder, ec);
+    if (ec) return Usage(("cannot enter " + options.folder).c_str());
+    Saves::EnsureSavesFolder();
+    if (!Saves::CreateSaveFolder(options.saveName))
+        return Usage(
+            ("cannot create the save folder (does it exist?): " + options.saveName).c_str());
+
+    std::srand(kRandomSeed);
+    Game game;
+    game.itemRegistry.Load();
+    game.tileRegistry.Load();
+    game.crafting.LoadRecipes();
+
+    World& world = game.world;
+    world.saveName = options.saveName;
+    world.currentChunk = kStartChunk;
+    world.StartClock();
+    world.Start(kLandSeed, kTemperatureSeed, kMoistureSeed);
+    if (!options.keepTerrain) ClearStartChunk(game);
+    world.timeOfDay = options.timeOfDay;
+
+    game.player.Reset();
+    game.player.x_pos = kPlayerCell.first;
+    game.player.y_pos = kPlayerCell.second;
+
+    if (!SaveGame(game.player, game.inventory, game.crafting, game.settings, world)) {
+        std::fprintf(stderr, "make_test_save: the save could not be written\n");
+        return 1;
+    }
+    std::printf("%s\n", Saves::SaveFolderPath(options.saveName).c_str());
+    return 0;
+}
