@@ -13,11 +13,20 @@
 
 namespace {
 
-// Keeps the grave accent (the key that closes the console) out of the input line, and
-// puts text set from outside into the line while the UI is editing it.
+// Keeps the grave accent (the key that closes the console) out of the input line and
+// notes it, notes the Up arrow, and puts text set from outside into the line while the UI is
+// editing it.
 int InputCallback(ImGuiInputTextCallbackData* data) {
-    if (data->EventFlag == ImGuiInputTextFlags_CallbackCharFilter) return data->EventChar == '`';
     auto* window = static_cast<ConsoleWindow*>(data->UserData);
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackCharFilter) {
+        if (data->EventChar != '`') return 0;
+        window->NoteGrave();
+        return 1;
+    }
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackHistory) {
+        if (data->EventKey == ImGuiKey_UpArrow) window->NoteUp();
+        return 0;
+    }
     data->DeleteChars(0, data->BufTextLen);
     data->InsertChars(0, window->input);
     return 0;
@@ -30,6 +39,32 @@ void ConsoleWindow::SetInput(const std::string& text) {
     std::memcpy(input, text.data(), length);
     input[length] = '\0';
     reloadInput = true;
+}
+
+bool ConsoleWindow::TakeEnter() {
+    const bool seen = enterSeen;
+    enterSeen = false;
+    return seen;
+}
+
+bool ConsoleWindow::TakeUp() {
+    const bool seen = upSeen;
+    upSeen = false;
+    return seen;
+}
+
+void ConsoleWindow::NoteUp() {
+    upSeen = true;
+}
+
+bool ConsoleWindow::TakeGrave() {
+    const bool seen = graveSeen;
+    graveSeen = false;
+    return seen;
+}
+
+void ConsoleWindow::NoteGrave() {
+    graveSeen = true;
 }
 
 void ConsoleWindow::Submit(Game& game) {
@@ -62,12 +97,15 @@ void ConsoleWindow::Draw(const PanelRect& place) {
         ImGui::SetKeyboardFocusHere();
         focusInput = false;
     }
-    ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackCharFilter;
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackCharFilter |
+                                ImGuiInputTextFlags_CallbackHistory |
+                                ImGuiInputTextFlags_EnterReturnsTrue;
     // Only while the text is being edited does the UI hold its own copy to replace.
     if (reloadInput) flags |= ImGuiInputTextFlags_CallbackAlways;
     ImGui::PushItemWidth(-ImGui::CalcTextSize("console").x - ImGui::GetStyle().ItemInnerSpacing.x);
-    ImGui::InputTextWithHint("console", "enter commands", input, sizeof input, flags, InputCallback,
-                             this);
+    if (ImGui::InputTextWithHint("console", "enter commands", input, sizeof input, flags,
+                                 InputCallback, this))
+        enterSeen = true;
     ImGui::PopItemWidth();
     ui::RecordLastItem("console");
     reloadInput = false;

@@ -36,7 +36,21 @@ class ConsoleWindow {
     // Replaces the typed text (also while the input line is being edited).
     void SetInput(const std::string& text);
 
+    // Enter, Up or the grave accent reached the input line while it was being edited. The UI gets
+    // every key event, while the frame's key test reads the key's state once a frame and misses a
+    // tap shorter than a slow frame; these catch such a tap. Each call returns the flag and clears
+    // it.
+    bool TakeEnter();
+    bool TakeUp();
+    bool TakeGrave();
+    // The input line's callback saw the Up arrow or the grave accent.
+    void NoteUp();
+    void NoteGrave();
+
   private:
+    bool enterSeen = false;
+    bool upSeen = false;
+    bool graveSeen = false;
     // The input line was changed from outside while the UI may hold its own copy.
     bool reloadInput = false;
     // The input line takes the keyboard focus at the next draw.

@@ -98,9 +98,12 @@ float NewGameMenuHeight() {
 }
 
 float LoadGameMenuHeight() {
-    // Title, the list of eight lines, the name, three buttons and the warning text.
-    return ImGui::GetFrameHeightWithSpacing() * 6.0f +
-           ImGui::GetTextLineHeightWithSpacing() * 11.0f + ImGui::GetStyle().WindowPadding.y * 2.0f;
+    // Title, the list of eight lines, the name and two buttons; the delete warning,
+    // shown on demand, may reach over what lies below.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return ImGui::GetFrameHeightWithSpacing() * 4.0f +
+           ImGui::GetTextLineHeightWithSpacing() * 8.0f + style.FramePadding.y * 2.0f +
+           style.WindowPadding.y * 2.0f;
 }
 
 ToolPlaces ComputeTools(const ImVec2& display, const Rect& logoIn) {

@@ -119,11 +119,12 @@ void Quarrow::Update() {
     }
 
     if (uiState.consoleShown) {
-        if (engine.KeyPressedOnce(GLFW_KEY_ENTER)) console.Submit(game);
-        if (engine.KeyPressedOnce(GLFW_KEY_UP)) console.RecallNext();
+        // Both tests run: a key seen by both counts once, and either flag is cleared.
+        if (engine.KeyPressedOnce(GLFW_KEY_ENTER) | console.TakeEnter()) console.Submit(game);
+        if (engine.KeyPressedOnce(GLFW_KEY_UP) | console.TakeUp()) console.RecallNext();
     }
 
-    if (engine.KeyPressedOnce(GLFW_KEY_GRAVE_ACCENT)) {
+    if (engine.KeyPressedOnce(GLFW_KEY_GRAVE_ACCENT) | console.TakeGrave()) {
         uiState.consoleShown = !uiState.consoleShown;
         if (uiState.consoleShown) console.Opened();
     }
@@ -234,10 +235,11 @@ void Quarrow::UpdateVisibleArea() {
 void Quarrow::Render() {}
 
 void Quarrow::ImguiRender() {
-    // The menus can be used with the keyboard; during play the keys belong to the
-    // game. (Navigation needs the platform's key map, which a headless UI lacks.)
+    // The menus can be used with the keyboard; during play and in the structure editor
+    // (arrows and Space paint the canvas) the keys belong to the game. (Navigation needs
+    // the platform's key map, which a headless UI lacks.)
     ImGuiIO& io = ImGui::GetIO();
-    if (gameState == GameState::Playing || io.KeyMap[ImGuiKey_Space] < 0)
+    if (gameState != GameState::Menu || io.KeyMap[ImGuiKey_Space] < 0)
         io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
     else
         io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;

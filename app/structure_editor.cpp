@@ -141,6 +141,8 @@ void DevTools::DrawStructureEditor(Game& game, UiState& ui, int& gameState, bool
     ImGui::SetNextWindowSize(places.buildingTool.size, ImGuiCond_FirstUseEver);
     ImGui::Begin("Custom Building Tool");
     if (glyphFont) ImGui::PushFont(glyphFont);
+    // Rows touch, as on the map, so the whole canvas fits beside its export fields.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
     const std::string& cursorGlyph = game.glyphCatalogue.Get("vfx_exclamation");
     float green = 0.0f; // the cursor keeps the green of the cell drawn before it
     for (int32_t x = 0; x < kChunkSize; ++x) {
@@ -156,10 +158,11 @@ void DevTools::DrawStructureEditor(Game& game, UiState& ui, int& gameState, bool
                                    glyph.c_str());
                 green = colour[1];
             }
-            if (y + 1 < kChunkSize) ImGui::SameLine(0.0f, 0.0f);
+            if (y + 1 < kChunkSize) ImGui::SameLine();
         }
     }
     ImGui::TextUnformatted("");
+    ImGui::PopStyleVar();
     if (glyphFont) ImGui::PopFont();
     ui::InputText("Export Name", exportName, sizeof exportName);
     ui::InputInt("Width", &exportWidth, 1, 100);
@@ -172,10 +175,14 @@ void DevTools::DrawStructureEditor(Game& game, UiState& ui, int& gameState, bool
     ImGui::SetNextWindowPos(places.settings.pos, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(places.settings.size, ImGuiCond_FirstUseEver);
     ImGui::Begin("Settings");
+    // The inputs leave room for their labels.
+    ImGui::PushItemWidth(-ImGui::CalcTextSize("Temperature Minimum").x -
+                         ImGui::GetStyle().ItemInnerSpacing.x);
     ui::InputInt("Biome Seed", &world.temperatureSeed, 1, 100);
     ui::InputInt("Land Seed", &world.landSeed, 1, 100);
     ui::InputFloat("Temperature Minimum", &world.temperatureMinimum, 0.1f, 0.1f, "%.3f");
     ui::InputFloat("Moisture Minimum", &world.moistureMinimum, 0.1f, 0.1f, "%.3f");
+    ImGui::PopItemWidth();
     if (ui::Button("Generate")) world.Start(world.landSeed, world.temperatureSeed, -1);
     ImGui::Separator();
     if (ui::Button("Back to Menu")) LeaveEditor(game, gameState);

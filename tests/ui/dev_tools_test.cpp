@@ -105,9 +105,14 @@ TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
     // The input line has the keyboard as soon as the console opens.
     driver.Type("give STICK 3", draw);
     EXPECT_STREQ(app.console.input, "give STICK 3");
-    // The key that closes the console is no character of a command.
+    // The key that closes the console is no character of a command; a tap of it seen
+    // only by the input line (too short for the frame's key test) closes the console.
     driver.Type("`", draw);
     EXPECT_STREQ(app.console.input, "give STICK 3");
+    app.Update();
+    EXPECT_FALSE(app.uiState.consoleShown);
+    Press(GLFW_KEY_GRAVE_ACCENT);
+    ASSERT_TRUE(app.uiState.consoleShown);
 
     // The world stands still and the movement keys do nothing.
     Engine::Instance().deltaMs = 600.0;
@@ -137,6 +142,28 @@ TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
     EXPECT_STREQ(app.console.input, "give STICK 30");
     Press(GLFW_KEY_ENTER);
     EXPECT_EQ(play.Count("STICK"), 33);
+
+    // An Enter tap that only the UI saw (shorter than a frame, so the frame's key test
+    // missed it) still runs the line.
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
+    driver.Type("set day 5", draw);
+    io.KeysDown[GLFW_KEY_ENTER] = true;
+    Frames(1);
+    io.KeysDown[GLFW_KEY_ENTER] = false;
+    Frames(1);
+    app.Update();
+    Frames();
+    EXPECT_EQ(game.world.clock.daysPassed, 5);
+    EXPECT_STREQ(app.console.input, "");
+    // Seen by both, the key runs the line once.
+    driver.Type("give STICK 1", draw);
+    io.KeysDown[GLFW_KEY_ENTER] = true;
+    Frames(1);
+    Press(GLFW_KEY_ENTER);
+    io.KeysDown[GLFW_KEY_ENTER] = false;
+    app.Update();
+    EXPECT_EQ(play.Count("STICK"), 34);
 
     // Closed again, the world runs on.
     Press(GLFW_KEY_GRAVE_ACCENT);
