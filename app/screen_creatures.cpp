@@ -1,16 +1,24 @@
-// The game screen's view of creatures. Creatures are not part of the game yet: the
-// `Entity` record is only declared and no tile ever holds one, so these are never
-// reached. The creature system fills them in from its record (kind, health, faction,
-// covering, fight target and chase, carried items).
+// The game screen's view of creatures: what the world view and the debug window need
+// from the creature record, and the items a corpse leaves for "Selected Block".
 
+#include "entities/entity.h"
+#include "entities/faction.h"
 #include "world_view.h"
 
 EntityLook LookAt(const Entity& entity) {
-    (void)entity;
-    return EntityLook{};
+    EntityLook look;
+    look.kind = entity.kind;
+    look.alive = entity.Alive();
+    look.bandit = entity.faction && entity.faction->name == "Bandit";
+    look.coveredIn = entity.coveredIn;
+    look.alert = entity.fightTarget != nullptr || entity.chasingPlayer;
+    look.name = entity.name;
+    look.health = entity.health;
+    look.x = entity.x;
+    look.y = entity.y;
+    return look;
 }
 
 std::vector<Item>* CarriedItems(Entity& entity) {
-    (void)entity;
-    return nullptr;
+    return &entity.items;
 }

@@ -145,6 +145,11 @@ void Quarrow::DrawSelectedBlock() {
         look = LookAt(*tile.entity);
         entity = &look;
         ImGui::TextColored(ImVec4(0.0f, 1.0f, 0.5f, 1.0f), "-----ENTITY INFO-----");
+        ImGui::TextColored(ImVec4(0.0f, 0.5f, 1.0f, 1.0f), "Name : %s", look.name.c_str());
+        if (look.alive)
+            ImGui::Text("Health : %.0f", static_cast<double>(look.health));
+        else
+            ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "Dead");
         if (!look.alive) {
             if (std::vector<Item>* carried = CarriedItems(*tile.entity))
                 DrawItemList("Corpse", *carried, nullptr);

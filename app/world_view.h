@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "color.h"
+#include "entities/entity.h"
 #include "items/liquids.h"
 #include "random.h"
 
@@ -25,21 +26,10 @@ struct EntityLook {
     bool bandit = false; // a person of the faction "Bandit"
     int32_t coveredIn = LiquidKind::Nothing;
     bool alert = false; // fighting something or chasing the player
-    std::string name;   // for the debug window's creature list
+    std::string name;   // for the debug window's creature list and "Selected Block"
+    float health = 0.0f;
     int32_t x = 0, y = 0;
 };
-
-// Creature kinds the view has a glyph and a colour for.
-namespace EntityKind {
-constexpr int32_t Zombie = 1;
-constexpr int32_t Chicken = 2;
-constexpr int32_t Person = 3;
-constexpr int32_t Frog = 4;
-constexpr int32_t Cat = 5;
-constexpr int32_t Bull = 6;
-constexpr int32_t Finder = 7;
-constexpr int32_t Taker = 8;
-} // namespace EntityKind
 
 // Tile ids whose cell above shows the upper half of the plant.
 namespace TallTileId {
@@ -123,5 +113,5 @@ CellLook DescribeCell(const CellInput& cell, const CellRules& rules);
 // --- the creature system's side (screen_creatures.cpp) ------------------------------------
 // What the view shows of a creature.
 EntityLook LookAt(const Entity& entity);
-// The items a creature carries (left on its corpse), or null when it carries none.
+// The items a creature carries (left on its corpse); never null.
 std::vector<Item>* CarriedItems(Entity& entity);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "entities/entity_file.h"
 #include "game.h"
 #include "items/item_registry.h"
 #include "items/tile_registry.h"
@@ -295,6 +296,8 @@ void TileFromRecord(Tile& cell, const TileRecord& record, const Tile& definition
 bool Chunk::WriteFiles(const std::string& saveName) const {
     const std::vector<PersonRecord> people = PeopleToSave();
     if (!people.empty()) SavePeople(saveName, people);
+    if (!WriteCreatureFile(saveName, *this))
+        LOG("Could not write the creature file of chunk " + ChunkFileStem(coordinate), kLogRed);
 
     std::string bytes;
     bytes.reserve(kRecordsPerChunk * 48);
@@ -353,38 +356,19 @@ bool SavePeople(const std::string& saveName, const std::vector<PersonRecord>& pe
     return Eid::WriteFile(namesPath, list, false) && ok;
 }
 
-void World::ReadCreatureFile(Chunk& chunk) {
+bool World::ReadCreatureFile(Chunk& chunk) {
     const std::string path = ChunkCreatureFilePath(saveName, chunk.coordinate);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    EidDocument names;
-    if (!Eid::ReadSection(path, "NAMES", names, false)) return;
-    const std::vector<std::string> entries = Eid::GetList(names, "names");
-    // Every entry but the last names a creature section of the same file.
-    for (size_t i = 0; i + 1 < entries.size(); ++i) {
-        SavedCreature creature;
-        size_t used = 0;
-        try {
-            creature.uid = std::stoi(entries[i], &used);
-        } catch (const std::exception&) {
-            used = 0;
+    const CreatureFileContents file = ReadCreatureFileAt(path);
+    for (const std::string& problem : file.problems)
+        LOG("Creature file " + path + ": " + problem + ".", kLogRed);
+    for (SavedCreature creature : file.creatures) {
+        if (!creature.hasPosition) {
+            creature.position.first = D(28) + 2;
+            creature.position.second = D(28) + 2;
         }
-        if (used == 0) {
-            LOG("Creature file " + path + ": '" + entries[i] + "' is not a creature id; skipped.",
-                kLogRed);
-            continue;
-        }
-        EidDocument doc;
-        Eid::ReadSection(path, entries[i], doc, false);
-        creature.health = Eid::GetFloat(doc, "health");
-        creature.displayName = Eid::GetString(doc, "entDisplayName");
-        creature.behaviour = Eid::GetInt(doc, "behaviour");
-        creature.damage = Eid::GetInt(doc, "damage");
-        creature.faction = Eid::GetString(doc, "faction");
-        creature.position.first = D(28) + 2;
-        creature.position.second = D(28) + 2;
         AddSavedCreature(chunk, creature);
     }
+    return file.opened;
 }
 
 void World::ReadChunk(ChunkCoord coordinate, const std::string& path) {
@@ -446,7 +430,8 @@ void World::ReadChunk(ChunkCoord coordinate, const std::string& path) {
             if (record.hasColor) cell.color = record.color;
         }
     }
-    ReadCreatureFile(*chunk);
-    SpawnCreatures(*chunk);
+    // A chunk whose creatures were saved gets them back instead of a new population.
+    if (!ReadCreatureFile(*chunk)) SpawnCreatures(*chunk);
+    chunk->SeatEntities(); // the tiles show their creatures from the first frame
     groundChunks[coordinate] = chunk;
 }

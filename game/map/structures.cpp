@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "entities/entity.h"
 #include "game.h"
 #include "items/loot.h"
 #include "items/tile_registry.h"
@@ -128,7 +129,10 @@ void World::PlaceStructureTilesOnLevel(ChunkCoord chunk, const std::string& tile
                 // The person belongs to the structure's own chunk, wherever the cell lies.
                 Entity* person = CreatePerson(pos, 1, "Faction_Human_W", false);
                 const auto owner = groundChunks.find(chunk);
-                if (person && owner != groundChunks.end()) owner->second->AddEntity(person);
+                if (owner != groundChunks.end())
+                    owner->second->AddEntity(person);
+                else
+                    delete person;
                 continue;
             }
             const int32_t previous = cell->id;
@@ -205,8 +209,11 @@ void World::BuildCamp(ChunkCoord chunk) {
     if (first && second) IntroduceCampers(*first, *second);
     const auto owner = groundChunks.find(chunk);
     if (owner != groundChunks.end()) {
-        if (first) owner->second->AddEntity(first);
-        if (second) owner->second->AddEntity(second);
+        owner->second->AddEntity(first);
+        owner->second->AddEntity(second);
+    } else {
+        delete first;
+        delete second;
     }
 
     if (Tile* fire = GetTileOnLevel(centre, chunk, Level::Ground)) {
@@ -239,7 +246,10 @@ void World::PlaceStructure(ChunkCoord chunk) {
         if (Entity* farmer = CreatePerson({17, 19}, 6, "Human_W", false)) {
             GiveFarmerTasks(*farmer, FilledSquare({17, 21}, 3));
             const auto owner = groundChunks.find(chunk);
-            if (owner != groundChunks.end()) owner->second->AddEntity(farmer);
+            if (owner != groundChunks.end())
+                owner->second->AddEntity(farmer);
+            else
+                delete farmer;
         }
         break;
     }

@@ -17,6 +17,7 @@
 #include "noise/noise.h"
 #include "random.h"
 
+struct ActionLog;
 class Game;
 class TileRegistry;
 struct Entity;
@@ -34,6 +35,8 @@ constexpr int32_t LightningBolt = 20; // 20..24 as the bolt fades
 } // namespace Effect
 
 // A creature listed in a chunk's creature file, ready to be made into an entity.
+// Files this game writes also carry the creature's kind, place and state
+// (`detailed`); a file without them gives a creature of kind 0 at a drawn position.
 struct SavedCreature {
     int32_t uid = 0;
     float health = 0.0f;
@@ -42,6 +45,21 @@ struct SavedCreature {
     int32_t damage = 0;
     std::string faction;
     LocalPos position{0, 0};
+    bool hasPosition = false; // `position` was read; otherwise it is drawn
+    bool detailed = false;    // the fields below were read
+    int32_t kind = 0;
+    bool hostile = false;
+    int32_t sightRange = 10;
+    int32_t coveredIn = 0;
+    int32_t coverTicks = 0;
+    bool chasingPlayer = false;
+    bool isPerson = false;
+    bool isLeader = false;
+    float trust = 0.0f;
+    float fear = 0.0f;
+    float happy = 0.0f;
+    std::vector<std::string> items; // item ids it carries
+    std::vector<std::string> idleSounds;
 };
 
 class World {
@@ -192,10 +210,17 @@ class World {
     // The per-tick update of one chunk of the current level: moss, sun shadows, light
     // reset, growth, fire and cooking, drying. Nothing when the chunk is not in memory.
     void UpdateChunkTiles(ChunkCoord coordinate, Player& player);
-    // The creatures' turn in a chunk; filled in by the creature system.
-    void UpdateCreatures(Chunk& chunk);
-    // A creature hit by lightning loses `damage` health; filled in by the creature system.
+    // The creatures' turn in a chunk of the current level (entities/behaviour.cpp):
+    // hostile creatures of the player's chunk strike, then each living creature acts
+    // with a chance (always while chasing or fighting) and is handed on when it walked
+    // over the edge; finally the creatures are seated on their tiles again.
+    void TickChunkEntities(Chunk& chunk);
+    // A creature hit by lightning loses `damage` health, with no message or blood.
     void StrikeEntity(Entity& entity, float damage);
+    // A blow on a creature (entities/combat.cpp): health, the hit sound, the log line
+    // (" takes N damage." or " dies."), blood under it and, one time in two, on one
+    // orthogonal neighbour inside the chunk.
+    void StrikeEntity(Entity& entity, int32_t damage, ActionLog& log, Chunk& chunk);
     // Stores the weather and starts or stops the rain track.
     void SetWeather(int32_t newWeather);
     // One 50 ms step of the effect grid (smoke, rain, lightning).
@@ -245,8 +270,9 @@ class World {
     // A chunk for the coordinate, reused when one is spare. Its cells are leftovers
     // that the caller overwrites, every one of them, before anyone else sees it.
     std::shared_ptr<Chunk> NewChunk(ChunkCoord coordinate);
-    // Keeps a dropped chunk for reuse when nothing else holds it and it has no creatures.
+    // Keeps a dropped chunk for reuse when nothing else holds it; its creatures are freed.
     void RetireChunk(std::shared_ptr<Chunk> chunk);
-    // Reads the chunk's creature file, when there is one, into the chunk.
-    void ReadCreatureFile(Chunk& chunk);
+    // Reads the chunk's creature file, when there is one, into the chunk. True when
+    // the file was there: its creatures replace a new population.
+    bool ReadCreatureFile(Chunk& chunk);
 };

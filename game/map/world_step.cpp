@@ -130,7 +130,7 @@ void World::TickChunk(ChunkCoord coordinate, Player& player) {
     const auto found = table.find(coordinate);
     if (found == table.end()) return;
     const std::shared_ptr<Chunk> chunk = found->second;
-    UpdateCreatures(*chunk);
+    TickChunkEntities(*chunk);
     UpdateChunkTiles(coordinate, player);
 }
 
@@ -172,15 +172,4 @@ void World::RunDayCycle() {
         LerpVec3("background", game->backgroundTint.colour.data(), 0.0f, 0.0f, 0.0f, 2.0f);
     }
     clock.darkness = NightDarkness(timeOfDay);
-}
-
-void World::UpdateCreatures(Chunk& chunk) {
-    // Placeholder until creatures exist: chunks hold none, so nobody acts.
-    (void)chunk;
-}
-
-void World::StrikeEntity(Entity& entity, float damage) {
-    // Placeholder until creatures exist: no tile points at a creature yet.
-    (void)entity;
-    (void)damage;
 }

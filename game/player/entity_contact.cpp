@@ -1,28 +1,33 @@
-// Placeholders for the meeting of the player and a creature. Creatures are not part
-// of the game yet: `Entity` is only declared and tiles never point at one, so these
-// are unreachable. The creature system replaces them with the real behaviour.
+// The player's step into a tile with a creature on it: a blow with the held weapon on
+// a living creature, otherwise a push one tile further.
 
 #include "player/entity_contact.h"
 
+#include "entities/combat.h"
+#include "entities/entity.h"
+#include "game.h"
 #include "items/tile.h"
 #include "map/world.h"
 
 bool EntityIsAlive(const Entity& entity) {
-    (void)entity;
-    return false;
+    return entity.Alive();
 }
 
 void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage) {
-    (void)world;
-    (void)entity;
-    (void)damage;
+    const std::shared_ptr<Chunk> chunk = world.CurrentChunk();
+    if (!chunk || !world.game) return;
+    world.StrikeEntity(entity, damage, world.game->actionLog, *chunk);
+    ReactToPlayerBlow(world, entity);
 }
 
 void PushEntity(World& world, Entity& entity, Tile& from, int32_t dx, int32_t dy) {
-    // Without the creature's position only the tile side can be done here.
-    (void)entity;
-    (void)dx;
-    (void)dy;
     from.entity = nullptr;
+    entity.x += dx;
+    entity.y += dy;
+    // Nothing checks where it lands: a push can shove a creature into a wall. Over
+    // the edge it is handed on (and seated there), or it stops at the edge.
+    const std::shared_ptr<Chunk> chunk = world.CurrentChunk();
+    if (!chunk) return;
+    if (!world.TransferEntity(entity, *chunk)) chunk->At({entity.x, entity.y}).entity = &entity;
     world.reseatEntities = true;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Where a step of the player meets a creature standing on the target tile. The
-// creature system gives these their behaviour; until creatures exist no tile ever
-// holds one and these are never reached.
+// Where a step of the player meets a creature standing on the target tile: a living
+// creature is struck with the held weapon, anything else is pushed one tile.
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "entities/entity.h"
 #include "map/chunk_file.h"
 #include "map/structures.h"
 #include "world_fixture.h"
@@ -71,13 +72,17 @@ TEST_F(StructureTest, ShelterIsAWalledPlankFloorWithADoorAndACampfire) {
 TEST_F(StructureTest, GridCharactersBecomeTheirTiles) {
     PutGrassChunk({500, 500});
     Home()->At({2, 3}).Become(game.tileRegistry.tiles["TILE_SAND"]);
-    // Indoor floor: loot (4 mod 16), then the loot roll; soil: seeds (3 mod 11).
-    world.draw = ScriptedDraw({4, 0, 0, 3}, 0);
+    // Stone floor: a person (its uid and two chances); indoor floor: loot (4 mod 16),
+    // then the loot roll; soil: seeds (3 mod 11).
+    world.draw = ScriptedDraw({0, 0, 0, 4, 0, 0, 3}, 0);
     const std::string tiles = std::string("~+M") + char(23) + char(35) + char(35);
     world.PlaceStructureTiles({500, 500}, tiles, 3, 2, {1, 2});
     const Chunk& c = *Home();
     EXPECT_EQ(c.At({1, 2}).id, TileId::Grass);
     EXPECT_EQ(c.At({1, 3}).id, TileId::StoneFloor);
+    ASSERT_EQ(c.entities.size(), 1u);
+    EXPECT_EQ((LocalPos{c.entities[0]->x, c.entities[0]->y}), (LocalPos{1, 3}));
+    EXPECT_TRUE(c.entities[0]->isPerson);
     EXPECT_EQ(c.At({1, 4}).id, TileId::Marker);
     const Tile& floor = c.At({2, 2});
     EXPECT_EQ(floor.id, TileId::IndoorFloor);

@@ -1,0 +1,94 @@
+// Blows on creatures and on the player.
+
+#include "entities/combat.h"
+
+#include <string>
+
+#include "action_log.h"
+#include "entities/entity.h"
+#include "game.h"
+#include "map/world.h"
+#include "tembrix/core/engine.h"
+
+namespace {
+
+constexpr const char* kHitCreatureSound = "dat/sounds/hit_alive.mp3";
+constexpr const char* kHitPlayerSound = "dat/sounds/human damaged.mp3";
+constexpr float kFlashSeconds = 0.5f;
+
+void Bleed(Chunk& chunk, int32_t x, int32_t y) {
+    if (InsideChunk(x, y)) chunk.tiles[x][y].SetLiquid(LiquidKind::Blood, false);
+}
+
+} // namespace
+
+void World::StrikeEntity(Entity& entity, float damage) {
+    entity.health -= damage;
+}
+
+void World::StrikeEntity(Entity& entity, int32_t damage, ActionLog& log, Chunk& chunk) {
+    entity.health -= static_cast<float>(damage);
+    if (game) game->sounds.File(kHitCreatureSound);
+    if (entity.health > 0.0f)
+        log.Append(entity.name + " takes " + std::to_string(damage) + " damage.");
+    else
+        log.Append(entity.name + " dies.");
+
+    Bleed(chunk, entity.x, entity.y);
+    switch (D(8)) {
+    case 0: Bleed(chunk, entity.x + 1, entity.y); break;
+    case 1: Bleed(chunk, entity.x, entity.y + 1); break;
+    case 2: Bleed(chunk, entity.x - 1, entity.y); break;
+    case 3: Bleed(chunk, entity.x, entity.y - 1); break;
+    default: break; // no splash
+    }
+}
+
+void entityAttacksPlayer(World& world, const Entity& attacker) {
+    if (!world.game) return;
+    Game& game = *world.game;
+    Player& player = game.player;
+    const int32_t dx = attacker.x - player.x_pos;
+    const int32_t dy = attacker.y - player.y_pos;
+    const bool adjacent = (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
+    if (!adjacent) return;
+
+    game.sounds.File(kHitPlayerSound);
+    game.actionLog.Append(attacker.name + " hits you for " + std::to_string(attacker.damage) +
+                          " damage!");
+    if (player.immortalityMode != ImmortalityMode::God)
+        player.health -= static_cast<float>(attacker.damage);
+    player.Wound();
+    player.ApplyBuddha();
+
+    // A red flash that fades back to the colour the background shows at this hour.
+    BackgroundTint& tint = game.backgroundTint;
+    const bool biomeLit =
+        IsDaytime(world.timeOfDay) && world.level == Level::Ground && !world.clock.StormActive();
+    const Rgb back = biomeLit ? tint.biomeColour : Rgb{0.0f, 0.0f, 0.0f};
+    tint.colour = {0.5f, 0.0f, 0.0f};
+    LerpVec3("bgColor", tint.colour.data(), back[0], back[1], back[2], kFlashSeconds);
+}
+
+void ReactToPlayerBlow(World& world, Entity& struck) {
+    if (struck.behaviour == Behaviour::Calm || struck.behaviour == 2) {
+        struck.behaviour = Behaviour::Hunter;
+        struck.hostile = true;
+    }
+    if (!struck.isPerson) return;
+    struck.Remember(MemoryType::Attacked, 0, Mood{0.0f, 0.0f, -1.0f}, "", true);
+
+    const std::shared_ptr<Chunk> here = world.CurrentChunk();
+    if (!here) return;
+    // Copy the kinds first: a friend may be the struck creature's own kind.
+    std::vector<int32_t> friendKinds;
+    for (const auto& [kind, relation] : struck.relations)
+        if (relation.trust > 1.0f && relation.happy > 1.0f) friendKinds.push_back(kind);
+    for (int32_t kind : friendKinds) {
+        const auto found = here->entitiesByKind.find(kind);
+        if (found == here->entitiesByKind.end() || !found->second) continue;
+        Entity& friendOf = *found->second;
+        friendOf.happy -= 2.0f;
+        friendOf.Remember(MemoryType::Saw, 0, Mood{0.0f, 0.0f, -1.0f}, "attack my friend", true);
+    }
+}

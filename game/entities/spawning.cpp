@@ -1,0 +1,173 @@
+// Populating chunks with creatures, making people, and handing a creature on to the
+// neighbouring chunk when it walks over an edge.
+//
+// Every random draw here is made in a fixed order, so a world generated from the same
+// sequence of draws is the same world: the people's remaining steps (bringing back a
+// stored person, the trade offer) make their draws in their places already.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "entities/entity.h"
+#include "entities/faction.h"
+#include "game.h"
+#include "map/world.h"
+
+namespace {
+
+// Chunk coordinates the world tick covers; a creature never walks outside them.
+constexpr int32_t kFirstChunk = 0;
+constexpr int32_t kLastChunk = 999;
+
+Faction* FactionNamed(Game* game, const std::string& name) {
+    return game ? game->factions.Find(name) : nullptr;
+}
+
+void Carry(Game* game, Entity& entity, std::initializer_list<const char*> ids) {
+    for (const char* id : ids) {
+        if (game)
+            entity.items.push_back(game->itemRegistry.Make(id));
+        else {
+            Item item;
+            item.id = id;
+            item.name = id;
+            entity.items.push_back(item);
+        }
+    }
+}
+
+} // namespace
+
+void World::SpawnCreatures(Chunk& chunk) {
+    for (int32_t i = 0;; ++i) {
+        const int32_t passes = D(5);
+        if (i >= passes) break;
+        // Positions are drawn inside the chunk, so no creature starts beyond its edge.
+        const int32_t x = D(kChunkSize);
+        const int32_t y = D(kChunkSize);
+        const int32_t v = D(20);
+
+        Entity* creature = nullptr;
+        if (v == 19) {
+            creature = new Entity(15, "Finder", EntityKind::Finder, Behaviour::Calm, false, 3, 25,
+                                  x, y, FactionNamed(game, "Takers"), draw);
+            Carry(game, *creature, {"CRYSTAL", "SCRAP", "GUTS"});
+        } else if (v == 18) {
+            Entity* person = D(5) < 3 ? CreatePerson({x, y}, Behaviour::Hunter, "Bandit", false)
+                                      : CreatePerson({x, y}, Behaviour::Calm, "Human_W", true);
+            chunk.AddEntity(person);
+            continue;
+        } else if (v <= 8) {
+            Faction* wildlife = FactionNamed(game, "Wildlife");
+            switch (BiomeAt({x, y}, chunk.coordinate)) {
+            case 3:
+                creature = new Entity(10, "Frog", EntityKind::Frog, Behaviour::Wander, false, 5, 1,
+                                      x, y, wildlife, draw);
+                Carry(game, *creature, {"LEATHER"});
+                creature->idleSounds = {"dat/sounds/frog.mp3"};
+                break;
+            case 5:
+                creature = new Entity(40, "Bull", EntityKind::Bull, Behaviour::Hunter, false, 5, 15,
+                                      x, y, wildlife, draw);
+                Carry(game, *creature, {"LEATHER", "BULL_HORN"});
+                break;
+            case 0:
+                creature = new Entity(10, "Cat", EntityKind::Cat, Behaviour::Wander, false, 5, 1, x,
+                                      y, wildlife, draw);
+                creature->idleSounds = {"dat/sounds/cat.mp3"};
+                break;
+            default: // grassland and every other class
+                creature = new Entity(10, "Chicken", EntityKind::Chicken, Behaviour::Wander, false,
+                                      5, 1, x, y, wildlife, draw);
+                break;
+            }
+            Carry(game, *creature, {"MEAT"});
+        } else {
+            creature = new Entity(15, "Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 7, 8,
+                                  x, y, FactionNamed(game, "Zombie"), draw);
+            Carry(game, *creature, {"OLD_CLOTH", "GUTS"});
+            creature->idleSounds = {"dat/sounds/zombie_idle_1.mp3", "dat/sounds/zombie_idle_2.mp3"};
+        }
+        creature->fightTarget = nullptr;
+        chunk.AddEntity(creature);
+    }
+}
+
+Entity* World::CreatePerson(LocalPos position, int32_t behaviour, const std::string& factionName,
+                            bool reuse) {
+    auto* person =
+        new Entity(35, "Human", EntityKind::Person, behaviour, false, 10, 10, position.first,
+                   position.second, FactionNamed(game, factionName), draw);
+    if (behaviour == Behaviour::Hunter) {
+        person->hostile = true;
+        person->happy = -5.0f;
+    }
+    person->isPerson = true;
+    // One time in six a stored person of this save may come back instead; the draw is
+    // made whether or not it is allowed.
+    const bool bringBack = D(6) == 2 && reuse;
+    (void)bringBack;
+    Carry(game, *person, {"BITS"});
+    // One time in three the person offers a trade.
+    const bool offersTrade = D(3) == 1;
+    (void)offersTrade;
+    return person;
+}
+
+bool World::TransferEntity(Entity& entity, Chunk& chunk) {
+    const ChunkCoord from = chunk.coordinate;
+    ChunkCoord to = from;
+    int32_t* axis = nullptr;
+    int32_t edge = 0, arrival = 0;
+    if (entity.x < 0) {
+        to.first -= 1, axis = &entity.x, edge = 0, arrival = kChunkSize - 1;
+    } else if (entity.x > kChunkSize - 1) {
+        to.first += 1, axis = &entity.x, edge = kChunkSize - 1, arrival = 0;
+    } else if (entity.y > kChunkSize - 1) {
+        to.second += 1, axis = &entity.y, edge = kChunkSize - 1, arrival = 0;
+    } else if (entity.y < 0) {
+        to.second -= 1, axis = &entity.y, edge = 0, arrival = kChunkSize - 1;
+    } else {
+        return false;
+    }
+    // The neighbour must be one the world ticks, inside the 3 x 3 block around the
+    // player and in memory on this level; otherwise the creature stops at the edge.
+    const bool covered = to.first >= kFirstChunk && to.first <= kLastChunk &&
+                         to.second >= kFirstChunk && to.second <= kLastChunk;
+    const bool nearPlayer = std::abs(to.first - currentChunk.first) <= 1 &&
+                            std::abs(to.second - currentChunk.second) <= 1;
+    ChunkTable& table = LevelTable(level);
+    const auto target = table.find(to);
+    if (!covered || !nearPlayer || target == table.end() || target->second.get() == &chunk) {
+        *axis = edge;
+        return false;
+    }
+    *axis = arrival;
+
+    const auto found = std::find(chunk.entities.begin(), chunk.entities.end(), &entity);
+    if (found != chunk.entities.end()) chunk.entities.erase(found);
+    const auto byKind = chunk.entitiesByKind.find(entity.kind);
+    if (byKind != chunk.entitiesByKind.end() && byKind->second == &entity) {
+        // Keep the map pointing at the first creature of the kind still here.
+        chunk.entitiesByKind.erase(byKind);
+        for (Entity* other : chunk.entities)
+            if (other->kind == entity.kind) {
+                chunk.entitiesByKind.emplace(other->kind, other);
+                break;
+            }
+    }
+    for (size_t i = 0; i < chunk.entities.size(); ++i)
+        chunk.entities[i]->listIndex = static_cast<int32_t>(i);
+    for (auto& row : chunk.tiles)
+        for (Tile& tile : row)
+            if (tile.entity == &entity) tile.entity = nullptr;
+    // Fights stay within a chunk: no pointer may outlive the chunk it points into.
+    entity.fightTarget = nullptr;
+    for (Entity* other : chunk.entities)
+        if (other->fightTarget == &entity) other->fightTarget = nullptr;
+
+    Chunk& next = *target->second;
+    next.AddEntity(&entity);
+    if (InsideChunk(entity.x, entity.y)) next.tiles[entity.x][entity.y].entity = &entity;
+    return true;
+}

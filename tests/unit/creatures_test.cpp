@@ -1,0 +1,671 @@
+// Creatures in a world of hand-made grass chunks: spawning against fixed draws, the
+// creature turn with its chunk crossings, blows between creatures and the player, and
+// the creature files written and read with a chunk.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "entities/combat.h"
+#include "entities/entity.h"
+#include "entities/entity_file.h"
+#include "entities/faction.h"
+#include "player/entity_contact.h"
+#include "tembrix/core/engine.h"
+#include "world_fixture.h"
+
+namespace {
+
+constexpr int32_t kDay = 1000;
+
+class CreatureTest : public WorldTest {
+  protected:
+    std::vector<std::string> played;
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        for (const char* id : {"GUTS", "OLD_CLOTH", "CRYSTAL", "LEATHER", "BULL_HORN", "BITS"})
+            AddItem(id, true);
+        for (const char* name : {"Human_W", "Zombie", "Wildlife", "Bandit", "Takers"})
+            game.factions.Add(name);
+        game.sounds.play = [this](const std::string& path) { played.push_back(path); };
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) PutGrassChunk({500 + dx, 500 + dy});
+        world.timeOfDay = kDay;
+        game.player.x_pos = 15;
+        game.player.y_pos = 15;
+    }
+
+    void TearDown() override {
+        for (auto& [at, chunk] : world.groundChunks) chunk->StopColorTweens();
+        for (const char* name : {"bgColor1", "bgColor2", "bgColor3"})
+            Engine::Instance().lerpStack.erase(name);
+    }
+
+    Chunk& ChunkAt(ChunkCoord at) { return *world.groundChunks.at(at); }
+
+    Entity* Put(ChunkCoord at, Entity* creature) {
+        ChunkAt(at).AddEntity(creature);
+        return creature;
+    }
+
+    Entity* Zombie(int x, int y, ChunkCoord at = {500, 500}) {
+        auto* z = new Entity(15, "Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 7, 8, x, y,
+                             game.factions.Find("Zombie"), [] { return 0; });
+        return Put(at, z);
+    }
+
+    Entity* Chicken(int x, int y, ChunkCoord at = {500, 500}) {
+        auto* c = new Entity(10, "Chicken", EntityKind::Chicken, Behaviour::Wander, false, 5, 1, x,
+                             y, game.factions.Find("Wildlife"), [] { return 0; });
+        c->items.push_back(game.itemRegistry.Make("MEAT"));
+        return Put(at, c);
+    }
+
+    void Wall(int x, int y, ChunkCoord at = {500, 500}) {
+        ChunkAt(at).tiles[x][y].Become(game.tileRegistry.tiles["TILE_STONE"]);
+    }
+};
+
+// --- spawning ---------------------------------------------------------------------------
+
+TEST_F(CreatureTest, SpawningFollowsTheDrawsInOrder) {
+    struct Case {
+        const char* what;
+        std::vector<int> draws;
+        bool removeTakers;
+        size_t count;
+        int32_t kind;
+        const char* name;
+        LocalPos position;
+        bool hostile;
+        int32_t behaviour;
+        const char* faction; // "" = none
+        std::vector<std::string> items;
+        size_t idleSounds;
+    };
+    // Per pass: count, x, y, v, then the creature's own draws (uid; a person's faction
+    // before it and its two later chances after it); the closing count stops the loop.
+    const std::vector<Case> cases = {
+        {"no pass when the first count is 0", {0}, false, 0, 0, "", {0, 0}, false, 0, "", {}, 0},
+        {"a zombie",
+         {1, 3, 4, 9, 77, 0},
+         false,
+         1,
+         EntityKind::Zombie,
+         "Zombie",
+         {3, 4},
+         true,
+         Behaviour::Hunter,
+         "Zombie",
+         {"OLD_CLOTH", "GUTS"},
+         2},
+        {"the last zombie value",
+         {1, 0, 29, 17, 77, 0},
+         false,
+         1,
+         EntityKind::Zombie,
+         "Zombie",
+         {0, 29},
+         true,
+         Behaviour::Hunter,
+         "Zombie",
+         {"OLD_CLOTH", "GUTS"},
+         2},
+        {"positions stay inside the chunk",
+         {4, 59, 31, 10, 77, 0},
+         false,
+         1,
+         EntityKind::Zombie,
+         "Zombie",
+         {29, 1},
+         true,
+         Behaviour::Hunter,
+         "Zombie",
+         {"OLD_CLOTH", "GUTS"},
+         2},
+        {"a Finder",
+         {1, 5, 6, 19, 77, 0},
+         false,
+         1,
+         EntityKind::Finder,
+         "Finder",
+         {5, 6},
+         false,
+         Behaviour::Calm,
+         "Takers",
+         {"CRYSTAL", "SCRAP", "GUTS"},
+         0},
+        {"a Finder without its faction",
+         {1, 5, 6, 19, 77, 0},
+         true,
+         1,
+         EntityKind::Finder,
+         "Finder",
+         {5, 6},
+         false,
+         Behaviour::Calm,
+         "",
+         {"CRYSTAL", "SCRAP", "GUTS"},
+         0},
+        {"a bandit",
+         {1, 7, 8, 18, 2, 77, 0, 0, 0},
+         false,
+         1,
+         EntityKind::Person,
+         "Human",
+         {7, 8},
+         true,
+         Behaviour::Hunter,
+         "Bandit",
+         {"BITS"},
+         0},
+        {"a wanderer",
+         {1, 7, 8, 18, 3, 77, 0, 0, 0},
+         false,
+         1,
+         EntityKind::Person,
+         "Human",
+         {7, 8},
+         false,
+         Behaviour::Calm,
+         "Human_W",
+         {"BITS"},
+         0},
+        {"two passes, then the count stops them",
+         {3, 1, 1, 9, 77, 3, 2, 2, 10, 77, 1},
+         false,
+         2,
+         EntityKind::Zombie,
+         "Zombie",
+         {1, 1},
+         true,
+         Behaviour::Hunter,
+         "Zombie",
+         {"OLD_CLOTH", "GUTS"},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.removeTakers) game.factions.table.erase("Takers");
+        Chunk chunk({500, 500});
+        ScriptedDraw draws({}, 0);
+        draws.values->assign(c.draws.begin(), c.draws.end());
+        world.draw = draws;
+        world.SpawnCreatures(chunk);
+        ASSERT_EQ(chunk.entities.size(), c.count);
+        if (c.count == 0) continue;
+        const Entity& e = *chunk.entities[0];
+        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_EQ(e.name, c.name);
+        EXPECT_EQ((LocalPos{e.x, e.y}), c.position);
+        EXPECT_EQ(e.hostile, c.hostile);
+        EXPECT_EQ(e.behaviour, c.behaviour);
+        EXPECT_EQ(e.uid, 77);
+        EXPECT_EQ(e.faction ? e.faction->name : "", c.faction);
+        std::vector<std::string> ids;
+        for (const Item& item : e.items) ids.push_back(item.id);
+        EXPECT_EQ(ids, c.items);
+        EXPECT_EQ(e.idleSounds.size(), c.idleSounds);
+        EXPECT_EQ(e.isPerson, c.kind == EntityKind::Person);
+        if (c.kind == EntityKind::Person) {
+            EXPECT_FLOAT_EQ(e.happy, c.hostile ? -5.0f : 0.0f);
+        }
+        EXPECT_EQ(chunk.entitiesByKind.at(c.kind), chunk.entities[0]);
+        if (c.removeTakers) game.factions.Add("Takers");
+    }
+}
+
+TEST_F(CreatureTest, WildlifeIsChosenByTheBiomeUnderIt) {
+    world.SetSeeds(11, 22, 33);
+    struct Expect {
+        int32_t kind;
+        const char* name;
+        std::vector<std::string> items;
+    };
+    const std::map<int32_t, Expect> byBiome = {
+        {3, {EntityKind::Frog, "Frog", {"LEATHER", "MEAT"}}},
+        {4, {EntityKind::Chicken, "Chicken", {"MEAT"}}},
+        {5, {EntityKind::Bull, "Bull", {"LEATHER", "BULL_HORN", "MEAT"}}},
+        {0, {EntityKind::Cat, "Cat", {"MEAT"}}},
+    };
+    // Find a cell of each biome class in the chunks around the start.
+    std::map<int32_t, std::pair<ChunkCoord, LocalPos>> found;
+    for (int cx = 480; cx < 520 && found.size() < 5; ++cx)
+        for (int x = 0; x < 30; x += 7)
+            for (int y = 0; y < 30; y += 7) {
+                const int32_t biome = world.BiomeAt({x, y}, {cx, cx});
+                found.emplace(biome, std::make_pair(ChunkCoord{cx, cx}, LocalPos{x, y}));
+            }
+    ASSERT_GE(found.size(), 2u);
+    for (const auto& [biome, where] : found) {
+        SCOPED_TRACE(biome);
+        Chunk chunk(where.first);
+        world.draw = ScriptedDraw({1, where.second.first, where.second.second, 0, 5, 0}, 0);
+        world.SpawnCreatures(chunk);
+        ASSERT_EQ(chunk.entities.size(), 1u);
+        const Entity& e = *chunk.entities[0];
+        const auto expect = byBiome.find(biome);
+        const Expect other{EntityKind::Chicken, "Chicken", {"MEAT"}};
+        const Expect& want = expect == byBiome.end() ? other : expect->second;
+        EXPECT_EQ(e.kind, want.kind);
+        EXPECT_EQ(e.name, want.name);
+        std::vector<std::string> ids;
+        for (const Item& item : e.items) ids.push_back(item.id);
+        EXPECT_EQ(ids, want.items);
+        EXPECT_FALSE(e.hostile);
+        EXPECT_EQ(e.faction->name, "Wildlife");
+    }
+}
+
+TEST_F(CreatureTest, OnlyTheFirstOfAKindIsInTheByKindMap) {
+    Entity* first = Zombie(1, 1);
+    Zombie(2, 2);
+    Chunk& chunk = ChunkAt({500, 500});
+    EXPECT_EQ(chunk.entities.size(), 2u);
+    EXPECT_EQ(chunk.entitiesByKind.at(EntityKind::Zombie), first);
+}
+
+// --- the creature turn -------------------------------------------------------------------
+
+TEST_F(CreatureTest, AWandererOverAnEdgeIsHandedOnAndNobodyIsSkippedOrRepeated) {
+    struct Case {
+        const char* what;
+        LocalPos from;
+        int w;
+        ChunkCoord lands;
+        LocalPos at;
+    };
+    const std::vector<Case> cases = {
+        {"over the top", {0, 5}, 1, {499, 500}, {29, 5}},
+        {"over the bottom", {29, 5}, 0, {501, 500}, {0, 5}},
+        {"over the right", {5, 29}, 2, {500, 501}, {5, 0}},
+        {"over the left", {5, 0}, 3, {500, 499}, {5, 29}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& [at, chunk] : world.groundChunks) {
+            for (Entity* e : chunk->entities) delete e;
+            chunk->entities.clear();
+            chunk->entitiesByKind.clear();
+            for (auto& row : chunk->tiles)
+                for (Tile& t : row) t.entity = nullptr;
+        }
+        Entity* leaver = Chicken(c.from.first, c.from.second);
+        Entity* second = Chicken(10, 10);
+        Entity* third = Chicken(20, 20);
+        // Each acts (0), draws its direction and a footstep sound; the two stayers walk
+        // down (0). Any draw after these (9) means no action.
+        world.draw = ScriptedDraw({0, c.w, 0, 0, 0, 0, 0, 0, 0}, 9);
+        world.TickChunkEntities(ChunkAt({500, 500}));
+
+        Chunk& target = ChunkAt(c.lands);
+        ASSERT_EQ(std::count(target.entities.begin(), target.entities.end(), leaver), 1);
+        EXPECT_EQ((LocalPos{leaver->x, leaver->y}), c.at);
+        EXPECT_EQ(target.tiles[c.at.first][c.at.second].entity, leaver);
+        Chunk& home = ChunkAt({500, 500});
+        ASSERT_EQ(home.entities.size(), 2u);
+        EXPECT_EQ(home.entities[0], second);
+        EXPECT_EQ(second->listIndex, 0);
+        EXPECT_EQ(third->listIndex, 1);
+        EXPECT_EQ(home.entitiesByKind.at(EntityKind::Chicken), second);
+        // Both stayers acted exactly once: one row down each.
+        EXPECT_EQ((LocalPos{second->x, second->y}), (LocalPos{11, 10}));
+        EXPECT_EQ((LocalPos{third->x, third->y}), (LocalPos{21, 20}));
+        EXPECT_EQ(home.tiles[11][10].entity, second);
+        EXPECT_EQ(home.tiles[c.from.first][c.from.second].entity, nullptr);
+    }
+}
+
+TEST_F(CreatureTest, ACreatureStopsAtAnEdgeWithNoChunkBeyond) {
+    world.groundChunks.erase({499, 500});
+    Entity* chicken = Chicken(0, 5);
+    world.draw = ScriptedDraw({0, 1, 0}, 9); // act, walk up
+    world.TickChunkEntities(ChunkAt({500, 500}));
+    EXPECT_EQ((LocalPos{chicken->x, chicken->y}), (LocalPos{0, 5}));
+    EXPECT_EQ(ChunkAt({500, 500}).entities.size(), 1u);
+
+    // Handed over an edge whose neighbour is missing, or lies outside the block
+    // around the player, it stays at the edge.
+    chicken->x = -1;
+    EXPECT_FALSE(world.TransferEntity(*chicken, ChunkAt({500, 500})));
+    EXPECT_EQ(chicken->x, 0);
+    Entity* far = Chicken(5, 29, {500, 501});
+    far->y = 30;
+    EXPECT_FALSE(world.TransferEntity(*far, ChunkAt({500, 501})));
+    EXPECT_EQ(far->y, 29);
+}
+
+TEST_F(CreatureTest, AHostileZombieNextToThePlayerStrikesOncePerTick) {
+    Player& player = game.player;
+    Zombie(15, 16);
+    Chunk& here = ChunkAt({500, 500});
+    world.draw = [] { return 5; }; // no chance action: it strikes without acting
+    world.TickChunkEntities(here);
+    EXPECT_FLOAT_EQ(player.health, 92.0f);
+    EXPECT_EQ(player.bleeding, 1);
+    EXPECT_EQ(player.coveredIn, LiquidKind::Blood);
+    EXPECT_EQ(game.actionLog.lines.back(), "Zombie hits you for 8 damage!");
+    EXPECT_NE(std::find(played.begin(), played.end(), "dat/sounds/human damaged.mp3"),
+              played.end());
+    world.TickChunkEntities(here);
+    EXPECT_FLOAT_EQ(player.health, 84.0f);
+    EXPECT_EQ(player.bleeding, 2);
+}
+
+TEST_F(CreatureTest, OnlyAnOrthogonalNeighbourStrikesAndGodModeKeepsHealth) {
+    struct Case {
+        const char* what;
+        LocalPos zombie;
+        int32_t mode;
+        float health;
+        int32_t bleeding;
+    };
+    const std::vector<Case> cases = {
+        {"beside", {15, 14}, ImmortalityMode::Off, 92.0f, 1},
+        {"above", {14, 15}, ImmortalityMode::Off, 92.0f, 1},
+        {"diagonal", {14, 14}, ImmortalityMode::Off, 100.0f, 0},
+        {"two tiles away", {15, 17}, ImmortalityMode::Off, 100.0f, 0},
+        {"two tiles diagonally", {13, 13}, ImmortalityMode::Off, 100.0f, 0},
+        {"god mode", {15, 14}, ImmortalityMode::God, 100.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.player.Reset();
+        game.player.x_pos = 15;
+        game.player.y_pos = 15;
+        game.player.immortalityMode = c.mode;
+        Entity zombie(15, "Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 7, 8,
+                      c.zombie.first, c.zombie.second, nullptr);
+        entityAttacksPlayer(world, zombie);
+        EXPECT_FLOAT_EQ(game.player.health, c.health);
+        EXPECT_EQ(game.player.bleeding, c.bleeding);
+    }
+}
+
+TEST_F(CreatureTest, BuddhaModeKeepsTheLastPointOfHealth) {
+    game.player.immortalityMode = ImmortalityMode::Buddha;
+    game.player.health = 5.0f;
+    Entity zombie(15, "Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 7, 8, 15, 16, nullptr);
+    entityAttacksPlayer(world, zombie);
+    EXPECT_FLOAT_EQ(game.player.health, 1.0f);
+}
+
+TEST_F(CreatureTest, AZombieSeesFartherAtNight) {
+    // Ten columns away along a clear row: out of sight by day (7), in sight at night (14).
+    game.player.x_pos = 0;
+    game.player.y_pos = 14;
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        world.timeOfDay = night ? 100 : kDay;
+        Entity* zombie = Zombie(0, 4);
+        world.draw = ScriptedDraw({5}, 9);
+        zombie->Act(world, ChunkAt({500, 500}));
+        EXPECT_EQ(zombie->detectRange, night ? 14 : 7);
+        EXPECT_EQ(zombie->chasingPlayer, night);
+        EXPECT_EQ(zombie->hostile, night); // with nobody in sight it calms down
+        ChunkAt({500, 500}).entities.clear();
+        ChunkAt({500, 500}).entitiesByKind.clear();
+        delete zombie;
+    }
+}
+
+TEST_F(CreatureTest, AHunterFollowsTheShortestPathAroundAWall) {
+    for (int x = 0; x < 29; ++x) Wall(x, 12);
+    game.player.x_pos = 10;
+    game.player.y_pos = 14;
+    Entity* zombie = Zombie(10, 10);
+    zombie->chasingPlayer = true;
+    zombie->sightRange = 30;
+    // The wall hides the player: the zombie sees nothing and wanders (w = 8 stays).
+    world.draw = ScriptedDraw({8}, 9);
+    zombie->Act(world, ChunkAt({500, 500}));
+    EXPECT_FALSE(zombie->chasingPlayer);
+    // In sight through the gap at the bottom, it takes the first step of the shortest
+    // way through it: diagonally down, not along the wall.
+    game.player.x_pos = 29;
+    game.player.y_pos = 14;
+    zombie->x = 28;
+    zombie->y = 10;
+    world.draw = ScriptedDraw({5, 5, 0}, 9);
+    zombie->Act(world, ChunkAt({500, 500}));
+    EXPECT_TRUE(zombie->chasingPlayer);
+    EXPECT_EQ((LocalPos{zombie->x, zombie->y}), (LocalPos{29, 11}));
+}
+
+TEST_F(CreatureTest, EnemyFactionsFightAndTheSameFactionIgnoresEachOther) {
+    game.factions.Find("Zombie")->enemies.insert("Wildlife");
+    game.player.x_pos = 0;
+    game.player.y_pos = 0;
+    Entity* zombie = Zombie(20, 20);
+    zombie->behaviour = Behaviour::Calm;
+    Entity* chicken = Chicken(20, 21);
+    world.draw = ScriptedDraw({9, 0}, 9); // w = 9: stays after the blow
+    zombie->Act(world, ChunkAt({500, 500}));
+    EXPECT_FLOAT_EQ(chicken->health, 2.0f);
+    EXPECT_EQ(zombie->fightTarget, chicken);
+    EXPECT_EQ(game.actionLog.lines.back(), "Chicken takes 8 damage.");
+    zombie->Act(world, ChunkAt({500, 500}));
+    EXPECT_FALSE(chicken->Alive());
+    EXPECT_EQ(zombie->fightTarget, nullptr);
+    EXPECT_FALSE(zombie->hostile);
+    EXPECT_EQ(game.actionLog.lines.back(), "Chicken dies.");
+
+    Entity* other = Zombie(20, 19);
+    other->behaviour = Behaviour::Calm;
+    Entity* third = Zombie(21, 19);
+    world.draw = ScriptedDraw({9}, 9);
+    other->Act(world, ChunkAt({500, 500}));
+    EXPECT_FLOAT_EQ(third->health, 15.0f);
+    EXPECT_EQ(other->fightTarget, nullptr);
+}
+
+TEST_F(CreatureTest, TheTileStepSettlesCoveringsTrapsAndWater) {
+    Chunk& here = ChunkAt({500, 500});
+    // A chicken walking down onto a bear trap.
+    Entity* trapped = Chicken(5, 5);
+    here.tiles[6][5].itemName = "BEAR_TRAP";
+    here.tiles[6][5].hasItem = true;
+    world.draw = ScriptedDraw({0, 0}, 0);
+    trapped->Act(world, here);
+    EXPECT_EQ((LocalPos{trapped->x, trapped->y}), (LocalPos{6, 5}));
+    EXPECT_FLOAT_EQ(trapped->health, -25.0f);
+    EXPECT_EQ(here.tiles[6][5].itemName, "BEAR_TRAP_C");
+    EXPECT_NE(std::find(played.begin(), played.end(), "dat/sounds/bear_trap.mp3"), played.end());
+
+    // A chicken standing in water drifts one row up and gets wet.
+    Entity* swimmer = Chicken(10, 20);
+    here.tiles[10][20].SetLiquid(LiquidKind::Water, true);
+    here.tiles[9][20].SetLiquid(LiquidKind::Water, true);
+    world.draw = ScriptedDraw({0, 0}, 0);
+    swimmer->Act(world, here);
+    EXPECT_EQ((LocalPos{swimmer->x, swimmer->y}), (LocalPos{9, 20}));
+    EXPECT_EQ(swimmer->coveredIn, LiquidKind::Water);
+    EXPECT_EQ(swimmer->coverTicks, 10 + 0 - 1);
+
+    // A bloody chicken leaves its covering on the dry tile it walks onto.
+    Entity* bloody = Chicken(20, 5);
+    bloody->coveredIn = LiquidKind::Blood;
+    bloody->coverTicks = 5;
+    world.draw = ScriptedDraw({2, 0}, 0); // w = 2: one column right
+    bloody->Act(world, here);
+    EXPECT_EQ(here.tiles[20][6].liquid, LiquidKind::Blood);
+    EXPECT_EQ(bloody->coverTicks, 4);
+
+    // A step into a wall or onto the player is taken back.
+    Entity* blocked = Chicken(20, 14);
+    Wall(21, 14);
+    world.draw = ScriptedDraw({0}, 0); // w = 0: down, into the wall
+    blocked->Act(world, here);
+    EXPECT_EQ((LocalPos{blocked->x, blocked->y}), (LocalPos{20, 14}));
+    Entity* bumper = Chicken(14, 14);
+    world.draw = ScriptedDraw({4}, 0); // w = 4: down-right onto the player at (15, 15)
+    bumper->Act(world, here);
+    EXPECT_EQ((LocalPos{bumper->x, bumper->y}), (LocalPos{14, 14}));
+}
+
+// --- the player's blows ------------------------------------------------------------------
+
+TEST_F(CreatureTest, ThePlayerKillsAChickenAndTheCorpseKeepsItsItems) {
+    Entity* chicken = Chicken(15, 16);
+    ChunkAt({500, 500}).SeatEntities();
+    world.draw = [] { return 4; }; // no splash
+    PlayerAttacksEntity(world, *chicken, 10);
+    EXPECT_FALSE(EntityIsAlive(*chicken));
+    EXPECT_EQ(game.actionLog.lines.back(), "Chicken dies.");
+    EXPECT_EQ(ChunkAt({500, 500}).tiles[15][16].liquid, LiquidKind::Blood);
+    ASSERT_EQ(chicken->items.size(), 1u);
+    EXPECT_EQ(chicken->items[0].id, "MEAT");
+    EXPECT_NE(std::find(played.begin(), played.end(), "dat/sounds/hit_alive.mp3"), played.end());
+
+    // A dead creature no longer acts or strikes.
+    world.TickChunkEntities(ChunkAt({500, 500}));
+    EXPECT_EQ((LocalPos{chicken->x, chicken->y}), (LocalPos{15, 16}));
+    // Walking into the corpse pushes it one tile.
+    PushEntity(world, *chicken, ChunkAt({500, 500}).tiles[15][16], 0, 1);
+    EXPECT_EQ((LocalPos{chicken->x, chicken->y}), (LocalPos{15, 17}));
+    EXPECT_EQ(ChunkAt({500, 500}).tiles[15][17].entity, chicken);
+    EXPECT_EQ(ChunkAt({500, 500}).tiles[15][16].entity, nullptr);
+}
+
+TEST_F(CreatureTest, BloodSplashesOnANeighbourInsideTheChunkOnly) {
+    struct Case {
+        int draw;
+        LocalPos at;
+        LocalPos splash; // (-1, -1): none
+    };
+    const std::vector<Case> cases = {
+        {0, {10, 10}, {11, 10}}, {1, {10, 10}, {10, 11}}, {2, {10, 10}, {9, 10}},
+        {3, {10, 10}, {10, 9}},  {5, {10, 10}, {-1, -1}}, {0, {29, 10}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        auto chunk = PutGrassChunk({500, 500});
+        Entity target(30, "Bull", EntityKind::Bull, Behaviour::Hunter, false, 5, 15, c.at.first,
+                      c.at.second, nullptr);
+        world.draw = ScriptedDraw({c.draw}, 0);
+        world.StrikeEntity(target, 5, game.actionLog, *chunk);
+        EXPECT_EQ(game.actionLog.lines.back(), "Bull takes 5 damage.");
+        int bloody = 0;
+        for (int x = 0; x < 30; ++x)
+            for (int y = 0; y < 30; ++y)
+                if (chunk->tiles[x][y].liquid == LiquidKind::Blood) ++bloody;
+        EXPECT_EQ(chunk->tiles[c.at.first][c.at.second].liquid, LiquidKind::Blood);
+        if (c.splash.first < 0) {
+            EXPECT_EQ(bloody, 1);
+        } else {
+            EXPECT_EQ(bloody, 2);
+            EXPECT_EQ(chunk->tiles[c.splash.first][c.splash.second].liquid, LiquidKind::Blood);
+        }
+    }
+}
+
+TEST_F(CreatureTest, AStruckCalmCreatureHuntsAndAPersonRemembers) {
+    Entity* person = world.CreatePerson({15, 16}, Behaviour::Calm, "Human_W", false);
+    Put({500, 500}, person);
+    Entity* friendly = Chicken(3, 3);
+    person->relations[EntityKind::Chicken] = Relation{2.0f, 0.0f, 2.0f};
+    friendly->isPerson = true;
+    world.draw = [] { return 4; };
+    PlayerAttacksEntity(world, *person, 5);
+    EXPECT_EQ(person->behaviour, Behaviour::Hunter);
+    EXPECT_TRUE(person->hostile);
+    EXPECT_FLOAT_EQ(person->happy, -1.0f);
+    ASSERT_EQ(person->memories.size(), 1u);
+    EXPECT_EQ(person->memories[0].type, MemoryType::Attacked);
+    EXPECT_TRUE(person->memories[0].permanent);
+    EXPECT_FLOAT_EQ(friendly->happy, -3.0f);
+    ASSERT_EQ(friendly->memories.size(), 1u);
+    EXPECT_EQ(friendly->memories[0].text, "attack my friend");
+    // Its mood calms it again at its next action while happy is -2.5 or more.
+    world.draw = ScriptedDraw({9}, 9);
+    person->Act(world, ChunkAt({500, 500}));
+    EXPECT_EQ(person->behaviour, Behaviour::Calm);
+}
+
+// --- creature files -------------------------------------------------------------------------
+
+TEST_F(CreatureTest, CreaturesComeBackWithTheirChunk) {
+    Chunk& chunk = ChunkAt({500, 500});
+    Entity* zombie = Zombie(4, 5);
+    zombie->coveredIn = LiquidKind::Blood;
+    zombie->coverTicks = 12;
+    zombie->chasingPlayer = true;
+    Entity* corpse = Chicken(20, 21);
+    corpse->health = -3.0f;
+    corpse->name = "Chicken \"the] brave\"";
+    ASSERT_TRUE(chunk.WriteFiles("test"));
+
+    // Reading draws nothing for these creatures and adds no new population: a draw of
+    // 4 would spawn one at once.
+    world.groundChunks.erase({500, 500});
+    world.draw = [] { return 4; };
+    world.ReadChunk({500, 500}, world.ChunkPath({500, 500}));
+    Chunk& back = ChunkAt({500, 500});
+    ASSERT_EQ(back.entities.size(), 2u);
+    const Entity& z = *back.entities[0];
+    EXPECT_EQ(z.kind, EntityKind::Zombie);
+    EXPECT_EQ(z.name, "Zombie");
+    EXPECT_EQ((LocalPos{z.x, z.y}), (LocalPos{4, 5}));
+    EXPECT_FLOAT_EQ(z.health, 15.0f);
+    EXPECT_TRUE(z.hostile);
+    EXPECT_EQ(z.sightRange, 7);
+    EXPECT_EQ(z.damage, 8);
+    EXPECT_EQ(z.behaviour, Behaviour::Hunter);
+    EXPECT_EQ(z.coveredIn, LiquidKind::Blood);
+    EXPECT_EQ(z.coverTicks, 12);
+    EXPECT_TRUE(z.chasingPlayer);
+    EXPECT_EQ(z.faction, game.factions.Find("Zombie"));
+    EXPECT_EQ(z.uid, zombie->uid);
+    const Entity& c = *back.entities[1];
+    EXPECT_EQ(c.kind, EntityKind::Chicken);
+    EXPECT_FALSE(c.Alive());
+    EXPECT_EQ((LocalPos{c.x, c.y}), (LocalPos{20, 21}));
+    EXPECT_EQ(c.name, "Chicken 'the) brave'");
+    ASSERT_EQ(c.items.size(), 1u);
+    EXPECT_EQ(c.items[0].id, "MEAT");
+    EXPECT_EQ(back.entitiesByKind.at(EntityKind::Chicken), back.entities[1]);
+    EXPECT_EQ(back.tiles[4][5].entity, back.entities[0]);
+    EXPECT_EQ(back.tiles[20][21].entity, back.entities[1]);
+
+    // A chunk saved with no creatures comes back empty, without a new population.
+    Chunk& empty = ChunkAt({501, 501});
+    ASSERT_TRUE(empty.WriteFiles("test"));
+    world.groundChunks.erase({501, 501});
+    world.ReadChunk({501, 501}, world.ChunkPath({501, 501}));
+    EXPECT_TRUE(ChunkAt({501, 501}).entities.empty());
+}
+
+TEST_F(CreatureTest, ADamagedCreatureFileIsReportedAndSkipped) {
+    const std::string path = ChunkCreatureFilePath("test", {500, 500});
+    WriteTextFile(path, "NAMES {\n names : [abc, 7_0, 8_1, 9_2, end];\n}\n"
+                        "7_0 {\n health : 10;\n behaviour : 0;\n damage : 1;\n kind : 2;\n"
+                        " x : 300;\n y : -4;\n}\n"
+                        "9_2 {\n health : 12;\n kind : 1;\n x : 3;\n y : 4;\n"
+                        " items : [MEAT];\n sightRange : 2147483647;\n coveredIn : 99;\n}\n");
+    const CreatureFileContents file = ReadCreatureFileAt(path);
+    EXPECT_TRUE(file.opened);
+    ASSERT_EQ(file.creatures.size(), 2u);
+    EXPECT_EQ(file.problems.size(), 3u); // "abc", 7_0 outside, 8_1 missing
+    EXPECT_FALSE(file.creatures[0].hasPosition);
+    EXPECT_EQ(file.creatures[1].position, (LocalPos{3, 4}));
+    EXPECT_LE(file.creatures[1].sightRange, 100);
+    EXPECT_EQ(file.creatures[1].coveredIn, LiquidKind::Nothing);
+
+    // Through the chunk reader: the good creatures join, drawn inside the chunk.
+    ASSERT_TRUE(ChunkAt({500, 500}).WriteFiles("test"));
+    WriteTextFile(path, "NAMES {\n names : [abc, 7_0, 9_2, end];\n}\n"
+                        "7_0 {\n health : 10;\n x : 300;\n y : 2;\n}\n"
+                        "9_2 {\n health : 12;\n kind : 1;\n x : 3;\n y : 4;\n}\n");
+    world.groundChunks.erase({500, 500});
+    world.ReadChunk({500, 500}, world.ChunkPath({500, 500}));
+    Chunk& back = ChunkAt({500, 500});
+    ASSERT_EQ(back.entities.size(), 2u);
+    for (const Entity* e : back.entities) EXPECT_TRUE(InsideChunk(e->x, e->y));
+
+    // Bytes that are no EID text at all read as nothing.
+    WriteTextFile(path, std::string("\0\xff{{;;]]\"", 10));
+    EXPECT_TRUE(ReadCreatureFileAt(path).creatures.empty());
+}
+
+} // namespace
