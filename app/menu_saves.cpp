@@ -70,6 +70,7 @@ bool Quarrow::CreateSave(const std::string& name) {
     game.crafting.savedRecipes.clear();
     game.player.Reset();
     StartGame(-1, -1, -1);
+    CreateFactionsAndPeople(game);
     const LocalPos start = game.world.BuildShelter();
     game.player.x_pos = start.first;
     game.player.y_pos = start.second;

@@ -186,6 +186,7 @@ void Quarrow::DirectionKey(int direction) {
             const auto found = game.itemRegistry.items.find(selection.tile->itemName);
             if (found != game.itemRegistry.items.end()) selection.item = &found->second;
         }
+        peoplePanel.Selected(game, selection.tile);
         interactMode = false;
         return;
     }

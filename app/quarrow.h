@@ -11,6 +11,7 @@
 #include "settings.h"
 #include "tembrix/core/app.h"
 #include "tembrix/objects/scene.h"
+#include "people_panel.h"
 #include "ui_state.h"
 
 // The game's application: owns the game object and the interface state, chooses the
@@ -40,6 +41,7 @@ class Quarrow : public App {
     // --- interface state -------------------------------------------------------------------
     UiState uiState;
     Selection selection;
+    PeoplePanel peoplePanel; // the people part of "Selected Block"
     bool interactMode = false;
     bool isDead = false;
     // The console of the game screen: input line, output and history.

@@ -150,9 +150,12 @@ void Quarrow::DrawSelectedBlock() {
             ImGui::Text("Health : %.0f", static_cast<double>(look.health));
         else
             ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "Dead");
+        peoplePanel.DrawIdentity(game, *tile.entity, uiState);
         if (!look.alive) {
             if (std::vector<Item>* carried = CarriedItems(*tile.entity))
                 DrawItemList("Corpse", *carried, nullptr);
+        } else {
+            peoplePanel.DrawDialogue(game, *tile.entity, uiState);
         }
         ImGui::TextColored(ImVec4(0.0f, 1.0f, 0.5f, 1.0f), "---------------------");
     } else if (tile.items) {

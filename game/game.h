@@ -13,6 +13,7 @@
 #include "items/item_registry.h"
 #include "items/tile_registry.h"
 #include "map/world.h"
+#include "people/world_people.h"
 #include "player/movement.h"
 #include "player/player.h"
 #include "player/sound_out.h"
@@ -45,6 +46,8 @@ class Game {
 
     // The world the game is played in: chunks, clock, weather and light.
     World world;
+    // The world's generated factions, notable people and the player's kills.
+    WorldPeople people;
 
     // Music the world clock plays by day and by night.
     std::string dayMusicPath = "dat/sounds/";

@@ -11,6 +11,7 @@
 #include "entities/pathfinding.h"
 #include "game.h"
 #include "map/world.h"
+#include "people/tasks.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ class Action {
         case Behaviour::Wander: Wander(w); break;
         case Behaviour::Calm: Engage(w); break;
         case Behaviour::Hunter: Hunt(w); break;
-        // Following the player (5) and working through tasks (6) belong to people and
-        // stand still here, as every other code does.
+        case Behaviour::Follow: Follow(); break;
+        case Behaviour::Work: WorkThroughTasks(world, chunk, e); break;
         default: break;
         }
         Finish();
@@ -119,11 +120,12 @@ class Action {
             }
             ++i;
         }
-        // An angry person that is not too afraid hunts; one that has calmed down (or
-        // was following) is calm again.
+        // An angry person that is not too afraid hunts; one that has calmed down is
+        // calm again. Following goes on until the player ends it or anger does.
         if (e.happy < -3.0f && e.fear <= 5.0f)
             e.behaviour = Behaviour::Hunter;
-        else if (e.behaviour != Behaviour::Work && e.happy >= -2.5f)
+        else if (e.behaviour != Behaviour::Work && e.behaviour != Behaviour::Follow &&
+                 e.happy >= -2.5f)
             e.behaviour = Behaviour::Calm;
     }
 
@@ -152,6 +154,19 @@ class Action {
                 toNearest = std::move(line);
             }
         }
+    }
+
+    // A follower keeps a step behind the player, over chunk edges too (the step out of
+    // the chunk is handed on by the tick).
+    // A wall in the way is walked around inside the player's chunk.
+    void Follow() {
+        if (!IsBlocked(toPlayer)) {
+            if (toPlayer.size() >= 3) MoveTo(toPlayer[1]);
+            return;
+        }
+        if (!playersChunk) return;
+        const Path around = FindPath(chunk, {e.x, e.y}, playerAt);
+        if (around.size() >= 3) MoveTo(around[1]);
     }
 
     void Hunt(int32_t w) {
@@ -289,7 +304,9 @@ void World::TickChunkEntities(Chunk& chunk) {
         Entity& entity = *chunk.entities[i];
         if (!entity.Alive()) continue;
         if (entity.hostile && playersChunk) entityAttacksPlayer(*this, entity);
-        if (D(10) < 3 || entity.fightTarget || entity.chasingPlayer) {
+        // Followers keep up with the player, so they act every tick.
+        if (D(10) < 3 || entity.fightTarget || entity.chasingPlayer ||
+            entity.behaviour == Behaviour::Follow) {
             entity.Act(*this, chunk);
             if (TransferEntity(entity, chunk)) --i;
         }

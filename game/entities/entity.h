@@ -124,6 +124,7 @@ struct Entity {
     std::string tradeGives = "nthng"; // item id it offers
     int32_t questType = 1;            // 0 find an item, 1 kill a creature
     std::string questTarget = "nthng";   // item id or creature name; "nthng" = no quest
+    int32_t questKills = 0; // the player's kills of the quest's creature when it was given
     std::vector<std::string> idleSounds; // sound files played now and then near the player
     Entity* fightTarget = nullptr;       // not owned: the creature it is fighting
     std::vector<Item> items;             // what it carries; left on its corpse

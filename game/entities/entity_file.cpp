@@ -8,6 +8,7 @@
 #include "entities/entity.h"
 #include "entities/faction.h"
 #include "game.h"
+#include "people/person_file.h"
 #include "tembrix/core/files.h"
 #include "tembrix/objects/tokenizer.h"
 
@@ -69,6 +70,7 @@ std::string CreatureFileText(const std::vector<Entity*>& creatures) {
         std::vector<std::string> sounds;
         for (const std::string& sound : e.idleSounds) sounds.push_back(Safe(sound, true));
         Eid::AddList(data, section, "idleSounds", sounds);
+        if (e.isPerson) AddPersonDetails(data, section, e);
     }
     entries.push_back(kClosingEntry);
     Eid::AddList(data, "NAMES", "names", entries);
@@ -153,6 +155,7 @@ CreatureFileContents ReadCreatureFileAt(const std::string& path) {
                 if (!std::isfinite(*feeling)) *feeling = 0.0f;
             c.items = Eid::GetList(doc, "items");
             c.idleSounds = Eid::GetList(doc, "idleSounds");
+            if (c.isPerson) c.person = ReadPersonDetails(doc);
             for (auto* list : {&c.items, &c.idleSounds})
                 if (list->size() > kMaxCarriedPerCreature) {
                     contents.problems.push_back("'" + entry +
@@ -189,6 +192,7 @@ void World::AddSavedCreature(Chunk& chunk, const SavedCreature& saved) {
             creature->items.push_back(item);
         }
         creature->idleSounds = saved.idleSounds;
+        if (creature->isPerson) ApplyPersonDetails(*creature, saved.person);
         chunk.AddEntity(creature);
     } else {
         // A creature listed without its kind joins the list only, as such files always did.

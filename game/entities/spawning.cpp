@@ -12,6 +12,9 @@
 #include "entities/faction.h"
 #include "game.h"
 #include "map/world.h"
+#include "people/person_file.h"
+#include "people/quests.h"
+#include "people/trade.h"
 
 namespace {
 
@@ -103,14 +106,14 @@ Entity* World::CreatePerson(LocalPos position, int32_t behaviour, const std::str
         person->happy = -5.0f;
     }
     person->isPerson = true;
-    // One time in six a stored person of this save may come back instead; the draw is
-    // made whether or not it is allowed.
-    const bool bringBack = D(6) == 2 && reuse;
-    (void)bringBack;
+    // One time in six a stored person of this save may come back instead.
+    const bool broughtBack = D(6) == 2 && reuse && BringBackStoredPerson(*this, *person);
     Carry(game, *person, {"BITS"});
     // One time in three the person offers a trade.
-    const bool offersTrade = D(3) == 1;
-    (void)offersTrade;
+    if (D(3) == 1) SetTradeOffer(*person, draw);
+    // About one in four new people asks the player for help (a stored person keeps its
+    // own quest, or none once the player has helped).
+    if (game && !broughtBack) MaybeGiveQuest(*person, game->people, QuestDraw(person->uid));
     return person;
 }
 

@@ -51,6 +51,9 @@ struct PersonRecord {
     float trust = 0.0f;
     std::vector<std::string> memories; // three entries per memory: subject, type, text
     std::string name;                  // display name
+    int32_t questType = 1;             // the quest keys that older files lack
+    std::string questTarget = "nthng";
+    int32_t questKills = 0;
 };
 
 struct Chunk {
@@ -104,6 +107,7 @@ std::string ChunkCreatureFilePath(const std::string& saveName, ChunkCoord coordi
 // "dat/saves/" + save + "/entities/".
 std::string EntitiesFolder(const std::string& saveName);
 
-// Writes one person file ("entities/" + uid + ".eid") and adds the name to
-// "entities/names.eid". Serialised with every other writer of those files.
+// Writes one person file ("entities/" + uid + ".eid") per person and adds the uid
+// (the name of the file) to "entities/names.eid", which is always written. Serialised
+// with every other writer of those files, so no worker loses another's entry.
 bool SavePeople(const std::string& saveName, const std::vector<PersonRecord>& people);

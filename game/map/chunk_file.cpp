@@ -16,6 +16,7 @@
 #include "items/item_registry.h"
 #include "items/tile_registry.h"
 #include "map/world.h"
+#include "people/person_file.h"
 #include "tembrix/core/files.h"
 #include "tembrix/core/log.h"
 #include "tembrix/objects/tokenizer.h"
@@ -294,8 +295,7 @@ void TileFromRecord(Tile& cell, const TileRecord& record, const Tile& definition
 }
 
 bool Chunk::WriteFiles(const std::string& saveName) const {
-    const std::vector<PersonRecord> people = PeopleToSave();
-    if (!people.empty()) SavePeople(saveName, people);
+    SavePeople(saveName, PeopleToSave());
     if (!WriteCreatureFile(saveName, *this))
         LOG("Could not write the creature file of chunk " + ChunkFileStem(coordinate), kLogRed);
 
@@ -329,24 +329,9 @@ bool SavePeople(const std::string& saveName, const std::vector<PersonRecord>& pe
     bool ok = true;
     for (const PersonRecord& p : people) {
         const std::string section = std::to_string(p.uid);
-        EidData data;
-        Eid::AddFloat(data, section, "health", p.health);
-        Eid::AddInt(data, section, "behaviour", p.behaviour);
-        Eid::AddString(data, section, "faction", EidSafe(p.faction, false));
-        Eid::AddInt(data, section, "damage", p.damage);
-        Eid::AddInt(data, section, "isLeader", p.isLeader ? 1 : 0);
-        Eid::AddFloat(data, section, "happy", p.happy);
-        Eid::AddFloat(data, section, "fear", p.fear);
-        Eid::AddFloat(data, section, "trust", p.trust);
-        std::vector<std::string> memories;
-        for (const std::string& m : p.memories) memories.push_back(EidSafe(m, true));
-        Eid::AddList(data, section, "memories", memories);
-        Eid::AddString(data, section, "entName", EidSafe(p.name, false));
-        ok = Eid::WriteFile(folder + section + ".eid", data, true) && ok;
-
-        // Names come back from the list as written, without the escapes.
-        const std::string listed = EidSafe(p.name, true, false);
-        if (std::find(names.begin(), names.end(), listed) == names.end()) names.push_back(listed);
+        ok = Eid::WriteFile(folder + section + ".eid", PersonFileData(p), true) && ok;
+        // The list names the files, so a stored person can be found again.
+        if (std::find(names.begin(), names.end(), section) == names.end()) names.push_back(section);
     }
 
     std::vector<std::string> written;

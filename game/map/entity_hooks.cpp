@@ -1,10 +1,11 @@
 // Where chunks and the world meet creatures: a chunk owns the creatures in its entity
 // list, keeps the first of each kind in its by-kind map and points the tiles under
-// them back at them. The people hooks below are still placeholders.
+// them back at them, and picks the people whose person files are written with it.
 
 #include "entities/entity.h"
 #include "map/chunk.h"
 #include "map/world.h"
+#include "people/person_file.h"
 
 Chunk::~Chunk() {
     for (Entity* entity : entities) delete entity;
@@ -23,16 +24,12 @@ void Chunk::SeatEntities() {
 }
 
 std::vector<PersonRecord> Chunk::PeopleToSave() const {
-    // Placeholder: no people to save yet.
-    return {};
-}
-
-void World::IntroduceCampers(Entity& first, Entity& second) {
-    (void)first;
-    (void)second;
-}
-
-void World::GiveFarmerTasks(Entity& farmer, const std::vector<LocalPos>& field) {
-    (void)farmer;
-    (void)field;
+    // Leaders always; anyone else once named and with feelings about the player.
+    std::vector<PersonRecord> people;
+    for (const Entity* e : entities) {
+        if (!e->isPerson && !e->isLeader) continue;
+        if (e->isLeader || (e->trust + e->fear + e->happy != 0.0f && e->name != "Human"))
+            people.push_back(RecordOf(*e));
+    }
+    return people;
 }

@@ -15,6 +15,7 @@
 #include "map/chunk.h"
 #include "map/map_clock.h"
 #include "noise/noise.h"
+#include "people/person_file.h"
 #include "random.h"
 
 struct ActionLog;
@@ -60,6 +61,7 @@ struct SavedCreature {
     float happy = 0.0f;
     std::vector<std::string> items; // item ids it carries
     std::vector<std::string> idleSounds;
+    PersonDetails person; // a person's line, trade, quest, memories, relations and tasks
 };
 
 class World {

@@ -8,6 +8,7 @@
 #include "game.h"
 #include "items/tile.h"
 #include "map/world.h"
+#include "people/quests.h"
 
 bool EntityIsAlive(const Entity& entity) {
     return entity.Alive();
@@ -16,8 +17,10 @@ bool EntityIsAlive(const Entity& entity) {
 void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage) {
     const std::shared_ptr<Chunk> chunk = world.CurrentChunk();
     if (!chunk || !world.game) return;
+    const bool wasAlive = entity.Alive();
     world.StrikeEntity(entity, damage, world.game->actionLog, *chunk);
     ReactToPlayerBlow(world, entity);
+    if (wasAlive && !entity.Alive()) CountKill(world.game->people, entity);
 }
 
 void PushEntity(World& world, Entity& entity, Tile& from, int32_t dx, int32_t dy) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "crafting/crafting.h"
+#include "game.h"
 #include "inventory/inventory.h"
 #include "items/item_registry.h"
 #include "map/world.h"
@@ -85,6 +86,8 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
         data, kStats, "savedRecipes",
         std::vector<std::string>(crafting.savedRecipes.begin(), crafting.savedRecipes.end()));
     Eid::AddList(data, kStats, "items", ids);
+    // The world's factions and notable people, in a section of their own.
+    if (world.game) AddWorldPeople(data, world.game->people, world.game->factions);
     return data;
 }
 
@@ -338,5 +341,6 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     LoadEquipment(save, inventory, registry);
     inventory.Compact();
     inventory.RebuildLabels();
+    if (world.game) ReadWorldPeople(save.path, world.game->people, world.game->factions);
     return loaded;
 }

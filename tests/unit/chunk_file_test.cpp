@@ -273,9 +273,9 @@ TEST_F(ChunkFileTest, PeopleFilesAndNamesFromManyThreads) {
     ASSERT_TRUE(Eid::ReadSection("dat/saves/test/entities/names.eid", "NAMES", names, false));
     std::vector<std::string> listed = Eid::GetList(names, "names");
     std::sort(listed.begin(), listed.end());
-    // List entries cannot hold blanks in this format.
+    // The list names the person files (by uid), so a stored person can be found again.
     EXPECT_EQ(listed,
-              (std::vector<std::string>{"Ada0", "Ada1", "Ada2", "Ada3", "Ada4", "Ada5", "Ada6"}));
+              (std::vector<std::string>{"100", "101", "102", "103", "104", "105", "106", "107"}));
 
     EidDocument person;
     ASSERT_TRUE(Eid::ReadSection("dat/saves/test/entities/100.eid", "100", person, false));
@@ -287,8 +287,9 @@ TEST_F(ChunkFileTest, PeopleFilesAndNamesFromManyThreads) {
     EXPECT_FLOAT_EQ(Eid::GetFloat(person, "happy"), 1.5f);
     EXPECT_FLOAT_EQ(Eid::GetFloat(person, "fear"), -2.0f);
     EXPECT_FLOAT_EQ(Eid::GetFloat(person, "trust"), 0.25f);
+    // List entries cannot hold blanks or commas: blanks are written as "_".
     EXPECT_EQ(Eid::GetList(person, "memories"),
-              (std::vector<std::string>{"1", "3", "Gavemebread,andwater"}));
+              (std::vector<std::string>{"1", "3", "Gave_me_bread_and_water"}));
     EXPECT_EQ(Eid::GetString(person, "entName"), "Ada 0");
 }
 

@@ -12,6 +12,7 @@
 //                     whole start chunk is plain grass with nothing on it
 //   --zombie-nearby   no creatures in the nine chunks but one zombie two tiles east
 //                     of the player, who holds a spear (see PlaceZombieNearPlayer)
+//   --person          a calm person to talk to right of the player (see PlacePerson)
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,7 @@ struct Options {
     int32_t timeOfDay = kStartTimeOfDay;
     bool keepTerrain = false;
     bool zombieNearby = false;
+    bool person = false;
 };
 
 // The start chunk and where the player stands in it.
@@ -64,6 +66,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
             options.keepTerrain = true;
         } else if (arg == "--zombie-nearby") {
             options.zombieNearby = true;
+        } else if (arg == "--person") {
+            options.person = true;
         } else if (arg == "--time" && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -126,6 +130,27 @@ void PlaceZombieNearPlayer(Game& game) {
     game.inventory.AddItemById("SPEAR", 1, game.itemRegistry);
     const auto [found, index] = game.inventory.FindItem("SPEAR");
     if (found) game.inventory.Equip(index);
+// A person to talk to, one step right of the player, and nobody else in the 3 x 3
+// block: "Mara" of "Human_W", trusting enough to be asked to follow (trust 1), who
+// wants a can of beans for a torch. She works at an empty task list, so she stands
+// still until asked to follow. The player carries one can of beans to trade.
+void PlacePerson(Game& game) {
+    World& world = game.world;
+    for (auto& [at, chunk] : world.groundChunks) {
+        for (Entity* creature : chunk->entities) delete creature;
+        chunk->entities.clear();
+        chunk->entitiesByKind.clear();
+    }
+    game.factions.Add("Human_W");
+    Entity* person = world.CreatePerson({kPlayerCell.first, kPlayerCell.second + 1},
+                                        Behaviour::Work, "Human_W", false);
+    person->name = "Mara";
+    person->trust = 1.0f;
+    person->tradeWants = "CANNED_BEANS";
+    person->tradeGives = "TORCH";
+    person->questTarget = "nthng";
+    world.groundChunks.at(kStartChunk)->AddEntity(person);
+    game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
 }
 
 } // namespace
@@ -155,6 +180,7 @@ int main(int argc, char** argv) {
     world.StartClock();
     world.Start(kLandSeed, kTemperatureSeed, kMoistureSeed);
     if (!options.keepTerrain) ClearStartChunk(game);
+    if (options.person) PlacePerson(game);
     world.timeOfDay = options.timeOfDay;
 
     game.player.Reset();

@@ -1,0 +1,43 @@
+#pragma once
+// The people part of the "Selected Block" window: a person's name (given the first
+// time it is selected), its feelings while the debug window is open, and the dialogue
+// section with its line, trading, "Remember me?", quests and following. Every button
+// has a named operation here, so tests can act as a player would.
+
+#include <string>
+
+#include "random.h"
+
+class Game;
+struct Entity;
+struct Tile;
+struct UiState;
+
+class PeoplePanel {
+  public:
+    // The player selected a tile: a living person there is named if it is still
+    // "Human" and chooses what it says (or passes on a rumour).
+    void Selected(Game& game, Tile* tile);
+
+    // Names a person still called "Human"; shows its feelings while the debug window
+    // is shown.
+    void DrawIdentity(Game& game, Entity& entity, const UiState& ui);
+    // "---Dialogue---" and what follows, for a living creature.
+    void DrawDialogue(Game& game, Entity& entity, UiState& ui);
+
+    // --- the buttons ---------------------------------------------------------------------
+    void Trade(Game& game, Entity& person, UiState& ui);
+    bool ConfirmTrade(Game& game, Entity& person);
+    void RememberMe(Entity& person);
+    void Follow(Entity& person, UiState& ui);
+    void StopFollowing(Entity& person, UiState& ui);
+    bool CompleteQuest(Game& game, Entity& person);
+
+    // The draws behind names, lines and offers (tests fix them).
+    RandomDraw draw = StdRandom;
+
+  private:
+    // The person whose quest was just completed and what it gave, shown under its line.
+    int lastHelpedUid = -1;
+    std::string lastReward;
+};

@@ -1,0 +1,301 @@
+#include "people/person_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "entities/faction.h"
+#include "game.h"
+#include "map/world.h"
+#include "tembrix/core/files.h"
+#include "tembrix/objects/tokenizer.h"
+
+namespace {
+
+// Far more than a person ever remembers or does; larger counts in a file are damage.
+constexpr size_t kMostMemories = 500;
+constexpr size_t kMostRelations = 50;
+constexpr size_t kMostTasks = 20;
+constexpr int32_t kMostCandidates = 900;
+
+// A plain value in a string key: quotes and line breaks would end it.
+std::string Plain(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"') c = '\'';
+        if (c == '\n' || c == '\r') c = ' ';
+        out += c;
+    }
+    return out;
+}
+
+// A list entry: no blanks (written as "_"), no commas, no brackets or quotes.
+std::string Entry(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = '_';
+        if (c == ',' || c == ']' || c == '"') continue;
+        out += c;
+    }
+    return out.empty() ? "_" : out;
+}
+
+std::string FloatText(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(v));
+    return buffer;
+}
+
+float FiniteOrZero(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+// Reads entries of a list in order; past the end reads give empty text.
+class ListReader {
+  public:
+    explicit ListReader(std::vector<std::string> entries) : entries_(std::move(entries)) {}
+    bool Has(size_t count) const { return at_ + count <= entries_.size(); }
+    const std::string& Text() { return entries_[at_++]; }
+    int32_t Int() { return Eid::ParseInt(Text()); }
+    float Float() { return FiniteOrZero(Eid::ParseFloat(Text())); }
+
+  private:
+    std::vector<std::string> entries_;
+    size_t at_ = 0;
+};
+
+} // namespace
+
+std::string MemoryTextForFile(const std::string& text) {
+    return text.empty() ? "_" : Entry(text);
+}
+
+std::string MemoryTextFromFile(const std::string& text) {
+    if (text == "_") return "";
+    std::string out = text;
+    std::replace(out.begin(), out.end(), '_', ' ');
+    return out;
+}
+
+PersonRecord RecordOf(const Entity& person) {
+    PersonRecord r;
+    r.uid = person.uid;
+    r.health = person.health;
+    r.behaviour = person.behaviour;
+    r.faction = person.faction ? person.faction->name : "";
+    r.damage = person.damage;
+    r.isLeader = person.isLeader;
+    r.happy = person.happy;
+    r.fear = person.fear;
+    r.trust = person.trust;
+    for (const Memory& m : person.memories) {
+        r.memories.push_back(std::to_string(m.subject));
+        r.memories.push_back(std::to_string(m.type));
+        r.memories.push_back(MemoryTextForFile(m.text));
+    }
+    r.name = person.name;
+    r.questType = person.questType;
+    r.questTarget = person.questTarget;
+    r.questKills = person.questKills;
+    return r;
+}
+
+EidData PersonFileData(const PersonRecord& p) {
+    const std::string section = std::to_string(p.uid);
+    EidData data;
+    Eid::AddFloat(data, section, "health", p.health);
+    Eid::AddInt(data, section, "behaviour", p.behaviour);
+    Eid::AddString(data, section, "faction", Plain(p.faction));
+    Eid::AddInt(data, section, "damage", p.damage);
+    Eid::AddInt(data, section, "isLeader", p.isLeader ? 1 : 0);
+    Eid::AddFloat(data, section, "happy", p.happy);
+    Eid::AddFloat(data, section, "fear", p.fear);
+    Eid::AddFloat(data, section, "trust", p.trust);
+    std::vector<std::string> memories;
+    for (const std::string& m : p.memories) memories.push_back(Entry(m));
+    Eid::AddList(data, section, "memories", memories);
+    Eid::AddString(data, section, "entName", Plain(p.name));
+    Eid::AddInt(data, section, "questType", p.questType);
+    Eid::AddString(data, section, "questTarget", Plain(p.questTarget));
+    Eid::AddInt(data, section, "questKills", p.questKills);
+    return data;
+}
+
+bool WritePersonFile(const std::string& folder, const Entity& person) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return Eid::WriteFile(folder + std::to_string(person.uid) + ".eid",
+                          PersonFileData(RecordOf(person)), true);
+}
+
+bool BringBackStoredPerson(World& world, Entity& person) {
+    const std::string folder = EntitiesFolder(world.saveName);
+    std::error_code ec;
+    if (world.saveName.empty() || !std::filesystem::is_directory(folder, ec)) return false;
+    EidDocument names;
+    if (!Eid::ReadSection(folder + "names.eid", "NAMES", names, false)) return false;
+    const std::vector<std::string> uids = Eid::GetList(names, "names");
+    if (uids.empty()) return false;
+    const std::string& picked =
+        uids[static_cast<size_t>(PositiveMod(world.draw(), static_cast<int>(uids.size())))];
+    const int32_t uid = Eid::ParseInt(picked);
+    if (uid < 0 || std::to_string(uid) != picked) return false;
+    // Someone already walking around in a loaded chunk does not come back twice.
+    for (const ChunkTable* table :
+         {&world.groundChunks, &world.undergroundChunks, &world.upstairsChunks})
+        for (const auto& [at, chunk] : *table)
+            for (const Entity* other : chunk->entities)
+                if (other->isPerson && other->uid == uid) return false;
+
+    EidDocument doc;
+    if (!Eid::ReadSection(folder + picked + ".eid", picked, doc, false)) return false;
+    const float health = Eid::GetFloat(doc, "health");
+    if (!(health > 0.0f) || !std::isfinite(health)) return false;
+
+    person.uid = uid;
+    const std::string name = Eid::GetString(doc, "entName");
+    if (!name.empty()) person.name = name;
+    person.health = health;
+    person.behaviour = Eid::GetInt(doc, "behaviour");
+    if (world.game) person.faction = world.game->factions.Add(Eid::GetString(doc, "faction"));
+    person.damage = std::clamp(Eid::GetInt(doc, "damage"), -1, 10000);
+    person.isLeader = Eid::GetInt(doc, "isLeader") == 1;
+    person.fear = FiniteOrZero(Eid::GetFloat(doc, "fear"));
+    person.trust = FiniteOrZero(Eid::GetFloat(doc, "trust"));
+    person.happy = FiniteOrZero(Eid::GetFloat(doc, "happy"));
+    // Nobody comes back still following the player from another day.
+    if (person.behaviour == Behaviour::Follow) person.behaviour = Behaviour::Calm;
+    person.hostile = person.behaviour == Behaviour::Hunter;
+    if (Eid::HasKey(doc, "questTarget")) {
+        person.questType = Eid::GetInt(doc, "questType") == 0 ? 0 : 1;
+        person.questTarget = Eid::GetString(doc, "questTarget");
+        person.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
+    }
+    ListReader memories(Eid::GetList(doc, "memories"));
+    for (size_t n = 0; n < kMostMemories && memories.Has(3); ++n) {
+        const int32_t subject = memories.Int();
+        const int32_t type = memories.Int();
+        const std::string text = MemoryTextFromFile(memories.Text());
+        person.Remember(type, subject, Mood{}, text, true);
+    }
+    return true;
+}
+
+void AddPersonDetails(EidData& data, const std::string& section, const Entity& p) {
+    Eid::AddString(data, section, "line", Plain(p.line));
+    Eid::AddString(data, section, "tradeWants", Plain(p.tradeWants));
+    Eid::AddString(data, section, "tradeGives", Plain(p.tradeGives));
+    Eid::AddInt(data, section, "questType", p.questType);
+    Eid::AddString(data, section, "questTarget", Plain(p.questTarget));
+    Eid::AddInt(data, section, "questKills", p.questKills);
+    // Eight entries per memory: subject, type, text, age, trust, fear, happy, permanent.
+    std::vector<std::string> memories;
+    for (const Memory& m : p.memories) {
+        for (const std::string& v :
+             {std::to_string(m.subject), std::to_string(m.type), MemoryTextForFile(m.text),
+              std::to_string(m.age), FloatText(m.change.trust), FloatText(m.change.fear),
+              FloatText(m.change.happy), std::string(m.permanent ? "1" : "0")})
+            memories.push_back(v);
+    }
+    Eid::AddList(data, section, "memoryDetails", memories);
+    // Four entries per relation: kind, trust, fear, happy (in kind order, for stable files).
+    std::map<int32_t, Relation> ordered(p.relations.begin(), p.relations.end());
+    std::vector<std::string> relations;
+    for (const auto& [kind, r] : ordered)
+        for (const std::string& v :
+             {std::to_string(kind), FloatText(r.trust), FloatText(r.fear), FloatText(r.happy)})
+            relations.push_back(v);
+    Eid::AddList(data, section, "relations", relations);
+    // Per task: type, item, tile id, active, target x, target y, timer, the number of
+    // candidate cells, then their x and y.
+    std::vector<std::string> tasks;
+    for (const Task& t : p.tasks) {
+        for (const std::string& v :
+             {std::to_string(t.type), Entry(t.itemId), std::to_string(t.tileId),
+              std::string(t.active ? "1" : "0"), std::to_string(t.target.first),
+              std::to_string(t.target.second), std::to_string(t.timer),
+              std::to_string(t.candidates.size())})
+            tasks.push_back(v);
+        for (const auto& [x, y] : t.candidates) {
+            tasks.push_back(std::to_string(x));
+            tasks.push_back(std::to_string(y));
+        }
+    }
+    Eid::AddList(data, section, "tasks", tasks);
+}
+
+PersonDetails ReadPersonDetails(const EidDocument& doc) {
+    PersonDetails d;
+    if (!Eid::HasKey(doc, "line")) return d;
+    d.present = true;
+    d.line = Eid::GetString(doc, "line");
+    d.tradeWants = Eid::GetString(doc, "tradeWants");
+    d.tradeGives = Eid::GetString(doc, "tradeGives");
+    if (d.tradeWants.empty() || d.tradeGives.empty()) d.tradeWants = d.tradeGives = "nthng";
+    d.questType = Eid::GetInt(doc, "questType") == 0 ? 0 : 1;
+    d.questTarget = Eid::GetString(doc, "questTarget");
+    if (d.questTarget.empty()) d.questTarget = "nthng";
+    d.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
+
+    ListReader memories(Eid::GetList(doc, "memoryDetails"));
+    while (d.memories.size() < kMostMemories && memories.Has(8)) {
+        Memory m;
+        m.subject = memories.Int();
+        m.type = memories.Int();
+        m.text = MemoryTextFromFile(memories.Text());
+        m.age = std::max(0, memories.Int());
+        m.change.trust = memories.Float();
+        m.change.fear = memories.Float();
+        m.change.happy = memories.Float();
+        m.permanent = memories.Int() == 1;
+        d.memories.push_back(m);
+    }
+    ListReader relations(Eid::GetList(doc, "relations"));
+    while (d.relations.size() < kMostRelations && relations.Has(4)) {
+        const int32_t kind = relations.Int();
+        Relation r;
+        r.trust = relations.Float();
+        r.fear = relations.Float();
+        r.happy = relations.Float();
+        d.relations.push_back({kind, r});
+    }
+    ListReader tasks(Eid::GetList(doc, "tasks"));
+    while (d.tasks.size() < kMostTasks && tasks.Has(8)) {
+        Task t;
+        t.type = tasks.Int();
+        t.itemId = tasks.Text();
+        t.tileId = tasks.Int();
+        t.active = tasks.Int() == 1;
+        t.target.first = std::clamp(tasks.Int(), 0, kChunkSize - 1);
+        t.target.second = std::clamp(tasks.Int(), 0, kChunkSize - 1);
+        t.timer = tasks.Int();
+        const int32_t candidates = tasks.Int();
+        if (candidates < 0 || candidates > kMostCandidates ||
+            !tasks.Has(static_cast<size_t>(candidates) * 2))
+            break; // damaged: keep the tasks read so far
+        for (int32_t i = 0; i < candidates; ++i) {
+            const int32_t x = tasks.Int();
+            const int32_t y = tasks.Int();
+            t.candidates.push_back({x, y});
+        }
+        d.tasks.push_back(std::move(t));
+    }
+    return d;
+}
+
+void ApplyPersonDetails(Entity& person, const PersonDetails& d) {
+    if (!d.present) return;
+    person.line = d.line;
+    person.tradeWants = d.tradeWants;
+    person.tradeGives = d.tradeGives;
+    person.questType = d.questType;
+    person.questTarget = d.questTarget;
+    person.questKills = d.questKills;
+    person.memories = d.memories;
+    person.relations.clear();
+    for (const auto& [kind, r] : d.relations) person.relations[kind] = r;
+    person.tasks = d.tasks;
+    person.activeTasks.clear();
+    for (size_t i = 0; i < person.tasks.size(); ++i)
+        if (person.tasks[i].active) person.activeTasks.insert(static_cast<int32_t>(i));
+}

@@ -1,0 +1,135 @@
+// The people part of "Selected Block" run as whole headless frames: a person next to
+// the player is selected with E and a direction, named, says its line, trades (and
+// refuses a necklace of teeth), remembers the trade, completes a quest and follows.
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "entities/entity.h"
+#include "people/quests.h"
+#include "playing_game.h"
+#include "ui_driver.h"
+
+namespace {
+
+struct PeoplePanelTest : ::testing::Test {
+    PlayingGame play;
+    UiDriver driver;
+    Quarrow& app = *play.app;
+    Game& game = play.game();
+    std::function<void()> draw = [this] { app.DrawGameScreen(); };
+    Entity* person = nullptr;
+
+    void SetUp() override {
+        game.dialogue.Load();
+        game.factions.Add("Human_W");
+        person = new Entity(35, "Human", EntityKind::Person, Behaviour::Calm, false, 10, 10, 15, 16,
+                            game.factions.Find("Human_W"), [] { return 1; });
+        person->isPerson = true;
+        game.world.CurrentChunk()->AddEntity(person);
+        game.world.CurrentChunk()->SeatEntities();
+    }
+
+    void Select() {
+        app.interactMode = true;
+        app.DirectionKey(Direction::Right);
+        app.uiState.tradeMode = false;
+        Frame();
+    }
+    void Frame() { driver.Frame(draw); }
+    // A fresh frame first: a button that changed the panel shows the change next frame.
+    void Click(const std::string& label) {
+        Frame();
+        ASSERT_TRUE(driver.Click(label, draw)) << "no widget \"" << label << "\"";
+    }
+    bool Has(const std::string& label) {
+        Frame();
+        return driver.Has(label, "Selected Block");
+    }
+};
+
+TEST_F(PeoplePanelTest, SelectingNamesThePersonAndShowsItsLine) {
+    Select();
+    ASSERT_EQ(app.selection.tile, &play.TileAt(15, 16));
+    EXPECT_NE(person->name, "Human");
+    EXPECT_EQ(person->name.find(' '), std::string::npos);
+    // A calm wanderer says a calm line (or passes on a rumour, which needs names).
+    const auto& calm = game.dialogue.lists.at("WANDERER_CALM");
+    EXPECT_NE(std::find(calm.begin(), calm.end(), person->line), calm.end()) << person->line;
+    EXPECT_TRUE(Has("Trade?"));
+    // No feelings yet: nothing to remember, not trusted enough to follow.
+    EXPECT_FALSE(Has("Remember me?"));
+    EXPECT_FALSE(Has("Follow me."));
+    // The name is given once.
+    const std::string name = person->name;
+    Select();
+    EXPECT_EQ(person->name, name);
+}
+
+TEST_F(PeoplePanelTest, TradeRememberAndTheNecklace) {
+    person->tradeWants = "CANNED_BEANS";
+    person->tradeGives = "TORCH";
+    Select();
+    Click("Trade?");
+    EXPECT_TRUE(app.uiState.tradeMode);
+    // Without the beans "Confirm Trade" does nothing.
+    Click("Confirm Trade");
+    EXPECT_EQ(play.Count("TORCH"), 0);
+    game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
+    Click("Confirm Trade");
+    EXPECT_EQ(play.Count("CANNED_BEANS"), 0);
+    EXPECT_EQ(play.Count("TORCH"), 1);
+
+    Select();
+    Click("Remember me?");
+    EXPECT_EQ(person->line, "Yeah, I remember you. I traded with you for a " +
+                                game.itemRegistry.Make("CANNED_BEANS").DisplayName() + ".");
+
+    // Wearing the necklace of teeth: the person will not trade and remembers it.
+    game.inventory.AddItemById("TOOTH_NECKLACE", 1, game.itemRegistry);
+    game.inventory.Equip(game.inventory.FindItem("TOOTH_NECKLACE").second);
+    person->tradeWants = "CANNED_BEANS";
+    const float trust = person->trust;
+    Select();
+    Click("Trade?");
+    EXPECT_FLOAT_EQ(person->trust, trust - 1.0f);
+    EXPECT_FALSE(Has("Confirm Trade"));
+    EXPECT_TRUE(Has("Trade?") == false); // still in trade mode
+}
+
+TEST_F(PeoplePanelTest, FollowAndSplitUp) {
+    person->trust = 1.0f;
+    Select();
+    Click("Follow me.");
+    EXPECT_EQ(person->behaviour, Behaviour::Follow);
+    EXPECT_EQ(app.uiState.popups.at("Response"), "Alright, I'll follow you.");
+    EXPECT_FALSE(Has("Follow me."));
+    Click("Stop following me.");
+    EXPECT_EQ(person->behaviour, Behaviour::Calm);
+    EXPECT_EQ(app.uiState.popups.at("Response"), "Alright, we'll split up.");
+}
+
+TEST_F(PeoplePanelTest, AQuestIsOfferedOnceItCanBeCompleted) {
+    person->questType = 0;
+    person->questTarget = "CANNED_BEANS";
+    Select();
+    EXPECT_NE(person->line.find("need you to find me a CANNED_BEANS"), std::string::npos);
+    EXPECT_FALSE(Has("Complete Quest"));
+    game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
+    Frame();
+    Click("Complete Quest");
+    EXPECT_EQ(person->questTarget, "nthng");
+    EXPECT_EQ(play.Count("CANNED_BEANS"), 0);
+    EXPECT_EQ(person->memories.back().type, MemoryType::Helped);
+    EXPECT_NE(game.actionLog.Last().find(" gives you "), std::string::npos);
+    EXPECT_FALSE(Has("Complete Quest"));
+}
+
+TEST_F(PeoplePanelTest, ACorpseHasNoDialogue) {
+    person->health = 0.0f;
+    Select();
+    EXPECT_FALSE(Has("Trade?"));
+    EXPECT_FALSE(Has("Remember me?"));
+}
+
+} // namespace
