@@ -3,6 +3,7 @@
 #include "menu_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace menu_layout {
 
@@ -92,6 +93,60 @@ Layout Compute(const ImVec2& display, const Rect& logoIn) {
     layout.characterSize =
         ImVec2(std::max(200.0f, right - left), std::max(160.0f, layout.menuPos.y - 2.0f * m));
     return layout;
+}
+
+float NewGameMenuHeight() {
+    return ImGui::GetFrameHeightWithSpacing() * 3.0f + ImGui::GetStyle().WindowPadding.y * 2.0f;
+}
+
+float LoadGameMenuHeight() {
+    // Title, the list of eight lines, the name and two buttons; the delete warning,
+    // shown on demand, may reach over what lies below.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return ImGui::GetFrameHeightWithSpacing() * 4.0f +
+           ImGui::GetTextLineHeightWithSpacing() * 8.0f + style.FramePadding.y * 2.0f +
+           style.WindowPadding.y * 2.0f;
+}
+
+ToolPlaces ComputeTools(const ImVec2& display, const Rect& logoIn) {
+    const Layout layout = Compute(display, logoIn);
+    const float m = layout.margin;
+    Rect logo = logoIn;
+    logo.minX = std::clamp(logo.minX, 0.0f, display.x);
+    logo.maxX = std::clamp(logo.maxX, logo.minX, display.x);
+    const float column = layout.columnWidth;
+    const float leftRoom = logo.minX - 2.0f * m;
+    const float rightRoom = display.x - logo.maxX - 2.0f * m;
+    const bool bothSides = leftRoom >= column && rightRoom >= column;
+    const float debugH =
+        ImGui::GetFrameHeightWithSpacing() * 4.0f + ImGui::GetStyle().WindowPadding.y * 2.0f;
+    const auto rect = [](float x, float y, float w, float h) {
+        return PanelRect{ImVec2(x, y), ImVec2(std::max(w, 1.0f), std::max(h, 1.0f))};
+    };
+
+    ToolPlaces places;
+    if (bothSides) {
+        // Under "New Game Menu" on the left, under "Load Game Menu" on the right.
+        const float leftTop = layout.newGamePos.y + NewGameMenuHeight() + m;
+        const float bottom = display.y - m;
+        const float mapGenH = std::max(60.0f, bottom - leftTop - debugH - m);
+        places.mapGen = rect(m, leftTop, leftRoom, mapGenH);
+        places.debugMenu = rect(m, leftTop + mapGenH + m, leftRoom, debugH);
+        const float rightTop = layout.loadGamePos.y + LoadGameMenuHeight() + m;
+        places.viewer = rect(logo.maxX + m, rightTop, rightRoom, bottom - rightTop);
+        return places;
+    }
+    // All three in the side the save menus leave free, from top to bottom.
+    const bool menusOnRight = rightRoom >= leftRoom;
+    const float x = menusOnRight ? m : logo.maxX + m;
+    const float width = menusOnRight ? leftRoom : rightRoom;
+    const float usable = display.y - 2.0f * m - debugH - 2.0f * m;
+    const float mapGenH = std::floor(usable * 0.5f);
+    places.mapGen = rect(x, m, width, mapGenH);
+    places.debugMenu = rect(x, m + mapGenH + m, width, debugH);
+    const float viewerTop = places.debugMenu.pos.y + debugH + m;
+    places.viewer = rect(x, viewerTop, width, display.y - m - viewerTop);
+    return places;
 }
 
 } // namespace menu_layout

@@ -6,6 +6,8 @@
 
 #include <imgui.h>
 
+#include "screen_layout.h"
+
 namespace menu_layout {
 
 struct Rect {
@@ -35,5 +37,17 @@ struct Layout {
 // when both have room, otherwise side by side (or one under the other) on the wider
 // side; character creation over the logo, widened into a side too narrow for a menu.
 Layout Compute(const ImVec2& display, const Rect& logo);
+
+// The developer tools of the menu screen: "Map Gen Screen" and "Debug Menu" one under
+// the other in a side strip, and a viewer in a strip of its own, each clear of the
+// logo, the "Menu" window and the two save menus. Without save menus on a side that
+// side holds all three; otherwise they go under the save menus.
+struct ToolPlaces {
+    PanelRect mapGen, debugMenu, viewer;
+};
+ToolPlaces ComputeTools(const ImVec2& display, const Rect& logo);
+// Room the two save menus take from their top, for placing what goes under them.
+float NewGameMenuHeight();
+float LoadGameMenuHeight();
 
 } // namespace menu_layout

@@ -2,6 +2,7 @@
 // "New Game Menu" that creates a save, and the "Load Game Menu" that lists, loads
 // and deletes saves.
 
+#include <GLFW/glfw3.h>
 #include <cstring>
 #include <glad/gl.h>
 #include <imgui.h>
@@ -40,8 +41,18 @@ void Quarrow::DrawMenuScreen() {
     // The logo is drawn with whatever viewport the scene had; only a real window
     // has one to read.
     if (Engine::Instance().window.handle) glGetIntegerv(GL_VIEWPORT, sceneViewport);
-    ImFont* font = Engine::Instance().GetFont("ui");
+    Engine& engine = Engine::Instance();
+    ImFont* font = engine.GetFont("ui");
     if (font) ImGui::PushFont(font);
+    if (engine.KeyPressedOnce(GLFW_KEY_GRAVE_ACCENT))
+        devTools.debugMenuOpen = !devTools.debugMenuOpen;
+    const ImGuiIO& io = ImGui::GetIO();
+    const menu_layout::ToolPlaces tools = menu_layout::ComputeTools(
+        io.DisplaySize,
+        menu_layout::LogoRect(io.DisplaySize, sceneViewport, io.DisplayFramebufferScale));
+    devTools.DrawMapGenPreview(tools.mapGen);
+    if (devTools.debugMenuOpen)
+        devTools.DrawDebugMenu(tools.debugMenu, game, uiState, gameState, soundRegistry);
     if (newGameMenuOpen) DrawNewGameMenu();
     if (loadGameMenuOpen) DrawLoadGameMenu();
     DrawMenuWindow();

@@ -9,8 +9,10 @@
 #include <imgui.h>
 
 #include "map/lines.h"
+#include "menu_layout.h"
 #include "player/movement.h"
 #include "save/save_folder.h"
+#include "screen_layout.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
 
@@ -18,9 +20,6 @@ namespace {
 
 // The aim line covers the player's cell and at most this many cells beyond it.
 constexpr int32_t kAimLineCells = 25;
-
-// The tile the editor canvas starts with in every cell.
-constexpr const char* kCanvasGround = "TILE_GRASS";
 
 // The direction keys in the order they are tested; the first one pressed wins.
 constexpr struct {
@@ -68,8 +67,6 @@ WindowProperties Quarrow::GetWindowProperties() {
 void Quarrow::Init() {
     Engine& engine = Engine::Instance();
 
-    editorCanvas = std::make_shared<Chunk>(ChunkCoord{0, 0});
-
     game.itemRegistry.Load();
     game.tileRegistry.Load();
 
@@ -79,15 +76,6 @@ void Quarrow::Init() {
         game.settings.uiFontSize = 40.0f;
     else
         game.settings.uiFontSize = 16.0f;
-
-    const Tile ground = game.tileRegistry.Make(kCanvasGround);
-    for (int32_t x = 0; x < kChunkSize; ++x) {
-        for (int32_t y = 0; y < kChunkSize; ++y) {
-            Tile& cell = editorCanvas->At({x, y});
-            cell.Become(ground);
-            cell.localPos = {x, y};
-        }
-    }
 
     engine.AddScene(&scene);
     // The logo is a textured sprite: it needs the window's OpenGL context, which a
@@ -116,12 +104,7 @@ void Quarrow::Init() {
 
     Saves::EnsureSavesFolder();
 
-    previewLandNoise.SetNoiseType(NoiseType::ValueCubic);
-    previewMoistureNoise.SetNoiseType(NoiseType::ValueCubic);
-    previewLandNoise.SetFrequency(0.6f);
-    previewMoistureNoise.SetFrequency(0.9f);
-    previewLandNoise.SetSeed(std::rand() % 2147483647 + 1);
-    previewMoistureNoise.SetSeed(std::rand() % 2147483647 + 1);
+    devTools.Init(game.tileRegistry);
 
     LOG("Done!", kLogGreen);
 }
@@ -146,20 +129,7 @@ void Quarrow::Update() {
         engine.window.showConsole = !engine.window.showConsole;
 
     if (gameState == GameState::Editor) {
-        if (!keysFree) return;
-        if (engine.KeyPressedOnce(GLFW_KEY_UP)) editorCursor.first -= 1;
-        if (engine.KeyPressedOnce(GLFW_KEY_DOWN)) editorCursor.first += 1;
-        if (engine.KeyPressedOnce(GLFW_KEY_LEFT)) editorCursor.second -= 1;
-        if (engine.KeyPressedOnce(GLFW_KEY_RIGHT)) editorCursor.second += 1;
-        // The cursor stays on the canvas, so painting never writes outside it.
-        editorCursor.first = std::clamp(editorCursor.first, 0, kChunkSize - 1);
-        editorCursor.second = std::clamp(editorCursor.second, 0, kChunkSize - 1);
-        if (engine.KeyHeld(GLFW_KEY_SPACE) && editorCanvas) {
-            Tile& cell = editorCanvas->At(editorCursor);
-            const LocalPos at = cell.localPos;
-            cell = game.tileRegistry.Make(editorTile);
-            cell.localPos = at;
-        }
+        if (keysFree) devTools.EditorKeys(engine, game.tileRegistry);
         return;
     }
     if (gameState != GameState::Playing) return;
@@ -171,26 +141,17 @@ void Quarrow::Update() {
     }
 
     if (uiState.consoleShown) {
-        if (engine.KeyPressedOnce(GLFW_KEY_ENTER)) {
-            const std::string line = consoleInput;
-            LOG(line, kLogGreen);
-            RunConsoleCommand(line);
-            consoleInput[0] = '\0';
-            historyCursor = -1;
-        }
-        if (engine.KeyPressedOnce(GLFW_KEY_UP) && !commandHistory.empty()) {
-            historyCursor += 1;
-            if (historyCursor >= static_cast<int>(commandHistory.size())) historyCursor = 0;
-            const std::string& recalled = commandHistory[static_cast<size_t>(historyCursor)];
-            const size_t length = std::min(recalled.size(), sizeof consoleInput - 1);
-            recalled.copy(consoleInput, length);
-            consoleInput[length] = '\0';
-        }
+        // Both tests run: a key seen by both counts once, and either flag is cleared.
+        if (engine.KeyPressedOnce(GLFW_KEY_ENTER) | console.TakeEnter()) console.Submit(game);
+        if (engine.KeyPressedOnce(GLFW_KEY_UP) | console.TakeUp()) console.RecallNext();
     }
 
     // The console's own line may hold the keyboard; the key still closes the console.
-    if ((keysFree || uiState.consoleShown) && engine.KeyPressedOnce(GLFW_KEY_GRAVE_ACCENT))
+    if (((keysFree || uiState.consoleShown) && engine.KeyPressedOnce(GLFW_KEY_GRAVE_ACCENT)) |
+        console.TakeGrave()) {
         uiState.consoleShown = !uiState.consoleShown;
+        if (uiState.consoleShown) console.Opened();
+    }
 
     if (keysFree && !uiState.consoleShown && !uiState.craftingShown) {
         if (engine.KeyPressedOnce(GLFW_KEY_P)) uiState.debugShown = !uiState.debugShown;
@@ -319,30 +280,41 @@ void Quarrow::UpdateVisibleArea() {
     }
 }
 
-void Quarrow::RunConsoleCommand(const std::string& line) {
-    // The console's commands are not part of the game yet: the line is only kept in
-    // the engine log (above) so nothing typed is lost.
-    (void)line;
-}
-
 void Quarrow::Render() {}
 
 void Quarrow::ImguiRender() {
-    // The menus can be used with the keyboard; during play the keys belong to the
-    // game. (Navigation needs the platform's key map, which a headless UI lacks.)
+    // The menus can be used with the keyboard; during play and in the structure editor
+    // (arrows and Space paint the canvas) the keys belong to the game. (Navigation needs
+    // the platform's key map, which a headless UI lacks.)
     ImGuiIO& io = ImGui::GetIO();
-    if (gameState == GameState::Playing || io.KeyMap[ImGuiKey_Space] < 0)
+    if (gameState != GameState::Menu || io.KeyMap[ImGuiKey_Space] < 0)
         io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
     else
         io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
 
     DrawPopupNotices();
     if (uiState.settingsShown) DrawSettingsWindow();
-    // The glyph and item viewers belong to the developer tools, which are not built;
-    // their flags stay off.
+    // The viewers open in a place of their own on every screen.
+    const ImVec2 display = io.DisplaySize;
+    PanelRect viewerPlace;
+    if (gameState == GameState::Playing) {
+        const auto [mapW, mapH] = MapWindowSize();
+        viewerPlace = ComputeGameScreenLayout(display, ImVec2(mapW, mapH)).viewer;
+    } else if (gameState == GameState::Menu) {
+        viewerPlace =
+            menu_layout::ComputeTools(
+                display, menu_layout::LogoRect(display, sceneViewport, io.DisplayFramebufferScale))
+                .viewer;
+    } else {
+        viewerPlace = ComputeEditorLayout(display).viewer;
+    }
+    devTools.DrawViewers(viewerPlace, uiState, game);
     switch (gameState) {
     case GameState::Playing: DrawGameScreen(); break;
     case GameState::Menu: DrawMenuScreen(); break;
+    case GameState::Editor:
+        devTools.DrawStructureEditor(game, uiState, gameState, showShadows);
+        break;
     default: break;
     }
     layoutRecord.EndOfFrame();

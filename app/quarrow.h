@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "backgrounds.h"
+#include "console_window.h"
+#include "dev_tools.h"
 #include "game.h"
 #include "key_repeat.h"
 #include "layout_record.h"
 #include "map/chunk.h"
-#include "noise/noise.h"
 #include "settings.h"
 #include "tembrix/core/app.h"
 #include "tembrix/objects/scene.h"
@@ -54,7 +55,10 @@ class Quarrow : public App {
     bool isDead = false;
     // Repeats the step of a held direction key.
     KeyRepeat directionRepeat;
-    std::vector<std::string> commandHistory;
+    // The console of the game screen: input line, output and history.
+    ConsoleWindow console;
+    // The developer tools: map-generation preview, debug menu, viewers, structure editor.
+    DevTools devTools;
 
     // --- the game --------------------------------------------------------------------------
     Game game;
@@ -82,17 +86,6 @@ class Quarrow : public App {
     // while the menu is drawn; zero size stands for the whole window.
     int sceneViewport[4] = {0, 0, 0, 0};
 
-    // The console's input line and the history entry the Up arrow recalled last.
-    char consoleInput[128] = {};
-    int historyCursor = -1;
-
-    // The structure editor's canvas, cursor (row, column) and the tile it paints.
-    std::shared_ptr<Chunk> editorCanvas;
-    LocalPos editorCursor{15, 15};
-    std::string editorTile = "TILE_STONE";
-    // The two noise fields of the menu's map-generation preview.
-    NoiseGenerator previewLandNoise;
-    NoiseGenerator previewMoistureNoise;
     // Draws the random starting items of the seventh background.
     std::mt19937 startingItemRandom{std::random_device{}()};
 
@@ -106,8 +99,6 @@ class Quarrow : public App {
     void RedrawAimLine();
     // The rows and columns the world view shows around the player.
     void UpdateVisibleArea();
-    // Runs a line typed into the console (commands are handled by the console).
-    void RunConsoleCommand(const std::string& line);
 
     // Screens and windows (menu_screen.cpp, menu_character.cpp, menu_settings.cpp).
     void DrawMenuScreen();

@@ -115,6 +115,8 @@ void Quarrow::DrawGameScreen() {
     open.overworld = uiState.mapShown;
     frameLayout = ComputeGameScreenLayout(ImGui::GetIO().DisplaySize, ImVec2(mapW, mapH), open);
 
+    if (uiState.consoleShown) console.Draw(frameLayout.console);
+
     const Rgb& background = game.backgroundTint.colour;
     ImGui::PushStyleColor(ImGuiCol_WindowBg,
                           ImVec4(background[0], background[1], background[2], 1.0f));

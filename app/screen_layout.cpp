@@ -14,6 +14,8 @@ constexpr float kMapWidthShare = 0.56f;
 constexpr float kStatsHeight = 300.0f;
 // Height each window sharing a slot gets before the rest is shared out.
 constexpr float kMinShared = 80.0f;
+// Room the console leaves between its lower edge and the middle of the map.
+constexpr float kConsoleClearance = 28.0f;
 
 PanelRect Rect(float x, float y, float w, float h) {
     return PanelRect{ImVec2(x, y), ImVec2(std::max(w, 1.0f), std::max(h, 1.0f))};
@@ -131,7 +133,29 @@ GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds, const 
         layout.overworld = Rect(g, g, overW, mapH);
         layout.crafting = Rect(g + std::floor((mapW - craftW) * 0.5f), g, craftW, mapH);
     }
+
+    // The grid sits in the middle of the map window, so the player's row begins about
+    // half a window down; the console keeps a row and a half clear above it.
+    layout.console = Rect(g, g, mapW, std::floor(mapH * 0.5f - kConsoleClearance));
+    layout.viewer = layout.help;
     return layout;
+}
+
+EditorPlaces ComputeEditorLayout(ImVec2 display) {
+    EditorPlaces places;
+    const float g = kLayoutGap;
+    const float W = std::max(display.x, 320.0f);
+    const float H = std::max(display.y, 240.0f);
+    const float leftW = std::floor(std::clamp(W * 0.22f, 180.0f, 320.0f));
+    const float rightW = std::floor(std::clamp(W * 0.26f, 200.0f, 380.0f));
+    const float middleW = W - leftW - rightW - 4.0f * g;
+    const float settingsH = std::min(std::floor(H * 0.4f), 240.0f);
+    places.tileSelector = Rect(g, g, leftW, std::min(H - 2.0f * g, 330.0f));
+    places.buildingTool = Rect(g + leftW + g, g, middleW, H - 2.0f * g);
+    const float rightX = W - g - rightW;
+    places.settings = Rect(rightX, g, rightW, settingsH);
+    places.viewer = Rect(rightX, g + settingsH + g, rightW, H - settingsH - 3.0f * g);
+    return places;
 }
 
 bool RectsOverlap(const PanelRect& a, const PanelRect& b) {

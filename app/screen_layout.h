@@ -30,6 +30,10 @@ struct GameScreenLayout {
     // it. Crafting and the overworld map open over the map (the world stands still or
     // is not looked at while they are open), side by side when both are open.
     PanelRect currentItem, selectedBlock, crafting, overworld, debug;
+    // Developer windows: the console over the upper part of the map, ending above the
+    // player's row (the world stands still while it is open); a viewer left open on
+    // the menu over the help text.
+    PanelRect console, viewer;
     int columns = 2; // panel columns right of the map
 };
 
@@ -45,3 +49,13 @@ bool RectsOverlap(const PanelRect& a, const PanelRect& b);
 
 // The layout of the game screen's current frame.
 const GameScreenLayout& FrameLayout();
+// Gives the next window its place in the layout, the first time it is ever drawn.
+void PlaceWindow(const PanelRect& rect);
+
+// Where the structure editor's windows open: the tile palette on the left, the
+// canvas in the middle, the world-generation settings on the right with room for a
+// viewer under them.
+struct EditorPlaces {
+    PanelRect tileSelector, buildingTool, settings, viewer;
+};
+EditorPlaces ComputeEditorLayout(ImVec2 display);

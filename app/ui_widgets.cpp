@@ -54,6 +54,18 @@ bool InputText(const char* label, char* buffer, size_t size, ImGuiInputTextFlags
     return changed;
 }
 
+bool InputInt(const char* label, int* value, int step, int stepFast) {
+    const bool changed = ImGui::InputInt(label, value, step, stepFast);
+    RecordLastItem(label);
+    return changed;
+}
+
+bool InputFloat(const char* label, float* value, float step, float stepFast, const char* format) {
+    const bool changed = ImGui::InputFloat(label, value, step, stepFast, format);
+    RecordLastItem(label);
+    return changed;
+}
+
 bool SliderInt(const char* label, int* value, int min, int max, const char* format) {
     const bool changed = ImGui::SliderInt(label, value, min, max, format);
     RecordLastItem(label);

@@ -28,6 +28,9 @@ bool Selectable(const char* label, bool selected = false, ImGuiSelectableFlags f
 bool RadioButton(const char* label, bool active);
 bool Checkbox(const char* label, bool* value);
 bool InputText(const char* label, char* buffer, size_t size, ImGuiInputTextFlags flags = 0);
+bool InputInt(const char* label, int* value, int step = 1, int stepFast = 100);
+bool InputFloat(const char* label, float* value, float step = 0.0f, float stepFast = 0.0f,
+                const char* format = "%.3f");
 bool SliderInt(const char* label, int* value, int min, int max, const char* format = "%d");
 bool SliderFloat(const char* label, float* value, float min, float max,
                  const char* format = "%.3f");

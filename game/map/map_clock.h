@@ -21,6 +21,10 @@ constexpr int32_t Thunder = 2;
 // "Clear", "Rainy", "Thunder"; the empty text for any other code.
 std::string WeatherName(int32_t weather);
 
+// Darkness at a night time of day: dusk from 2850, full night, then dawn up to 899.
+// Any other time reads as full night (10).
+float NightDarkness(int32_t time);
+
 // Members of the set of active events.
 constexpr int32_t kStormEvent = 0;
 

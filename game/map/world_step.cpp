@@ -20,14 +20,13 @@ bool IsTickedCoordinate(ChunkCoord c) {
            c.second <= kLastTickedChunk;
 }
 
-// Darkness at a night time of day: dusk from 2850, full night, then dawn up to 899.
+} // namespace
+
 float NightDarkness(int32_t time) {
     if (time >= 2850 && time < 2970) return 1.0f + 9.0f * static_cast<float>(time - 2850) / 120.0f;
     if (time >= 720 && time < kDawn) return 10.0f - 9.0f * static_cast<float>(time - 720) / 180.0f;
     return 10.0f;
 }
-
-} // namespace
 
 void TrackOut::Play(const std::string& path, const std::string& track) const {
     if (play)

@@ -1,0 +1,306 @@
+// The console's commands. Every number typed is read as a whole word and checked
+// against its bounds before anything changes, so a typo or a wild value can neither
+// hang the clock, overflow a count nor end up in a save.
+
+#include "console_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "game.h"
+#include "tembrix/objects/tokenizer.h"
+
+namespace {
+
+using namespace ConsoleLimits;
+
+enum class Parsed { Ok, NotNumber, OutOfRange };
+
+// A whole word as a decimal integer in lo..hi ("3x", "" and "1e3" are not numbers).
+Parsed ParseInteger(const std::string& word, long lo, long hi, int& out) {
+    if (word.empty()) return Parsed::NotNumber;
+    const char* begin = word.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin || *end != '\0' || std::isspace(static_cast<unsigned char>(word[0])))
+        return Parsed::NotNumber;
+    if (errno == ERANGE || value < lo || value > hi) return Parsed::OutOfRange;
+    out = static_cast<int>(value);
+    return Parsed::Ok;
+}
+
+// A whole word as a finite decimal number in lo..hi.
+Parsed ParseDecimal(const std::string& word, double lo, double hi, double& out) {
+    if (word.empty() || std::isspace(static_cast<unsigned char>(word[0]))) return Parsed::NotNumber;
+    const char* begin = word.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(begin, &end);
+    if (end == begin || *end != '\0' || std::isnan(value)) return Parsed::NotNumber;
+    if (errno == ERANGE || std::isinf(value) || value < lo || value > hi) return Parsed::OutOfRange;
+    out = value;
+    return Parsed::Ok;
+}
+
+std::string FormatDecimal(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+std::string RangeReply(const std::string& lo, const std::string& hi) {
+    return "- Number out of range (allowed " + lo + ".." + hi + ").";
+}
+
+// Reads the number word of a command into `out`; on failure shows why and returns false.
+bool ReadInteger(const std::string& word, int lo, int hi, int& out, ConsoleLines& console) {
+    switch (ParseInteger(word, lo, hi, out)) {
+    case Parsed::Ok: return true;
+    case Parsed::NotNumber: console.Show("- Invalid number."); return false;
+    case Parsed::OutOfRange:
+        console.Show(RangeReply(std::to_string(lo), std::to_string(hi)));
+        return false;
+    }
+    return false;
+}
+
+// The units of an item the inventory holds, over all its entries.
+long CarriedUnits(const Inventory& inventory, const std::string& id) {
+    long total = 0;
+    for (const Item& item : inventory.items)
+        if (item.id == id) total += std::max(item.amount, 0);
+    return total;
+}
+
+std::vector<std::string> Sorted(const std::unordered_set<std::string>& names) {
+    std::vector<std::string> list(names.begin(), names.end());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// The words of a line: split as the data files split their values; a trailing
+// separator adds no empty word.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words = Eid::Tokenize(line);
+    if (!words.empty() && words.back().empty()) words.pop_back();
+    return words;
+}
+
+bool IsBlank(const std::string& line) {
+    return line.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// One command. Returns false when the line must not be remembered.
+bool Dispatch(const std::vector<std::string>& w, const std::string& line, ConsoleLines& console,
+              Game& game) {
+    const std::string& command = w[0];
+    const size_t n = w.size();
+    Player& player = game.player;
+    World& world = game.world;
+
+    if (line == "bring him forth") {
+        game.actionLog.Append("He shall arrive.");
+        return true;
+    }
+    if (command == "help") {
+        console.Show(ConsoleHelpText());
+        return true;
+    }
+    if (command == "debug") {
+        if (n < 2) return false;
+        // Both need the creature and people systems, which this build does not have.
+        if (w[1] == "pathfind")
+            console.Show("- Pathfinding is not available: there are no creatures yet.");
+        else if (w[1] == "name")
+            console.Show("- Name generation is not available: there are no people yet.");
+        else
+            return true;
+        return false;
+    }
+    if (command == "list") {
+        if (n < 2) return false;
+        if (w[1] == "factions")
+            for (const auto& entry : game.factions.table) console.Show("- " + entry.first);
+        if (n < 3) return false;
+        const Faction* faction = game.factions.Find(w[2]);
+        if (!faction) {
+            console.Show("- Faction '" + w[2] + "' does not exist.");
+            return false;
+        }
+        if (w[1] == "enemies" || w[1] == "allies") {
+            const bool enemies = w[1] == "enemies";
+            const auto names = Sorted(enemies ? faction->enemies : faction->allies);
+            if (names.empty()) console.Show(enemies ? "- No enemies" : "- No allies");
+            for (const std::string& name : names) console.Show("- " + name);
+        }
+        return true;
+    }
+    if (command == "spawn") {
+        if (n < 4) return false;
+        if (w[1] != "human") return true;
+        int x = 0, y = 0;
+        const Parsed px = ParseInteger(w[2], kSpawnMin, kSpawnMax, x);
+        const Parsed py = ParseInteger(w[3], kSpawnMin, kSpawnMax, y);
+        if (px == Parsed::NotNumber || py == Parsed::NotNumber) {
+            console.Show("- Invalid spawn coordinates.");
+            return false;
+        }
+        if (px != Parsed::Ok || py != Parsed::Ok) return false;
+        console.Show("- Spawning is not available: there are no people yet.");
+        return true;
+    }
+    if (command == "give") {
+        if (n < 3) return false;
+        const std::string& id = w[1];
+        if (!game.itemRegistry.items.count(id)) {
+            console.Show("- Item \"" + id + "\" cannot be found.");
+            return false;
+        }
+        int amount = 0;
+        if (!ReadInteger(w[2], kGiveMin, kGiveMax, amount, console)) return true;
+        const Item& definition = game.itemRegistry.items.at(id);
+        const long units = static_cast<long>(amount) * std::max(definition.amount, 1);
+        if (CarriedUnits(game.inventory, id) + units > kCarryMax) {
+            console.Show("- Cannot carry more than " + std::to_string(kCarryMax) + " " + id + ".");
+            return true;
+        }
+        game.inventory.AddItemById(id, amount, game.itemRegistry);
+        console.Show("- Added " + std::to_string(amount) + " " + id);
+        return true;
+    }
+    if (command == "say") {
+        if (n < 3) return false;
+        const auto list = game.dialogue.lists.find(w[1]);
+        if (list == game.dialogue.lists.end()) {
+            console.Show("- No dialogue list with that name.");
+            return false;
+        }
+        int index = 0;
+        const int last = static_cast<int>(list->second.size()) - 1;
+        switch (ParseInteger(w[2], 0, std::max(last, 0), index)) {
+        case Parsed::NotNumber: console.Show("- Invalid number."); break;
+        case Parsed::OutOfRange: console.Show("- No line with that index."); break;
+        case Parsed::Ok:
+            if (index <= last)
+                console.Show("- " + list->second[static_cast<size_t>(index)]);
+            else
+                console.Show("- No line with that index.");
+            break;
+        }
+        return true;
+    }
+    if (command == "god" || command == "buddha") {
+        if (n < 2) return false;
+        if (w[1] == "off") {
+            player.immortalityMode = ImmortalityMode::Off;
+            console.Show("- Buddha/God Mode Off");
+        } else if (command == "god") {
+            player.immortalityMode = ImmortalityMode::God;
+            console.Show("- God Mode On");
+        } else {
+            player.immortalityMode = ImmortalityMode::Buddha;
+            console.Show("- Buddha Mode On");
+        }
+        return true;
+    }
+    if (command == "set") {
+        if (n < 3) return false;
+        const std::string& what = w[1];
+        const std::string& value = w[2];
+        int number = 0;
+        if (what == "health" || what == "thirst" || what == "hunger") {
+            if (!ReadInteger(value, kGaugeMin, kGaugeMax, number, console)) return true;
+            float& gauge = what == "health"   ? player.health
+                           : what == "thirst" ? player.thirst
+                                              : player.hunger;
+            gauge = static_cast<float>(number);
+        } else if (what == "sickness" || what == "bleeding") {
+            if (!ReadInteger(value, kLevelMin, kLevelMax, number, console)) return true;
+            (what == "sickness" ? player.sickness : player.bleeding) = number;
+        } else if (what == "tickrate") {
+            double seconds = 0.0;
+            switch (ParseDecimal(value, kTickMinSeconds, kTickMaxSeconds, seconds)) {
+            case Parsed::NotNumber: console.Show("- Invalid number."); return true;
+            case Parsed::OutOfRange:
+                console.Show(
+                    RangeReply(FormatDecimal(kTickMinSeconds), FormatDecimal(kTickMaxSeconds)));
+                return true;
+            case Parsed::Ok: break;
+            }
+            world.clock.tickLength = static_cast<float>(seconds * 1000.0);
+        } else if (what == "weather") {
+            if (value == "clear")
+                world.SetWeather(Weather::Clear);
+            else if (value == "rain")
+                world.SetWeather(Weather::Rainy);
+            else if (value == "thunder")
+                world.SetWeather(Weather::Thunder);
+            console.Show("- Weather changed");
+        } else if (what == "time") {
+            if (!ReadInteger(value, kTimeMin, kTimeMax, number, console)) return true;
+            world.timeOfDay = number;
+            if (number < 900 || number > 2849 || world.level != Level::Ground) {
+                world.clock.darkness = NightDarkness(number);
+                world.clock.night = true;
+            } else {
+                world.clock.darkness = 1.0f;
+                world.clock.night = false;
+            }
+            console.Show("- Time changed");
+        } else if (what == "day") {
+            if (!ReadInteger(value, kDayMin, kDayMax, number, console)) return true;
+            world.clock.daysPassed = number;
+            console.Show("- Day Changed");
+        } else if (what == "playerLevel") {
+            if (!ReadInteger(value, kPlayerLevelMin, kPlayerLevelMax, number, console)) return true;
+            world.level = number;
+            console.Show("- Player level changed");
+        }
+        return true;
+    }
+    return true; // any other command: no effect and no reply
+}
+
+} // namespace
+
+void ConsoleLines::Show(const std::string& line) {
+    if (output.size() >= kMaxOutput) output.pop_back();
+    output.insert(output.begin(), line);
+}
+
+void ConsoleLines::Remember(const std::string& line) {
+    if (history.size() >= kMaxHistory) history.erase(history.begin());
+    if (std::find(history.begin(), history.end(), line) == history.end()) history.push_back(line);
+}
+
+void RunConsoleCommand(const std::string& line, ConsoleLines& console, Game& game) {
+    if (IsBlank(line)) return;
+    const std::vector<std::string> words = Words(line);
+    console.Show(line);
+    if (words.empty()) return;
+    if (Dispatch(words, line, console, game)) console.Remember(line);
+}
+
+const std::string& ConsoleHelpText() {
+    static const std::string text =
+        "\n"
+        " ~give {item name} {amount} - gives item\n"
+        " ~set weather {clear / rain / thunder} - sets the weather\n"
+        " ~set time {time in ticks} - sets the time to a specific tick\n"
+        " ~set tickrate {float} - sets time between ticks in seconds (default is 0.5)\n"
+        " ~set {health / hunger / thirst} {number} - sets attribute\n"
+        " ~set {bleeding / sickness} {number} - sets attribute (0 - 3)\n"
+        " ~set playerLevel {-1/0/1} - sets the chunk height (underground, ground, upstairs) \n"
+        " ~spawn human x y - spawns random human at x,y\n"
+        " ~buddha {on / off} - toggles buddha mode\n"
+        " ~god {on / off} - toggles god mode\n"
+        " ~debug {pathfind} - does debug things\n"
+        " ~list {factions/enemies/allies} - shows factions/enemies of faction/allies\n"
+        " ~help - this\n";
+    return text;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The console's commands: a typed line is split into words and changes the game
+// (items, weather, time, tick length, the player's body, immortality, factions). The
+// runner needs no window, so every command can be checked on a plain Game.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class Game;
+
+// What the console shows and remembers.
+struct ConsoleLines {
+    static constexpr std::size_t kMaxOutput = 16;
+    static constexpr std::size_t kMaxHistory = 6;
+
+    // Lines shown under the input, newest first; at most 16.
+    std::vector<std::string> output;
+    // Commands the Up arrow recalls, oldest first; at most 6 and no two alike.
+    std::vector<std::string> history;
+
+    // Puts a line at the top of the output, dropping the oldest when it is full.
+    void Show(const std::string& line);
+    // Keeps a command in the history: the oldest goes when six are held, and a
+    // command already there is not added again.
+    void Remember(const std::string& line);
+};
+
+// The bounds every typed number is checked against before it changes anything.
+namespace ConsoleLimits {
+constexpr int kGiveMin = 1, kGiveMax = 999;
+// No item is carried in more units than this after a "give".
+constexpr int kCarryMax = 9999;
+constexpr double kTickMinSeconds = 0.05, kTickMaxSeconds = 60.0;
+constexpr int kTimeMin = 0, kTimeMax = 3600;
+constexpr int kDayMin = 0, kDayMax = 1000000;
+constexpr int kGaugeMin = 0, kGaugeMax = 100;
+constexpr int kLevelMin = 0, kLevelMax = 3; // bleeding and sickness
+constexpr int kPlayerLevelMin = -1, kPlayerLevelMax = 1;
+constexpr int kSpawnMin = 0, kSpawnMax = 29;
+} // namespace ConsoleLimits
+
+// Runs one typed line: shows it, does what its command says, shows the replies and
+// remembers the line in the history (unless the command was incomplete or named
+// something that does not exist). A blank line does nothing.
+void RunConsoleCommand(const std::string& line, ConsoleLines& console, Game& game);
+
+// The help text shown by "help", one entry of several lines.
+const std::string& ConsoleHelpText();

@@ -1,0 +1,195 @@
+"""The console and the developer tools in the real window. On a prepared save: the
+grave accent opens the console, "give STICK 3" and "set weather rain" are typed and
+run with Enter, the reply shows, rain falls once the console is closed, and the save
+written at the window's close holds the sticks and the rain. Then on the menu: the
+grave accent opens the "Debug Menu", its viewers open, and the structure editor
+paints a few cells, refuses an export whose size disagrees and writes "newStructure".
+Screenshots of every window stay in the output folder."""
+
+import os
+import re
+import time
+
+from harness import (Game, args, centre, changed_pixels, check, find_buttons,
+                     load_first_save, new_buttons, open_menu)
+
+binary, runtime, out = args()
+SAVE = "console"
+WAIT = 0.6
+
+
+def save_text(workdir):
+    with open(os.path.join(workdir, "dat", "saves", SAVE, "save.eid"), encoding="utf-8") as f:
+        return f.read()
+
+
+def section(text, name):
+    found = re.search(r"^%s \{\n(.*?)^\}" % re.escape(name), text, re.M | re.S)
+    return found.group(1) if found else ""
+
+
+def value(body, key):
+    found = re.search(r"^\s*%s\s*:\s*(.*?);\s*$" % re.escape(key), body, re.M)
+    return found.group(1) if found else None
+
+
+def map_below_console(image):
+    """The lower half of the map: the console covers only the part above the player."""
+    return (20, int(image.height * 0.45), int(image.width * 0.40), int(image.height * 0.72))
+
+
+def console_area(image):
+    return (10, 30, int(image.width * 0.40), int(image.height * 0.30))
+
+
+def run_command(game, text, name):
+    before = game.window_image()
+    game.type(text)
+    game.press("Return")
+    time.sleep(WAIT)
+    after = game.window_image(name)
+    check(changed_pixels(before, after, console_area(after)) > 200,
+          "the console shows the reply to %r" % text)
+
+
+# --- the console during play ----------------------------------------------------------
+game = Game(binary, runtime, os.path.join(out, "console"))
+try:
+    game.prepare_save(SAVE)
+    menu, buttons = open_menu(game, "01_menu")
+    load_first_save(game, menu, buttons, "02_loaded", wait=1.5)
+    time.sleep(WAIT)
+
+    # Clear weather on plain grass at day: the map below the player does not change.
+    a = game.window_image()
+    time.sleep(0.5)
+    b = game.window_image("03_clear")
+    still = changed_pixels(a, b, map_below_console(b))
+
+    closed = game.window_image()
+    game.press("grave", hold=0.3)
+    time.sleep(WAIT)
+    opened = game.window_image("04_console_open")
+    check(changed_pixels(closed, opened, console_area(opened)) > 2000,
+          "the grave accent opens the console over the top of the map")
+
+    run_command(game, "give STICK 3", "05_console_give")
+    run_command(game, "set weather rain", "06_console_weather")
+    # The world waits while the console is open, rain included.
+    a = game.window_image()
+    time.sleep(0.5)
+    b = game.window_image()
+    check(changed_pixels(a, b, map_below_console(b)) <= still + 50,
+          "nothing moves on the map while the console is open")
+
+    game.press("grave", hold=0.3)
+    time.sleep(1.0)
+    a = game.window_image()
+    time.sleep(0.5)
+    b = game.window_image("07_rain")
+    raining = changed_pixels(a, b, map_below_console(b))
+    check(raining > still + 200, "rain falls once the console is closed (%d changed pixels, %d "
+          "without rain)" % (raining, still))
+
+    code = game.close()
+    check(code == 0, "exit status %s" % code)
+    text = save_text(game.workdir)
+    stats = section(text, "STATS")
+    check(value(stats, "weather") == "1", "the save holds the rain: %s" % value(stats, "weather"))
+    check("STICK" in (value(stats, "items") or ""), "the sticks are carried: %s"
+          % value(stats, "items"))
+    check(value(section(text, "STICK"), "count") == "3", "three sticks: %s" % section(text, "STICK"))
+    log = game.log()
+    check("give STICK 3" in log and "set weather rain" in log, "the commands are in the log")
+finally:
+    game.cleanup()
+
+# --- the developer tools of the menu -------------------------------------------------
+game = Game(binary, runtime, os.path.join(out, "tools"))
+try:
+    menu, buttons = open_menu(game, "10_menu")
+    game.press("grave", hold=0.3)
+    time.sleep(WAIT)
+    image = game.window_image("11_debug_menu")
+    tools = new_buttons(buttons, find_buttons(image))
+    check(len(tools) == 3, "the debug menu shows three buttons: %s" % tools)
+    editor_button, glyph_button, item_button = tools
+
+    game.click(*centre(glyph_button))
+    time.sleep(WAIT)
+    glyphs = game.window_image("12_glyph_viewer")
+    check(changed_pixels(image, glyphs, (0, 0, glyphs.width, glyphs.height)) > 5000,
+          "the glyph viewer opens")
+    game.click(*centre(item_button))
+    time.sleep(WAIT)
+    items = game.window_image("13_item_viewer")
+    check(changed_pixels(glyphs, items, (0, 0, items.width, items.height)) > 5000,
+          "the item viewer replaces the glyph viewer")
+    game.click(*centre(item_button))
+    time.sleep(WAIT)
+
+    game.click(*centre(editor_button))
+    time.sleep(1.0)
+    editor = game.window_image("14_editor")
+    editor_buttons = find_buttons(editor)
+    # "Export Custom Structure" in the middle, "Generate" and "Back to Menu" on the right.
+    check(len(editor_buttons) == 3, "the editor shows three buttons: %s" % editor_buttons)
+    export = min(editor_buttons, key=lambda box: box[0])
+
+    # Paint stone (the editor's first tile) on three cells of the middle row.
+    for step in ("", "Right", "Right"):
+        if step:
+            game.press(step)
+        game.press("space", hold=0.2)
+    painted = game.window_image("15_painted")
+    check(changed_pixels(editor, painted, (export[0] - 10, 0, painted.width * 3 // 4,
+                                           export[1])) > 100, "the canvas shows the paint")
+
+    # The name field is three rows above the export button, Width two and Height one.
+    row = 26
+    game.click(export[0] + 60, export[1] - 15 - 2 * row)
+    game.type("E2E_HUT")
+    game.click(*centre(export))
+    time.sleep(WAIT)
+    refused = game.window_image("16_export_refused")
+    popup = new_buttons(find_buttons(painted), find_buttons(refused))
+    check(len(popup) == 1, "an \"Error\" popup with \"Close\" refuses the 1 x 1 export: %s" % popup)
+    check(not os.path.exists(os.path.join(game.workdir, "newStructure")), "nothing was written")
+    game.click(*centre(popup[0]))
+    time.sleep(WAIT)
+
+    for offset in (row, 0):  # Width, then Height
+        game.click(export[0] + 60, export[1] - 15 - offset)
+        game.key("ctrl+a")
+        game.type("30")
+        game.press("Return")
+    game.click(*centre(export))
+    time.sleep(WAIT)
+    game.window_image("17_exported")
+    path = os.path.join(game.workdir, "newStructure")
+    check(os.path.exists(path), "\"newStructure\" is written")
+    with open(path, encoding="latin-1") as f:
+        written = f.read()
+    body = section(written, "E2E_HUT")
+    check(value(body, "width") == "30" and value(body, "height") == "30",
+          "width and height 30: %r" % body[:80])
+    tiles = re.search(r'tiles : "(.*)";', body, re.S).group(1)
+    check(len(tiles) == 900, "900 cells: %d" % len(tiles))
+    check(tiles[15 * 30 + 15: 15 * 30 + 18] == "$$$", "three stone cells in row 15: %r"
+          % tiles[15 * 30 + 14: 15 * 30 + 19])
+    check(tiles.count("~") == 897, "the rest is ground left as it is")
+
+    # "Back to Menu" is the lower of the two buttons right of the canvas.
+    back = max((b for b in editor_buttons if b[0] > export[2]), key=lambda box: box[1])
+    game.click(*centre(back))
+    time.sleep(WAIT)
+    again = game.window_image("18_back_to_menu")
+    check(not new_buttons(find_buttons(again), buttons),
+          "\"Back to Menu\" shows the menu's buttons again")
+    code = game.close()
+    check(code == 0, "exit status %s" % code)
+    check(os.listdir(os.path.join(game.workdir, "dat", "saves")) == [],
+          "the editor's world is not written anywhere")
+finally:
+    game.cleanup()
+print("ok")

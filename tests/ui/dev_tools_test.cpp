@@ -1,0 +1,416 @@
+// The console and the developer tools as their users meet them: whole UI frames of
+// the application with the real content, keys fed through the engine's key hook and
+// text typed into the focused field. Each test runs in a private copy of the runtime
+// folder (content linked, "dat/saves" real).
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <GLFW/glfw3.h>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "menu_layout.h"
+#include "quarrow.h"
+#include "screen_layout.h"
+#include "tembrix/core/engine.h"
+#include "tembrix/objects/tokenizer.h"
+#include "test_support.h"
+#include "ui/playing_game.h"
+#include "ui/ui_driver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<int>& HeldKeys() {
+    static std::set<int> keys;
+    return keys;
+}
+int KeyState(int key) {
+    return HeldKeys().count(key) ? GLFW_PRESS : GLFW_RELEASE;
+}
+
+bool Shown(const char* window) {
+    ImGuiWindow* w = ImGui::FindWindowByName(window);
+    return w && w->Active;
+}
+
+// Hooks the engine's keys for a test and releases them afterwards.
+struct HookedKeys {
+    HookedKeys() {
+        Engine& engine = Engine::Instance();
+        engine.keyStateSource = KeyState;
+        engine.keyLatched = false;
+        HeldKeys().clear();
+    }
+    ~HookedKeys() {
+        Engine::Instance().keyStateSource = nullptr;
+        Engine::Instance().deltaMs = 0.0;
+    }
+};
+
+// The lines of a list box of a window in the last frame: its entries are labelled
+// "<name>##<list><index>".
+std::vector<std::string> ListLines(const std::string& window, const std::string& list) {
+    std::vector<std::string> labels;
+    for (const auto& r : ui::Recorded())
+        if (r.window.rfind(window + "/", 0) == 0 && r.label.find("##" + list) != std::string::npos)
+            labels.push_back(r.label.substr(0, r.label.find("##")));
+    return labels;
+}
+
+} // namespace
+
+// --- the console during play -------------------------------------------------------------
+
+struct ConsoleUi : ::testing::Test {
+    HookedKeys keys;
+    PlayingGame play;
+    UiDriver driver;
+    Quarrow& app = *play.app;
+    Game& game = play.game();
+    std::function<void()> draw = [this] { app.ImguiRender(); };
+
+    ConsoleUi() {
+        auto& tracks = game.world.clock.tracks;
+        tracks.play = [](const std::string&, const std::string&) {};
+        tracks.stop = [](const std::string&) {};
+        tracks.volume = [](const std::string&, float) {};
+    }
+    void Frames(int count = 2) {
+        for (int i = 0; i < count; ++i) driver.Frame(draw);
+    }
+    // One Update with the key held, then one with none (releasing the key latch).
+    void Press(int key) {
+        HeldKeys() = {key};
+        app.Update();
+        HeldKeys().clear();
+        app.Update();
+        Frames();
+    }
+};
+
+TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
+    Frames();
+    EXPECT_FALSE(Shown("Console"));
+    Press(GLFW_KEY_GRAVE_ACCENT);
+    ASSERT_TRUE(app.uiState.consoleShown);
+    ASSERT_TRUE(Shown("Console"));
+    EXPECT_TRUE(driver.Has("console", "Console"));
+
+    // The input line has the keyboard as soon as the console opens.
+    driver.Type("give STICK 3", draw);
+    EXPECT_STREQ(app.console.input, "give STICK 3");
+    // The key that closes the console is no character of a command; a tap of it seen
+    // only by the input line (too short for the frame's key test) closes the console.
+    driver.Type("`", draw);
+    EXPECT_STREQ(app.console.input, "give STICK 3");
+    app.Update();
+    EXPECT_FALSE(app.uiState.consoleShown);
+    Press(GLFW_KEY_GRAVE_ACCENT);
+    ASSERT_TRUE(app.uiState.consoleShown);
+
+    // The world stands still and the movement keys do nothing.
+    Engine::Instance().deltaMs = 600.0;
+    const int32_t time = game.world.timeOfDay;
+    const LocalPos at{game.player.x_pos, game.player.y_pos};
+    Press(GLFW_KEY_D);
+    Press(GLFW_KEY_C);
+    EXPECT_EQ(game.world.timeOfDay, time);
+    EXPECT_EQ((LocalPos{game.player.x_pos, game.player.y_pos}), at);
+    EXPECT_FALSE(app.uiState.craftingShown);
+
+    Press(GLFW_KEY_ENTER);
+    EXPECT_EQ(play.Count("STICK"), 3);
+    ASSERT_FALSE(app.console.lines.output.empty());
+    EXPECT_EQ(app.console.lines.output.front(), "- Added 3 STICK");
+    EXPECT_EQ(app.console.lines.output[1], "give STICK 3");
+    EXPECT_STREQ(app.console.input, "");
+
+    // The next command is typed straight away, and Up brings back the last one into
+    // the line being edited.
+    driver.Type("set weather rain", draw);
+    Press(GLFW_KEY_ENTER);
+    EXPECT_EQ(game.world.weather, Weather::Rainy);
+    Press(GLFW_KEY_UP);
+    EXPECT_STREQ(app.console.input, "give STICK 3");
+    driver.Type("0", draw);
+    EXPECT_STREQ(app.console.input, "give STICK 30");
+    Press(GLFW_KEY_ENTER);
+    EXPECT_EQ(play.Count("STICK"), 33);
+
+    // An Enter tap that only the UI saw (shorter than a frame, so the frame's key test
+    // missed it) still runs the line.
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
+    driver.Type("set day 5", draw);
+    io.KeysDown[GLFW_KEY_ENTER] = true;
+    Frames(1);
+    io.KeysDown[GLFW_KEY_ENTER] = false;
+    Frames(1);
+    app.Update();
+    Frames();
+    EXPECT_EQ(game.world.clock.daysPassed, 5);
+    EXPECT_STREQ(app.console.input, "");
+    // Seen by both, the key runs the line once.
+    driver.Type("give STICK 1", draw);
+    io.KeysDown[GLFW_KEY_ENTER] = true;
+    Frames(1);
+    Press(GLFW_KEY_ENTER);
+    io.KeysDown[GLFW_KEY_ENTER] = false;
+    app.Update();
+    EXPECT_EQ(play.Count("STICK"), 34);
+
+    // Closed again, the world runs on.
+    Press(GLFW_KEY_GRAVE_ACCENT);
+    EXPECT_FALSE(app.uiState.consoleShown);
+    Press(GLFW_KEY_H);
+    EXPECT_NE(game.world.timeOfDay, time);
+}
+
+TEST(ConsoleLayout, TheConsoleAndTheViewerStayClearOfThePlayerAndOfEachOther) {
+    UiDriver driver; // the layout reads the style's sizes
+    for (const ImVec2 display : {ImVec2(1024, 600), ImVec2(1344, 723), ImVec2(1920, 1080)}) {
+        for (const float font : {16.0f, 23.0f}) {
+            const ImVec2 mapNeeds(31 * (font + 4) + 16, 31 * (font + 0.5f) + 16 + 22);
+            const GameScreenLayout layout = ComputeGameScreenLayout(display, mapNeeds);
+            const PanelRect& map = layout.map;
+            // The player's cell: the middle of the map's grid under its title bar.
+            const float playerTop = map.pos.y + (map.size.y + 22.0f) * 0.5f - (font + 0.5f) * 0.5f;
+            EXPECT_LE(layout.console.pos.y + layout.console.size.y, playerTop) << display.x;
+            EXPECT_GE(layout.console.size.y, 120.0f) << display.x;
+            EXPECT_FALSE(RectsOverlap(layout.console, layout.viewer)) << display.x;
+            for (const PanelRect& panel :
+                 {layout.log, layout.stats, layout.inventory, layout.equipment, layout.currentItem})
+                EXPECT_FALSE(RectsOverlap(layout.console, panel)) << display.x;
+        }
+        const EditorPlaces editor = ComputeEditorLayout(display);
+        const PanelRect all[] = {editor.tileSelector, editor.buildingTool, editor.settings,
+                                 editor.viewer};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_LE(all[i].pos.x + all[i].size.x, display.x) << i;
+            EXPECT_LE(all[i].pos.y + all[i].size.y, display.y) << i;
+            for (size_t k = i + 1; k < 4; ++k)
+                EXPECT_FALSE(RectsOverlap(all[i], all[k])) << i << " " << k << " at " << display.x;
+        }
+        EXPECT_GE(editor.buildingTool.size.x, 480.0f) << display.x;
+    }
+}
+
+// --- the developer tools of the menu screen --------------------------------------------
+
+struct DevToolsUi : ::testing::Test {
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        AudioPlayer& audio = Engine::Instance().audio;
+        if (!audio.Started()) {
+            ASSERT_EQ(audio.Start(), 0);
+        }
+    }
+
+    TempDir dir;
+    std::unique_ptr<ScopedCwd> cwd;
+    std::unique_ptr<HookedKeys> keys;
+    std::unique_ptr<UiDriver> driver;
+    std::unique_ptr<Quarrow> app;
+    std::function<void()> draw;
+
+    void SetUp() override {
+        const std::string runtime = fs::absolute(RuntimeDir()).string();
+        fs::create_directories(dir.path + "/dat/saves");
+        for (const char* sub : {"eid", "fonts", "sounds"})
+            fs::create_directory_symlink(runtime + "/dat/" + sub, dir.path + "/dat/" + sub);
+        fs::create_directory_symlink(runtime + "/res", dir.path + "/res");
+        cwd = std::make_unique<ScopedCwd>(dir.path);
+        keys = std::make_unique<HookedKeys>();
+        driver = std::make_unique<UiDriver>();
+        app = std::make_unique<Quarrow>();
+        app->Init();
+        draw = [this] { app->ImguiRender(); };
+        Frames();
+    }
+    void TearDown() override {
+        Engine& engine = Engine::Instance();
+        auto& scenes = engine.scenes;
+        scenes.erase(std::remove(scenes.begin(), scenes.end(), &app->scene), scenes.end());
+        app.reset();
+        driver.reset();
+        keys.reset();
+        cwd.reset();
+    }
+    void Frames(int count = 2) {
+        for (int i = 0; i < count; ++i) driver->Frame(draw);
+    }
+    void Click(const std::string& label, const std::string& window = "") {
+        ASSERT_TRUE(driver->Click(label, draw, window)) << "no widget \"" << label << "\"";
+        Frames();
+    }
+    // Scrolls the list box holding the line into view, then clicks the line.
+    void ClickInList(const std::string& label) {
+        const auto found = driver->Find(label);
+        ASSERT_TRUE(found) << "no line \"" << label << "\"";
+        ImGuiWindow* list = ImGui::FindWindowByName(found->window.c_str());
+        ASSERT_NE(list, nullptr);
+        ImGui::SetScrollY(list, list->Scroll.y + found->min.y - list->Pos.y - list->Size.y * 0.5f);
+        Frames();
+        Click(label);
+    }
+    // The grave accent as the menu screen sees it: held for one frame, then released.
+    void PressGraveOnMenu() {
+        HeldKeys() = {GLFW_KEY_GRAVE_ACCENT};
+        Frames(1);
+        HeldKeys().clear();
+        Frames();
+    }
+};
+
+TEST_F(DevToolsUi, TheDebugMenuOpensOneViewerAtATimeWithEveryGlyphAndItem) {
+    EXPECT_TRUE(Shown("Map Gen Screen"));
+    EXPECT_FALSE(Shown("Debug Menu"));
+    PressGraveOnMenu();
+    ASSERT_TRUE(Shown("Debug Menu"));
+
+    Click("Open Glyph Viewer", "Debug Menu");
+    ASSERT_TRUE(Shown("Glyph Viewer"));
+    EXPECT_TRUE(driver->Has("Close Glyph Viewer", "Debug Menu"));
+    std::vector<std::string> glyphs = ListLines("Glyph Viewer", "Glyphs");
+    ASSERT_EQ(glyphs.size(), app->game.glyphCatalogue.glyphs.size());
+    EXPECT_TRUE(std::is_sorted(glyphs.begin(), glyphs.end()));
+    ClickInList("tile_grass");
+    EXPECT_EQ(app->devTools.chosenGlyph, "tile_grass");
+
+    // Opening the item viewer closes the glyph viewer.
+    Click("Open Item Viewer", "Debug Menu");
+    EXPECT_FALSE(app->uiState.glyphViewerShown);
+    EXPECT_FALSE(Shown("Glyph Viewer"));
+    ASSERT_TRUE(Shown("Item Data Viewer"));
+    const std::vector<std::string> items = ListLines("Item Data Viewer", "Items");
+    ASSERT_EQ(items.size(), app->game.itemRegistry.items.size());
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
+
+    // An item without attributes shows no attribute list; one with them does.
+    const auto& defs = app->game.itemRegistry.items;
+    const auto plain = std::find_if(defs.begin(), defs.end(),
+                                    [](const auto& e) { return e.second.attributes.empty(); });
+    const auto rich = std::find_if(defs.begin(), defs.end(),
+                                   [](const auto& e) { return !e.second.attributes.empty(); });
+    ASSERT_NE(plain, defs.end());
+    ASSERT_NE(rich, defs.end());
+    ClickInList(plain->first);
+    EXPECT_EQ(app->devTools.chosenItem, plain->first);
+    EXPECT_TRUE(ListLines("Item Data Viewer", "Attributes").empty());
+    ClickInList(rich->first);
+    EXPECT_EQ(app->devTools.chosenItem, rich->first);
+    // The attributes come last: scroll the viewer down to them.
+    ImGui::SetScrollY(ImGui::FindWindowByName("Item Data Viewer"), 10000.0f);
+    Frames();
+    const std::vector<std::string> attributes = ListLines("Item Data Viewer", "Attributes");
+    ASSERT_EQ(attributes.size(), rich->second.attributes.size());
+    ClickInList(attributes.front());
+    EXPECT_EQ(app->devTools.chosenAttribute, attributes.front());
+
+    // With both flags set only the item viewer is drawn.
+    app->uiState.glyphViewerShown = true;
+    Frames();
+    EXPECT_FALSE(Shown("Glyph Viewer"));
+    EXPECT_TRUE(Shown("Item Data Viewer"));
+
+    PressGraveOnMenu();
+    EXPECT_FALSE(Shown("Debug Menu"));
+}
+
+TEST_F(DevToolsUi, TheMenuToolsHavePlacesClearOfTheMenusAndOfEachOther) {
+    for (const ImVec2 display : {ImVec2(1024, 600), ImVec2(1344, 723), ImVec2(1920, 1080)}) {
+        const int wholeWindow[4] = {0, 0, 0, 0};
+        const menu_layout::Rect logo = menu_layout::LogoRect(display, wholeWindow, ImVec2(1, 1));
+        const menu_layout::Layout menus = menu_layout::Compute(display, logo);
+        const menu_layout::ToolPlaces tools = menu_layout::ComputeTools(display, logo);
+        const float frame = ImGui::GetFrameHeight();
+        const PanelRect taken[] = {
+            {ImVec2(logo.minX, logo.minY), ImVec2(logo.Width(), logo.Height())},
+            {ImVec2(menus.menuPos.x - menus.menuButtonWidth * 0.5f, menus.menuPos.y),
+             ImVec2(menus.menuButtonWidth, frame * 5.0f)},
+            {menus.newGamePos, ImVec2(menus.columnWidth, menu_layout::NewGameMenuHeight())},
+            {menus.loadGamePos, ImVec2(menus.columnWidth, menu_layout::LoadGameMenuHeight())},
+        };
+        const PanelRect mine[] = {tools.mapGen, tools.debugMenu, tools.viewer};
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE("tool " + std::to_string(i) + " at " + std::to_string(display.x));
+            EXPECT_GE(mine[i].pos.x, 0.0f);
+            EXPECT_GE(mine[i].pos.y, 0.0f);
+            EXPECT_LE(mine[i].pos.x + mine[i].size.x, display.x);
+            EXPECT_LE(mine[i].pos.y + mine[i].size.y, display.y);
+            EXPECT_GE(mine[i].size.x, 200.0f);
+            EXPECT_GE(mine[i].size.y, 90.0f);
+            for (const PanelRect& other : taken) EXPECT_FALSE(RectsOverlap(mine[i], other));
+            for (size_t k = i + 1; k < 3; ++k) EXPECT_FALSE(RectsOverlap(mine[i], mine[k])) << k;
+        }
+    }
+}
+
+TEST_F(DevToolsUi, TheEditorPaintsExportsChecksTheSizeAndGoesBackToTheMenu) {
+    PressGraveOnMenu();
+    Click("Open Custom Structure Editor", "Debug Menu");
+    ASSERT_EQ(app->gameState, GameState::Editor);
+    EXPECT_EQ(app->game.world.groundChunks.size(), 9u);
+    for (const char* window : {"Tile Selector", "Custom Building Tool", "Settings"})
+        EXPECT_TRUE(Shown(window)) << window;
+
+    // Pick planks from the palette and paint a line of three cells leftwards.
+    ClickInList("TILE_WOOD_PLANKS");
+    EXPECT_EQ(app->devTools.editorTile, "TILE_WOOD_PLANKS");
+    const auto press = [&](std::set<int> held) {
+        HeldKeys() = held;
+        app->Update();
+        HeldKeys().clear();
+        app->Update();
+    };
+    press({GLFW_KEY_SPACE});
+    press({GLFW_KEY_LEFT});
+    press({GLFW_KEY_SPACE});
+    press({GLFW_KEY_UP});
+    press({GLFW_KEY_SPACE});
+    const Chunk& canvas = *app->devTools.editorCanvas;
+    const int planks = app->game.tileRegistry.tiles["TILE_WOOD_PLANKS"].id;
+    EXPECT_EQ(canvas.At({15, 15}).id, planks);
+    EXPECT_EQ(canvas.At({15, 14}).id, planks);
+    EXPECT_EQ(canvas.At({14, 14}).id, planks);
+    EXPECT_EQ(canvas.At({14, 15}).id, app->game.tileRegistry.tiles["TILE_GRASS"].id);
+    // The cursor never leaves the canvas.
+    for (int i = 0; i < 40; ++i) press({GLFW_KEY_UP});
+    EXPECT_EQ(app->devTools.editorCursor, (LocalPos{0, 14}));
+
+    // The default size (1 x 1) does not fit the 900 cells: refused with both numbers.
+    Click("Export Name", "Custom Building Tool");
+    driver->Type("MY_SHED", draw);
+    Frames();
+    Click("Export Custom Structure", "Custom Building Tool");
+    ASSERT_EQ(app->uiState.popups.count("Error"), 1u);
+    EXPECT_EQ(app->uiState.popups["Error"],
+              "The tiles text holds 900 characters, but Width x Height is 1.");
+    EXPECT_FALSE(PathExists(kStructureExportFile));
+    Click("Close", "Error");
+
+    app->devTools.exportWidth = 30;
+    app->devTools.exportHeight = 30;
+    Click("Export Custom Structure", "Custom Building Tool");
+    EXPECT_TRUE(app->uiState.popups.empty());
+    EidDocument doc;
+    ASSERT_TRUE(Eid::ReadSection(kStructureExportFile, "MY_SHED", doc, false));
+    EXPECT_EQ(Eid::GetInt(doc, "width"), 30);
+    EXPECT_EQ(Eid::GetInt(doc, "height"), 30);
+    const std::string tiles = Eid::GetString(doc, "tiles");
+    ASSERT_EQ(tiles.size(), 900u);
+    EXPECT_EQ(tiles[15 * 30 + 15], static_cast<char>(planks));
+    EXPECT_EQ(tiles[14 * 30 + 15], '~');
+
+    Click("Back to Menu", "Settings");
+    EXPECT_EQ(app->gameState, GameState::Menu);
+    EXPECT_TRUE(app->game.world.groundChunks.empty());
+    EXPECT_TRUE(Shown("Menu"));
+    EXPECT_TRUE(fs::is_empty("dat/saves"));
+}
