@@ -7,6 +7,7 @@ step stay in the output folder."""
 import os
 import random
 import re
+import subprocess
 import time
 
 from harness import (Game, args, centre, changed_pixels, check, find_buttons,
@@ -45,8 +46,47 @@ def read_inventory(workdir):
     return entries
 
 
+# Creatures live in the random world this session walks: a zombie strikes at every
+# tick (two a second), faster than a busy machine takes screenshots. So the world
+# waits with the console open (it ignores every other key then) while the test looks
+# at the screen, and runs only for the keys of each step.
+def console_key(game):
+    game.press("grave", hold=0.25, after=0.1)
+
+
+def world_waits(game):
+    """True when the console is open: the game then ignores H (help)."""
+    region = lambda image: (int(image.width * 0.74), int(image.height * 0.54),
+                            image.width - 4, image.height - 4)
+    before = game.window_image()
+    game.press("h", hold=0.25, after=0.3)
+    after = game.window_image()
+    if changed_pixels(before, after, region(after)) < 2000:
+        return True
+    game.press("h", hold=0.25, after=0.3)  # the help window back as it was
+    return False
+
+
+def stop_world(game):
+    for _ in range(3):
+        console_key(game)
+        if world_waits(game):
+            return
+        console_key(game)
+    check(False, "the console does not stop the world")
+
+
+def with_world_running(game, action):
+    """Closes the console, runs the action (keys), and opens the console again."""
+    console_key(game)
+    action()
+    console_key(game)
+
+
 def save_from_settings(game, name):
-    """Escape, "Save Game", Escape: returns when the save is written."""
+    """Escape, "Save Game", Escape: returns when the save is written (the console is
+    closed meanwhile: it holds back Escape)."""
+    console_key(game)
     before = game.window_image()
     _, _, fresh = buttons_after(game, lambda: game.press("Escape"), name, before)
     check(len(fresh) == 2, "the settings window shows \"Save Game\" and \"Exit to Menu\": %s"
@@ -55,6 +95,7 @@ def save_from_settings(game, name):
     time.sleep(WAIT)
     game.press("Escape")
     time.sleep(WAIT)
+    console_key(game)
 
 
 def chunk_files(workdir):
@@ -81,7 +122,7 @@ def try_step(game, key):
     """Presses a direction key; True when the player moved (the map scrolled: the
     view follows the player)."""
     before = game.window_image()
-    game.press(key)
+    with_world_running(game, lambda: game.press(key, hold=0.2, after=0.1))
     time.sleep(0.15)
     after = game.window_image()
     return changed_pixels(before, after, map_region(after)) > 6000
@@ -91,8 +132,8 @@ def collect_towards(game, key, name):
     """E and a direction select the neighbouring tile; presses "Collect" when the
     "Selected Block" offers it (beside "Drop Selected Item"). True when pressed."""
     base = game.window_image()
-    game.press("e")
-    game.press(key)
+    with_world_running(game, lambda: (game.press("e", hold=0.2, after=0.1),
+                                      game.press(key, hold=0.2, after=0.1)))
     time.sleep(WAIT)
     image = game.window_image(name)
     fresh = new_buttons(find_buttons(base), find_buttons(image))
@@ -189,6 +230,7 @@ try:
     image, buttons, _ = buttons_after(game, lambda: game.click(*centre(fresh[0])),
                                       "05_game_screen")
     check(not any(b == new_game for b in buttons), "the menu is still shown after Start")
+    stop_world(game)
 
     # --- walk over the chunk edge --------------------------------------------------
     # Crossing a chunk edge writes the chunks left behind. (Building the shelter may
@@ -245,8 +287,15 @@ try:
     list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
     game.click(load[0] + 40, list_top + 3 + line // 2)
     game.window_image("14_save_chosen")
-    image, buttons, _ = buttons_after(game, lambda: game.click(*centre(load)), "15_loaded")
+    # "Load Save" with the console key held: the loaded game's first frame opens the
+    # console, so the world waits from the start and nothing changes the save.
+    subprocess.run(["xdotool", "keydown", "grave"], check=True)
+    try:
+        image, buttons, _ = buttons_after(game, lambda: game.click(*centre(load)), "15_loaded")
+    finally:
+        subprocess.run(["xdotool", "keyup", "grave"], check=True)
     check(not any(b == menu_buttons[0] for b in buttons), "the game did not load")
+    check(world_waits(game), "the world runs after loading with the console key held")
 
     # Saving at once writes what the loaded game holds.
     save_from_settings(game, "16_settings_again")
