@@ -89,8 +89,8 @@ void ConsoleWindow::Opened() {
     focusInput = true;
 }
 
-void ConsoleWindow::Draw(const PanelRect& place) {
-    PlaceWindow(place);
+void ConsoleWindow::Draw(WindowPlacer& placer, const PanelRect& place) {
+    placer.Place("Console", place);
     if (focusInput) ImGui::SetNextWindowFocus();
     ImGui::Begin("Console");
     if (focusInput) {

@@ -8,6 +8,7 @@
 
 #include "console_commands.h"
 #include "screen_layout.h"
+#include "window_placer.h"
 
 class Game;
 
@@ -31,7 +32,7 @@ class ConsoleWindow {
     // The console was opened: the input line takes the keyboard when next drawn.
     void Opened();
     // The window at its place in the game screen's layout.
-    void Draw(const PanelRect& place);
+    void Draw(WindowPlacer& placer, const PanelRect& place);
 
     // Replaces the typed text (also while the input line is being edited).
     void SetInput(const std::string& text);

@@ -115,7 +115,7 @@ void Quarrow::DrawGameScreen() {
     open.overworld = uiState.mapShown;
     frameLayout = ComputeGameScreenLayout(ImGui::GetIO().DisplaySize, ImVec2(mapW, mapH), open);
 
-    if (uiState.consoleShown) console.Draw(frameLayout.console);
+    if (uiState.consoleShown) console.Draw(windowPlacer, frameLayout.console);
 
     const Rgb& background = game.backgroundTint.colour;
     ImGui::PushStyleColor(ImGuiCol_WindowBg,

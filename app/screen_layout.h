@@ -49,8 +49,6 @@ bool RectsOverlap(const PanelRect& a, const PanelRect& b);
 
 // The layout of the game screen's current frame.
 const GameScreenLayout& FrameLayout();
-// Gives the next window its place in the layout, the first time it is ever drawn.
-void PlaceWindow(const PanelRect& rect);
 
 // Where the structure editor's windows open: the tile palette on the left, the
 // canvas in the middle, the world-generation settings on the right with room for a

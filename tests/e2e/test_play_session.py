@@ -1,7 +1,7 @@
 """A whole play session with real keys and clicks. First a new game: a new save, a
 background, "Start", saving from the settings window and closing the window. Then a
 known world written by the prepared-save tool (tall grass beside the player on open
-ground): "Continue Game", "Load Save", picking the grass, a walk across a chunk edge,
+ground, no creatures around): "Continue Game", "Load Save", picking the grass, a walk across a chunk edge,
 saving and closing; then the program again, and the player stands where they stood
 with what they carried. Screenshots of each step stay in the output folder."""
 
@@ -161,7 +161,7 @@ try:
 
     # --- a known world: load it, pick the grass beside the player, walk over the edge ----
     game = Game(binary, runtime, os.path.join(out, "session"), workdir=workdir)
-    game.prepare_save(SAVE, "--tile", "15,16,TILE_TALLGRASS")
+    game.prepare_save(SAVE, "--no-creatures", "--tile", "15,16,TILE_TALLGRASS")
     menu, menu_buttons = open_menu(game, "06_menu")
     load_first_save(game, menu, menu_buttons, "06_known_world")
     save_from_settings(game, "07_saved_before_collecting")

@@ -5,7 +5,8 @@
 // have saved itself.
 //
 // Usage: make_test_save <working folder> <save name> [--time T] [--keep-terrain]
-//                       [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] [--person]
+//                       [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] [--no-creatures]
+//                       [--person]
 //   <working folder>  a folder holding dat/eid (the game's content); the save is
 //                     written to <working folder>/dat/saves/<save name>/
 //   --time T          the time of day, 0..3600 (default: the new-game start time)
@@ -15,6 +16,7 @@
 //                     (repeatable; the player stands at 15,15)
 //   --zombie-nearby   no creatures in the nine chunks but one zombie two tiles east
 //                     of the player, who holds a spear (see PlaceZombieNearPlayer)
+//   --no-creatures    no creatures in the nine chunks around the player
 //   --person          a calm person to talk to right of the player (see PlacePerson)
 
 #include <cstdio>
@@ -39,6 +41,7 @@ struct Options {
     bool keepTerrain = false;
     std::vector<std::pair<LocalPos, std::string>> tiles; // placed after clearing
     bool zombieNearby = false;
+    bool noCreatures = false;
     bool person = false;
 };
 
@@ -55,7 +58,7 @@ int Usage(const char* message) {
     std::fprintf(stderr, "make_test_save: %s\n", message);
     std::fprintf(stderr, "usage: make_test_save <working folder> <save name> [--time T] "
                          "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] "
-                         "[--person]\n");
+                         "[--no-creatures] [--person]\n");
     return 2;
 }
 
@@ -70,6 +73,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
         const std::string arg = argv[i];
         if (arg == "--keep-terrain") {
             options.keepTerrain = true;
+        } else if (arg == "--no-creatures") {
+            options.noCreatures = true;
         } else if (arg == "--zombie-nearby") {
             options.zombieNearby = true;
         } else if (arg == "--person") {
@@ -210,6 +215,7 @@ int main(int argc, char** argv) {
         tile.localPos = cell;
         tile.biome = biome;
     }
+    if (options.noCreatures) RemoveAllCreatures(world);
     if (options.person) PlacePerson(game);
     world.timeOfDay = options.timeOfDay;
 
