@@ -48,6 +48,9 @@ bool Inventory::CollectFromTile(Tile& tile, ItemRegistry& items, TileRegistry& t
     Item item = items.Make(tile.collectibleName);
     if (tile.liquid != LiquidKind::Nothing && !holdsVessel) item.coveredIn = tile.liquid;
     tile.Become(tiles.Make(tile.replacement));
+    // Ground that is a liquid by nature (the mud left by a pulled cattail) stays wet
+    // like the generated mud, instead of drying off as a puddle does.
+    if (tile.liquid != LiquidKind::Nothing) tile.liquidTimer = -1;
     tile.growthTime = 501 + draw() % 1000;
     AddItem(item, 1);
     return true;

@@ -58,6 +58,8 @@ bool FillFromTile(Item& item, Tile& tile) {
     if (!CanTakeLiquid(item, tile.liquid)) return false;
     item.heldLiquid = tile.liquid;
     item.liquidAmount += 25.0f;
-    tile.SetLiquid(LiquidKind::Nothing, false);
+    // A dose from a puddle uses it up; a lake, a swamp or a mud hole (a liquid that
+    // never dries) is not emptied by a bottle.
+    if (tile.liquidTimer != -1) tile.SetLiquid(LiquidKind::Nothing, false);
     return true;
 }

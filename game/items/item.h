@@ -83,7 +83,8 @@ void StepItemCovering(Item& item, int bodyCoveredIn, const RandomDraw& draw = St
 // True when a liquid container can take one more dose of `liquid`: it is empty, or it
 // holds that liquid below 100.
 bool CanTakeLiquid(const Item& item, int liquid);
-// Fills a container with one dose (25) of the liquid lying on the tile and removes
-// the liquid from the tile. False, and nothing changes, when the tile is dry or the
-// container cannot take it.
+// Fills a container with one dose (25) of the liquid lying on the tile; a passing
+// liquid (a puddle) is taken off the tile, a lasting one (a lake, liquid timer -1)
+// stays. False, and nothing changes, when the tile is dry or the container cannot
+// take it.
 bool FillFromTile(Item& item, Tile& tile);

@@ -211,8 +211,8 @@ TileRecord RecordFromTile(const Tile& tile) {
     r.biome = tile.biome;
     if (tile.items) {
         r.hasContainer = true;
-        // One id per unit, so a stack keeps its amount; a container file holds at most
-        // 999 ids.
+        // One id per unit, so a stack keeps its amount. A container never holds more
+        // units than the reader accepts; the bound here only keeps a file readable.
         for (const Item& item : tile.items->items) {
             for (int unit = 0; unit < std::max(item.amount, 1); ++unit) {
                 if (r.containerItems.size() >= kMaxContainerItems) break;
@@ -271,6 +271,7 @@ ChunkFileContents ReadChunkFile(const std::string& path) {
     for (; read < kRecordsPerChunk; ++read) {
         if (!ReadRecord(*reader, contents.records[read], contents.damage)) break;
     }
+    contents.wholeRecords = read;
     if (read < kRecordsPerChunk)
         contents.damage = "record " + std::to_string(read) + ": " + contents.damage;
     else if (!reader->AtEnd())
@@ -356,16 +357,19 @@ bool World::ReadCreatureFile(Chunk& chunk) {
     return file.opened;
 }
 
-void World::ReadChunk(ChunkCoord coordinate, const std::string& path) {
+bool World::ReadChunk(ChunkCoord coordinate, const std::string& path) {
     LOG("Reading Chunk from " + path, kLogGreen);
-    auto chunk = NewChunk(coordinate);
     const ChunkFileContents file = ReadChunkFile(path);
-    if (!file.opened)
-        LOG("Could not open chunk file " + path + "; its cells are left blank.", kLogRed);
-    else if (!file.damage.empty())
-        LOG("Chunk file " + path + " is damaged (" + file.damage +
-                "); what could be read is used, the rest is left blank.",
+    if (!file.opened || file.wholeRecords < kRecordsPerChunk) {
+        SetAsideDamagedChunk(coordinate, path,
+                             file.opened ? file.damage : std::string("it cannot be opened"));
+        return false;
+    }
+    // Whole records followed by stray bytes: every cell is there, so the cells are kept.
+    if (!file.damage.empty())
+        LOG("Chunk file " + path + " is damaged (" + file.damage + "); its 900 cells are used.",
             kLogRed);
+    auto chunk = NewChunk(coordinate);
 
     TileRegistry& registry = Tiles();
     ItemRegistry* items = game ? &game->itemRegistry : nullptr;
@@ -419,4 +423,29 @@ void World::ReadChunk(ChunkCoord coordinate, const std::string& path) {
     if (!ReadCreatureFile(*chunk)) SpawnCreatures(*chunk);
     chunk->SeatEntities(); // the tiles show their creatures from the first frame
     groundChunks[coordinate] = chunk;
+    return true;
+}
+
+void World::SetAsideDamagedChunk(ChunkCoord coordinate, const std::string& path,
+                                 const std::string& damage) {
+    namespace fs = std::filesystem;
+    // Next to the file, under the first free name, so nothing earlier set aside is
+    // overwritten.
+    std::string aside;
+    std::error_code ec;
+    for (int n = 1; n <= 1000 && aside.empty(); ++n) {
+        const std::string candidate = path + ".damaged" + (n == 1 ? "" : std::to_string(n));
+        if (!fs::exists(fs::symlink_status(candidate, ec))) aside = candidate;
+    }
+    const bool moved = !aside.empty() && (fs::rename(path, aside, ec), !ec);
+    LOG("Chunk file " + path + " is damaged (" + damage + "); " +
+            (moved ? "moved to " + aside : std::string("it could not be moved aside")) +
+            ", and the chunk is generated anew from the world's seeds.",
+        kLogRed);
+    if (!game) return;
+    std::string message = "The saved ground of chunk " + std::to_string(coordinate.first) + ", " +
+                          std::to_string(coordinate.second) + " was damaged and has been made anew";
+    message +=
+        moved ? "; the damaged file was kept as " + fs::path(aside).filename().string() + "." : ".";
+    game->actionLog.Append(message);
 }

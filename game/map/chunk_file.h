@@ -15,9 +15,10 @@
 
 class TileRegistry;
 
-// Longest item id or item name a record may carry, and most ids in one container.
+// Longest item id or item name a record may carry, and most ids in one container
+// (one per unit: no container holds more units than this).
 constexpr uint64_t kMaxRecordText = 1024;
-constexpr uint64_t kMaxContainerItems = 999;
+constexpr uint64_t kMaxContainerItems = kMaxContainerUnits;
 
 struct TileRecord {
     int32_t id = -1;
@@ -45,7 +46,8 @@ void AppendTileRecord(std::string& out, const TileRecord& record);
 struct ChunkFileContents {
     std::vector<TileRecord> records;
     bool opened = false;
-    std::string damage; // empty when the file was whole
+    int wholeRecords = 0; // records read in full; 900 when none is missing
+    std::string damage;   // empty when the file was whole
 };
 ChunkFileContents ReadChunkFile(const std::string& path);
 

@@ -3,6 +3,7 @@
 // beam, and the short sun shadows thrown by tall tiles.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -65,14 +66,26 @@ void World::AddPointLight(Chunk& chunk, LocalPos source, int32_t radius, bool fl
     struct Visit {
         int32_t x, y, budget;
     };
-    std::vector<Visit> queue;
-    queue.reserve(256);
+    // One queue for every flood of the frame (a night with many fires runs a hundred).
+    static thread_local std::vector<Visit> queue;
+    queue.clear();
     queue.push_back({source.first, source.second, radius});
     const auto r = static_cast<float>(radius);
+    // A steady light gives a cell the same value on every visit, so a visit with no
+    // more budget than an earlier one of this flood can change nothing: it is skipped.
+    // (A flickering light draws anew on each visit and keeps them all.)
+    std::array<std::array<int32_t, kChunkSize>, kChunkSize> bestBudget;
+    if (!flicker)
+        for (auto& row : bestBudget) row.fill(-1);
 
     for (size_t head = 0; head < queue.size(); ++head) {
         const Visit v = queue[head];
         if (!InsideChunk(v.x, v.y)) continue;
+        if (!flicker) {
+            int32_t& best = bestBudget[static_cast<size_t>(v.x)][static_cast<size_t>(v.y)];
+            if (best >= v.budget) continue;
+            best = v.budget;
+        }
         const auto dx = static_cast<float>(v.x - source.first);
         const auto dy = static_cast<float>(v.y - source.second);
         float t = std::sqrt(dx * dx + dy * dy) / r;

@@ -83,9 +83,11 @@ bool World::EnsureChunk(ChunkCoord coordinate) {
         AddLevelChunks(coordinate);
         return false;
     }
-    ReadChunk(coordinate, path);
+    // A damaged file is set aside and the chunk made anew, as if it had no file.
+    const bool read = ReadChunk(coordinate, path);
+    if (!read) CreateChunk(coordinate);
     AddLevelChunks(coordinate);
-    return true;
+    return read;
 }
 
 std::shared_ptr<Chunk> World::NewChunk(ChunkCoord coordinate) {

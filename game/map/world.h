@@ -185,7 +185,13 @@ class World {
 
     // --- chunk files (chunk_file.cpp) ------------------------------------------------------
     // Rebuilds a ground chunk from its file (and its creature file) and stores it.
-    void ReadChunk(ChunkCoord coordinate, const std::string& path);
+    // False, with nothing stored, when the file cannot be opened or misses cells: it
+    // has been moved aside (SetAsideDamagedChunk) for the caller to generate the chunk.
+    bool ReadChunk(ChunkCoord coordinate, const std::string& path);
+    // Renames a damaged chunk file to the same name with ".damaged" (a number added
+    // when that is taken), logs why and tells the player in the action log.
+    void SetAsideDamagedChunk(ChunkCoord coordinate, const std::string& path,
+                              const std::string& damage);
 
     // --- creatures: these hooks are filled in by the creature system -----------------------
     // Populates a freshly generated or read ground chunk.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "tembrix/core/log.h"
 
@@ -65,6 +66,32 @@ bool CreateSaveFolder(const std::string& saveName) {
     for (const char* sub : {"/map", "/entities", "/entities/unique", "/entities/leaders"})
         made = CreateDirectory(folder + sub) && made;
     return made;
+}
+
+bool IsTemporaryFileName(const std::string& fileName) {
+    const size_t mark = fileName.rfind(".tmp");
+    if (mark == std::string::npos || mark == 0) return false;
+    const std::string digits = fileName.substr(mark + 4);
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& saveName) {
+    if (!IsValidSaveName(saveName)) return 0;
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    fs::recursive_directory_iterator it(kRoot + saveName, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        if (it->is_symlink(entryError) || !it->is_regular_file(entryError)) continue;
+        if (IsTemporaryFileName(it->path().filename().string())) stale.push_back(it->path());
+    }
+    int removed = 0;
+    for (const fs::path& path : stale) removed += fs::remove(path, ec) ? 1 : 0;
+    if (removed > 0)
+        LOG("Removed " + std::to_string(removed) + " temporary file(s) left by an interrupted " +
+                "write in save " + saveName + ".",
+            kLogGrey);
+    return removed;
 }
 
 } // namespace Saves

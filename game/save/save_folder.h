@@ -34,4 +34,11 @@ void EnsureSavesFolder();
 // valid save name or the folder already exists or cannot be made.
 bool CreateSaveFolder(const std::string& saveName);
 
+// True for the name of a temporary file the atomic file writer makes: the file's own
+// name followed by ".tmp" and a number.
+bool IsTemporaryFileName(const std::string& fileName);
+// Removes the temporary files an interrupted write left in the save folder and its
+// sub-folders (never following links); the number removed, logged when not 0.
+int RemoveStaleTemporaryFiles(const std::string& saveName);
+
 } // namespace Saves

@@ -398,6 +398,8 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
                     ItemRegistry& registry) {
     LoadedGame loaded;
     if (!Saves::IsValidSaveName(saveName)) return loaded;
+    // Files of a write that never finished are of no use to anyone.
+    Saves::RemoveStaleTemporaryFiles(saveName);
     SaveReader save;
     save.path = Saves::SaveFolderPath(saveName) + kSaveFile;
     if (!ReadSections(save.path, save.sections) || !save.Has(kStats)) {

@@ -11,6 +11,7 @@
 
 #include "game.h"
 #include "map/world.h"
+#include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
 #include "test_support.h"
 
@@ -132,5 +133,38 @@ void BM_LightPass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LightPass)->Unit(benchmark::kMicrosecond);
+
+// A night frame's light work with 100 fires in view: the whole frame's world step
+// at night (the light pass, the held light and the flashlight) when no tick is due.
+void BM_NightFrameManyFires(benchmark::State& state) {
+    ClockBench& bench = Shared();
+    World& world = bench.world;
+    world.currentChunk = kHome;
+    world.level = Level::Ground;
+    world.timeOfDay = 100;
+    world.draw = StdRandom;
+    std::srand(4);
+    // 100 burning cells spread over the chunk, one in every ninth cell.
+    int fires = 0;
+    for (int x = 1; x < 30 && fires < 100; x += 3)
+        for (int y = (x % 9) / 3; y < 30 && fires < 100; y += 3, ++fires)
+            bench.At(kHome, x, y).liquid = LiquidKind::Fire;
+    Player& player = bench.game.player;
+    player.flashlightOn = true;
+    player.facing = 1;
+    Engine::Instance().deltaMs = 0.0; // no tick and no effect step: the frame's light only
+    world.clock.tickAccumulator = 0.0;
+    world.clock.effectsAccumulator = 0.0;
+
+    for (auto _ : state) {
+        world.Step();
+        benchmark::DoNotOptimize(bench.At(kHome, 15, 15).light);
+    }
+    state.counters["fires"] = fires;
+    for (auto& row : world.groundChunks.at(kHome)->tiles)
+        for (Tile& tile : row)
+            if (tile.liquid == LiquidKind::Fire) tile.liquid = LiquidKind::Nothing;
+}
+BENCHMARK(BM_NightFrameManyFires)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <filesystem>
+
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
 #include "tembrix/core/window.h"
@@ -55,6 +57,30 @@ TEST_F(HeadlessUi, FontsRegisterByNameFirstWinsAndAMissingFileCostsOnlyItself) {
     EXPECT_NE(window.fonts["main"]->FindGlyphNoFallback(0xE000), nullptr);
     EXPECT_NE(window.fonts["ui"]->FindGlyphNoFallback('A'), nullptr);
     EXPECT_EQ(window.fonts["ui"]->FindGlyphNoFallback(0xE000), nullptr); // not in that font
+}
+
+// A garbled settings file can name a folder (an empty font name), an empty file or a
+// text file: each costs only its own font, whose text falls back to the built-in
+// font, and the log says why; nothing reaches the UI library to stop the program.
+TEST_F(HeadlessUi, FontPathsThatAreNoFontFilesFallBackToTheBuiltInFont) {
+    TempDir dir;
+    ScopedCwd cwd(dir.path);
+    std::filesystem::create_directories("dat/fonts");
+    WriteTextFile("dat/fonts/empty.ttf", "");
+    WriteTextFile("dat/fonts/notes.ttf", "glyph_font : \"\";\n");
+    WindowProperties props;
+    props.fontPaths = {"dat/fonts/", "dat/fonts/empty.ttf", "dat/fonts/notes.ttf", vga};
+    props.fontNames = {"main", "main", "main", "ui"};
+    Init(props);
+    EXPECT_EQ(window.fonts.count("main"), 0u);
+    EXPECT_NE(window.fonts["ui"], nullptr);
+    EXPECT_TRUE(LogHasLineEndingWith(
+        "Font main: dat/fonts/ is not used (it is not a file); its text is drawn with the "
+        "built-in font."));
+    EXPECT_TRUE(LogHasLineEndingWith("Font main: dat/fonts/notes.ttf is not used (it is not a "
+                                     "TrueType or OpenType font); its text is drawn with the "
+                                     "built-in font."));
+    Frame();
 }
 
 TEST_F(HeadlessUi, ConsoleShowsLinesAsPlainTextAndFramebufferWindowNeedsTheMode) {

@@ -184,16 +184,55 @@ TEST_F(ChunkFileTest, TilesComeBackFromTheirFile) {
     EXPECT_EQ(back.At({4, 4}).id, 4242);
 }
 
-// Damaged files: whatever can be read is used, the rest stays blank, and the log
-// names the file.
-TEST_F(ChunkFileTest, DamagedFilesNeverCrashTheReader) {
+// A chest with 1,500 units of three kinds (two stacks and single knives) is written
+// and read back whole; a container refuses units past what its file can carry.
+TEST_F(ChunkFileTest, AFullChestLosesNothingOnWriting) {
+    auto chunk = PutGrassChunk({500, 500});
+    Tile& chest = chunk->At({6, 7});
+    chest.items = chunk->NewContainer();
+    ASSERT_TRUE(chest.items->Put(game.itemRegistry.Make("MEAT"), 700));
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(chest.items->Put(game.itemRegistry.Make("KNIFE"), 1));
+    ASSERT_TRUE(chest.items->Put(game.itemRegistry.Make("SCRAP"), 500));
+    ASSERT_EQ(chest.items->Units(), 1500);
+
+    world.UnloadChunks({{500, 500}});
+    ASSERT_TRUE(world.EnsureChunk({500, 500}));
+    const ItemContainer* back = world.groundChunks.at({500, 500})->At({6, 7}).items;
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->items.size(), 302u);
+    EXPECT_EQ(back->items.front().id, "MEAT");
+    EXPECT_EQ(back->items.front().amount, 700);
+    EXPECT_EQ(back->items[150].id, "KNIFE");
+    EXPECT_EQ(back->items[150].amount, 1);
+    EXPECT_EQ(back->items.back().id, "SCRAP");
+    EXPECT_EQ(back->items.back().amount, 500);
+    EXPECT_EQ(back->Units(), 1500);
+
+    ItemContainer brim;
+    ASSERT_TRUE(brim.Put(game.itemRegistry.Make("MEAT"), kMaxContainerUnits - 1));
+    EXPECT_TRUE(brim.Put(game.itemRegistry.Make("MEAT"), 1));
+    EXPECT_FALSE(brim.Put(game.itemRegistry.Make("MEAT"), 1)) << "full to the unit";
+    EXPECT_EQ(RecordFromTile([&] {
+                  Tile t = Plain();
+                  t.items = &brim;
+                  return t;
+              }())
+                  .containerItems.size(),
+              static_cast<size_t>(kMaxContainerUnits));
+}
+
+// Damaged files never crash the reader. A file that misses cells is moved aside
+// under a ".damaged" name, the chunk is made anew from the seeds and the player is
+// told; whole records followed by stray bytes are still used.
+TEST_F(ChunkFileTest, DamagedFilesAreSetAsideAndTheChunkMadeAnew) {
+    world.SetSeeds(1, 2, 3);
+    world.draw = [] { return 2; }; // no structure in the chunk made anew
     auto chunk = PutGrassChunk({500, 500});
     chunk->At({0, 0}).growthTicks = 11;
     chunk->At({0, 1}).growthTicks = 22;
     ASSERT_TRUE(chunk->Save("test"));
     const std::string path = ChunkFilePath("test", {500, 500});
     const std::string whole = ReadFile(path);
-    world.groundChunks.clear();
 
     auto withU64At = [&](size_t offset, uint64_t v) {
         std::string b = whole;
@@ -211,41 +250,57 @@ TEST_F(ChunkFileTest, DamagedFilesNeverCrashTheReader) {
     struct Case {
         const char* name;
         std::string bytes;
-        int growth00; // record 0's growth ticks: its leading fields were readable
-        int wholeRecords;
     };
-    const Case cases[] = {
-        {"empty", "", 0, 0},
-        {"cut inside record 1", whole.substr(0, 37 + 10), 11, 1},
-        {"huge item length", withU64At(28, 1ull << 40), 11, 0},
-        {"huge container", hugeContainer, 11, 0},
-        {"1000 container items", withU64At(27, 1000).replace(26, 1, "\x01"), 11, 0},
-        {"extra bytes", whole + "junk", 11, 900},
+    const Case damaged[] = {
+        {"empty", ""},
+        {"cut inside record 1", whole.substr(0, 37 + 10)},
+        {"huge item length", withU64At(28, 1ull << 40)},
+        {"huge container", hugeContainer},
+        {"10000 container items", withU64At(27, 10000).replace(26, 1, "\x01")},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : damaged) {
         SCOPED_TRACE(c.name);
+        fs::remove(path + ".damaged");
         ClearLogForTesting();
+        game.actionLog.Clear();
         WriteTextFile(path, c.bytes);
         world.groundChunks.clear();
-        world.EnsureChunk({500, 500});
+        EXPECT_FALSE(world.EnsureChunk({500, 500})) << "made anew, not read";
         const Chunk& back = *world.groundChunks.at({500, 500});
         EXPECT_TRUE(LogMentions(path, "damaged"));
-        EXPECT_EQ(back.At({0, 0}).growthTicks, c.growth00);
-        EXPECT_EQ(back.At({0, 1}).growthTicks, c.wholeRecords >= 2 ? 22 : 0);
-        const Tile& last = back.At({29, 29});
-        EXPECT_EQ(last.id, c.wholeRecords == 900 ? TileId::Grass : -1);
-        EXPECT_FALSE(last.hasItem);
-        EXPECT_EQ(last.itemName, "NULL");
-        EXPECT_EQ(last.localPos, (LocalPos{29, 29}));
+        EXPECT_FALSE(fs::exists(path)) << "nothing is left under the chunk's own name";
+        EXPECT_EQ(ReadFile(path + ".damaged"), c.bytes) << "the damaged file is kept whole";
+        EXPECT_EQ(game.actionLog.Last(),
+                  "The saved ground of chunk 500, 500 was damaged and has been made anew; the "
+                  "damaged file was kept as 500500.chunk.damaged.");
+        EXPECT_EQ(back.At({0, 0}).growthTicks, 0);
+        for (const LocalPos& at : {LocalPos{0, 0}, LocalPos{29, 29}, LocalPos{14, 3}})
+            EXPECT_NE(back.At(at).id, -1) << "generated ground, not blank tiles";
+        EXPECT_EQ(back.At({29, 29}).localPos, (LocalPos{29, 29}));
     }
-    // A file that exists but cannot be opened as one.
-    fs::remove(path);
-    fs::create_directory(path);
+    // A second damaged file does not replace the first one set aside.
+    WriteTextFile(path, "junk");
+    world.groundChunks.clear();
+    world.EnsureChunk({500, 500});
+    EXPECT_EQ(ReadFile(path + ".damaged2"), "junk");
+
+    // Stray bytes after 900 whole records: every cell is there and is used.
     ClearLogForTesting();
+    WriteTextFile(path, whole + "junk");
     world.groundChunks.clear();
     EXPECT_TRUE(world.EnsureChunk({500, 500}));
-    EXPECT_EQ(world.groundChunks.at({500, 500})->At({3, 3}).id, -1);
-    EXPECT_FALSE(world.groundChunks.at({500, 500})->At({3, 3}).hasItem);
+    EXPECT_TRUE(LogMentions(path, "damaged"));
+    EXPECT_EQ(world.groundChunks.at({500, 500})->At({0, 1}).growthTicks, 22);
+    EXPECT_TRUE(fs::exists(path));
+
+    // A "file" that cannot be read as one (a folder) is moved aside too.
+    fs::remove(path);
+    fs::remove(path + ".damaged");
+    fs::create_directory(path);
+    world.groundChunks.clear();
+    EXPECT_FALSE(world.EnsureChunk({500, 500}));
+    EXPECT_TRUE(fs::is_directory(path + ".damaged"));
+    EXPECT_NE(world.groundChunks.at({500, 500})->At({3, 3}).id, -1);
 }
 
 TEST_F(ChunkFileTest, PeopleFilesAndNamesFromManyThreads) {

@@ -479,6 +479,58 @@ TEST_F(InventoryTest, CollectingFillsTheHeldVesselOrTakesTheTile) {
     EXPECT_FALSE(inventory.CollectFromTile(grass, items, tiles));
 }
 
+// Filling a vessel takes up a puddle but never empties a lake, a swamp or a mud hole;
+// the mud a pulled cattail leaves is lasting ground like generated mud.
+TEST_F(InventoryTest, LastingLiquidsStayWhenAVesselIsFilledOrTheirPlantPulled) {
+    struct Case {
+        const char* source;
+        int liquid;
+        int timer;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"rain puddle", LiquidKind::Water, 57, false},
+        {"blood on the ground", LiquidKind::Blood, 0, false},
+        {"lake", LiquidKind::Water, -1, true},
+        {"mud hole", LiquidKind::Mud, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        inventory.Clear();
+        Hold("BOTTLE");
+        Tile tile = Grass();
+        tile.liquid = c.liquid;
+        tile.liquidTimer = c.timer;
+        for (int dose = 1; dose <= 4; ++dose) {
+            ASSERT_TRUE(inventory.CollectFromTile(tile, items, tiles)) << dose;
+            if (!c.stays) break;
+        }
+        EXPECT_EQ(tile.liquid, c.stays ? c.liquid : LiquidKind::Nothing);
+        EXPECT_EQ(tile.id, 1) << "the ground under the liquid is unchanged";
+        EXPECT_EQ(inventory.Equipped(EquipType::Weapon)->heldLiquid, c.liquid);
+        EXPECT_FLOAT_EQ(inventory.Equipped(EquipType::Weapon)->liquidAmount, c.stays ? 100 : 25);
+    }
+    // A full bottle at the lake takes nothing more, and the lake is still there.
+    Tile lake = Grass();
+    lake.liquid = LiquidKind::Water;
+    lake.liquidTimer = -1;
+    EXPECT_FALSE(inventory.CollectFromTile(lake, items, tiles));
+    EXPECT_EQ(lake.liquid, LiquidKind::Water);
+
+    Tile& mud = AddTile("TILE_MUD", 4, "tile_mud");
+    mud.liquid = LiquidKind::Mud;
+    Tile& cattail = AddTile("TILE_CATTAIL", 18, "tile_cattail");
+    cattail.collectible = true;
+    cattail.collectibleName = "STICK";
+    cattail.replacement = "TILE_MUD";
+    inventory.Clear();
+    Tile pulled = tiles.Make("TILE_CATTAIL");
+    ASSERT_TRUE(inventory.CollectFromTile(pulled, items, tiles));
+    EXPECT_EQ(pulled.id, 4);
+    EXPECT_EQ(pulled.liquid, LiquidKind::Mud);
+    EXPECT_EQ(pulled.liquidTimer, -1) << "the mud does not dry off like a puddle";
+}
+
 TEST_F(InventoryTest, DropThenCollectLeavesTheTileAsItWas) {
     Chunk chunk;
     Tile& tile = chunk.At({3, 3});

@@ -473,6 +473,33 @@ TEST_F(SaveGameTest, DamagedValuesKeepWhatWasThereAndAreReported) {
     EXPECT_FLOAT_EQ(untouched.health, 100);
 }
 
+// Temporary files of an interrupted write are removed when the save is loaded; the
+// save's own files, and files that merely look alike, stay.
+TEST_F(SaveGameTest, LoadingRemovesTemporaryFilesOfInterruptedWrites) {
+    Play();
+    ASSERT_TRUE(Save());
+    fs::create_directories("dat/saves/test/entities/unique");
+    const char* stale[] = {"dat/saves/test/save.eid.tmp140234",
+                           "dat/saves/test/map/500500.chunk.tmp77",
+                           "dat/saves/test/entities/unique/3.eid.tmp9"};
+    const char* kept[] = {"dat/saves/test/notes.tmp", "dat/saves/test/map/500500.chunk.tmpx",
+                          "dat/saves/test/.tmp12", "dat/saves/test/map/500500.chunk"};
+    for (const char* path : stale) WriteTextFile(path, "half");
+    for (const char* path : kept)
+        if (!fs::exists(path)) WriteTextFile(path, "mine");
+    fs::create_directories("elsewhere");
+    WriteTextFile("elsewhere/keep.tmp5", "not in the save");
+    fs::create_directory_symlink(fs::absolute("elsewhere"), "dat/saves/test/link");
+
+    World fresh;
+    ASSERT_TRUE(
+        LoadGame("test", player, inventory, crafting, settings, fresh, game.itemRegistry).found);
+    for (const char* path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+    for (const char* path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::exists("elsewhere/keep.tmp5")) << "links are not followed";
+    EXPECT_TRUE(fs::exists("dat/saves/test/save.eid"));
+}
+
 TEST_F(SaveGameTest, SaveNamesMustBeSingleFolderNames) {
     for (const std::string name : {"", ".", "..", "a/b", "../test", "x\\y", "a:b", "tab\there",
                                    "bell\a", "del\x7f", "line\nbreak"}) {

@@ -1,6 +1,7 @@
 #include "tembrix/core/engine.h"
 
 #include <GLFW/glfw3.h>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -16,10 +17,21 @@ namespace {
     WriteLogFile("output_log.txt");
     std::abort();
 }
+
+// A failed check of a library (abort) or a crash ends the process without the
+// normal exit path: the log is saved on a best-effort basis, then the signal takes
+// its usual course.
+void FatalSignalHandler(int signal) {
+    std::signal(signal, SIG_DFL);
+    WriteLogFile("output_log.txt");
+    std::raise(signal);
+}
 } // namespace
 
 Engine::Engine() {
     std::set_terminate(TerminateHandler);
+    for (const int signal : {SIGABRT, SIGSEGV, SIGFPE, SIGILL})
+        std::signal(signal, FatalSignalHandler);
 }
 
 Engine& Engine::Instance() {

@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 #include <cstdio>
+#include <filesystem>
 #include <glad/gl.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
@@ -20,11 +21,23 @@ ImVector<ImWchar>& GlyphRanges() {
     return ranges;
 }
 
-bool FileReadable(const std::string& path) {
+// Why a font path cannot be handed to the UI library, or the empty text when it can.
+// The library stops the program on a path it cannot load, so the path must name a
+// regular file that starts like a TrueType or OpenType font (a folder, an empty
+// file or text would not).
+std::string FontFileProblem(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return "it is not a file";
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f) return "it cannot be read";
+    unsigned char tag[4] = {0, 0, 0, 0};
+    const size_t got = std::fread(tag, 1, sizeof tag, f);
     std::fclose(f);
-    return true;
+    const std::string text(reinterpret_cast<const char*>(tag), got);
+    const bool trueType = got == 4 && tag[0] == 0 && tag[1] == 1 && tag[2] == 0 && tag[3] == 0;
+    if (!trueType && text != "true" && text != "OTTO" && text != "ttcf")
+        return "it is not a TrueType or OpenType font";
+    return "";
 }
 
 // The UI back-end's own key and character callbacks; the window's events reach them
@@ -114,10 +127,13 @@ void Window::InitUI(const WindowProperties& props) {
     for (size_t i = 0; i < props.fontPaths.size(); ++i) {
         const std::string& path = props.fontPaths[i];
         const std::string name = i < props.fontNames.size() ? props.fontNames[i] : path;
-        // Check the file first: the UI library asserts on a missing file, and a
-        // missing font must only cost that one font.
-        if (!FileReadable(path)) {
+        // Check the file first: the UI library asserts on a file it cannot load, and a
+        // bad font must only cost that one font (its text falls back to the built-in one).
+        if (const std::string problem = FontFileProblem(path); !problem.empty()) {
             LOG("Could not load font file " + path, kLogRed);
+            LOG("Font " + name + ": " + path + " is not used (" + problem +
+                    "); its text is drawn with the built-in font.",
+                kLogRed);
             continue;
         }
         ImFontConfig config;
