@@ -199,6 +199,25 @@ TEST_F(GameScreen, LayoutFollowsTheWindowSizeAndMakesRoomForOpenedWindows) {
     }
 }
 
+TEST_F(GameScreen, APlaceRememberedFromAnEarlierRunIsKeptOnlyWhileItFits) {
+    // What the UI wrote at the end of an earlier run: "Stats" moved by the player to a
+    // place inside this window, "Inventory" left where a larger window had room.
+    ImGui::LoadIniSettingsFromMemory("[Window][Stats]\nPos=20,400\nSize=300,200\n"
+                                     "[Window][Inventory]\nPos=1500,900\nSize=300,200\n");
+    Frame();
+    Frame();
+    const ImRect stats = ImGui::FindWindowByName("Stats")->Rect();
+    EXPECT_EQ(stats.Min.x, 20.0f);
+    EXPECT_EQ(stats.Min.y, 400.0f);
+    EXPECT_EQ(stats.GetWidth(), 300.0f);
+    const ImRect inventory = ImGui::FindWindowByName("Inventory")->Rect();
+    const PanelRect& planned = FrameLayout().inventory;
+    EXPECT_EQ(inventory.Min.x, planned.pos.x);
+    EXPECT_EQ(inventory.Min.y, planned.pos.y);
+    EXPECT_EQ(inventory.GetWidth(), planned.size.x);
+    EXPECT_EQ(inventory.GetHeight(), planned.size.y);
+}
+
 TEST_F(GameScreen, InventoryConsumeUseAndEquip) {
     game.inventory.AddItemById("CANNED_BEANS", 2, game.itemRegistry);
     game.inventory.AddItemById("STONE_KNIFE", 1, game.itemRegistry);
