@@ -279,7 +279,7 @@ TEST_F(GameScreen, CraftingSearchSelectCraftAndSave) {
     Frame();
     ASSERT_TRUE(Shown("Crafting"));
     Click("Material");
-    driver.Type("PLANT_FIBER", draw);
+    driver.Type("plant fibre", draw); // the item's name as the player reads it
     Frame();
     Click("CORDAGE");
     EXPECT_EQ(app.selectedRecipe, "CORDAGE");
@@ -294,6 +294,9 @@ TEST_F(GameScreen, CraftingSearchSelectCraftAndSave) {
     EXPECT_EQ(play.Count("PLANT_FIBER"), 1);
     ASSERT_FALSE(play.sounds.empty());
     EXPECT_EQ(play.sounds.back(), game.sounds.registry.at("fail"));
+    EXPECT_EQ(game.actionLog.Last(), "You can't craft " + game.itemRegistry.Get("CORDAGE").name +
+                                         ". Missing: 2 x " +
+                                         game.itemRegistry.Get("PLANT_FIBER").name + ".");
 
     Click("Save CORDAGE Recipe");
     EXPECT_TRUE(game.crafting.IsRecipeSaved("CORDAGE"));
