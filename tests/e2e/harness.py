@@ -314,6 +314,10 @@ def load_first_save(game, menu, menu_buttons, name, wait=0.6):
     game.click(load[0] + 40, list_top + 3 + line // 2)
     game.click(*centre(load))
     time.sleep(wait)
-    image = game.window_image(name)
-    check(not any(b == menu_buttons[0] for b in find_buttons(image)), "the game did not load")
+    # Loading builds the world around the player; on a busy machine that outlasts a
+    # fixed wait.
+    image, loaded = settle_on(
+        game, lambda im: not any(b == menu_buttons[0] for b in find_buttons(im)), 15.0)
+    image.save(os.path.join(game.out_dir, name + ".png"))
+    check(loaded, "the game did not load")
     return image

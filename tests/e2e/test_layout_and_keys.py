@@ -10,19 +10,23 @@ import re
 import subprocess
 import time
 
-from harness import Game, args, centre, check, find_buttons, new_buttons, open_menu
+from harness import (Game, args, centre, check, find_buttons, new_buttons, open_menu,
+                     settle_on)
 
 binary, runtime, out = args()
 SAVE = "known"
 SIZES = [(800, 500), (1900, 1060), (1344, 723)]
 # Windows that open over the map on purpose.
 OVER_MAP = {"Crafting", "Overworld Map", "Dead"}
+# Seconds to wait after a change: the game logs an arrangement once it has stayed the
+# same for five frames, and a busy machine may draw only a few frames a second.
+SETTLE = 3.0
 
 
 def resize(game, width, height, name):
     subprocess.run(["xdotool", "windowsize", str(game.window.id), str(width), str(height)],
                    check=True)
-    time.sleep(1.5)
+    time.sleep(SETTLE)
     geometry = game.window.get_geometry()
     check((geometry.width, geometry.height) == (width, height),
           "the window is %dx%d, not %dx%d" % (geometry.width, geometry.height, width, height))
@@ -92,20 +96,21 @@ try:
     # name "known", so it loads only if every BackSpace tap reached the field.
     game.pointer_away()
     game.click(*centre(load))
-    time.sleep(1.5)
-    image = game.window_image("05_loaded")
-    check(not any(b == menu_buttons[0] for b in find_buttons(image)),
-          "the save did not load: the name field did not read \"known\"")
+    image, loaded = settle_on(
+        game, lambda im: not any(b == menu_buttons[0] for b in find_buttons(im)), 15.0)
+    image.save(os.path.join(game.out_dir, "05_loaded.png"))
+    check(loaded, "the save did not load: the name field did not read \"known\"")
 
     # --- the game screen at every size, with the windows that open on demand ----------
     for width, height in SIZES:
         resize(game, width, height, "06_game_%dx%d" % (width, height))
-        game.press("p")  # the debug window
-        game.press("e")
-        game.press("s")  # select the tile below: "Selected Block"
-        time.sleep(0.8)
+        # Held long enough for a slow frame to see them.
+        game.press("p", hold=0.4)  # the debug window
+        game.press("e", hold=0.4)
+        game.press("s", hold=0.4)  # select the tile below: "Selected Block"
+        time.sleep(SETTLE)
         game.window_image("07_game_%dx%d_debug_selected" % (width, height))
-        game.press("p")
+        game.press("p", hold=0.4)
         time.sleep(0.5)
 
     # --- a held direction key walks ----------------------------------------------------
@@ -122,8 +127,9 @@ try:
     steps = int(after["y_pos"]) - int(before["y_pos"])
     check(after["x_pos"] == before["x_pos"] and after["global_y"] == before["global_y"],
           "holding d moved the player off the row: %s -> %s" % (before, after))
-    # One step, the first repeat at 250 ms, then eight a second: about twelve in 1.5 s.
-    check(6 <= steps <= 14, "holding d for 1.5 s made %d steps" % steps)
+    # One step, the first repeat at 250 ms, then eight a second: about twelve in 1.5 s,
+    # fewer when frames are slow (at most one step a frame); one without the repeat.
+    check(4 <= steps <= 14, "holding d for 1.5 s made %d steps" % steps)
 
     # --- the logged arrangements --------------------------------------------------------
     seen = layouts(game.log())

@@ -147,9 +147,12 @@ try:
     image, _, fresh = buttons_after(game, lambda: (game.press("Down"), game.press("space")),
                                     "04_background_chosen", image)
     check(len(fresh) == 1, "choosing a background shows \"Start\": %s" % fresh)
-    image, buttons, _ = buttons_after(game, lambda: game.click(*centre(fresh[0])),
-                                      "05_game_screen")
-    check(not any(b == new_game for b in buttons), "the menu is still shown after Start")
+    # "Start" writes the new save (its file and chunks) before the game screen shows.
+    game.click(*centre(fresh[0]))
+    image, started = settle_on(game, lambda im: not any(b == new_game for b in find_buttons(im)),
+                               15.0)
+    image.save(os.path.join(game.out_dir, "05_game_screen.png"))
+    check(started, "the menu is still shown after Start")
     save_from_settings(game, "05_new_game_saved")
     started, _ = read_save(workdir, NEW_SAVE)
     check((started["global_x"], started["global_y"]) == ("500", "500"),

@@ -199,6 +199,25 @@ TEST_F(GameScreen, LayoutFollowsTheWindowSizeAndMakesRoomForOpenedWindows) {
     }
 }
 
+TEST_F(GameScreen, APlaceRememberedFromAnEarlierRunIsKeptOnlyWhileItFits) {
+    // What the UI wrote at the end of an earlier run: "Stats" moved by the player to a
+    // place inside this window, "Inventory" left where a larger window had room.
+    ImGui::LoadIniSettingsFromMemory("[Window][Stats]\nPos=20,400\nSize=300,200\n"
+                                     "[Window][Inventory]\nPos=1500,900\nSize=300,200\n");
+    Frame();
+    Frame();
+    const ImRect stats = ImGui::FindWindowByName("Stats")->Rect();
+    EXPECT_EQ(stats.Min.x, 20.0f);
+    EXPECT_EQ(stats.Min.y, 400.0f);
+    EXPECT_EQ(stats.GetWidth(), 300.0f);
+    const ImRect inventory = ImGui::FindWindowByName("Inventory")->Rect();
+    const PanelRect& planned = FrameLayout().inventory;
+    EXPECT_EQ(inventory.Min.x, planned.pos.x);
+    EXPECT_EQ(inventory.Min.y, planned.pos.y);
+    EXPECT_EQ(inventory.GetWidth(), planned.size.x);
+    EXPECT_EQ(inventory.GetHeight(), planned.size.y);
+}
+
 TEST_F(GameScreen, InventoryConsumeUseAndEquip) {
     game.inventory.AddItemById("CANNED_BEANS", 2, game.itemRegistry);
     game.inventory.AddItemById("STONE_KNIFE", 1, game.itemRegistry);
@@ -260,7 +279,7 @@ TEST_F(GameScreen, CraftingSearchSelectCraftAndSave) {
     Frame();
     ASSERT_TRUE(Shown("Crafting"));
     Click("Material");
-    driver.Type("PLANT_FIBER", draw);
+    driver.Type("plant fibre", draw); // the item's name as the player reads it
     Frame();
     Click("CORDAGE");
     EXPECT_EQ(app.selectedRecipe, "CORDAGE");
@@ -275,6 +294,9 @@ TEST_F(GameScreen, CraftingSearchSelectCraftAndSave) {
     EXPECT_EQ(play.Count("PLANT_FIBER"), 1);
     ASSERT_FALSE(play.sounds.empty());
     EXPECT_EQ(play.sounds.back(), game.sounds.registry.at("fail"));
+    EXPECT_EQ(game.actionLog.Last(), "You can't craft " + game.itemRegistry.Get("CORDAGE").name +
+                                         ". Missing: 2 x " +
+                                         game.itemRegistry.Get("PLANT_FIBER").name + ".");
 
     Click("Save CORDAGE Recipe");
     EXPECT_TRUE(game.crafting.IsRecipeSaved("CORDAGE"));

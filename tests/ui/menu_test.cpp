@@ -313,6 +313,9 @@ TEST_F(MenuTest, SettingsSlidersChangeSettingsAndVolumes) {
 
     Click("Show Shadows", "Settings");
     EXPECT_TRUE(app->showShadows);
+    ASSERT_TRUE(app->game.settings.keyRepeat);
+    Click("Keep walking while a direction key is held", "Settings");
+    EXPECT_FALSE(app->game.settings.keyRepeat);
     Click("Center camera on Player", "Settings");
     EXPECT_FALSE(app->centerCamera);
     Click("Center camera on Player", "Settings");

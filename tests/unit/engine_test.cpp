@@ -114,6 +114,10 @@ TEST_F(EngineFixture, KeyLatchHoldsOneKeyAtATime) {
     EXPECT_FALSE(engine.KeyPressedOnce(GLFW_KEY_A)); // still held
     g_keys[GLFW_KEY_B] = GLFW_PRESS;
     EXPECT_FALSE(engine.KeyPressedOnce(GLFW_KEY_B)); // A is latched
+    // The plain key state is read past the latch and leaves it alone.
+    EXPECT_TRUE(engine.KeyHeld(GLFW_KEY_B));
+    EXPECT_TRUE(engine.KeyHeld(GLFW_KEY_A));
+    EXPECT_FALSE(engine.KeyPressedOnce(GLFW_KEY_B));
     g_keys[GLFW_KEY_A] = GLFW_RELEASE;
     EXPECT_FALSE(engine.KeyPressedOnce(GLFW_KEY_B)); // A not yet seen released
     EXPECT_FALSE(engine.KeyPressedOnce(GLFW_KEY_A)); // releases the latch

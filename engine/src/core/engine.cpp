@@ -179,6 +179,8 @@ void Engine::AddToBoolStack(const std::string& name, bool* target, float delay) 
 }
 
 bool Engine::KeyHeld(int key) const {
+    // No key (-1) is never down; the window library would report it as an error.
+    if (key < 0) return false;
     int state = 0;
     if (keyStateSource)
         state = keyStateSource(key);
