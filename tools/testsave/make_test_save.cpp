@@ -130,6 +130,8 @@ void PlaceZombieNearPlayer(Game& game) {
     game.inventory.AddItemById("SPEAR", 1, game.itemRegistry);
     const auto [found, index] = game.inventory.FindItem("SPEAR");
     if (found) game.inventory.Equip(index);
+}
+
 // A person to talk to, one step right of the player, and nobody else in the 3 x 3
 // block: "Mara" of "Human_W", trusting enough to be asked to follow (trust 1), who
 // wants a can of beans for a torch. She works at an empty task list, so she stands
