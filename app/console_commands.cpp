@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "entities/entity.h"
+#include "entities/pathfinding.h"
 #include "game.h"
+#include "people/names.h"
 #include "tembrix/objects/tokenizer.h"
 
 namespace {
@@ -91,6 +94,35 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// Marks the path from the player to the chunk's corner (0, 0) with the strange liquid,
+// whose colour keeps changing; it dries at the next tick.
+void ShowPathToCorner(Game& game) {
+    const std::shared_ptr<Chunk> chunk = game.world.CurrentChunk();
+    if (!chunk) return;
+    const Path path = FindPath(*chunk, {game.player.x_pos, game.player.y_pos}, {0, 0});
+    for (const LocalPos& cell : path) {
+        Tile& tile = chunk->At(cell);
+        tile.SetLiquid(LiquidKind::Strange, false);
+        tile.liquidTimer = 0;
+    }
+}
+
+// A person of "Human_W" at a cell of the current chunk. Refused (false) on a cell
+// that is a wall, holds a creature or the player: two there would share one tile.
+bool SpawnHuman(Game& game, LocalPos cell) {
+    World& world = game.world;
+    const std::shared_ptr<Chunk> chunk = world.CurrentChunk();
+    if (!chunk || world.level != Level::Ground) return false;
+    const Tile& tile = chunk->At(cell);
+    if (!tile.walkable || tile.entity || cell == LocalPos{game.player.x_pos, game.player.y_pos})
+        return false;
+    Entity* person = world.CreatePerson(cell, Behaviour::Calm, "Human_W", false);
+    if (!person) return false;
+    chunk->AddEntity(person);
+    chunk->SeatEntities();
+    return true;
+}
+
 bool IsBlank(const std::string& line) {
     return line.find_first_not_of(" \t\r\n") == std::string::npos;
 }
@@ -113,13 +145,14 @@ bool Dispatch(const std::vector<std::string>& w, const std::string& line, Consol
     }
     if (command == "debug") {
         if (n < 2) return false;
-        // Both need the creature and people systems, which this build does not have.
-        if (w[1] == "pathfind")
-            console.Show("- Pathfinding is not available: there are no creatures yet.");
-        else if (w[1] == "name")
-            console.Show("- Name generation is not available: there are no people yet.");
-        else
+        if (w[1] == "pathfind") {
+            ShowPathToCorner(game);
+            console.Show("- Pathfinding to (0,0).");
+        } else if (w[1] == "name") {
+            console.Show(Names::UniqueName());
+        } else {
             return true;
+        }
         return false;
     }
     if (command == "list") {
@@ -151,7 +184,8 @@ bool Dispatch(const std::vector<std::string>& w, const std::string& line, Consol
             return false;
         }
         if (px != Parsed::Ok || py != Parsed::Ok) return false;
-        console.Show("- Spawning is not available: there are no people yet.");
+        console.Show(SpawnHuman(game, {x, y}) ? "- Spawned random human."
+                                              : "- Cannot spawn there.");
         return true;
     }
     if (command == "give") {

@@ -10,7 +10,6 @@ Screenshots of each step stay in the output folder."""
 
 import os
 import re
-import subprocess
 import time
 
 from harness import (Game, args, centre, changed_pixels, check, find_buttons,
@@ -86,9 +85,10 @@ def paused(game):
 
 
 def load_paused(game, menu, menu_buttons, name):
-    """From the menu: "Continue Game", the first save, and "Load Save" with the console
-    key held down: the game's first frame opens the console before the world takes a
-    single step."""
+    """From the menu: "Continue Game", the first save, "Load Save", then the console
+    key as soon as the game shows: the world takes at most a few steps before it
+    waits. (The key cannot be held through the load: on the menu it opens the "Debug
+    Menu", and a key held from there is not seen again until it is released.)"""
     game.click(*centre(menu_buttons[1]))
     time.sleep(WAIT)
     image = game.window_image(name)
@@ -100,12 +100,9 @@ def load_paused(game, menu, menu_buttons, name):
     line = 20
     list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
     game.click(load[0] + 40, list_top + 3 + line // 2)
-    subprocess.run(["xdotool", "keydown", "grave"], check=True)
-    try:
-        game.click(*centre(load))
-        time.sleep(2.0)
-    finally:
-        subprocess.run(["xdotool", "keyup", "grave"], check=True)
+    game.click(*centre(load))
+    time.sleep(1.0)
+    toggle_console(game)
     time.sleep(0.3)
 
 
@@ -139,7 +136,7 @@ try:
           "the prepared zombie: %s" % zombies(workdir))
     menu, buttons = open_menu(game, "01_menu")
     load_paused(game, menu, buttons, "02_load_list")
-    check(paused(game), "the world runs after loading with the console key held")
+    check(paused(game), "the world runs with the console opened after loading")
     image = game.window_image("03_paused")
     player = player_x(image)
     check(player is not None, "the player is not drawn on the map")

@@ -11,6 +11,7 @@
 
 #include "console_commands.h"
 #include "console_window.h"
+#include "entities/entity.h"
 #include "game.h"
 
 namespace {
@@ -39,6 +40,18 @@ std::unique_ptr<Game> SmallGame() {
     clock.tracks.volume = [](const std::string&, float) {};
     game->world.timeOfDay = 1950;
     return game;
+}
+
+// An open chunk of plain walkable ground as the current chunk, the player in its middle.
+void OpenChunk(Game& game) {
+    World& world = game.world;
+    world.groundChunks[world.currentChunk] = std::make_shared<Chunk>(world.currentChunk);
+    game.player.x_pos = 15;
+    game.player.y_pos = 15;
+}
+
+void NoOneInChunk(const Game& game) {
+    EXPECT_TRUE(game.world.groundChunks.at(game.world.currentChunk)->entities.empty());
 }
 
 int Units(const Game& game, const std::string& id) {
@@ -225,10 +238,50 @@ TEST(ConsoleCommands, EachLineRepliesChangesAndIsRememberedAsItShould) {
         {"list enemies Zombie", {"- No enemies"}, true, untouched},
         {"list enemies Nobody", {"- Faction 'Nobody' does not exist."}, false, untouched},
         // spawning: coordinates are checked before anything else
+        {"spawn human 5 6",
+         {"- Spawned random human."},
+         true,
+         [](const Game& g) {
+             const Chunk& chunk = *g.world.groundChunks.at(g.world.currentChunk);
+             ASSERT_EQ(chunk.entities.size(), 1u);
+             const Entity& person = *chunk.entities.front();
+             EXPECT_EQ(person.faction->name, "Human_W");
+             EXPECT_TRUE(person.isPerson);
+             EXPECT_EQ(chunk.At({5, 6}).entity, &person);
+         },
+         OpenChunk},
+        {"spawn human 15 15", {"- Cannot spawn there."}, true, NoOneInChunk, OpenChunk},
+        {"spawn human 2 2",
+         {"- Cannot spawn there."},
+         true,
+         NoOneInChunk,
+         [](Game& g) {
+             OpenChunk(g);
+             g.world.groundChunks.at(g.world.currentChunk)->At({2, 2}).walkable = false;
+         }},
         {"spawn human 30 5", {}, false, untouched},
         {"spawn human -1 5", {}, false, untouched},
         {"spawn human x 5", {"- Invalid spawn coordinates."}, false, untouched},
         {"spawn human 5", {}, false, untouched},
+        // debugging
+        {"debug pathfind",
+         {"- Pathfinding to (0,0)."},
+         false,
+         [](const Game& g) {
+             const Chunk& chunk = *g.world.groundChunks.at(g.world.currentChunk);
+             for (int i = 0; i <= 3; ++i) {
+                 EXPECT_EQ(chunk.At({i, i}).liquid, LiquidKind::Strange) << i;
+                 EXPECT_EQ(chunk.At({i, i}).liquidTimer, 0) << i;
+             }
+             EXPECT_EQ(chunk.At({0, 3}).liquid, LiquidKind::Nothing);
+         },
+         [](Game& g) {
+             OpenChunk(g);
+             g.player.x_pos = 3;
+             g.player.y_pos = 3;
+         }},
+        {"debug", {}, false, untouched},
+        {"debug everything", {}, true, untouched},
         // the rest
         {"help", {ConsoleHelpText()}, true, untouched},
         {"bring him forth",
@@ -254,6 +307,15 @@ TEST(ConsoleCommands, EachLineRepliesChangesAndIsRememberedAsItShould) {
         EXPECT_EQ(console.history.size(), c.remembered ? 1u : 0u);
         c.check(*game);
     }
+}
+
+TEST(ConsoleCommands, DebugNameShowsAGeneratedNameAndIsNotRemembered) {
+    auto game = SmallGame();
+    ConsoleLines console;
+    RunConsoleCommand("debug name", console, *game);
+    ASSERT_EQ(console.output.size(), 2u);
+    EXPECT_NE(console.output.front().find(" the "), std::string::npos) << console.output.front();
+    EXPECT_TRUE(console.history.empty());
 }
 
 TEST(ConsoleCommands, TheOutputKeepsTheNewest16LinesOnTop) {
