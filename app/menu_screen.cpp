@@ -44,6 +44,8 @@ void Quarrow::DrawMenuScreen() {
     if (font) ImGui::PushFont(font);
     if (newGameMenuOpen) DrawNewGameMenu();
     if (loadGameMenuOpen) DrawLoadGameMenu();
+    const std::string restored = restoreBackupWindow.Draw(MenuLayout(sceneViewport).columnWidth);
+    if (!restored.empty()) LoadSave(restored);
     DrawMenuWindow();
     if (font) ImGui::PopFont();
 }
@@ -77,6 +79,7 @@ void Quarrow::DrawNewGameMenu() {
     ImGui::PushItemWidth(LabelledWidth(width, "Save Name"));
     ui::InputText("Save Name", saveNameBuffer, sizeof saveNameBuffer);
     ImGui::PopItemWidth();
+    worldSeedField.Draw(width);
     if (ui::Button("Create New Save", ImVec2(width, 0.0f))) {
         PlaySound("crunchy_click");
         CreateSave(saveNameBuffer);

@@ -182,6 +182,7 @@ void Quarrow::Update() {
     if (uiState.consoleShown || uiState.craftingShown) return;
 
     game.world.Step();
+    autosaver.Frame(game, engine.deltaMs);
 
     int direction = 0;
     if (engine.KeyPressedOnce(GLFW_KEY_UP) || engine.KeyPressedOnce(GLFW_KEY_W))
@@ -241,7 +242,9 @@ void Quarrow::DirectionKey(int direction) {
         selection.Clear();
         uiState.tradeMode = false;
     }
+    const int32_t levelBefore = game.world.level;
     player.DirectionKey(direction, context);
+    if (game.world.level != levelBefore) autosaver.StairsTaken();
 }
 
 void Quarrow::RedrawAimLine() {
@@ -295,7 +298,10 @@ void Quarrow::ImguiRender() {
     // The glyph and item viewers belong to the developer tools, which are not built;
     // their flags stay off.
     switch (gameState) {
-    case GameState::Playing: DrawGameScreen(); break;
+    case GameState::Playing:
+        DrawGameScreen();
+        autosaver.DrawNote();
+        break;
     case GameState::Menu: DrawMenuScreen(); break;
     default: break;
     }

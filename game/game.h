@@ -16,6 +16,7 @@
 #include "player/movement.h"
 #include "player/player.h"
 #include "player/sound_out.h"
+#include "save/autosave.h"
 #include "save/player_settings.h"
 
 class Game {
@@ -45,6 +46,9 @@ class Game {
 
     // The world the game is played in: chunks, clock, weather and light.
     World world;
+    // Writes autosaves while play goes on; every other writer of the save's files
+    // waits for it first. Declared after the world so it finishes before the world goes.
+    BackgroundSave saveWriter;
 
     // Music the world clock plays by day and by night.
     std::string dayMusicPath = "dat/sounds/";
