@@ -45,7 +45,7 @@ void Quarrow::DrawMenuScreen() {
     if (newGameMenuOpen) DrawNewGameMenu();
     if (loadGameMenuOpen) DrawLoadGameMenu();
     const std::string restored = restoreBackupWindow.Draw(MenuLayout(sceneViewport).columnWidth);
-    if (!restored.empty()) LoadSave(restored);
+    if (!restored.empty()) loading.Begin({[this, restored] { LoadSave(restored); }});
     DrawMenuWindow();
     if (font) ImGui::PopFont();
 }
@@ -82,7 +82,8 @@ void Quarrow::DrawNewGameMenu() {
     worldSeedField.Draw(width);
     if (ui::Button("Create New Save", ImVec2(width, 0.0f))) {
         PlaySound("crunchy_click");
-        CreateSave(saveNameBuffer);
+        const std::string name = saveNameBuffer;
+        loading.Begin({[this, name] { CreateSave(name); }});
     }
     ImGui::End();
 }
@@ -117,7 +118,8 @@ void Quarrow::DrawLoadGameMenu() {
 
     if (ui::Button("Load Save", ImVec2(width, 0.0f))) {
         PlaySound("crunchy_click");
-        LoadSave(saveNameBuffer);
+        const std::string name = saveNameBuffer;
+        loading.Begin({[this, name] { LoadSave(name); }});
     }
 
     ImGui::PushStyleColor(ImGuiCol_Button, kDangerColour);

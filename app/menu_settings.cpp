@@ -30,7 +30,7 @@ void Quarrow::DrawSettingsWindow() {
     ImGui::SameLine();
     if (ui::Button("Exit to Menu", ImVec2(half, 0.0f))) {
         PlaySound("crunchy_click");
-        ExitToMenu();
+        loading.Begin({[this] { ExitToMenu(); }});
     }
 
     PlayerSettings& settings = game.settings;

@@ -81,6 +81,9 @@ void Quarrow::Init() {
     }
 
     backgrounds = LoadBackgrounds();
+    // Slow work waits behind a shown "Loading..." frame when there is a window to show
+    // it in.
+    loading.showFrames = engine.window.handle != nullptr;
 
     uiState.statsShown = true;
     uiState.helpShown = true;
@@ -91,6 +94,11 @@ void Quarrow::Init() {
     centerCamera = true;
 
     game.LoadContent();
+    // The music tracks are long files: decode them beside the menu, so that starting
+    // or loading a game does not wait for them.
+    engine.audio.PreloadTracks(
+        {"dat/sounds/music/ambient12.wav", "dat/sounds/music/night_zombos.wav", game.dayMusicPath,
+         game.nightMusicPath, "dat/sounds/rain.mp3", "dat/sounds/crickets.mp3"});
 
     game.settings.xDist = 15;
     game.settings.yDist = 15;
@@ -293,6 +301,8 @@ void Quarrow::ImguiRender() {
     else
         io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
 
+    // Work queued behind a "Loading..." frame runs before anything is drawn.
+    loading.RunNextStep();
     DrawPopupNotices();
     if (uiState.settingsShown) DrawSettingsWindow();
     // The glyph and item viewers belong to the developer tools, which are not built;
@@ -305,4 +315,5 @@ void Quarrow::ImguiRender() {
     case GameState::Menu: DrawMenuScreen(); break;
     default: break;
     }
+    loading.Draw();
 }

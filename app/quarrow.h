@@ -7,6 +7,7 @@
 #include "autosaver.h"
 #include "backgrounds.h"
 #include "game.h"
+#include "loading_screen.h"
 #include "map/chunk.h"
 #include "noise/noise.h"
 #include "restore_backup_window.h"
@@ -67,6 +68,8 @@ class Quarrow : public App {
     WorldSeedField worldSeedField;
     // Saves the game in the background every few minutes of play and after stairs.
     Autosaver autosaver;
+    // The "Loading..." frame shown before starting, loading or leaving a game.
+    LoadingScreen loading;
     // Offers the backups of a save whose "save.eid" cannot be read.
     RestoreBackupWindow restoreBackupWindow;
     // Folders found under "dat/saves", read when the load menu opens with an empty list.
