@@ -564,4 +564,45 @@ TEST_F(MenuTest, FrameKeysDriveThePlayerOnlyWhenNothingHoldsThem) {
     EXPECT_FALSE(app->uiState.settingsShown);
 }
 
+// "Start", "Exit to Menu" and "Load Save" first draw a frame that says "Loading..."
+// (while the state is still the old one); the work runs at the start of the next
+// frame, one queued step per frame.
+TEST_F(MenuTest, SlowWorkWaitsBehindALoadingFrame) {
+    app->loading.showFrames = true;
+    const auto loadingShown = [] {
+        const ImGuiWindow* window = ImGui::FindWindowByName("##loading");
+        return window && window->Active;
+    };
+    const auto pressThenNextFrame = [&](const char* label, const char* window, int before,
+                                        int after) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(ui->Click(label, draw, window));
+        EXPECT_EQ(app->gameState, before);
+        EXPECT_TRUE(loadingShown());
+        ui->Frame(draw);
+        EXPECT_EQ(app->gameState, after);
+        EXPECT_FALSE(loadingShown());
+    };
+
+    NewGame("slow");
+    Click("Hiker", "Create your Character");
+    pressThenNextFrame("Start", "Create your Character", GameState::Menu, GameState::Playing);
+    app->uiState.settingsShown = true;
+    Frames();
+    pressThenNextFrame("Exit to Menu", "Settings", GameState::Playing, GameState::Menu);
+    Click("Continue Game", "Menu");
+    Click("slow");
+    pressThenNextFrame("Load Save", "Load Game Menu", GameState::Menu, GameState::Playing);
+
+    std::vector<int> ran;
+    app->loading.Begin({[&] { ran.push_back(1); }, [&] { ran.push_back(2); }});
+    ui->Frame(draw); // the note is shown first
+    EXPECT_TRUE(ran.empty());
+    ui->Frame(draw);
+    EXPECT_EQ(ran, std::vector<int>{1});
+    ui->Frame(draw);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(app->loading.Active());
+}
+
 } // namespace
