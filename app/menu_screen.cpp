@@ -76,10 +76,13 @@ void Quarrow::DrawNewGameMenu() {
     ImGui::Begin("New Game Menu", &newGameMenuOpen,
                  ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
     const float width = layout.columnWidth - ImGui::GetStyle().WindowPadding.x * 2;
-    ImGui::PushItemWidth(LabelledWidth(width, "Save Name"));
+    // Both fields line up, sized by the longer label. The optional seed comes first,
+    // so the name stays right above the button that uses it.
+    const float field = LabelledWidth(width, "World Seed");
+    worldSeedField.Draw(field);
+    ImGui::PushItemWidth(field);
     ui::InputText("Save Name", saveNameBuffer, sizeof saveNameBuffer);
     ImGui::PopItemWidth();
-    worldSeedField.Draw(width);
     if (ui::Button("Create New Save", ImVec2(width, 0.0f))) {
         PlaySound("crunchy_click");
         const std::string name = saveNameBuffer;

@@ -6,11 +6,9 @@
 
 #include "ui_widgets.h"
 
-void WorldSeedField::Draw(float width) {
-    const char* label = "World Seed";
-    ImGui::PushItemWidth(width - ImGui::CalcTextSize(label).x -
-                         ImGui::GetStyle().ItemInnerSpacing.x);
-    ui::InputText(label, text, sizeof text);
+void WorldSeedField::Draw(float fieldWidth) {
+    ImGui::PushItemWidth(fieldWidth);
+    ui::InputText("World Seed", text, sizeof text);
     ImGui::PopItemWidth();
     // What the text gives, so a player sees that "42" and " 42" are one world.
     if (const auto seeds = Seeds())
@@ -26,8 +24,7 @@ void WorldSeedField::Set(const std::string& value) {
 }
 
 void WorldSeedField::DrawCurrent(const WorldSeeds& seeds) {
-    const std::string code = WorldSeedCode(seeds);
-    ImGui::Text("World Seed: %s", code.c_str());
-    ImGui::SameLine();
-    if (ui::Button("Copy Seed")) ImGui::SetClipboardText(code.c_str());
+    // A read-only field: the player can select the code and copy it with Ctrl+C.
+    std::string code = WorldSeedCode(seeds);
+    ui::InputText("World Seed", code.data(), code.size() + 1, ImGuiInputTextFlags_ReadOnly);
 }

@@ -11,14 +11,15 @@
 
 class WorldSeedField {
   public:
-    // The text input, `width` wide including its label.
-    void Draw(float width);
+    // The text input (`fieldWidth` wide, its label beside it) and a line saying what
+    // the text gives.
+    void Draw(float fieldWidth);
     // The seeds the typed text stands for; none when the field is empty.
     std::optional<WorldSeeds> Seeds() const { return ParseWorldSeed(text); }
     // Puts a text into the field (cut to fit).
     void Set(const std::string& value);
-    // The settings window's line: the seed code of the world and a button that copies
-    // it to the clipboard.
+    // The settings window's line: the seed code of the world in a read-only field the
+    // player can copy it from.
     static void DrawCurrent(const WorldSeeds& seeds);
 
   private:
