@@ -26,5 +26,9 @@ void WorldSeedField::Set(const std::string& value) {
 void WorldSeedField::DrawCurrent(const WorldSeeds& seeds) {
     // A read-only field: the player can select the code and copy it with Ctrl+C.
     std::string code = WorldSeedCode(seeds);
+    // Wide enough to show the whole code, at least as wide as the other fields.
+    const float fit = ImGui::CalcTextSize(code.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
+    ImGui::PushItemWidth(std::max(fit + 2.0f, ImGui::CalcItemWidth()));
     ui::InputText("World Seed", code.data(), code.size() + 1, ImGuiInputTextFlags_ReadOnly);
+    ImGui::PopItemWidth();
 }
