@@ -125,9 +125,14 @@ bool Quarrow::LoadSave(const std::string& name) {
             uiState.ShowPopup("Error", "The save \"" + name + "\" holds no saved game.");
         return false;
     }
+    if (!loaded.refusal.empty()) {
+        uiState.ShowPopup("Error", loaded.refusal);
+        return false;
+    }
     game.world.saveName = name;
 
     StartGame(loaded.landSeed, loaded.temperatureSeed, loaded.moistureSeed);
+    ResumeSavedWorld(loaded, game.world);
     gameState = GameState::Playing;
     const int32_t time = game.world.timeOfDay;
     if (time >= 900 && time < 2850)

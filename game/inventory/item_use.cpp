@@ -52,7 +52,7 @@ bool Inventory::ApplyItem(ApplyMode mode, Item& item, Player& player) {
 
     switch (effect) {
     case ItemEffect::Heal:
-        player.health += amount;
+        player.Heal(amount);
         if (!consume) player.coveredIn = LiquidKind::Nothing;
         return true;
     case ItemEffect::Drink:
@@ -94,7 +94,7 @@ namespace {
 // entry is gone.
 void UseUpOne(Inventory& inventory, const Item& used, int& selectedIndex) {
     if (!used.consumable) return;
-    if (inventory.RemoveItem(used.id, 1)) selectedIndex -= 1;
+    if (inventory.RemoveAt(selectedIndex, 1)) selectedIndex -= 1;
 }
 
 } // namespace

@@ -36,7 +36,9 @@ bool DropSelected(Inventory& inventory, int& selectedIndex, Tile& tile, Chunk& c
     tile.collectible = true;
     if (id == "CAMPFIRE" || id == "CHEST")
         tile.items = chunk.NewContainer(kDroppedContainerCapacity);
-    ResetSelectionIfRemoved(inventory.RemoveItem(id, 1), selectedIndex);
+    // The unit leaves the selected entry, not the first entry of that id: two
+    // bottles of one id can hold different liquids.
+    ResetSelectionIfRemoved(inventory.RemoveAt(selectedIndex, 1), selectedIndex);
     return true;
 }
 
@@ -60,9 +62,10 @@ CollectResult CollectSelected(Inventory& inventory, Tile& tile, ActionLog& log,
 bool PutSelectedInContainer(Inventory& inventory, int& selectedIndex, ItemContainer& container) {
     const Item* entry = inventory.EntryAt(selectedIndex);
     if (!entry) return false;
-    const std::string id = entry->id;
     if (!container.Put(*entry, 1)) return false;
-    ResetSelectionIfRemoved(inventory.RemoveItem(id, 1), selectedIndex);
+    // The copy in the container was made from the selected entry, so that entry
+    // gives up the unit; taking it from another entry of the id would duplicate it.
+    ResetSelectionIfRemoved(inventory.RemoveAt(selectedIndex, 1), selectedIndex);
     return true;
 }
 

@@ -25,6 +25,21 @@ using LocalPos = std::pair<int32_t, int32_t>;
 
 constexpr int32_t kChunkSize = 30;
 
+// The world's chunk coordinates run from -kMaxChunkCoordinate to kMaxChunkCoordinate on
+// each axis: far beyond where anyone walks (the game starts at chunk 500), and small
+// enough that a global cell (chunk x 30 + local) and the overworld map's reach
+// around a chunk stay well inside 32 bits.
+constexpr int32_t kMaxChunkCoordinate = 1000000;
+// The global cell of a local coordinate in a chunk, per axis (chunk x 30 + local), in
+// 64 bits so that no chunk coordinate can overflow it.
+inline int64_t GlobalCell(int64_t chunk, int32_t local) {
+    return chunk * kChunkSize + local;
+}
+inline bool IsWorldChunk(ChunkCoord c) {
+    return c.first >= -kMaxChunkCoordinate && c.first <= kMaxChunkCoordinate &&
+           c.second >= -kMaxChunkCoordinate && c.second <= kMaxChunkCoordinate;
+}
+
 // True for a local position inside a chunk (both coordinates in 0..29).
 inline bool InsideChunk(int32_t x, int32_t y) {
     return x >= 0 && x < kChunkSize && y >= 0 && y < kChunkSize;

@@ -32,6 +32,8 @@ constexpr int32_t kStartTimeOfDay = 1950;
 constexpr int32_t kDawn = 900;
 // The dawn on which the storm begins.
 constexpr int32_t kStormDay = 7;
+// A new weather lasts at most this many ticks.
+constexpr int32_t kLongestWeatherCountdown = 1000;
 
 // Where the clock sends its looping tracks (rain, music, crickets). Each hook left
 // empty goes to the engine's audio; tests record the calls instead.

@@ -6,6 +6,7 @@
 #include "map/structures.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "game.h"
@@ -22,7 +23,46 @@ constexpr int32_t kPlantedSoilId = 35;
 // Larger structures could not be placed: one chunk step per axis is all a cell gets.
 constexpr int32_t kMaxStructureSide = 90;
 
+// The shelter's door and the cell in front of it.
+constexpr LocalPos kShelterDoor{15, 17};
+constexpr LocalPos kShelterDoorstep{15, 18};
+
 const char* const kStructsFile = "structures/structs.eid";
+
+// Makes a cell walkable: what the cell leaves behind when it is cleared (a tree
+// leaves a sapling, a wall its floor) when that can be walked on, else the
+// shelter's own plank floor.
+void ClearCell(Tile& cell, TileRegistry& registry) {
+    if (cell.walkable) return;
+    const auto left = registry.tiles.find(cell.replacement);
+    if (left != registry.tiles.end() && left->second.walkable)
+        cell.Become(left->second);
+    else
+        cell.Become(registry.Make("TILE_WOOD_PLANKS"));
+}
+
+// True when a walk over walkable cells of the chunk leads from `from` to its edge.
+bool ReachesEdge(const Chunk& chunk, LocalPos from) {
+    std::array<std::array<bool, kChunkSize>, kChunkSize> seen{};
+    std::vector<LocalPos> open{from};
+    seen[static_cast<size_t>(from.first)][static_cast<size_t>(from.second)] = true;
+    while (!open.empty()) {
+        const LocalPos at = open.back();
+        open.pop_back();
+        if (at.first == 0 || at.second == 0 || at.first == kChunkSize - 1 ||
+            at.second == kChunkSize - 1)
+            return true;
+        for (const LocalPos& step :
+             {LocalPos{1, 0}, LocalPos{-1, 0}, LocalPos{0, 1}, LocalPos{0, -1}}) {
+            const LocalPos next{at.first + step.first, at.second + step.second};
+            auto& mark = seen[static_cast<size_t>(next.first)][static_cast<size_t>(next.second)];
+            if (mark || !chunk.At(next).walkable) continue;
+            mark = true;
+            open.push_back(next);
+        }
+    }
+    return false;
+}
 const char* const kHousesFile = "structures/houses.eid";
 
 } // namespace
@@ -268,9 +308,15 @@ LocalPos World::BuildShelter() {
     }
     const std::vector<LocalPos> walls = SquareOutline(middle, 5);
     for (size_t i = 0; i < walls.size(); ++i) {
-        if (i == 5) continue; // the sixth outline cell, (15, 17), is the door
+        if (walls[i] == kShelterDoor) continue; // the sixth outline cell stays planks
         chunk->At(walls[i]).Become(registry.tiles["TILE_STONE"]);
     }
+    // The player must always be able to leave: the doorstep is cleared, and when the
+    // generated ground still hems it in, a way is cleared from it to the chunk's edge.
+    ClearCell(chunk->At(kShelterDoorstep), registry);
+    if (!ReachesEdge(*chunk, kShelterDoorstep))
+        for (int32_t y = kShelterDoorstep.second; y < kChunkSize; ++y)
+            ClearCell(chunk->At({kShelterDoorstep.first, y}), registry);
 
     Tile& campfire = chunk->At({14, 14});
     campfire.itemName = "CAMPFIRE";

@@ -68,16 +68,23 @@ void World::Start(int32_t land, int32_t temperature, int32_t moisture) {
     RefreshAround(currentChunk);
 }
 
-float World::LandAt(int32_t gx, int32_t gy) const {
-    return landNoise.GetNoise(gx * kSampleScale, gy * kSampleScale);
+float World::LandAt(int64_t gx, int64_t gy) const {
+    return landNoise.GetNoise(static_cast<double>(gx) * kSampleScale,
+                              static_cast<double>(gy) * kSampleScale);
 }
 
-float World::TemperatureAt(int32_t gx, int32_t gy) const {
-    return (temperatureNoise.GetNoise(gx * kSampleScale, gy * kSampleScale) + 1.0f) / 2.0f;
+float World::TemperatureAt(int64_t gx, int64_t gy) const {
+    return (temperatureNoise.GetNoise(static_cast<double>(gx) * kSampleScale,
+                                      static_cast<double>(gy) * kSampleScale) +
+            1.0f) /
+           2.0f;
 }
 
-float World::MoistureAt(int32_t gx, int32_t gy) const {
-    return (moistureNoise.GetNoise(gx * kSampleScale, gy * kSampleScale) + 1.0f) / 2.0f;
+float World::MoistureAt(int64_t gx, int64_t gy) const {
+    return (moistureNoise.GetNoise(static_cast<double>(gx) * kSampleScale,
+                                   static_cast<double>(gy) * kSampleScale) +
+            1.0f) /
+           2.0f;
 }
 
 int32_t World::BiomeClass(float temperature, float moisture) const {
@@ -87,8 +94,11 @@ int32_t World::BiomeClass(float temperature, float moisture) const {
 }
 
 int32_t World::BiomeAt(LocalPos local, ChunkCoord chunk) const {
-    const int32_t gx = chunk.first * kChunkSize + local.first;
-    const int32_t gy = chunk.second * kChunkSize + local.second;
+    return BiomeAtCell(GlobalCell(chunk.first, local.first),
+                       GlobalCell(chunk.second, local.second));
+}
+
+int32_t World::BiomeAtCell(int64_t gx, int64_t gy) const {
     return BiomeClass(TemperatureAt(gx, gy), MoistureAt(gx, gy));
 }
 
@@ -105,8 +115,8 @@ void World::generateChunk(Chunk& chunk) {
     for (int32_t x = 0; x < kChunkSize; ++x) {
         for (int32_t y = 0; y < kChunkSize; ++y) {
             Tile& cell = chunk.tiles[x][y];
-            const int32_t gx = chunk.coordinate.first * kChunkSize + x;
-            const int32_t gy = chunk.coordinate.second * kChunkSize + y;
+            const int64_t gx = GlobalCell(chunk.coordinate.first, x);
+            const int64_t gy = GlobalCell(chunk.coordinate.second, y);
             const float L = LandAt(gx, gy);
             const float T = TemperatureAt(gx, gy);
             const float M = MoistureAt(gx, gy);

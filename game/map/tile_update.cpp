@@ -23,7 +23,6 @@ constexpr int32_t kLastBurningTick = 4;
 constexpr int32_t kLastWetTick = 99;
 // The tile a timed change turns into counts its next change from here.
 constexpr int32_t kRegrowthTime = 400;
-constexpr float kHottestBody = 100.0f;
 
 bool Holds(const Tile& tile, const char* itemId) {
     return tile.hasItem && tile.itemName == itemId;
@@ -43,7 +42,7 @@ void WarmPlayer(Player& player, LocalPos fire, ChunkCoord fireChunk, ChunkCoord 
         warmth = 0.1f;
     else
         return;
-    player.bodyTemperature = std::min(kHottestBody, player.bodyTemperature + warmth);
+    player.bodyTemperature = std::min(kHottestTemperature, player.bodyTemperature + warmth);
 }
 
 // One tick of a burning campfire: every cookable item counts down and, when done,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "game.h"
@@ -10,15 +11,22 @@
 namespace {
 
 // One chunk step towards a position outside 0..29 on one axis; the position moves
-// with it. Only one step is taken, however far out the position lies.
-void StepAxis(int32_t& local, int32_t& chunk) {
+// with it. Only one step is taken, however far out the position lies. False when the
+// step would leave the range of chunk coordinates (there is no chunk there).
+bool StepAxis(int32_t& local, int32_t& chunk) {
+    int64_t stepped = chunk;
     if (local >= kChunkSize) {
         local -= kChunkSize;
-        chunk += 1;
+        stepped += 1;
     } else if (local < 0) {
         local += kChunkSize;
-        chunk -= 1;
+        stepped -= 1;
     }
+    if (stepped > std::numeric_limits<int32_t>::max() ||
+        stepped < std::numeric_limits<int32_t>::min())
+        return false;
+    chunk = static_cast<int32_t>(stepped);
+    return true;
 }
 
 int32_t ClampLocal(int32_t v) {
@@ -45,8 +53,8 @@ std::shared_ptr<Chunk> World::CurrentChunk() {
 }
 
 Tile* World::GetTileOnLevel(LocalPos local, ChunkCoord chunk, int32_t onLevel) {
-    StepAxis(local.first, chunk.first);
-    StepAxis(local.second, chunk.second);
+    if (!StepAxis(local.first, chunk.first) || !StepAxis(local.second, chunk.second))
+        return nullptr;
     ChunkTable& table = LevelTable(onLevel);
     const auto found = table.find(chunk);
     if (found == table.end()) return nullptr;
@@ -129,15 +137,17 @@ void World::RefreshAround(ChunkCoord center) {
     std::vector<ChunkCoord> far;
     for (const auto& entry : groundChunks) {
         const ChunkCoord& c = entry.first;
-        if (std::abs(c.first - currentChunk.first) > 1 ||
-            std::abs(c.second - currentChunk.second) > 1)
-            far.push_back(c);
+        const int64_t dx = static_cast<int64_t>(c.first) - currentChunk.first;
+        const int64_t dy = static_cast<int64_t>(c.second) - currentChunk.second;
+        if (dx > 1 || dx < -1 || dy > 1 || dy < -1) far.push_back(c);
     }
     UnloadChunks(far);
 
+    // One sample per chunk at its first cell, 15 chunks to each side.
     for (int32_t i = 0; i < kChunkSize; ++i)
         for (int32_t j = 0; j < kChunkSize; ++j)
-            overworldMap[i][j] = BiomeAt({0, 0}, {center.first - 15 + i, center.second - 15 + j});
+            overworldMap[i][j] = BiomeAtCell(GlobalCell(int64_t{center.first} - 15 + i, 0),
+                                             GlobalCell(int64_t{center.second} - 15 + j, 0));
 }
 
 void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {

@@ -135,10 +135,12 @@ class World {
     void Start(int32_t land, int32_t temperature, int32_t moisture);
     // Biome class (0 desert, 3 swamp, 4 grassland, 5 dry grassland) of a cell.
     int32_t BiomeAt(LocalPos local, ChunkCoord chunk) const;
+    // Biome class at a global cell.
+    int32_t BiomeAtCell(int64_t gx, int64_t gy) const;
     // The noise fields at a global cell: L in about -1..1, T and M in about 0..1.
-    float LandAt(int32_t gx, int32_t gy) const;
-    float TemperatureAt(int32_t gx, int32_t gy) const;
-    float MoistureAt(int32_t gx, int32_t gy) const;
+    float LandAt(int64_t gx, int64_t gy) const;
+    float TemperatureAt(int64_t gx, int64_t gy) const;
+    float MoistureAt(int64_t gx, int64_t gy) const;
     // Biome class for a temperature and moisture pair.
     int32_t BiomeClass(float temperature, float moisture) const;
     // Fills the 900 cells of a chunk whose coordinate is set.
@@ -192,8 +194,12 @@ class World {
     // chunk updates around the player, in that order.
     void Tick();
     // A new or loaded game: clear weather, a fresh weather countdown, the start time
-    // of day and the tick timing.
+    // of day, no days counted, no storm, and the tick timing.
     void StartClock();
+    // A loaded game goes on from its saved time of day, day count and storm: night,
+    // darkness and the storm's vignette are as they were, and a night already begun
+    // keeps its crickets without starting its music a second time.
+    void ResumeClock(int32_t time, int32_t daysPassed, bool storm);
     // The per-tick update of one chunk of the current level: moss, sun shadows, light
     // reset, growth, fire and cooking, drying. Nothing when the chunk is not in memory.
     void UpdateChunkTiles(ChunkCoord coordinate, Player& player);

@@ -1,6 +1,7 @@
 // The world step: frame time gathered into 50 ms effect steps and 500 ms ticks, the
 // tick itself in its fixed order, and the day cycle with its music and darkness.
 
+#include <algorithm>
 #include <chrono>
 
 #include "game.h"
@@ -71,6 +72,41 @@ void World::StartClock() {
     weatherCountdown = 600 + D(201);
     timeOfDay = kStartTimeOfDay;
     clock.Start();
+    // The day count and the storm belong to the game being started (a loaded game
+    // resumes its own), not to one played before in this run.
+    clock.daysPassed = 0;
+    clock.activeEvents.erase(kStormEvent);
+    const MapClock fresh;
+    clock.vignetteStrength = fresh.vignetteStrength;
+    clock.vignetteStart = fresh.vignetteStart;
+    clock.night = false;
+    clock.nightStarted = false;
+    clock.darkness = fresh.darkness;
+}
+
+void World::ResumeClock(int32_t time, int32_t daysPassed, bool storm) {
+    timeOfDay = std::clamp(time, 0, kLastTimeOfDay);
+    clock.daysPassed = std::max(0, daysPassed);
+    if (storm) {
+        // The storm's tightened vignette, without the fade of its first dawn.
+        clock.activeEvents.insert(kStormEvent);
+        clock.vignetteStrength = 3.0f;
+        clock.vignetteStart = 0.0f;
+    }
+    if (level != Level::Ground) {
+        clock.darkness = 4.0f;
+    } else if (IsDaytime(timeOfDay)) {
+        clock.darkness = storm ? 3.0f : 1.0f;
+    } else {
+        clock.darkness = NightDarkness(timeOfDay);
+    }
+    if (IsDaytime(timeOfDay) || level != Level::Ground || !game) return;
+    // The loading menu starts the night music itself; the night's other sound, the
+    // crickets, starts here, so the first tick does not start the music over.
+    clock.night = true;
+    clock.nightStarted = true;
+    clock.tracks.Play(kCricketsPath, "crickets");
+    clock.tracks.Volume("crickets", game->settings.sfxSound);
 }
 
 void World::Step() {

@@ -31,7 +31,8 @@ bool IsDeepWater(const Tile& tile) {
     return tile.liquid == LiquidKind::Water && tile.liquidTimer == -1;
 }
 
-// Builds the attic on the current (upper) level of the current chunk.
+} // namespace
+
 void BuildAttic(World& world) {
     EidDocument attic;
     Eid::ReadSection(kAtticFile, kAtticSection, attic, true);
@@ -41,8 +42,6 @@ void BuildAttic(World& world) {
     world.PlaceStructureTiles(world.currentChunk, Eid::GetString(attic, "tiles"), width, height,
                               kAtticFirstCell);
 }
-
-} // namespace
 
 bool IsDaytime(int32_t timeOfDay) {
     return timeOfDay >= 900 && timeOfDay <= 2849;

@@ -49,6 +49,8 @@ struct StepContext {
 // The attic written on the upper level whenever the player climbs stairs.
 constexpr const char* kAtticSection = "HOUSE_ATTIC";
 constexpr const char* kAtticFile = "structures/houses.eid";
+// Builds the attic on the current (upper) level of the current chunk.
+void BuildAttic(World& world);
 // Tile ids that act when stepped on.
 namespace StepTileId {
 constexpr int32_t IndoorFloor = 23;

@@ -44,6 +44,10 @@ constexpr float kFeverTemperature = 99.5f;
 // The temperature a body drifts towards; the lowest it can fall to.
 constexpr float kNormalTemperature = 98.5f;
 constexpr float kLowestTemperature = 94.0f;
+// A fire's warmth never brings the body above this.
+constexpr float kHottestTemperature = 100.0f;
+// Full health: regeneration and healing items never raise health above it.
+constexpr float kMaxHealth = 100.0f;
 
 struct Player {
     float health = 100.0f;
@@ -87,6 +91,8 @@ struct Player {
     bool IsDead() const { return health <= 0.0f; }
     // Raises health to 1 in Buddha mode when it has fallen to 0 or below.
     void ApplyBuddha();
+    // Adds health, never past full health (a body above it already stays where it is).
+    void Heal(float amount);
 
     // --- body steps of the world tick (vitals.cpp) -------------------------------------
     // Step 1: TickVitals; a bleeding tick logs "You are bleeding." and puts blood on

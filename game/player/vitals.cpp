@@ -68,7 +68,7 @@ bool Player::TickVitals() {
         const int32_t due = sickness < 2 ? 100 : 150;
         if (regenTicks >= due) {
             regenTicks = 0;
-            health += 2.0f;
+            Heal(2.0f);
         }
     }
 
@@ -82,6 +82,11 @@ bool Player::TickVitals() {
 
 void Player::ApplyBuddha() {
     if (immortalityMode == ImmortalityMode::Buddha && health <= 0.0f) health = 1.0f;
+}
+
+void Player::Heal(float amount) {
+    if (health >= kMaxHealth) return;
+    health = std::min(health + amount, kMaxHealth);
 }
 
 void Player::CoverWith(int32_t liquid, int32_t duration) {

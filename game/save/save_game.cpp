@@ -16,6 +16,7 @@
 #include "inventory/inventory.h"
 #include "items/item_registry.h"
 #include "map/world.h"
+#include "player/movement.h"
 #include "player/player.h"
 #include "save/autosave.h"
 #include "save/save_folder.h"
@@ -63,6 +64,25 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kStats, "global_x", world.currentChunk.first);
     Eid::AddInt(data, kStats, "global_y", world.currentChunk.second);
     Eid::AddInt(data, kStats, "weather", world.weather);
+    // The rest of the body and the clock, after the keys above: a save without them
+    // (an older one) loads with the start values.
+    Eid::AddInt(data, kStats, "bleeding", player.bleeding);
+    Eid::AddInt(data, kStats, "sickness", player.sickness);
+    Eid::AddInt(data, kStats, "coveredIn", player.coveredIn);
+    Eid::AddInt(data, kStats, "coverElapsed", player.coverElapsed);
+    Eid::AddInt(data, kStats, "coverDuration", player.coverDuration);
+    Eid::AddInt(data, kStats, "bleedTicks", player.bleedTicks);
+    Eid::AddInt(data, kStats, "regenTicks", player.regenTicks);
+    Eid::AddInt(data, kStats, "thirstTicks", player.thirstTicks);
+    Eid::AddInt(data, kStats, "hungerTicks", player.hungerTicks);
+    Eid::AddInt(data, kStats, "facing", player.facing);
+    Eid::AddInt(data, kStats, "flashlightOn", player.flashlightOn ? 1 : 0);
+    Eid::AddInt(data, kStats, "insideBuilding", player.insideBuilding ? 1 : 0);
+    Eid::AddInt(data, kStats, "level", world.level);
+    Eid::AddInt(data, kStats, "daysPassed", world.clock.daysPassed);
+    Eid::AddInt(data, kStats, "storm", world.clock.StormActive() ? 1 : 0);
+    Eid::AddInt(data, kStats, "weatherCountdown", world.weatherCountdown);
+    Eid::AddFloat(data, kStats, "bodyTemperature", player.bodyTemperature);
 
     Eid::AddFloat(data, kSettings, "uiFontSize", settings.uiFontSize);
     Eid::AddFloat(data, kSettings, "sfxSound", settings.sfxSound);
@@ -80,8 +100,16 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     for (int slot = EquipType::Weapon; slot <= EquipType::Back; ++slot) {
         const Item* worn = inventory.Equipped(slot);
         if (!worn) continue;
-        Eid::AddFloat(data, EquipSlotName(slot), "durability", worn->durability);
-        Eid::AddString(data, EquipSlotName(slot), "name", worn->id);
+        const std::string section = EquipSlotName(slot);
+        Eid::AddFloat(data, section, "durability", worn->durability);
+        Eid::AddString(data, section, "name", worn->id);
+        // A worn item keeps its covering and what it holds (a full bottle in hand).
+        Eid::AddInt(data, section, "coveredIn", worn->coveredIn);
+        Eid::AddInt(data, section, "ticksUntilDry", worn->ticksUntilDry);
+        Eid::AddInt(data, section, "initialTickTime", worn->initialTickTime);
+        Eid::AddInt(data, section, "heldLiquid", worn->heldLiquid);
+        if (worn->heldLiquid != LiquidKind::Nothing)
+            Eid::AddFloat(data, section, "liquidAmount", worn->liquidAmount);
     }
 
     Eid::AddList(
@@ -222,6 +250,39 @@ struct SaveReader {
         return false;
     }
 
+    // A key that older saves lack: missing leaves `out` as it was without a word; a
+    // value that is there but not a whole number in `low`..`high` is reported.
+    bool Optional(const std::string& section, const std::string& key, int32_t& out, int32_t low,
+                  int32_t high) const {
+        const std::string* raw = Raw(section, key, -1);
+        if (!raw) return false;
+        int32_t value = 0;
+        if (!ParseWholeInt(*raw, value) || value < low || value > high) {
+            LOG("Save file " + path + ": section " + section + ", key " + key + " holds '" + *raw +
+                    "', not a whole number in " + std::to_string(low) + ".." +
+                    std::to_string(high) + "; kept the current value.",
+                kLogRed);
+            return false;
+        }
+        out = value;
+        return true;
+    }
+
+    bool OptionalFloat(const std::string& section, const std::string& key, float& out, float low,
+                       float high) const {
+        const std::string* raw = Raw(section, key, -1);
+        if (!raw) return false;
+        float value = 0.0f;
+        if (!ParseWholeFloat(*raw, value) || !(value >= low && value <= high)) {
+            LOG("Save file " + path + ": section " + section + ", key " + key + " holds '" + *raw +
+                    "', not a number in its range; kept the current value.",
+                kLogRed);
+            return false;
+        }
+        out = value;
+        return true;
+    }
+
     std::vector<std::string> List(const std::string& section, const std::string& key) const {
         const std::string* raw = Raw(section, key, -1);
         return raw ? Eid::SplitList(*raw) : std::vector<std::string>{};
@@ -254,6 +315,52 @@ void LoadItems(const SaveReader& save, Inventory& inventory, ItemRegistry& regis
     }
 }
 
+// What a worn item was covered in and held; saves before these keys give a clean,
+// empty item as they always did.
+void ReadWornState(const SaveReader& save, const std::string& section, Item& item) {
+    constexpr int32_t kAnyInt = 2147483647;
+    save.Optional(section, "coveredIn", item.coveredIn, -kAnyInt, kAnyInt);
+    save.Optional(section, "ticksUntilDry", item.ticksUntilDry, -kAnyInt, kAnyInt);
+    save.Optional(section, "initialTickTime", item.initialTickTime, -kAnyInt, kAnyInt);
+    save.Optional(section, "heldLiquid", item.heldLiquid, -kAnyInt, kAnyInt);
+    if (item.heldLiquid != LiquidKind::Nothing)
+        save.OptionalFloat(section, "liquidAmount", item.liquidAmount, 0.0f, 100.0f);
+}
+
+// The body beyond the gauges and position. Each key is optional (older saves lack
+// it) and kept inside the range the rules keep it in.
+void ReadBody(const SaveReader& save, Player& player) {
+    constexpr int32_t kAnyInt = 2147483647;
+    save.Optional(kStats, "bleeding", player.bleeding, -kAnyInt, 3);
+    save.Optional(kStats, "sickness", player.sickness, -kAnyInt, 3);
+    save.Optional(kStats, "coveredIn", player.coveredIn, -kAnyInt, kAnyInt);
+    save.Optional(kStats, "coverElapsed", player.coverElapsed, 0, kAnyInt);
+    save.Optional(kStats, "coverDuration", player.coverDuration, -kAnyInt, kAnyInt);
+    save.Optional(kStats, "bleedTicks", player.bleedTicks, 0, kAnyInt);
+    save.Optional(kStats, "regenTicks", player.regenTicks, 0, kAnyInt);
+    save.Optional(kStats, "thirstTicks", player.thirstTicks, 0, kAnyInt);
+    save.Optional(kStats, "hungerTicks", player.hungerTicks, 0, kAnyInt);
+    save.Optional(kStats, "facing", player.facing, Facing::Up, Facing::Right);
+    int32_t flag = 0;
+    if (save.Optional(kStats, "flashlightOn", flag, 0, 1)) player.flashlightOn = flag == 1;
+    if (save.Optional(kStats, "insideBuilding", flag, 0, 1)) player.insideBuilding = flag == 1;
+    save.OptionalFloat(kStats, "bodyTemperature", player.bodyTemperature, kLowestTemperature,
+                       kHottestTemperature);
+    // Health never grows past full; a save from before that rule may hold more.
+    player.health = std::min(player.health, kMaxHealth);
+}
+
+// The clock and level the world resumes with once it has been started.
+void ReadClock(const SaveReader& save, LoadedGame& loaded) {
+    int32_t value = 0;
+    if (save.Optional(kStats, "time", value, 0, kLastTimeOfDay)) loaded.timeOfDay = value;
+    if (save.Optional(kStats, "weatherCountdown", value, 1, kLongestWeatherCountdown))
+        loaded.weatherCountdown = value;
+    save.Optional(kStats, "daysPassed", loaded.daysPassed, 0, 2147483647);
+    if (save.Optional(kStats, "storm", value, 0, 1)) loaded.storm = value == 1;
+    save.Optional(kStats, "level", loaded.level, Level::Underground, Level::Upstairs);
+}
+
 // The worn items, one section per slot name, each put into the slot of its kind.
 void LoadEquipment(const SaveReader& save, Inventory& inventory, ItemRegistry& registry) {
     for (int slot = EquipType::Weapon; slot <= EquipType::Back; ++slot) {
@@ -267,6 +374,7 @@ void LoadEquipment(const SaveReader& save, Inventory& inventory, ItemRegistry& r
         }
         Item item = registry.Make(*id);
         save.Float(section, "durability", item.durability);
+        ReadWornState(save, section, item);
         const int kind = item.equipType;
         if (kind < EquipType::Weapon || kind > EquipType::Back) continue;
         // A worn Back item carries its bonus to the carrying limit, as when it was put on.
@@ -297,11 +405,28 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     }
     loaded.found = true;
 
+    // A chunk coordinate beyond the world's bounds would overflow the cell arithmetic:
+    // such a save is refused before anything of it is taken.
+    ChunkCoord chunk = world.currentChunk;
+    save.Int(kStats, "global_x", chunk.first);
+    save.Int(kStats, "global_y", chunk.second);
+    if (!IsWorldChunk(chunk)) {
+        LOG("Save file " + save.path + ": chunk " + std::to_string(chunk.first) + ", " +
+                std::to_string(chunk.second) + " lies outside the world; not loaded.",
+            kLogRed);
+        loaded.refusal = "This save places the player at chunk " + std::to_string(chunk.first) +
+                         ", " + std::to_string(chunk.second) +
+                         ", outside the world (chunk coordinates run from " +
+                         std::to_string(-kMaxChunkCoordinate) + " to " +
+                         std::to_string(kMaxChunkCoordinate) + "). It cannot be loaded.";
+        return loaded;
+    }
+    world.currentChunk = chunk;
+
     save.Float(kStats, "health", player.health);
     save.Float(kStats, "thirst", player.thirst);
     save.Float(kStats, "hunger", player.hunger);
-    save.Int(kStats, "global_x", world.currentChunk.first);
-    save.Int(kStats, "global_y", world.currentChunk.second);
+    ReadBody(save, player);
     save.Int(kStats, "x_pos", player.x_pos);
     save.Int(kStats, "y_pos", player.y_pos);
     player.x_pos = std::clamp(player.x_pos, 0, kChunkSize - 1);
@@ -323,6 +448,7 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     save.Int(kStats, "moisture", loaded.moistureSeed);
     save.Int(kStats, "weather", loaded.weather);
     if (loaded.weather < 0 || loaded.weather > 2) loaded.weather = 0;
+    ReadClock(save, loaded);
 
     // Settings are read as whole numbers but the volumes, and kept in their ranges.
     int32_t whole = 0;
@@ -345,4 +471,13 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     inventory.Compact();
     inventory.RebuildLabels();
     return loaded;
+}
+
+void ResumeSavedWorld(const LoadedGame& loaded, World& world) {
+    // Only the ground is kept on disk: an attic is furnished again as when the stairs
+    // are climbed, and the level below holds what it always holds.
+    world.level = loaded.level;
+    if (world.level == Level::Upstairs) BuildAttic(world);
+    world.ResumeClock(loaded.timeOfDay, loaded.daysPassed, loaded.storm);
+    if (loaded.weatherCountdown > 0) world.weatherCountdown = loaded.weatherCountdown;
 }

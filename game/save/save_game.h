@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "map/chunk.h"
+#include "map/map_clock.h"
 #include "save/player_settings.h"
 
 class World;
@@ -26,19 +28,31 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
 bool SaveGame(const Player& player, const Inventory& inventory, const Crafting& crafting,
               const PlayerSettings& settings, World& world);
 
-// What a loaded save gives the world start: the three seeds and the weather.
+// What a loaded save gives the world start: the three seeds and the weather, then the
+// clock and level the started world resumes with (start values for an older save).
 struct LoadedGame {
-    bool found = false; // "save.eid" was there and could be read
+    bool found = false;  // "save.eid" was there and could be read
+    std::string refusal; // not empty: the save cannot be played, and why (nothing was taken)
     int32_t landSeed = -1;
     int32_t temperatureSeed = -1;
     int32_t moistureSeed = -1;
     int32_t weather = 0;
+    int32_t timeOfDay = kStartTimeOfDay;
+    int32_t weatherCountdown = 0; // 0: the fresh countdown of the world start stays
+    int32_t daysPassed = 0;
+    bool storm = false;
+    int32_t level = Level::Ground;
 };
 
-// Reads "save.eid" of the named save: the player's gauges and position, the chunk
+// Reads "save.eid" of the named save: the player's body and position, the chunk
 // coordinate, the player colour, the inventory with its equipment, the saved recipes
 // and the settings. Missing or malformed values keep what was there (logged). The
-// caller then starts the world with the returned seeds and sets the weather.
+// caller then starts the world with the returned seeds, resumes it with
+// ResumeSavedWorld and sets the weather. A save whose chunk coordinate lies outside
+// the world is refused (`refusal`) before anything is read into the game.
 LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inventory,
                     Crafting& crafting, PlayerSettings& settings, World& world,
                     ItemRegistry& registry);
+// Puts the started world's time of day, day count, storm, weather countdown and level
+// back as the save left them.
+void ResumeSavedWorld(const LoadedGame& loaded, World& world);

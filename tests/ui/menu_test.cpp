@@ -342,6 +342,69 @@ TEST_F(MenuTest, ASavedGameLoadsBackWhereItWasLeft) {
     EXPECT_FALSE(FolderNames(SaveFolder("alpha") + "map").empty());
 }
 
+// Saved at night while sick, bleeding, cold and wet, with a wet item carried, in the
+// storm: loading gives back the night, the body and the items, not a fresh afternoon.
+TEST_F(MenuTest, ANightSavedWhileSickAndWetLoadsBackAsItWasLeft) {
+    NewGame("night");
+    StartAs("Hiker");
+    Game& game = app->game;
+    Player& player = game.player;
+    game.world.timeOfDay = 3100;
+    game.world.clock.daysPassed = 8;
+    game.world.clock.activeEvents.insert(kStormEvent);
+    game.world.SetWeather(Weather::Thunder);
+    player.sickness = 2;
+    player.bleeding = 1;
+    player.bodyTemperature = 95.5f;
+    player.coveredIn = LiquidKind::Water;
+    player.coverElapsed = 3;
+    player.coverDuration = 15;
+    game.inventory.AddItemById("ROCK", 1, game.itemRegistry);
+    Item& rock = game.inventory.items.back();
+    rock.coveredIn = LiquidKind::Water;
+    rock.ticksUntilDry = rock.initialTickTime = 80;
+    game.inventory.RebuildLabels();
+    const std::vector<std::string> labels = game.inventory.labels;
+    app->uiState.settingsShown = true;
+    Frames();
+    Click("Save Game", "Settings");
+    app->ReturnToMenu();
+    Frames();
+
+    Click("Continue Game", "Menu");
+    Click("night");
+    Click("Load Save", "Load Game Menu");
+    ASSERT_EQ(app->gameState, GameState::Playing);
+    EXPECT_EQ(game.world.timeOfDay, 3100);
+    EXPECT_EQ(game.world.clock.daysPassed, 8);
+    EXPECT_TRUE(game.world.clock.StormActive());
+    EXPECT_EQ(game.world.weather, Weather::Thunder);
+    EXPECT_EQ(player.sickness, 2);
+    EXPECT_EQ(player.bleeding, 1);
+    EXPECT_FLOAT_EQ(player.bodyTemperature, 95.5f);
+    EXPECT_EQ(player.coveredIn, LiquidKind::Water);
+    EXPECT_EQ(player.coverElapsed, 3);
+    EXPECT_EQ(game.inventory.labels, labels);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Wet Rock"), labels.end());
+    AudioPlayer& audio = Engine::Instance().audio;
+    EXPECT_TRUE(audio.TrackPlaying("night_music"));
+    EXPECT_TRUE(audio.TrackPlaying("crickets"));
+    EXPECT_FALSE(audio.TrackPlaying("ambient_day"));
+}
+
+// A save whose chunk coordinate lies outside the world is refused with a popup.
+TEST_F(MenuTest, ASaveOutsideTheWorldIsRefused) {
+    WriteTextFile("dat/saves/faraway/save.eid",
+                  "STATS {\nglobal_x : 2147483647;\nglobal_y : 500;\nitems : [];\n}\n");
+    Click("Continue Game", "Menu");
+    app->saveNameBuffer[0] = '\0';
+    TypeInto("Save Name", "Load Game Menu", "faraway");
+    Click("Load Save", "Load Game Menu");
+    EXPECT_EQ(app->gameState, GameState::Menu);
+    EXPECT_NE(app->uiState.popups["Error"].find("outside the world"), std::string::npos);
+    EXPECT_TRUE(app->game.world.groundChunks.empty());
+}
+
 TEST_F(MenuTest, LoadRefusesWhatItCannotLoad) {
     fs::create_directory("dat/saves/hollow"); // a save folder without its save file
     const struct {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -542,6 +543,59 @@ TEST_F(InventoryTest, ChestsHoldItemsUntilEmptied) {
     selected = 0;
     EXPECT_FALSE(PutSelectedInContainer(inventory, selected, full));
     EXPECT_EQ(Count("MEAT"), 6);
+}
+
+// An empty and a full bottle share an id: every action on the selected (full) one
+// must take that one, or the water is duplicated or the wrong bottle leaves.
+TEST_F(InventoryTest, ItemActionsTakeTheSelectedEntryNotTheFirstOfItsId) {
+    struct Case {
+        const char* action;
+        std::function<bool(int& selected, Chunk& chunk, Tile& tile)> run;
+    };
+    const std::vector<Case> cases = {
+        {"put in container",
+         [&](int& selected, Chunk& chunk, Tile&) {
+             ItemContainer& chest = *chunk.NewContainer(999);
+             if (!PutSelectedInContainer(inventory, selected, chest)) return false;
+             EXPECT_EQ(chest.items.at(0).heldLiquid, LiquidKind::Water);
+             EXPECT_EQ(chest.items.at(0).liquidAmount, 100.0f);
+             return true;
+         }},
+        {"drop", [&](int& selected, Chunk& chunk,
+                     Tile& tile) { return DropSelected(inventory, selected, tile, chunk, log); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        inventory.Clear();
+        Carry("BOTTLE", 2);
+        Item& full = inventory.items[1];
+        full.heldLiquid = full.coveredIn = LiquidKind::Water;
+        full.liquidAmount = 100.0f;
+        Chunk chunk;
+        Tile& tile = chunk.At({2, 2});
+        tile.Become(Grass());
+        int selected = 1;
+        ASSERT_TRUE(c.run(selected, chunk, tile));
+        ASSERT_EQ(inventory.items.size(), 1u);
+        EXPECT_EQ(inventory.items[0].heldLiquid, LiquidKind::Nothing)
+            << "the empty bottle stays, the full one went";
+        EXPECT_EQ(selected, 0);
+    }
+}
+
+// Eating the selected one of two non-stacking entries of one id uses up that entry.
+TEST_F(InventoryTest, ConsumingUsesUpTheSelectedEntry) {
+    Define("APPLE", "Apple", false, 0.2f, [](Item& i) {
+        i.consumable = true;
+        i.consumeEffect = 3;
+        i.consumeAmount = 5;
+    });
+    Carry("APPLE", 2);
+    inventory.items[0].coveredIn = LiquidKind::Mud;
+    int selected = 1;
+    ASSERT_TRUE(ConsumeSelected(inventory, selected, player, log, sounds, items));
+    ASSERT_EQ(inventory.items.size(), 1u);
+    EXPECT_EQ(inventory.items[0].coveredIn, LiquidKind::Mud) << "the muddy apple was not eaten";
 }
 
 TEST_F(InventoryTest, BurningSpendsTheBurner) {

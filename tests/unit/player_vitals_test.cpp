@@ -88,6 +88,38 @@ TEST(PlayerVitalsTest, RegenerationNeedsFoodAndNoBleedingAndSlowsWithSickness) {
     EXPECT_FLOAT_EQ(hungry.health, 52);
 }
 
+// Health never grows past 100, whether from regeneration or from a healing item,
+// and a body already above it (an old save) is not healed further.
+TEST(PlayerVitalsTest, HealthIsCappedAtOneHundred) {
+    struct Case {
+        const char* what;
+        float start;
+        int ticks;
+        float expected;
+    };
+    const Case cases[] = {
+        {"regeneration from 99 stops at 100", 99.0f, 100, 100.0f},
+        {"regeneration at full health adds nothing over many ticks", 100.0f, 1000, 100.0f},
+        {"a body above full health is not healed further", 170.0f, 100, 170.0f},
+    };
+    for (const Case& c : cases) {
+        Player player;
+        player.health = c.start;
+        Tick(player, c.ticks);
+        EXPECT_FLOAT_EQ(player.health, c.expected) << c.what;
+    }
+
+    Inventory inventory;
+    Item salve;
+    salve.id = "SALVE";
+    salve.consumeEffect = 1;
+    salve.consumeAmount = 30.0f;
+    Player hurt;
+    hurt.health = 90.0f;
+    ASSERT_TRUE(inventory.ApplyItem(ApplyMode::Consume, salve, hurt));
+    EXPECT_FLOAT_EQ(hurt.health, 100.0f);
+}
+
 TEST(PlayerVitalsTest, BleedingDamagesByLevelAndSuspendsRegeneration) {
     struct Case {
         int level, ticks, damage;

@@ -2,6 +2,7 @@
 // ground chunks, read back key by key, and the save folders.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "crafting/crafting.h"
 #include "inventory/inventory.h"
@@ -91,6 +92,10 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "liquidAmount : 75.000000;\n"
                           "}\n"
                           "Back {\n"
+                          "coveredIn : 0;\n"
+                          "ticksUntilDry : 0;\n"
+                          "initialTickTime : 0;\n"
+                          "heldLiquid : 0;\n"
                           "name : \"BACKPACK\";\n"
                           "durability : 0.000000;\n"
                           "}\n"
@@ -135,16 +140,37 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "global_x : 500;\n"
                           "global_y : 500;\n"
                           "weather : 1;\n"
+                          "bleeding : 0;\n"
+                          "sickness : 0;\n"
+                          "coveredIn : 0;\n"
+                          "coverElapsed : 0;\n"
+                          "coverDuration : 50;\n"
+                          "bleedTicks : 0;\n"
+                          "regenTicks : 0;\n"
+                          "thirstTicks : 0;\n"
+                          "hungerTicks : 0;\n"
+                          "facing : 1;\n"
+                          "flashlightOn : 0;\n"
+                          "insideBuilding : 0;\n"
+                          "level : 0;\n"
+                          "daysPassed : 0;\n"
+                          "storm : 0;\n"
+                          "weatherCountdown : 0;\n"
                           "color_r : 0.500000;\n"
                           "color_g : 0.250000;\n"
                           "color_b : 1.000000;\n"
                           "health : 87.500000;\n"
                           "thirst : 60.000000;\n"
                           "hunger : 42.000000;\n"
+                          "bodyTemperature : 98.500000;\n"
                           "items : [BOTTLE,KNIFE,MEAT,KNIFE];\n"
                           "savedRecipes : [CLUB,SPEAR];\n"
                           "}\n"
                           "Weapon {\n"
+                          "coveredIn : 0;\n"
+                          "ticksUntilDry : 0;\n"
+                          "initialTickTime : 0;\n"
+                          "heldLiquid : 0;\n"
                           "name : \"KNIFE\";\n"
                           "durability : 1.000000;\n"
                           "}\n"
@@ -219,6 +245,186 @@ TEST_F(SaveGameTest, LoadingGivesBackWhatWasSaved) {
     EXPECT_FLOAT_EQ(loadedInventory.weightLimit, 15) << "the worn pack still carries";
     loadedInventory.Unequip(EquipType::Back);
     EXPECT_FLOAT_EQ(loadedInventory.weightLimit, 10);
+}
+
+// Saved at night, sick, bleeding, cold and wet, with wet things carried and a full
+// bottle in hand, on the ninth day of the storm: all of it comes back.
+TEST_F(SaveGameTest, TheBodyAndTheClockComeBackAsTheyWereLeft) {
+    Play();
+    world.timeOfDay = 3300;
+    world.clock.daysPassed = 9;
+    world.clock.activeEvents.insert(kStormEvent);
+    world.weather = Weather::Thunder;
+    world.weatherCountdown = 321;
+    player.sickness = 2;
+    player.bleeding = 1;
+    player.bleedTicks = 17;
+    player.regenTicks = 33;
+    player.thirstTicks = 44;
+    player.hungerTicks = 55;
+    player.bodyTemperature = 95.25f;
+    player.coveredIn = LiquidKind::Water;
+    player.coverElapsed = 4;
+    player.coverDuration = 15;
+    player.facing = Facing::Left;
+    player.flashlightOn = true;
+    player.insideBuilding = true;
+    game.itemRegistry.items["BOTTLE"].equipType = EquipType::Weapon;
+    Item bottle = Make("BOTTLE");
+    bottle.heldLiquid = LiquidKind::Water;
+    bottle.liquidAmount = 100;
+    bottle.coveredIn = LiquidKind::Water;
+    bottle.ticksUntilDry = 25;
+    bottle.initialTickTime = 60;
+    inventory.equipment[EquipType::Weapon] = bottle;
+    inventory.items[2].coveredIn = LiquidKind::Water; // the meat got wet
+    inventory.items[2].ticksUntilDry = 70;
+    inventory.items[2].initialTickTime = 90;
+    ASSERT_TRUE(Save());
+
+    Player back;
+    Inventory carried;
+    Crafting recipes;
+    PlayerSettings chosen;
+    World fresh;
+    fresh.game = &game;
+    std::vector<std::string> tracks;
+    fresh.clock.tracks.play = [&](const std::string&, const std::string& t) {
+        tracks.push_back(t);
+    };
+    fresh.clock.tracks.volume = [](const std::string&, float) {};
+    const LoadedGame loaded =
+        LoadGame("test", back, carried, recipes, chosen, fresh, game.itemRegistry);
+    ASSERT_TRUE(loaded.found);
+    ASSERT_TRUE(loaded.refusal.empty());
+    fresh.StartClock(); // what starting the world does, then the saved clock resumes
+    ResumeSavedWorld(loaded, fresh);
+
+    EXPECT_EQ(fresh.timeOfDay, 3300);
+    EXPECT_EQ(fresh.clock.daysPassed, 9);
+    EXPECT_TRUE(fresh.clock.StormActive());
+    EXPECT_FLOAT_EQ(fresh.clock.vignetteStrength, 3.0f);
+    EXPECT_EQ(fresh.weatherCountdown, 321);
+    EXPECT_EQ(loaded.weather, Weather::Thunder);
+    EXPECT_TRUE(fresh.clock.night);
+    EXPECT_FLOAT_EQ(fresh.clock.darkness, 10.0f) << "dark from the first frame";
+    EXPECT_EQ(tracks, std::vector<std::string>{"crickets"});
+
+    EXPECT_EQ(back.sickness, 2);
+    EXPECT_EQ(back.bleeding, 1);
+    EXPECT_EQ(back.bleedTicks, 17);
+    EXPECT_EQ(back.regenTicks, 33);
+    EXPECT_EQ(back.thirstTicks, 44);
+    EXPECT_EQ(back.hungerTicks, 55);
+    EXPECT_FLOAT_EQ(back.bodyTemperature, 95.25f);
+    EXPECT_EQ(back.coveredIn, LiquidKind::Water);
+    EXPECT_EQ(back.coverElapsed, 4);
+    EXPECT_EQ(back.coverDuration, 15);
+    EXPECT_EQ(back.facing, Facing::Left);
+    EXPECT_TRUE(back.flashlightOn);
+    EXPECT_TRUE(back.insideBuilding);
+
+    EXPECT_EQ(carried.items.at(2).coveredIn, LiquidKind::Water);
+    EXPECT_EQ(carried.items.at(2).ticksUntilDry, 70);
+    EXPECT_EQ(carried.labels.at(2), "Wet MEAT x 2");
+    const Item* held = carried.Equipped(EquipType::Weapon);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->heldLiquid, LiquidKind::Water);
+    EXPECT_FLOAT_EQ(held->liquidAmount, 100);
+    EXPECT_EQ(held->coveredIn, LiquidKind::Water);
+    EXPECT_EQ(held->ticksUntilDry, 25);
+    EXPECT_EQ(held->initialTickTime, 60);
+
+    // A game started afterwards in the same run begins on day 0 without the storm.
+    fresh.StartClock();
+    EXPECT_EQ(fresh.clock.daysPassed, 0);
+    EXPECT_FALSE(fresh.clock.StormActive());
+    EXPECT_FLOAT_EQ(fresh.clock.vignetteStrength, 0.5f);
+}
+
+// A save written before the body and clock keys existed loads as it always did:
+// start values, no complaints about the keys it lacks. Values out of their range are
+// refused and reported.
+TEST_F(SaveGameTest, OlderSavesLoadWithStartValuesAndBadNewValuesAreRefused) {
+    WriteTextFile("dat/saves/test/save.eid", "STATS {\n"
+                                             "time : 3000;\n"
+                                             "global_x : 500;\n"
+                                             "global_y : 500;\n"
+                                             "health : 170.000000;\n"
+                                             "items : [];\n"
+                                             "savedRecipes : [];\n"
+                                             "}\n"
+                                             "SETTINGS {\n"
+                                             "}\n");
+    World fresh;
+    LoadedGame loaded =
+        LoadGame("test", player, inventory, crafting, settings, fresh, game.itemRegistry);
+    ASSERT_TRUE(loaded.found);
+    EXPECT_EQ(loaded.timeOfDay, 3000) << "the time was always written";
+    EXPECT_EQ(loaded.daysPassed, 0);
+    EXPECT_FALSE(loaded.storm);
+    EXPECT_EQ(loaded.level, Level::Ground);
+    EXPECT_EQ(player.sickness, 0);
+    EXPECT_FLOAT_EQ(player.bodyTemperature, 98.5f);
+    EXPECT_FLOAT_EQ(player.health, 100.0f) << "health above full is brought down to it";
+    EXPECT_FALSE(LogHasLineEndingWith(
+        "section STATS, key sickness is missing or not a number; kept the current value."));
+
+    WriteTextFile("dat/saves/test/save.eid", "STATS {\n"
+                                             "time : 99999;\n"
+                                             "sickness : 12;\n"
+                                             "facing : 7;\n"
+                                             "level : 5;\n"
+                                             "bodyTemperature : nan;\n"
+                                             "}\n");
+    Player other;
+    loaded = LoadGame("test", other, inventory, crafting, settings, fresh, game.itemRegistry);
+    EXPECT_EQ(loaded.timeOfDay, kStartTimeOfDay);
+    EXPECT_EQ(loaded.level, Level::Ground);
+    EXPECT_EQ(other.sickness, 0);
+    EXPECT_EQ(other.facing, Facing::Down);
+    EXPECT_FLOAT_EQ(other.bodyTemperature, 98.5f);
+    EXPECT_TRUE(LogHasLineEndingWith(
+        "section STATS, key sickness holds '12', not a whole number in -2147483647..3; kept "
+        "the current value."));
+}
+
+// A chunk coordinate outside the world would overflow the cell arithmetic: the save
+// is refused with a reason and nothing of it is taken.
+TEST_F(SaveGameTest, ChunkCoordinatesOutsideTheWorldAreRefused) {
+    struct Case {
+        const char* x;
+        const char* y;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"2147483647", "500", true},    {"500", "-2147483648", true}, {"1000001", "0", true},
+        {"-1000000", "1000000", false}, {"500", "500", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + ", " + c.y);
+        WriteTextFile("dat/saves/test/save.eid", std::string("STATS {\n") +
+                                                     "health : 40.000000;\n"
+                                                     "global_x : " +
+                                                     c.x + ";\n" + "global_y : " + c.y + ";\n" +
+                                                     "items : [MEAT];\n}\nMEAT {\ncount : 1;\n}\n");
+        Player body;
+        Inventory bag;
+        World fresh;
+        const LoadedGame loaded =
+            LoadGame("test", body, bag, crafting, settings, fresh, game.itemRegistry);
+        ASSERT_TRUE(loaded.found);
+        EXPECT_EQ(!loaded.refusal.empty(), c.refused);
+        if (c.refused) {
+            EXPECT_NE(loaded.refusal.find("outside the world"), std::string::npos);
+            EXPECT_FLOAT_EQ(body.health, 100.0f);
+            EXPECT_TRUE(bag.items.empty());
+            EXPECT_EQ(fresh.currentChunk, (ChunkCoord{500, 500}));
+        } else {
+            EXPECT_FLOAT_EQ(body.health, 40.0f);
+            EXPECT_EQ(bag.items.size(), 1u);
+        }
+    }
 }
 
 TEST_F(SaveGameTest, DamagedValuesKeepWhatWasThereAndAreReported) {

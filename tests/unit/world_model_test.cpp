@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "map/chunk_file.h"
@@ -44,6 +45,29 @@ TEST_F(WorldModelTest, GetTileStepsOneChunkPerAxisThenClamps) {
     }
     // Two chunks away is not in memory.
     EXPECT_EQ(world.GetTile({30, 0}, {501, 500}), nullptr);
+}
+
+// Coordinates at the ends of the 32-bit range: a step past them finds no chunk
+// instead of wrapping round to the other end, and global cells are exact.
+TEST_F(WorldModelTest, CoordinateSumsAtTheEndsOfTheRangeDoNotWrap) {
+    constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kBottom = std::numeric_limits<int32_t>::min();
+    PutGrassChunk({kBottom, kBottom});
+    EXPECT_EQ(world.GetTile({30, 0}, {kTop, kTop}), nullptr);
+    EXPECT_EQ(world.GetTile({0, 30}, {kTop, kTop}), nullptr);
+    EXPECT_NE(world.GetTile({0, 0}, {kBottom, kBottom}), nullptr);
+    EXPECT_EQ(world.GetTile({-1, 0}, {kBottom, kBottom}), nullptr);
+
+    EXPECT_EQ(GlobalCell(kTop, 29), int64_t{kTop} * 30 + 29);
+    EXPECT_EQ(GlobalCell(kBottom, 0), int64_t{kBottom} * 30);
+    world.SetSeeds(1, 2, 3);
+    // Far past where chunk x 30 fits in 32 bits, a cell's biome is that of its cell.
+    const int32_t far = 80000000;
+    for (int32_t x = 0; x < 30; x += 7)
+        EXPECT_EQ(world.BiomeAt({x, 4}, {far, -far}),
+                  world.BiomeAtCell(int64_t{far} * 30 + x, int64_t{-far} * 30 + 4));
+    EXPECT_TRUE(IsWorldChunk({kMaxChunkCoordinate, -kMaxChunkCoordinate}));
+    EXPECT_FALSE(IsWorldChunk({kMaxChunkCoordinate + 1, 0}));
 }
 
 TEST_F(WorldModelTest, LevelsChooseTheirTable) {

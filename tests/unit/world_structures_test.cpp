@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <set>
+#include <vector>
 
 #include "map/chunk_file.h"
 #include "map/structures.h"
@@ -64,6 +66,58 @@ TEST_F(StructureTest, ShelterIsAWalledPlankFloorWithADoorAndACampfire) {
     ASSERT_EQ(chunk.containers.size(), 1u);
     EXPECT_EQ(chunk.containers[0].get(), campfire.items);
     EXPECT_NE(campfire.liquid, LiquidKind::Fire);
+}
+
+// Walks over walkable cells from the doorstep; true when the chunk edge is reached.
+bool WalkableWayToEdge(const Chunk& chunk, LocalPos from) {
+    std::set<LocalPos> seen{from};
+    std::vector<LocalPos> open{from};
+    while (!open.empty()) {
+        const LocalPos at = open.back();
+        open.pop_back();
+        if (at.first == 0 || at.second == 0 || at.first == 29 || at.second == 29) return true;
+        for (const LocalPos& next :
+             {LocalPos{at.first + 1, at.second}, LocalPos{at.first - 1, at.second},
+              LocalPos{at.first, at.second + 1}, LocalPos{at.first, at.second - 1}})
+            if (chunk.At(next).walkable && seen.insert(next).second) open.push_back(next);
+    }
+    return false;
+}
+
+// Whatever the ground held, the player can step out of the door and walk away.
+TEST_F(StructureTest, ShelterDoorstepIsAlwaysWalkableAndLeadsAway) {
+    Tile& tree = game.tileRegistry.tiles["TILE_TREE_BASE"];
+    tree.replacement = "TILE_GRASS";
+    struct Case {
+        const char* ground;
+        std::vector<LocalPos> trees; // empty: every cell of the chunk is a tree
+    };
+    const Case cases[] = {
+        {"a tree right in front of the door", {{15, 18}}},
+        {"a ring of trees around the doorstep",
+         {{15, 18}, {14, 18}, {16, 18}, {15, 19}, {14, 19}, {16, 19}}},
+        {"a forest without a gap", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        auto chunk = PutGrassChunk({500, 500});
+        if (c.trees.empty()) {
+            for (auto& row : chunk->tiles)
+                for (Tile& t : row) t.Become(tree);
+        }
+        for (const LocalPos& at : c.trees) chunk->At(at).Become(tree);
+        world.BuildShelter();
+        EXPECT_TRUE(chunk->At({15, 17}).walkable);
+        EXPECT_TRUE(chunk->At({15, 18}).walkable);
+        EXPECT_TRUE(WalkableWayToEdge(*chunk, {15, 18}));
+    }
+    // A tree by itself, off the doorstep, is left standing.
+    auto chunk = PutGrassChunk({500, 500});
+    chunk->At({15, 18}).Become(tree);
+    chunk->At({10, 25}).Become(tree);
+    world.BuildShelter();
+    EXPECT_EQ(chunk->At({15, 18}).id, TileId::Grass) << "the tree leaves what clearing it leaves";
+    EXPECT_EQ(chunk->At({10, 25}).id, TileId::Tree);
 }
 
 // The cell codes: '~' leaves a cell, '+' lays stone floor, others are tile ids, and
