@@ -54,7 +54,7 @@ void Quarrow::DrawCharacterCreation() {
             game.inventory.colour = {1.0f, 1.0f, 1.0f};
             if (ui::Button("Start", ImVec2(ImGui::GetContentRegionAvail().x, 0.0f))) {
                 PlaySound("crunchy_click");
-                StartCharacter();
+                loading.Begin({[this] { StartCharacter(); }});
             }
         }
         ImGui::EndTable();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "quarrow.h"
 #include "save/save_folder.h"
@@ -74,7 +75,11 @@ bool Quarrow::CreateSave(const std::string& name) {
     game.inventory.Clear();
     game.crafting.savedRecipes.clear();
     game.player.Reset();
-    StartGame(-1, -1, -1);
+    const std::optional<WorldSeeds> seeds = worldSeedField.Seeds();
+    if (seeds)
+        StartGame(seeds->land, seeds->temperature, seeds->moisture);
+    else
+        StartGame(-1, -1, -1);
     CreateFactionsAndPeople(game);
     const LocalPos start = game.world.BuildShelter();
     game.player.x_pos = start.first;
@@ -124,8 +129,9 @@ bool Quarrow::LoadSave(const std::string& name) {
                                        game.settings, game.world, game.itemRegistry);
     if (!loaded.found) {
         // A folder without its save file (a new game closed before it was played)
-        // has no seeds or player to start from.
-        uiState.ShowPopup("Error", "The save \"" + name + "\" holds no saved game.");
+        // has no seeds or player to start from; an unreadable one may have backups.
+        if (!restoreBackupWindow.Open(name))
+            uiState.ShowPopup("Error", "The save \"" + name + "\" holds no saved game.");
         return false;
     }
     if (!loaded.refusal.empty()) {
@@ -184,6 +190,7 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     // Clear weather (the rain stops), a fresh weather countdown, the start time of
     // day and 500 ms ticks.
     game.world.StartClock();
+    autosaver.Reset();
     game.crafting.LoadRecipes();
     game.world.Start(landSeed, temperatureSeed, moistureSeed);
 
@@ -206,7 +213,10 @@ void Quarrow::TintForPlayer() {
 bool Quarrow::SaveGame() {
     // A dead player's game is not written: the last save stays the state to go back to.
     if (gameState != GameState::Playing || isDead) return false;
-    return ::SaveGame(game.player, game.inventory, game.crafting, game.settings, game.world);
+    const bool saved =
+        ::SaveGame(game.player, game.inventory, game.crafting, game.settings, game.world);
+    if (saved) autosaver.Saved();
+    return saved;
 }
 
 void Quarrow::ReturnToMenu() {

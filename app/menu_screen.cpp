@@ -55,6 +55,8 @@ void Quarrow::DrawMenuScreen() {
         devTools.DrawDebugMenu(tools.debugMenu, game, uiState, gameState, soundRegistry);
     if (newGameMenuOpen) DrawNewGameMenu();
     if (loadGameMenuOpen) DrawLoadGameMenu();
+    const std::string restored = restoreBackupWindow.Draw(MenuLayout(sceneViewport).columnWidth);
+    if (!restored.empty()) loading.Begin({[this, restored] { LoadSave(restored); }});
     DrawMenuWindow();
     if (font) ImGui::PopFont();
 }
@@ -85,12 +87,17 @@ void Quarrow::DrawNewGameMenu() {
     ImGui::Begin("New Game Menu", &newGameMenuOpen,
                  ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
     const float width = layout.columnWidth - ImGui::GetStyle().WindowPadding.x * 2;
-    ImGui::PushItemWidth(LabelledWidth(width, "Save Name"));
+    // Both fields line up, sized by the longer label. The optional seed comes first,
+    // so the name stays right above the button that uses it.
+    const float field = LabelledWidth(width, "World Seed");
+    worldSeedField.Draw(field);
+    ImGui::PushItemWidth(field);
     ui::InputText("Save Name", saveNameBuffer, sizeof saveNameBuffer);
     ImGui::PopItemWidth();
     if (ui::Button("Create New Save", ImVec2(width, 0.0f))) {
         PlaySound("crunchy_click");
-        CreateSave(saveNameBuffer);
+        const std::string name = saveNameBuffer;
+        loading.Begin({[this, name] { CreateSave(name); }});
     }
     ImGui::End();
 }
@@ -125,7 +132,8 @@ void Quarrow::DrawLoadGameMenu() {
 
     if (ui::Button("Load Save", ImVec2(width, 0.0f))) {
         PlaySound("crunchy_click");
-        LoadSave(saveNameBuffer);
+        const std::string name = saveNameBuffer;
+        loading.Begin({[this, name] { LoadSave(name); }});
     }
 
     ImGui::PushStyleColor(ImGuiCol_Button, kDangerColour);

@@ -30,10 +30,18 @@ void Quarrow::DrawSettingsWindow() {
     ImGui::SameLine();
     if (ui::Button("Exit to Menu", ImVec2(half, 0.0f))) {
         PlaySound("crunchy_click");
-        ExitToMenu();
+        loading.Begin({[this] { ExitToMenu(); }});
     }
 
     PlayerSettings& settings = game.settings;
+    ImGui::TextUnformatted("\n--Saving--");
+    Autosaver::DrawSetting(settings.autosaveMinutes);
+    // The seed of the world being played, for sharing it.
+    if (gameState == GameState::Playing) {
+        const World& world = game.world;
+        WorldSeedField::DrawCurrent({world.landSeed, world.temperatureSeed, world.moistureSeed});
+    }
+
     ImGui::TextUnformatted("\n--UI Settings--");
     ui::SliderInt("View Distance (Width)", &settings.yDist, 5, 40, "%d");
     ui::SliderInt("View Distance (Height)", &settings.xDist, 5, 40, "%d");

@@ -86,6 +86,9 @@ void Quarrow::Init() {
     }
 
     backgrounds = LoadBackgrounds();
+    // Slow work waits behind a shown "Loading..." frame when there is a window to show
+    // it in.
+    loading.showFrames = engine.window.handle != nullptr;
 
     uiState.statsShown = true;
     uiState.helpShown = true;
@@ -96,6 +99,11 @@ void Quarrow::Init() {
     centerCamera = true;
 
     game.LoadContent();
+    // The music tracks are long files: decode them beside the menu, so that starting
+    // or loading a game does not wait for them.
+    engine.audio.PreloadTracks(
+        {"dat/sounds/music/ambient12.wav", "dat/sounds/music/night_zombos.wav", game.dayMusicPath,
+         game.nightMusicPath, "dat/sounds/rain.mp3", "dat/sounds/crickets.mp3"});
 
     game.settings.xDist = 15;
     game.settings.yDist = 15;
@@ -168,6 +176,7 @@ void Quarrow::Update() {
     }
 
     game.world.Step();
+    autosaver.Frame(game, engine.deltaMs);
 
     int direction = 0;
     int directionKey = -1;
@@ -248,7 +257,9 @@ void Quarrow::DirectionKey(int direction) {
         selection.Clear();
         uiState.tradeMode = false;
     }
+    const int32_t levelBefore = game.world.level;
     player.DirectionKey(direction, context);
+    if (game.world.level != levelBefore) autosaver.StairsTaken();
 }
 
 void Quarrow::RedrawAimLine() {
@@ -292,6 +303,8 @@ void Quarrow::ImguiRender() {
     else
         io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
 
+    // Work queued behind a "Loading..." frame runs before anything is drawn.
+    loading.RunNextStep();
     DrawPopupNotices();
     if (uiState.settingsShown) DrawSettingsWindow();
     // The viewers open in a place of their own on every screen.
@@ -310,12 +323,16 @@ void Quarrow::ImguiRender() {
     }
     devTools.DrawViewers(viewerPlace, uiState, game);
     switch (gameState) {
-    case GameState::Playing: DrawGameScreen(); break;
+    case GameState::Playing:
+        DrawGameScreen();
+        autosaver.DrawNote();
+        break;
     case GameState::Menu: DrawMenuScreen(); break;
     case GameState::Editor:
         devTools.DrawStructureEditor(game, uiState, gameState, showShadows);
         break;
     default: break;
     }
+    loading.Draw();
     layoutRecord.EndOfFrame();
 }

@@ -5,19 +5,23 @@
 #include <tuple>
 #include <vector>
 
+#include "autosaver.h"
 #include "backgrounds.h"
 #include "console_window.h"
 #include "dev_tools.h"
 #include "game.h"
 #include "key_repeat.h"
 #include "layout_record.h"
+#include "loading_screen.h"
 #include "map/chunk.h"
+#include "restore_backup_window.h"
 #include "settings.h"
 #include "tembrix/core/app.h"
 #include "tembrix/objects/scene.h"
 #include "people_panel.h"
 #include "ui_state.h"
 #include "window_placer.h"
+#include "world_seed_field.h"
 
 // The game's application: owns the game object and the interface state, chooses the
 // window, loads the content, turns input into actions each frame and draws the screen
@@ -78,6 +82,14 @@ class Quarrow : public App {
     // save's name may have, so a longer name is refused with the limit shown instead
     // of being cut short, and any folder name on disk fits.
     char saveNameBuffer[256] = {};
+    // The new-game menu's optional world seed.
+    WorldSeedField worldSeedField;
+    // Saves the game in the background every few minutes of play and after stairs.
+    Autosaver autosaver;
+    // The "Loading..." frame shown before starting, loading or leaving a game.
+    LoadingScreen loading;
+    // Offers the backups of a save whose "save.eid" cannot be read.
+    RestoreBackupWindow restoreBackupWindow;
     // Folders found under "dat/saves", read when the load menu opens with an empty list.
     std::vector<std::string> saveList;
     bool saveListRead = false; // the list is read when the load menu next shows
@@ -110,8 +122,9 @@ class Quarrow : public App {
     void DrawPopupNotices();
 
     // What the menu buttons do (menu_saves.cpp, menu_character.cpp).
-    // "Create New Save": makes the save folder and a new world, then opens character
-    // creation. False (with a popup or a log line) when the name is refused.
+    // "Create New Save": makes the save folder and a new world (from the world seed
+    // field, random when it is empty), then opens character creation. False (with a
+    // popup or a log line) when the name is refused.
     bool CreateSave(const std::string& name);
     // "Load Save": reads the save and starts playing it. False (with a popup) when
     // the name is refused or there is nothing to load.

@@ -17,6 +17,7 @@
 #include "player/movement.h"
 #include "player/player.h"
 #include "player/sound_out.h"
+#include "save/autosave.h"
 #include "save/player_settings.h"
 
 class Game {
@@ -48,6 +49,9 @@ class Game {
     World world;
     // The world's generated factions, notable people and the player's kills.
     WorldPeople people;
+    // Writes autosaves while play goes on; every other writer of the save's files
+    // waits for it first. Declared after the world so it finishes before the world goes.
+    BackgroundSave saveWriter;
 
     // Music the world clock plays by day and by night.
     std::string dayMusicPath = "dat/sounds/";

@@ -117,13 +117,10 @@ std::vector<LocalPos> SquareOutline(LocalPos centre, int32_t size) {
 }
 
 Tile* World::BuilderCell(ChunkCoord chunk, LocalPos cell, int32_t onLevel,
-                         std::vector<ChunkCoord>& generated, bool* fresh) {
+                         std::vector<ChunkCoord>& generated) {
     const auto stepOf = [](int32_t v) { return v >= kChunkSize ? 1 : (v < 0 ? -1 : 0); };
     const ChunkCoord neighbour{chunk.first + stepOf(cell.first),
                                chunk.second + stepOf(cell.second)};
-    const bool generatedBefore =
-        std::find(generated.begin(), generated.end(), neighbour) != generated.end();
-    if (fresh) *fresh = generatedBefore;
     if (Tile* tile = GetTileOnLevel(cell, chunk, onLevel)) return tile;
     if (neighbour == chunk || groundChunks.count(neighbour)) return nullptr;
     // Reaching into a chunk that is not in memory: a chunk with a file keeps it as it
@@ -133,12 +130,11 @@ Tile* World::BuilderCell(ChunkCoord chunk, LocalPos cell, int32_t onLevel,
     if (std::filesystem::exists(ChunkPath(neighbour), ec)) return nullptr;
     EnsureChunk(neighbour);
     generated.push_back(neighbour);
-    if (fresh) *fresh = true;
     return GetTileOnLevel(cell, chunk, onLevel);
 }
 
 void World::PutHouseLoot(Tile& cell) {
-    const std::string item = LootTable::Roll("house.eid", draw);
+    const std::string item = LootTable::Roll("house.eid", chunkDraw);
     if (item == "nthng") return; // an empty or missing table gives nothing
     cell.itemName = item;
     cell.hasItem = true;
@@ -161,10 +157,16 @@ void World::PlaceStructureTilesOnLevel(ChunkCoord chunk, const std::string& tile
             const unsigned char code = static_cast<unsigned char>(tiles[index]);
             if (code == '~') continue;
             const LocalPos pos{first.first + r, first.second + k};
-            Tile* cell = BuilderCell(chunk, pos, onLevel, generated, nullptr);
-            if (!cell) continue;
+            Tile* cell = BuilderCell(chunk, pos, onLevel, generated);
+            // A cell in a neighbour that keeps its file is built on a scratch tile and
+            // thrown away: it takes the same draws, so the rest of the structure comes
+            // out the same whether or not the neighbour existed.
+            Tile scratch;
+            const bool skipped = cell == nullptr;
+            if (skipped) cell = &scratch;
 
             if (code == '+') {
+                if (skipped) continue;
                 cell->Become(registry.tiles["TILE_STONE_FLOOR"]);
                 // The person belongs to the structure's own chunk, wherever the cell lies.
                 Entity* person = CreatePerson(pos, 1, "Faction_Human_W", false);
@@ -178,13 +180,13 @@ void World::PlaceStructureTilesOnLevel(ChunkCoord chunk, const std::string& tile
             const int32_t previous = cell->id;
             cell->Become(registry.tiles[registry.NameOf(code)]);
             if (code == kIndoorFloorId) {
-                if (draw() % 16 == 4) PutHouseLoot(*cell);
+                if (chunkDraw() % 16 == 4) PutHouseLoot(*cell);
                 // A burnt indoor floor turns back into what was there before.
                 cell->burntReplacement = previous;
             } else if (code == kPlantedSoilId) {
                 cell->growthTicks = 0;
                 cell->growthTime = 200;
-                if (D(11) == 3) {
+                if (ChunkD(11) == 3) {
                     cell->itemName = "TOMATO_SEEDS";
                     cell->hasItem = true;
                 }
@@ -198,34 +200,38 @@ void World::BuildRuinedHouse(ChunkCoord chunk) {
     TileRegistry& registry = Tiles();
     const Tile& stoneFloor = registry.tiles["TILE_STONE_FLOOR"];
     const Tile& stone = registry.tiles["TILE_STONE"];
-    const int32_t cx = D(30);
-    const int32_t cy = D(30);
+    const int32_t cx = ChunkD(30);
+    const int32_t cy = ChunkD(30);
     const LocalPos centre{cx, cy};
-    const int32_t size = D(6) + 4;
+    const int32_t size = ChunkD(6) + 4;
     std::vector<ChunkCoord> generated;
 
+    // Every floor cell takes the same draws whichever chunks exist around: a cell in a
+    // neighbour that keeps its file is built on a scratch tile (its loot counts all
+    // the same) and holes fall wherever the draw says, so the house inside its own
+    // chunk does not depend on the order the chunks were visited in.
     int lootPlaced = 0;
     for (const LocalPos& pos : FilledSquare(centre, size)) {
-        bool fresh = false;
-        Tile* cell = BuilderCell(chunk, pos, Level::Ground, generated, &fresh);
-        if (!cell) continue;
-        if (!fresh && D(6) == 3) continue; // a hole in the old floor
+        Tile scratch;
+        Tile* cell = BuilderCell(chunk, pos, Level::Ground, generated);
+        if (!cell) cell = &scratch;
+        if (ChunkD(6) == 3) continue; // a hole in the old floor
         cell->Become(stoneFloor);
-        if (lootPlaced < 4 && draw() % 16 == 12) {
+        if (lootPlaced < 4 && chunkDraw() % 16 == 12) {
             PutHouseLoot(*cell);
             if (cell->hasItem) ++lootPlaced;
         }
     }
 
     const std::vector<LocalPos> outline = SquareOutline(centre, size);
-    int32_t g = draw() % static_cast<int32_t>(outline.size() + 1);
+    int32_t g = chunkDraw() % static_cast<int32_t>(outline.size() + 1);
     bool doorLeft = false;
     for (size_t i = 0; i < outline.size(); ++i) {
         const int32_t n = static_cast<int32_t>(i) + 1;
-        if (D(8) == 5) continue; // a gap in the wall
+        if (ChunkD(8) == 5) continue; // a gap in the wall
         if (g <= 1 && !doorLeft && n % size == 0) {
             doorLeft = true; // the door: the cell stays as it is
-        } else if (Tile* cell = BuilderCell(chunk, outline[i], Level::Ground, generated, nullptr)) {
+        } else if (Tile* cell = BuilderCell(chunk, outline[i], Level::Ground, generated)) {
             cell->Become(stone);
         }
         g -= 1;
@@ -234,15 +240,15 @@ void World::BuildRuinedHouse(ChunkCoord chunk) {
 }
 
 void World::BuildCamp(ChunkCoord chunk) {
-    const int32_t cx = D(26);
-    const int32_t cy = D(26);
+    const int32_t cx = ChunkD(26);
+    const int32_t cy = ChunkD(26);
     const LocalPos centre{cx, cy};
     const std::vector<LocalPos> cells = FilledSquare(centre, 4);
     const int32_t count = static_cast<int32_t>(cells.size());
     LocalPos seats[2];
     for (LocalPos& seat : seats) {
-        seat.first = cells[draw() % count].first;
-        seat.second = cells[draw() % count].second;
+        seat.first = cells[chunkDraw() % count].first;
+        seat.second = cells[chunkDraw() % count].second;
     }
     Entity* first = CreatePerson(seats[0], 2, "Human_W", false);
     Entity* second = CreatePerson(seats[1], 2, "Human_W", false);
@@ -270,8 +276,8 @@ void World::PlaceGridStructure(ChunkCoord chunk, const char* file, const char* n
 }
 
 void World::PlaceStructure(ChunkCoord chunk) {
-    const int b = D(7);
-    const int a = draw();
+    const int b = ChunkD(7);
+    const int a = chunkDraw();
     if (a % 31 == 2) {
         PlaceGridStructure(chunk, kStructsFile, b <= 1 ? "MONKEY_BAR" : "RADIO_SHACK");
         return;

@@ -1,10 +1,11 @@
 // Terrain: three seeded noise fields (land height, temperature, moisture) decide each
-// cell's biome, water and ground; the process-wide random source scatters the details.
+// cell's biome, water and ground; the chunk's own random source scatters the details.
 
 #include <memory>
 
 #include "game.h"
 #include "items/tile_registry.h"
+#include "map/chunk_seed.h"
 #include "map/world.h"
 
 namespace {
@@ -104,11 +105,11 @@ int32_t World::BiomeAtCell(int64_t gx, int64_t gy) const {
 void World::generateChunk(Chunk& chunk) {
     const TerrainTiles defs(Tiles());
     // Tints shift the green of the base colour by -0.14..+0.15.
-    auto tint = [this](Tile& tile) { tile.baseColor[1] += (D(30) + 1 - 15) / 100.0f; };
+    auto tint = [this](Tile& tile) { tile.baseColor[1] += (ChunkD(30) + 1 - 15) / 100.0f; };
     const Rgb swampGrass{0.5f, 0.55f, 0.35f};
 
-    draw(); // the first draw of every chunk is discarded
-    const int deepWater = D(20) + 80;
+    chunkDraw(); // the first draw of every chunk is discarded
+    const int deepWater = ChunkD(20) + 80;
     bool caveEntrancePlaced = false;
 
     for (int32_t x = 0; x < kChunkSize; ++x) {
@@ -126,7 +127,7 @@ void World::generateChunk(Chunk& chunk) {
                 cell.baseColor = swampGrass;
                 tint(cell);
                 cell.color = cell.baseColor;
-                if (T < 0.505f && D(11) > 6) {
+                if (T < 0.505f && ChunkD(11) > 6) {
                     cell.Become(*defs.grass);
                     tint(cell);
                     cell.baseColor[2] = 0.35f;
@@ -137,38 +138,38 @@ void World::generateChunk(Chunk& chunk) {
                     cell.liquid = LiquidKind::Water;
                     cell.liquidTimer = -1;
                     cell.color = {0.0f, 0.5f, 0.4f};
-                    if (D(26) == 5) PutItem(cell, "LILYPAD");
-                } else if (L < 0.1f && D(3) == 1) {
-                    cell.Become(D(6) == 2 ? *defs.treeBase : *defs.cattail);
+                    if (ChunkD(26) == 5) PutItem(cell, "LILYPAD");
+                } else if (L < 0.1f && ChunkD(3) == 1) {
+                    cell.Become(ChunkD(6) == 2 ? *defs.treeBase : *defs.cattail);
                     cell.double_size = true;
                 } else if (L < 0.3f) {
                     cell.Become(*defs.mud);
                     cell.SetLiquid(LiquidKind::Mud, false);
                     cell.liquidTimer = -1;
-                } else if (D(36) == 5) {
-                    PutItem(cell, D(36) == 5 ? "GLOWING_MUSHROOM" : "FLAT_MUSHROOM");
+                } else if (ChunkD(36) == 5) {
+                    PutItem(cell, ChunkD(36) == 5 ? "GLOWING_MUSHROOM" : "FLAT_MUSHROOM");
                 }
             } else if (biome == Biome::Desert) {
-                if (D(501) == 25 && !caveEntrancePlaced) {
+                if (ChunkD(501) == 25 && !caveEntrancePlaced) {
                     cell.Become(*defs.caveEntrance);
                     caveEntrancePlaced = true;
                     cell.localPos = {x, y};
                     continue;
                 }
-                if (D(36) == 25) {
+                if (ChunkD(36) == 25) {
                     cell.Become(*defs.cactusBase);
                     cell.double_size = true;
                 } else {
                     cell.Become(*defs.sand);
                 }
-                if (T < 0.505f && D(11) > 6) {
+                if (T < 0.505f && ChunkD(11) > 6) {
                     cell.Become(*defs.grass);
                     tint(cell);
                 }
             } else if (biome == Biome::Grassland) {
                 cell.Become(*defs.grass);
                 if (T > 0.495f) {
-                    if (D(11) > 6) {
+                    if (ChunkD(11) > 6) {
                         cell.Become(*defs.grass);
                         cell.baseColor = swampGrass;
                         tint(cell);
@@ -179,7 +180,7 @@ void World::generateChunk(Chunk& chunk) {
                     cell.liquid = LiquidKind::Water;
                     cell.liquidTimer = -1;
                     cell.color = {0.0f, 0.5f, 1.0f};
-                } else if (L < -0.1f && D(5) > 1) {
+                } else if (L < -0.1f && ChunkD(5) > 1) {
                     cell.Become(*defs.treeBase);
                     cell.double_size = true;
                 } else if (L < 0.0f) {
@@ -188,22 +189,22 @@ void World::generateChunk(Chunk& chunk) {
                     tint(cell);
                     cell.baseColor[2] = 0.35f;
                     cell.color = cell.baseColor;
-                    if (D(35) == 33)
+                    if (ChunkD(35) == 33)
                         PutItem(cell, "STICK");
-                    else if (D(175) == 33)
+                    else if (ChunkD(175) == 33)
                         PutItem(cell, "BASIC_FLOWER");
                 }
             } else { // dry grassland
                 cell.Become(*defs.grass);
                 tint(cell);
                 if (L < -0.1f) cell.Become(*defs.tallGrass);
-                if (T > 0.495f && D(11) > 6) cell.Become(*defs.sand);
+                if (T > 0.495f && ChunkD(11) > 6) cell.Become(*defs.sand);
             }
 
             // Common end: the odd rock on dry ground, a random growth time, position
             // and biome.
-            if (D(125) + 1 > 123 && cell.liquid != LiquidKind::Water) PutItem(cell, "ROCK");
-            if (cell.growthTime == 1) cell.growthTime = D(10000) + 1;
+            if (ChunkD(125) + 1 > 123 && cell.liquid != LiquidKind::Water) PutItem(cell, "ROCK");
+            if (cell.growthTime == 1) cell.growthTime = ChunkD(10000) + 1;
             cell.localPos = {x, y};
             cell.biome = static_cast<int16_t>(biome);
         }
@@ -212,9 +213,18 @@ void World::generateChunk(Chunk& chunk) {
 
 std::shared_ptr<Chunk> World::CreateChunk(ChunkCoord coordinate) {
     auto chunk = NewChunk(coordinate);
-    generateChunk(*chunk);
-    groundChunks[coordinate] = chunk;
-    if (D(4) == 1) PlaceStructure(coordinate);
+    {
+        // The terrain and the structure come from the chunk's own generator, so the
+        // chunk is the same whenever it is first visited. A neighbour generated for a
+        // structure that spills into it gets its own generator and hands this one back.
+        RandomDraw outer = std::move(chunkDraw);
+        chunkDraw = ChunkRandom(ChunkSeed(landSeed, temperatureSeed, moistureSeed, coordinate));
+        generateChunk(*chunk);
+        groundChunks[coordinate] = chunk;
+        if (ChunkD(4) == 1) PlaceStructure(coordinate);
+        chunkDraw = std::move(outer);
+    }
+    // Creatures come from the shared source, like everything alive in the world.
     SpawnCreatures(*chunk);
     chunk->SeatEntities(); // the tiles show their creatures from the first frame
     return chunk;

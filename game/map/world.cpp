@@ -156,6 +156,8 @@ void World::RefreshAround(ChunkCoord center) {
 }
 
 void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {
+    // An autosave being written holds older copies of these chunks: let it land first.
+    if (game) game->saveWriter.Wait();
     std::vector<std::shared_ptr<Chunk>> leaving;
     for (const ChunkCoord& c : coordinates) {
         const auto found = groundChunks.find(c);
@@ -185,6 +187,7 @@ void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {
 }
 
 void World::SaveAllChunks() {
+    if (game) game->saveWriter.Wait();
     // The chunks stay in memory, so a colour still fading on a cell goes on fading.
     for (auto& entry : groundChunks) entry.second->WriteFiles(saveName);
 }

@@ -97,6 +97,11 @@ class World {
     // The random source behind every d(n) = draw() mod n of generation and building:
     // the process-wide rand unless a test installs a fixed sequence.
     RandomDraw draw = StdRandom;
+    // The random source behind the terrain details and structures of the chunk being
+    // generated. CreateChunk points it at that chunk's own generator (seeded from the
+    // world seeds and the coordinate) while it generates; tests may install a fixed
+    // sequence to drive generateChunk and the builders directly.
+    RandomDraw chunkDraw = StdRandom;
 
     // --- lookups (world.cpp) -----------------------------------------------------------
     // The chunk at the current coordinate on the current level, or null when absent.
@@ -256,6 +261,8 @@ class World {
   private:
     // d(n): the next draw modulo n.
     int D(int n) { return draw() % n; }
+    // The same from the source of the chunk being generated.
+    int ChunkD(int n) { return chunkDraw() % n; }
     // Clock helpers (weather.cpp, world_step.cpp, tile_update.cpp).
     // The weather countdown ran out: a different weather, a new countdown, a log line.
     void ChangeWeather();
@@ -272,10 +279,9 @@ class World {
     // The cell a structure builder writes, on a level, relative to its chunk. A cell
     // in a neighbour that is not in memory is reached by generating that neighbour
     // (remembered in `generated` for unloading when the builder is done); a neighbour
-    // that already has a file is left alone and gives null. `fresh` tells whether the
-    // cell lies in a chunk generated for this builder.
+    // that already has a file is left alone and gives null.
     Tile* BuilderCell(ChunkCoord chunk, LocalPos cell, int32_t onLevel,
-                      std::vector<ChunkCoord>& generated, bool* fresh);
+                      std::vector<ChunkCoord>& generated);
     // A loot item from "house.eid" on the cell (nothing when the table gives none).
     void PutHouseLoot(Tile& cell);
     // Chunks dropped by an unload, kept for reuse: a new chunk is costly to build (900

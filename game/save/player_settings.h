@@ -4,11 +4,12 @@
 #include <cstdint>
 
 struct PlayerSettings {
-    float uiFontSize = 16.0f; // glyph font size
-    float sfxSound = 1.0f;    // sound-effect volume (the engine's master volume at start)
-    float musicSound = 1.0f;  // music volume
-    int32_t ySep = 4;         // extra pixels between glyph columns
-    int32_t xDist = 15;       // view half-height
-    int32_t yDist = 15;       // view half-width
-    bool keyRepeat = true;    // a held direction key keeps walking
+    float uiFontSize = 16.0f;    // glyph font size
+    float sfxSound = 1.0f;       // sound-effect volume (the engine's master volume at start)
+    float musicSound = 1.0f;     // music volume
+    int32_t ySep = 4;            // extra pixels between glyph columns
+    int32_t xDist = 15;          // view half-height
+    int32_t yDist = 15;          // view half-width
+    bool keyRepeat = true;       // a held direction key keeps walking
+    int32_t autosaveMinutes = 5; // minutes of play between autosaves: 0 (off), 2, 5 or 10
 };

@@ -18,6 +18,7 @@
 #include "map/world.h"
 #include "player/movement.h"
 #include "player/player.h"
+#include "save/autosave.h"
 #include "save/save_folder.h"
 #include "tembrix/core/log.h"
 #include "tembrix/objects/tokenizer.h"
@@ -90,6 +91,7 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kSettings, "xDist", settings.xDist);
     Eid::AddInt(data, kSettings, "yDist", settings.yDist);
     Eid::AddInt(data, kSettings, "keyRepeat", settings.keyRepeat ? 1 : 0);
+    Eid::AddInt(data, kSettings, "autosaveMinutes", settings.autosaveMinutes);
 
     std::vector<std::string> ids;
     for (const Item& item : inventory.items) {
@@ -129,10 +131,9 @@ bool SaveGame(const Player& player, const Inventory& inventory, const Crafting& 
     LOG("Now saving...", kLogGreen);
     const auto started = std::chrono::steady_clock::now();
 
-    const EidData data = BuildSaveDocument(player, inventory, crafting, settings, world);
-    const bool written =
-        Eid::WriteFile(Saves::SaveFolderPath(world.saveName) + kSaveFile, data, true);
-    world.SaveAllChunks();
+    // An autosave still being written finishes first, so this newer state lands last.
+    if (world.game) world.game->saveWriter.Wait();
+    const bool written = WriteSnapshot(TakeSnapshot(player, inventory, crafting, settings, world));
 
     const double elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
@@ -459,6 +460,10 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     if (save.Int(kSettings, "ySep", whole)) settings.ySep = std::clamp(whole, 0, 20);
     if (save.Int(kSettings, "xDist", whole)) settings.xDist = std::clamp(whole, 5, 40);
     if (save.Int(kSettings, "yDist", whole)) settings.yDist = std::clamp(whole, 5, 40);
+    // Saves from before autosaving have no interval: they get the default.
+    settings.autosaveMinutes = AutosaveClock::kDefaultMinutes;
+    if (save.Raw(kSettings, "autosaveMinutes", -1) && save.Int(kSettings, "autosaveMinutes", whole))
+        settings.autosaveMinutes = AutosaveClock::ValidMinutes(whole);
     if (save.Int(kSettings, "uiFontSize", whole))
         settings.uiFontSize = static_cast<float>(std::clamp(whole, 8, 64));
     float volume = 0.0f;

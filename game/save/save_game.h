@@ -21,8 +21,10 @@ struct EidData;
 EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
                           const Crafting& crafting, const PlayerSettings& settings,
                           const World& world);
-// Writes "save.eid" of the world's save, then every ground chunk in memory. False
-// when the save name is not a valid folder name or "save.eid" could not be written.
+// Writes every ground chunk in memory, keeps a backup of the old "save.eid" and then
+// writes the new one (see autosave.h for why in this order), all on the calling
+// thread. False when the save name is not a valid folder name or the save could not
+// be written.
 bool SaveGame(const Player& player, const Inventory& inventory, const Crafting& crafting,
               const PlayerSettings& settings, World& world);
 

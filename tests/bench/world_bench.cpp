@@ -11,6 +11,7 @@
 #include "game.h"
 #include "map/chunk_file.h"
 #include "map/world.h"
+#include "save/autosave.h"
 #include "tembrix/core/log.h"
 #include "test_support.h"
 
@@ -110,5 +111,32 @@ void BM_CrossChunkEdge(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CrossChunkEdge)->Unit(benchmark::kMillisecond);
+
+// The part of an autosave the game thread waits for: the snapshot of "save.eid" and of
+// the nine chunks around the player, with an inventory holding one of every item, and
+// handing it to the writer thread. The writing itself is left out of the time; it
+// runs beside the game.
+void BM_Autosave(benchmark::State& state) {
+    BenchWorld& bench = Shared();
+    bench.ResetSave();
+    Game& game = bench.game;
+    game.world.saveName = "bench";
+    game.world.Start(1234, 5678, 9012);
+    game.inventory.Clear();
+    for (const auto& entry : game.itemRegistry.items) game.inventory.AddItem(entry.second, 1);
+    int64_t saves = 0;
+    for (auto _ : state) {
+        game.saveWriter.Start(
+            TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, game.world));
+        state.PauseTiming();
+        game.saveWriter.Wait();
+        if (++saves % 200 == 0) ClearLogForTesting();
+        state.ResumeTiming();
+    }
+    state.counters["chunks"] = static_cast<double>(game.world.groundChunks.size());
+    state.counters["items"] = static_cast<double>(game.inventory.items.size());
+    game.world.UnloadAll();
+}
+BENCHMARK(BM_Autosave)->Unit(benchmark::kMillisecond);
 
 } // namespace

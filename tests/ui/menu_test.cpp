@@ -16,6 +16,7 @@
 
 #include "menu_layout.h"
 #include "quarrow.h"
+#include "save/backups.h"
 #include "sound.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
@@ -686,6 +687,87 @@ TEST_F(MenuTest, FrameKeysDriveThePlayerOnlyWhenNothingHoldsThem) {
     Press({GLFW_KEY_ESCAPE});
     EXPECT_TRUE(app->isDead);
     EXPECT_FALSE(app->uiState.settingsShown);
+}
+
+// "Start", "Exit to Menu" and "Load Save" first draw a frame that says "Loading..."
+// (while the state is still the old one); the work runs at the start of the next
+// frame, one queued step per frame.
+TEST_F(MenuTest, SlowWorkWaitsBehindALoadingFrame) {
+    app->loading.showFrames = true;
+    const auto loadingShown = [] {
+        const ImGuiWindow* window = ImGui::FindWindowByName("##loading");
+        return window && window->Active;
+    };
+    const auto pressThenNextFrame = [&](const char* label, const char* window, int before,
+                                        int after) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(ui->Click(label, draw, window));
+        EXPECT_EQ(app->gameState, before);
+        EXPECT_TRUE(loadingShown());
+        ui->Frame(draw);
+        EXPECT_EQ(app->gameState, after);
+        EXPECT_FALSE(loadingShown());
+    };
+
+    NewGame("slow");
+    Click("Hiker", "Create your Character");
+    pressThenNextFrame("Start", "Create your Character", GameState::Menu, GameState::Playing);
+    app->uiState.settingsShown = true;
+    Frames();
+    pressThenNextFrame("Exit to Menu", "Settings", GameState::Playing, GameState::Menu);
+    Click("Continue Game", "Menu");
+    Click("slow");
+    pressThenNextFrame("Load Save", "Load Game Menu", GameState::Menu, GameState::Playing);
+
+    std::vector<int> ran;
+    app->loading.Begin({[&] { ran.push_back(1); }, [&] { ran.push_back(2); }});
+    ui->Frame(draw); // the note is shown first
+    EXPECT_TRUE(ran.empty());
+    ui->Frame(draw);
+    EXPECT_EQ(ran, std::vector<int>{1});
+    ui->Frame(draw);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(app->loading.Active());
+}
+
+// A save whose "save.eid" cannot be read offers its backups, each with its time;
+// restoring one loads the game from it.
+TEST_F(MenuTest, UnreadableSaveOffersItsBackups) {
+    NewGame("kept");
+    StartAs("Hiker");
+    app->game.player.x_pos = 4;
+    ASSERT_TRUE(app->SaveGame());
+    app->game.player.x_pos = 6;
+    ASSERT_TRUE(app->SaveGame()); // the save with x 4 becomes backup 1
+    app->ReturnToMenu();
+    Frames();
+    WriteTextFile(SaveFolder("kept") + "save.eid", "not a save");
+
+    Click("Continue Game", "Menu");
+    Click("kept");
+    Click("Load Save", "Load Game Menu");
+    EXPECT_EQ(app->gameState, GameState::Menu);
+    EXPECT_TRUE(app->uiState.popups.empty());
+    const std::vector<Backups::Backup> backups = Backups::List(SaveFolder("kept"));
+    ASSERT_FALSE(backups.empty());
+    ASSERT_EQ(backups[0].number, 1); // newest first
+    const std::string label = "Backup 1 from " + Backups::FormatTime(backups[0].written);
+    Click(label, "Restore Backup");
+    EXPECT_EQ(app->gameState, GameState::Playing);
+    EXPECT_EQ(app->game.player.x_pos, 4);
+    EXPECT_EQ(ReadFile(SaveFolder("kept") + "save.eid.damaged"), "not a save");
+
+    // Without backups an unreadable save is refused with a notice, as before.
+    app->ReturnToMenu();
+    Frames();
+    for (int n = 1; n <= Backups::kKept; ++n)
+        fs::remove(Backups::BackupPath(SaveFolder("kept"), n));
+    WriteTextFile(SaveFolder("kept") + "save.eid", "not a save");
+    Click("Continue Game", "Menu");
+    Click("kept");
+    Click("Load Save", "Load Game Menu");
+    EXPECT_EQ(app->gameState, GameState::Menu);
+    EXPECT_EQ(app->uiState.popups.count("Error"), 1u);
 }
 
 } // namespace

@@ -57,7 +57,8 @@ TEST_F(CrashSaveTest, KilledWhileSavingTheFolderStillLoads) {
     std::string previous = ReadFile("dat/saves/test/save.eid");
     int roundsWithNewSaves = 0;
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> pause(1000, 60000); // microseconds
+    // Microseconds; long enough for whole saves to land (save.eid is written last).
+    std::uniform_int_distribution<int> pause(1000, 150000);
     for (int round = 0; round < 25; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);

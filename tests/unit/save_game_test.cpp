@@ -126,6 +126,7 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "xDist : 15;\n"
                           "yDist : 15;\n"
                           "keyRepeat : 1;\n"
+                          "autosaveMinutes : 5;\n"
                           "uiFontSize : 16.000000;\n"
                           "sfxSound : 1.000000;\n"
                           "musicSound : 1.000000;\n"

@@ -126,9 +126,11 @@ TEST_F(StructureTest, ShelterDoorstepIsAlwaysWalkableAndLeadsAway) {
 TEST_F(StructureTest, GridCharactersBecomeTheirTiles) {
     PutGrassChunk({500, 500});
     Home()->At({2, 3}).Become(game.tileRegistry.tiles["TILE_SAND"]);
-    // Stone floor: a person (its uid and two chances); indoor floor: loot (4 mod 16),
-    // then the loot roll; soil: seeds (3 mod 11).
-    world.draw = ScriptedDraw({0, 0, 0, 4, 0, 0, 3}, 0);
+    // Stone floor: a person (its uid and two chances, from the shared source); indoor
+    // floor: loot (4 mod 16), then the loot roll; soil: seeds (3 mod 11), both from the
+    // chunk's own source.
+    world.draw = ScriptedDraw({0, 0, 0}, 0);
+    world.chunkDraw = ScriptedDraw({4, 0, 0, 3}, 0);
     const std::string tiles = std::string("~+M") + char(23) + char(35) + char(35);
     world.PlaceStructureTiles({500, 500}, tiles, 3, 2, {1, 2});
     const Chunk& c = *Home();
@@ -200,7 +202,7 @@ TEST_F(StructureTest, RuinedHouseOverTheCorner) {
     PutGrassChunk({500, 500});
     // Centre (29, 29), size 9; then 12 for ever: floor everywhere, no gaps, and the
     // door (outline cell 18) lands in the diagonal chunk.
-    world.draw = ScriptedDraw({29, 29, 5}, 12);
+    world.chunkDraw = ScriptedDraw({29, 29, 5}, 12);
     world.BuildRuinedHouse({500, 500});
     for (int x = 25; x <= 29; ++x)
         for (int y = 25; y <= 29; ++y)
@@ -226,7 +228,7 @@ TEST_F(StructureTest, RuinedHouseHasFourLootAtMost) {
     ScriptedDraw script({15, 15, 0}, 5); // centre (15, 15), size 4: 25 floor cells
     // 25 hole checks and four loot rolls of three draws each, all served by 12.
     for (int i = 0; i < 25 + 4 * 3; ++i) script.values->push_back(12);
-    world.draw = script;
+    world.chunkDraw = script;
     world.BuildRuinedHouse({500, 500});
     int loot = 0;
     for (int x = 13; x <= 17; ++x)
@@ -259,7 +261,7 @@ TEST_F(StructureTest, RuinedHouseDoor) {
         }
         script.values->push_back(c.g);
         if (c.gapFirst) script.values->push_back(5);
-        world.draw = script;
+        world.chunkDraw = script;
         world.BuildRuinedHouse({500, 500});
         const std::vector<LocalPos> outline = SquareOutline({15, 15}, 4);
         for (size_t i = 0; i < outline.size(); ++i) {
@@ -272,7 +274,7 @@ TEST_F(StructureTest, RuinedHouseDoor) {
 
 TEST_F(StructureTest, CampHasABurningCampfire) {
     PutGrassChunk({500, 500});
-    world.draw = ScriptedDraw({7, 20}, 3);
+    world.chunkDraw = ScriptedDraw({7, 20}, 3);
     world.BuildCamp({500, 500});
     const Tile& fire = Home()->At({7, 20});
     EXPECT_EQ(fire.itemName, "CAMPFIRE");
@@ -294,7 +296,7 @@ TEST_F(StructureTest, ChoiceOfStructure) {
         SCOPED_TRACE(std::to_string(c.b) + " " + std::to_string(c.a));
         world.groundChunks.clear();
         PutGrassChunk({500, 500});
-        world.draw = ScriptedDraw({c.b, c.a}, 0);
+        world.chunkDraw = ScriptedDraw({c.b, c.a}, 0);
         world.PlaceStructure({500, 500});
         EXPECT_EQ(Home()->At({15, 15}).id, c.markerAt1515);
     }
@@ -302,13 +304,13 @@ TEST_F(StructureTest, ChoiceOfStructure) {
     for (int b : {0, 4}) {
         world.groundChunks.clear();
         PutGrassChunk({500, 500});
-        world.draw = ScriptedDraw({b, 0, 9, 10}, 0);
+        world.chunkDraw = ScriptedDraw({b, 0, 9, 10}, 0);
         world.PlaceStructure({500, 500});
         EXPECT_EQ(Home()->At({9, 10}).liquid, LiquidKind::Fire);
     }
     world.groundChunks.clear();
     PutGrassChunk({500, 500});
-    world.draw = ScriptedDraw({2, 0, 10, 10, 2}, 0); // size 6
+    world.chunkDraw = ScriptedDraw({2, 0, 10, 10, 2}, 0); // size 6
     world.PlaceStructure({500, 500});
     EXPECT_GT(CountIds(*Home(), TileId::StoneFloor), 0);
     EXPECT_GT(CountIds(*Home(), TileId::Stone), 0);

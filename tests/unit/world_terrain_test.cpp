@@ -35,8 +35,8 @@ TEST_F(TerrainTest, SameSeedsSameBiomesAndSwampWater) {
     world.SetSeeds(101, 202, 303);
     other.SetSeeds(101, 202, 303);
     std::mt19937 a(1), b(2);
-    world.draw = [&a] { return static_cast<int>(a() >> 1); };
-    other.draw = [&b] { return static_cast<int>(b() >> 1); };
+    world.chunkDraw = [&a] { return static_cast<int>(a() >> 1); };
+    other.chunkDraw = [&b] { return static_cast<int>(b() >> 1); };
     for (ChunkCoord at : {ChunkCoord{500, 500}, {480, 530}, {-3, 12}}) {
         const auto first = Generate(world, at);
         const auto second = Generate(other, at);
@@ -79,7 +79,7 @@ TEST_F(TerrainTest, DesertHasOneCaveEntranceAtMost) {
     world.SetSeeds(5, 6, 7);
     world.temperatureMinimum = 0.0f;
     world.moistureMinimum = 1.1f;
-    world.draw = [] { return 25; };
+    world.chunkDraw = [] { return 25; };
     const auto chunk = Generate(world, {500, 500});
     int caves = 0;
     for (const auto& row : chunk->tiles)
@@ -99,7 +99,7 @@ TEST_F(TerrainTest, RocksNeverLieOnWater) {
     world.SetSeeds(8, 9, 10);
     world.temperatureMinimum = 0.0f;
     world.moistureMinimum = -0.1f; // all swamp
-    world.draw = [] { return 123; };
+    world.chunkDraw = [] { return 123; };
     int water = 0, rocks = 0;
     for (ChunkCoord at : {ChunkCoord{500, 500}, {501, 500}, {502, 503}}) {
         const auto chunk = Generate(world, at);

@@ -26,10 +26,11 @@ AudioPlayer::AudioPlayer() = default;
 
 AudioPlayer::~AudioPlayer() {
     // The engine lives for the whole process; this runs only for players made in tests.
+    if (preloader.joinable()) preloader.join();
     if (!started) return;
     Mix_HaltChannel(-1);
-    for (auto& [name, track] : tracks) {
-        if (track->chunk) Mix_FreeChunk(track->chunk);
+    for (auto& [path, chunk] : trackCache) {
+        if (chunk) Mix_FreeChunk(chunk);
     }
     for (auto& [path, chunk] : oneShotCache) {
         if (chunk) Mix_FreeChunk(chunk);
@@ -83,10 +84,9 @@ void AudioPlayer::PlayTrack(const std::string& path, const std::string& name) {
         channel = it->second->channel;
         restarts = it->second->restarts + 1;
         Mix_HaltChannel(channel);
-        if (it->second->chunk) Mix_FreeChunk(it->second->chunk);
         tracks.erase(it);
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = TrackChunk(path);
     if (!chunk) {
         std::cout << "Failed to initialize decoder for file: " << path << std::endl;
         if (channel >= 0) freeChannels.push_back(channel);
@@ -108,11 +108,45 @@ void AudioPlayer::PlayTrack(const std::string& path, const std::string& name) {
     Mix_Volume(channel, ToMixVolume(track->volume));
     if (Mix_PlayChannel(channel, chunk, -1) < 0) {
         std::cerr << "Failed to initialize playback device." << std::endl;
-        Mix_FreeChunk(chunk);
         freeChannels.push_back(channel);
         return;
     }
     tracks[name] = std::move(track);
+}
+
+Mix_Chunk* AudioPlayer::TrackChunk(const std::string& path) {
+    {
+        const std::lock_guard<std::mutex> lock(trackCacheMutex);
+        const auto found = trackCache.find(path);
+        if (found != trackCache.end()) return found->second;
+    }
+    // Not decoded yet: a preload still running may be at it, so wait for it first
+    // rather than decode the same file twice.
+    if (preloader.joinable()) {
+        preloader.join();
+        const auto found = trackCache.find(path);
+        if (found != trackCache.end()) return found->second;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    const std::lock_guard<std::mutex> lock(trackCacheMutex);
+    trackCache[path] = chunk;
+    return chunk;
+}
+
+void AudioPlayer::PreloadTracks(const std::vector<std::string>& paths) {
+    if (!started) return;
+    if (preloader.joinable()) preloader.join();
+    preloader = std::thread([this, paths] {
+        for (const std::string& path : paths) {
+            {
+                const std::lock_guard<std::mutex> lock(trackCacheMutex);
+                if (trackCache.count(path)) continue;
+            }
+            Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+            const std::lock_guard<std::mutex> lock(trackCacheMutex);
+            trackCache.emplace(path, chunk);
+        }
+    });
 }
 
 void AudioPlayer::SetTrackVolume(float volume, const std::string& name) {

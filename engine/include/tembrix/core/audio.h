@@ -1,7 +1,9 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The engine's sound output. One-shot sounds share the free mixer channels and are
@@ -16,6 +18,10 @@ class AudioPlayer {
     int Start();
     void PlayOnce(const std::string& path);
     void PlayTrack(const std::string& path, const std::string& name);
+    // Decodes looping tracks on a worker thread, so that playing them later starts at
+    // once instead of holding up a frame while a long file is decoded. Decoded tracks
+    // are kept for the whole run, whether preloaded or played.
+    void PreloadTracks(const std::vector<std::string>& paths);
     void SetTrackVolume(float volume, const std::string& name);
     void StopTrack(const std::string& name);
     float GetMasterVolume() const;
@@ -40,6 +46,13 @@ class AudioPlayer {
     int nextChannel = 0;
     std::map<std::string, std::unique_ptr<Track>> tracks;
     std::map<std::string, struct Mix_Chunk*> oneShotCache;
+    // Decoded looping tracks by path (null for a file that would not decode); shared
+    // by the tracks that play them. Guarded by the mutex while a preload runs.
+    std::map<std::string, struct Mix_Chunk*> trackCache;
+    std::mutex trackCacheMutex;
+    std::thread preloader;
+    // The decoded track of a file, decoding it now when no preload has.
+    struct Mix_Chunk* TrackChunk(const std::string& path);
     std::vector<int> freeChannels;
     int ReserveChannel();
     void ApplyMasterVolume();

@@ -1,0 +1,71 @@
+#include "autosaver.h"
+
+#include <algorithm>
+#include <imgui.h>
+#include <string>
+
+#include "game.h"
+#include "tembrix/core/log.h"
+#include "ui_widgets.h"
+
+namespace {
+
+// The note stays for two seconds, then fades out over one.
+constexpr double kNoteShownMs = 2000.0;
+constexpr double kNoteFadeMs = 1000.0;
+
+} // namespace
+
+bool Autosaver::Frame(Game& game, double deltaMs) {
+    if (noteAgeMs >= 0.0) noteAgeMs += deltaMs;
+    clock.Advance(deltaMs);
+    if (!clock.Due(game.settings.autosaveMinutes)) return false;
+    clock.Restart();
+    // A write still running (a slow disk) is not queued behind: the next one comes
+    // at the next interval with a newer state.
+    if (game.saveWriter.Busy()) return false;
+    if (!game.saveWriter.LastSucceeded()) LOG("The last autosave could not be written.", kLogRed);
+    game.saveWriter.Start(
+        TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, game.world));
+    noteAgeMs = 0.0;
+    return true;
+}
+
+void Autosaver::Reset() {
+    clock.Restart();
+    noteAgeMs = -1.0;
+}
+
+void Autosaver::DrawNote() {
+    if (noteAgeMs < 0.0) return;
+    if (noteAgeMs > kNoteShownMs + kNoteFadeMs) {
+        noteAgeMs = -1.0;
+        return;
+    }
+    const float alpha = noteAgeMs <= kNoteShownMs
+                            ? 1.0f
+                            : static_cast<float>(1.0 - (noteAgeMs - kNoteShownMs) / kNoteFadeMs);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float margin = 12.0f;
+    ImGui::SetNextWindowPos(ImVec2(display.x - margin, display.y - margin), ImGuiCond_Always,
+                            ImVec2(1.0f, 1.0f));
+    ImGui::SetNextWindowBgAlpha(0.6f * alpha);
+    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, std::max(alpha, 0.0f));
+    ImGui::Begin("##autosave note", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::TextUnformatted("Autosaved");
+    ImGui::End();
+    ImGui::PopStyleVar();
+}
+
+void Autosaver::DrawSetting(int& minutes) {
+    ImGui::TextUnformatted("Autosave");
+    for (int choice : AutosaveClock::kChoices) {
+        ImGui::SameLine();
+        const std::string label =
+            choice == 0 ? std::string("Off") : std::to_string(choice) + " min";
+        if (ui::RadioButton(label.c_str(), minutes == choice)) minutes = choice;
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The game saving itself during play: counts play time, asks for a save after the
+// stairs, takes the snapshot on the game thread and hands it to the game's background
+// writer. Instead of a line in the action log it shows a small note in the window's
+// lower right corner that fades out. The interval is a setting saved with the game.
+
+#include "save/autosave.h"
+
+class Game;
+
+class Autosaver {
+  public:
+    // Once per frame in which the world runs. True when an autosave was started.
+    bool Frame(Game& game, double deltaMs);
+    // The player went up or down stairs.
+    void StairsTaken() { clock.Request(); }
+    // A save was written by other means (the "Save Game" button): count from here.
+    void Saved() { clock.Restart(); }
+    // A game starts or ends: count from zero, no note left over.
+    void Reset();
+    // The fading "Autosaved" note, drawn over everything while it shows.
+    void DrawNote();
+    // The setting's radio buttons in the settings window.
+    static void DrawSetting(int& minutes);
+
+    AutosaveClock clock;
+
+  private:
+    // Time since the last autosave started, for the note; negative: no note.
+    double noteAgeMs = -1.0;
+};

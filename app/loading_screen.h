@@ -1,0 +1,30 @@
+#pragma once
+// The "Loading..." frame. Starting a new game, loading a save and leaving a game take
+// longer than a frame; instead of a window frozen on the button just pressed, the
+// player first sees a frame that says the game is loading, and the work runs in the
+// frames after it, one step per frame, with the note on screen until the last step.
+
+#include <deque>
+#include <functional>
+
+class LoadingScreen {
+  public:
+    using Step = std::function<void()>;
+
+    // Queues the steps. With frames off (no real window to show them in, as in the
+    // headless tests) they run at once, in order.
+    void Begin(std::deque<Step> steps);
+    // Work is queued or running.
+    bool Active() const { return !steps.empty(); }
+    // At the start of a frame: runs the next step once the note has been shown.
+    void RunNextStep();
+    // At the end of a frame: the note over the whole window while work is queued.
+    void Draw();
+
+    // Whether steps wait for a shown frame (set when the game has a real window).
+    bool showFrames = false;
+
+  private:
+    std::deque<Step> steps;
+    int framesShown = 0; // frames drawn with the note since the steps were queued
+};

@@ -1,0 +1,93 @@
+#pragma once
+// Saving without a hitch. A save is taken as a snapshot on the game thread (the save
+// document and the bytes of every ground chunk in memory, a few milliseconds) and
+// written by a worker thread while play goes on. Files are written chunks first, then
+// the backup of the old "save.eid", then the new "save.eid": a crash part-way leaves
+// the old "save.eid" with chunk files at least as new as it, so the player stands on
+// a chunk that exists. The autosave clock decides when the game saves itself: every
+// few minutes of play, and soon after the player takes the stairs.
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "map/chunk.h"
+#include "save/player_settings.h"
+#include "tembrix/objects/tokenizer.h"
+
+class World;
+struct Player;
+struct Inventory;
+struct Crafting;
+
+// One consistent moment of a game, ready to be written from any thread.
+struct SaveSnapshot {
+    std::string saveName;
+    EidData document; // "save.eid"
+    struct ChunkBytes {
+        ChunkCoord coordinate{0, 0};
+        std::vector<PersonRecord> people;
+        std::string bytes; // the chunk file
+    };
+    std::vector<ChunkBytes> chunks; // every ground chunk in memory, in table order
+};
+
+// Takes the snapshot (game thread).
+SaveSnapshot TakeSnapshot(const Player& player, const Inventory& inventory,
+                          const Crafting& crafting, const PlayerSettings& settings,
+                          const World& world);
+// Writes a snapshot: every chunk's people and chunk file, then the backup rotation,
+// then "save.eid". False when "save.eid" or a chunk file could not be written (a
+// failed chunk leaves "save.eid" as it was, so the old state stays whole).
+bool WriteSnapshot(const SaveSnapshot& snapshot);
+
+// Writes snapshots on a worker thread, one at a time.
+class BackgroundSave {
+  public:
+    BackgroundSave() = default;
+    BackgroundSave(const BackgroundSave&) = delete;
+    BackgroundSave& operator=(const BackgroundSave&) = delete;
+    ~BackgroundSave() { Wait(); }
+    // Starts writing the snapshot, after waiting for any write still running.
+    void Start(SaveSnapshot snapshot);
+    // Waits until no write is running. Anything else that writes the same files
+    // (unloading chunks, a save on the game thread) calls this first.
+    void Wait();
+    // A write is still running.
+    bool Busy() const { return worker.joinable() && !finished.load(); }
+    // The result of the last finished write (true before any).
+    bool LastSucceeded() const { return succeeded.load(); }
+
+  private:
+    std::thread worker;
+    std::atomic<bool> finished{true};
+    std::atomic<bool> succeeded{true};
+};
+
+// The autosave clock: counts play time and says when the game is due to save itself.
+class AutosaveClock {
+  public:
+    // The intervals a player can choose, in minutes; 0 is off.
+    static constexpr int kChoices[] = {0, 2, 5, 10};
+    static constexpr int kDefaultMinutes = 5;
+    // A stored setting that is none of the choices falls back to the default.
+    static int ValidMinutes(int minutes);
+
+    // Adds a frame of play.
+    void Advance(double ms) { playedMs += ms; }
+    // The player went up or down stairs: save at the next chance.
+    void Request() { requested = true; }
+    // True when a save is due under the interval (minutes, 0 = off).
+    bool Due(int minutes) const;
+    // A save was made (by the clock or by the player): count from here.
+    void Restart() {
+        playedMs = 0.0;
+        requested = false;
+    }
+    double PlayedMs() const { return playedMs; }
+
+  private:
+    double playedMs = 0.0;
+    bool requested = false;
+};
