@@ -417,5 +417,6 @@ void World::ReadChunk(ChunkCoord coordinate, const std::string& path) {
     }
     // A chunk whose creatures were saved gets them back instead of a new population.
     if (!ReadCreatureFile(*chunk)) SpawnCreatures(*chunk);
+    chunk->SeatEntities(); // the tiles show their creatures from the first frame
     groundChunks[coordinate] = chunk;
 }

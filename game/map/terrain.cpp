@@ -206,5 +206,6 @@ std::shared_ptr<Chunk> World::CreateChunk(ChunkCoord coordinate) {
     groundChunks[coordinate] = chunk;
     if (D(4) == 1) PlaceStructure(coordinate);
     SpawnCreatures(*chunk);
+    chunk->SeatEntities(); // the tiles show their creatures from the first frame
     return chunk;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "entities/entity.h"
 #include "game.h"
 #include "items/tile_registry.h"
 
@@ -89,9 +90,11 @@ std::shared_ptr<Chunk> World::NewChunk(ChunkCoord coordinate) {
 
 void World::RetireChunk(std::shared_ptr<Chunk> chunk) {
     constexpr size_t kMaxSpareChunks = 12;
-    if (!chunk || chunk.use_count() != 1 || !chunk->entities.empty() ||
-        spareChunks.size() >= kMaxSpareChunks)
+    if (!chunk || chunk.use_count() != 1 || spareChunks.size() >= kMaxSpareChunks)
         return; // dropped for good when `chunk` goes
+    // Its creatures were written with it (or, on the other levels, are not kept).
+    for (Entity* creature : chunk->entities) delete creature;
+    chunk->entities.clear();
     chunk->StopColorTweens();
     for (auto& row : chunk->tiles)
         for (Tile& tile : row) {

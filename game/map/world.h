@@ -272,7 +272,7 @@ class World {
     // A chunk for the coordinate, reused when one is spare. Its cells are leftovers
     // that the caller overwrites, every one of them, before anyone else sees it.
     std::shared_ptr<Chunk> NewChunk(ChunkCoord coordinate);
-    // Keeps a dropped chunk for reuse when nothing else holds it and it has no creatures.
+    // Keeps a dropped chunk for reuse when nothing else holds it; its creatures are freed.
     void RetireChunk(std::shared_ptr<Chunk> chunk);
     // Reads the chunk's creature file, when there is one, into the chunk. True when
     // the file was there: its creatures replace a new population.

@@ -625,6 +625,8 @@ TEST_F(CreatureTest, CreaturesComeBackWithTheirChunk) {
     ASSERT_EQ(c.items.size(), 1u);
     EXPECT_EQ(c.items[0].id, "MEAT");
     EXPECT_EQ(back.entitiesByKind.at(EntityKind::Chicken), back.entities[1]);
+    EXPECT_EQ(back.tiles[4][5].entity, back.entities[0]);
+    EXPECT_EQ(back.tiles[20][21].entity, back.entities[1]);
 
     // A chunk saved with no creatures comes back empty, without a new population.
     Chunk& empty = ChunkAt({501, 501});

@@ -11,6 +11,8 @@
 //   --keep-terrain    keep the generated terrain of the start chunk; by default the
 //                     whole start chunk is plain grass with nothing on it
 //   --person          a calm person to talk to right of the player (see PlacePerson)
+//   --zombie-nearby   no creatures in the nine chunks but one zombie two tiles east
+//                     of the player, who holds a spear (see PlaceZombieNearPlayer)
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,7 @@ struct Options {
     int32_t timeOfDay = kStartTimeOfDay;
     bool keepTerrain = false;
     bool person = false;
+    bool zombieNearby = false;
 };
 
 // The start chunk and where the player stands in it.
@@ -46,7 +49,7 @@ constexpr unsigned kRandomSeed = 42;
 int Usage(const char* message) {
     std::fprintf(stderr, "make_test_save: %s\n", message);
     std::fprintf(stderr, "usage: make_test_save <working folder> <save name> [--time T] "
-                         "[--keep-terrain]\n");
+                         "[--keep-terrain] [--zombie-nearby]\n");
     return 2;
 }
 
@@ -63,6 +66,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
             options.keepTerrain = true;
         } else if (arg == "--person") {
             options.person = true;
+        } else if (arg == "--zombie-nearby") {
+            options.zombieNearby = true;
         } else if (arg == "--time" && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -111,6 +116,8 @@ void PlacePerson(Game& game) {
         for (Entity* creature : chunk->entities) delete creature;
         chunk->entities.clear();
         chunk->entitiesByKind.clear();
+        for (auto& row : chunk->tiles)
+            for (Tile& cell : row) cell.entity = nullptr;
     }
     game.factions.Add("Human_W");
     Entity* person = world.CreatePerson({kPlayerCell.first, kPlayerCell.second + 1},
@@ -122,6 +129,33 @@ void PlacePerson(Game& game) {
     person->questTarget = "nthng";
     world.groundChunks.at(kStartChunk)->AddEntity(person);
     game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
+    world.groundChunks.at(kStartChunk)->SeatEntities();
+}
+
+// A fight to test: every creature of the nine chunks in memory is removed, and one
+// zombie (the spawner's zombie, with its items) stands two tiles east of the player,
+// who holds a spear in the Weapon slot (two blows kill a zombie).
+void PlaceZombieNearPlayer(Game& game) {
+    for (auto& [at, chunk] : game.world.groundChunks) {
+        for (Entity* creature : chunk->entities) delete creature;
+        chunk->entities.clear();
+        chunk->entitiesByKind.clear();
+        for (auto& row : chunk->tiles)
+            for (Tile& cell : row) cell.entity = nullptr;
+    }
+    Chunk& home = *game.world.groundChunks.at(kStartChunk);
+    auto* zombie =
+        new Entity(15, "Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 7, 8,
+                   kPlayerCell.first, kPlayerCell.second + 2, game.factions.Add("Zombie"));
+    zombie->items.push_back(game.itemRegistry.Make("OLD_CLOTH"));
+    zombie->items.push_back(game.itemRegistry.Make("GUTS"));
+    zombie->idleSounds = {"dat/sounds/zombie_idle_1.mp3", "dat/sounds/zombie_idle_2.mp3"};
+    home.AddEntity(zombie);
+    home.SeatEntities();
+
+    game.inventory.AddItemById("SPEAR", 1, game.itemRegistry);
+    const auto [found, index] = game.inventory.FindItem("SPEAR");
+    if (found) game.inventory.Equip(index);
 }
 
 } // namespace
@@ -157,6 +191,7 @@ int main(int argc, char** argv) {
     game.player.Reset();
     game.player.x_pos = kPlayerCell.first;
     game.player.y_pos = kPlayerCell.second;
+    if (options.zombieNearby) PlaceZombieNearPlayer(game);
 
     if (!SaveGame(game.player, game.inventory, game.crafting, game.settings, world)) {
         std::fprintf(stderr, "make_test_save: the save could not be written\n");

@@ -1,0 +1,148 @@
+// The creatures' hot paths: an A* search through a maze that forces the longest
+// detour a chunk allows, and the creature turn of one tick over the player's chunk
+// and its four neighbours.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "entities/entity.h"
+#include "entities/pathfinding.h"
+#include "game.h"
+#include "map/world.h"
+#include "tembrix/core/log.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ChunkCoord kHome{500, 500};
+
+// A chunk whose odd rows are walls with one gap, at the right end and the left end
+// in turn: the way from corner to corner snakes through all fifteen corridors.
+void BuildMaze(Chunk& chunk) {
+    for (int x = 0; x < kChunkSize; ++x)
+        for (int y = 0; y < kChunkSize; ++y) chunk.tiles[x][y].walkable = true;
+    for (int x = 1; x < kChunkSize; x += 2) {
+        const int gap = (x / 2) % 2 == 0 ? kChunkSize - 1 : 0;
+        for (int y = 0; y < kChunkSize; ++y)
+            if (y != gap) chunk.tiles[x][y].walkable = false;
+    }
+}
+
+void BM_FindPath(benchmark::State& state) {
+    Chunk chunk(kHome);
+    BuildMaze(chunk);
+    size_t length = 0;
+    for (auto _ : state) {
+        const Path path = FindPath(chunk, {0, 0}, {kChunkSize - 1, kChunkSize - 1});
+        length = path.size();
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["path_length"] = static_cast<double>(length);
+}
+BENCHMARK(BM_FindPath)->Unit(benchmark::kMicrosecond);
+
+// The real content, and the 3 x 3 chunks around (500, 500) as plain grass.
+struct CreatureBench {
+    TempDir dir;
+    ScopedCwd cwd{dir.path};
+    Game game;
+    World world;
+
+    CreatureBench() {
+        fs::create_directories("dat");
+        fs::create_directory_symlink(fs::absolute(RuntimeDir()) / "dat" / "eid", "dat/eid");
+        fs::create_directories("dat/saves/creatures/map");
+        fs::create_directories("dat/saves/creatures/entities");
+        game.itemRegistry.Load();
+        game.tileRegistry.Load();
+        for (const char* name : {"Human_W", "Zombie", "Wildlife", "Bandit", "Takers"})
+            game.factions.Add(name);
+        game.sounds.play = [](const std::string&) {};
+        world.game = &game;
+        world.saveName = "creatures";
+        world.currentChunk = kHome;
+        world.timeOfDay = 1950;
+        const Tile grass = game.tileRegistry.Make("TILE_GRASS");
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                auto chunk =
+                    std::make_shared<Chunk>(ChunkCoord{kHome.first + dx, kHome.second + dy});
+                for (int x = 0; x < kChunkSize; ++x)
+                    for (int y = 0; y < kChunkSize; ++y) {
+                        chunk->tiles[x][y].Become(grass);
+                        chunk->tiles[x][y].localPos = {x, y};
+                    }
+                world.groundChunks[chunk->coordinate] = chunk;
+            }
+        game.player.x_pos = 15;
+        game.player.y_pos = 15;
+        game.player.immortalityMode = 2; // the zombies' blows change nothing
+        ClearLogForTesting();
+    }
+};
+
+// Each of the five ticked chunks holds two zombies hunting the player and two
+// wandering chickens; everyone is put back in place before each tick, so every
+// iteration sees the same scene.
+void BM_CreatureTick(benchmark::State& state) {
+    CreatureBench bench;
+    World& world = bench.world;
+    std::srand(11);
+    const std::vector<ChunkCoord> ticked = {kHome,
+                                            {kHome.first + 1, kHome.second},
+                                            {kHome.first - 1, kHome.second},
+                                            {kHome.first, kHome.second + 1},
+                                            {kHome.first, kHome.second - 1}};
+    struct Placed {
+        Entity* entity;
+        LocalPos at;
+    };
+    std::vector<Placed> placed;
+    for (const ChunkCoord& c : ticked) {
+        Chunk& chunk = *world.groundChunks.at(c);
+        const LocalPos spots[4] = {{5, 5}, {24, 8}, {9, 22}, {20, 20}};
+        for (int i = 0; i < 4; ++i) {
+            Entity* e = i < 2 ? new Entity(15, "Zombie", 1, 4, true, 7, 8, spots[i].first,
+                                           spots[i].second, bench.game.factions.Find("Zombie"))
+                              : new Entity(10, "Chicken", 2, 0, false, 5, 1, spots[i].first,
+                                           spots[i].second, bench.game.factions.Find("Wildlife"));
+            if (i < 2) {
+                e->chasingPlayer = true;
+                e->sightRange = 40; // sees the player from anywhere in its chunk
+            }
+            chunk.AddEntity(e);
+            placed.push_back({e, spots[i]});
+        }
+    }
+    std::vector<std::vector<Entity*>> lists;
+    for (const ChunkCoord& c : ticked) lists.push_back(world.groundChunks.at(c)->entities);
+
+    for (auto _ : state) {
+        for (size_t i = 0; i < ticked.size(); ++i) {
+            Chunk& chunk = *world.groundChunks.at(ticked[i]);
+            chunk.entities = lists[i];
+            for (size_t k = 0; k < chunk.entities.size(); ++k) chunk.entities[k]->listIndex = k;
+        }
+        for (const Placed& p : placed) {
+            p.entity->x = p.at.first;
+            p.entity->y = p.at.second;
+            p.entity->health = p.entity->kind == 1 ? 15.0f : 10.0f;
+            p.entity->chasingPlayer = p.entity->kind == 1;
+            p.entity->fightTarget = nullptr;
+        }
+        for (const ChunkCoord& c : ticked) world.TickChunkEntities(*world.groundChunks.at(c));
+    }
+    // The entities are owned by their first chunk again, so each is freed once.
+    for (auto& [at, chunk] : world.groundChunks) chunk->entities.clear();
+    for (size_t i = 0; i < ticked.size(); ++i)
+        world.groundChunks.at(ticked[i])->entities = lists[i];
+}
+BENCHMARK(BM_CreatureTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,209 @@
+"""A fight with a zombie in a prepared save: the zombie stands two tiles east of the
+player, who holds a spear. It walks up to the player and its blows land at the next
+ticks; the player strikes back until it dies, takes its items from the corpse in
+"Selected Block", saves and closes; after loading again the corpse lies where it fell.
+
+A zombie strikes at every tick (two a second), faster than a busy machine takes
+screenshots, so the test stops the world with the console (the world waits while it
+is open), looks at the screen, and lets the world run in short stretches.
+Screenshots of each step stay in the output folder."""
+
+import os
+import re
+import subprocess
+import time
+
+from harness import (Game, args, centre, changed_pixels, check, find_buttons,
+                     load_first_save, new_buttons, open_menu)
+
+binary, runtime, out = args()
+SAVE = "fight"
+WAIT = 0.6
+CREATURES = os.path.join("dat", "saves", SAVE, "entities", "500500.eid")
+
+
+def sections(path):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    return {name: dict(re.findall(r"^\s*(\w+)\s*:\s*(.*?);\s*$", body, re.M))
+            for name, body in re.findall(r"^(\w+) \{\n(.*?)^\}", text, re.M | re.S)}
+
+
+def zombies(workdir):
+    """The zombies of the start chunk's creature file: [(health, x, y, items)]."""
+    found = []
+    for keys in sections(os.path.join(workdir, CREATURES)).values():
+        if keys.get("kind") == "1":
+            items = re.findall(r"[A-Z_0-9]+", keys.get("items", ""))
+            found.append((float(keys["health"]), int(keys["x"]), int(keys["y"]), items))
+    return found
+
+
+def stats(workdir):
+    keys = sections(os.path.join(workdir, "dat", "saves", SAVE, "save.eid"))["STATS"]
+    return keys, re.findall(r"[A-Z_0-9]+", keys.get("items", ""))
+
+
+def map_region(image):
+    return (20, 60, int(image.width * 0.42), int(image.height * 0.72))
+
+
+def help_region(image):
+    return (int(image.width * 0.74), int(image.height * 0.54), image.width - 4, image.height - 4)
+
+
+def mean_x(image, wanted):
+    x0, y0, x1, y1 = map_region(image)
+    pixels = image.load()
+    xs = [x for y in range(y0, y1, 2) for x in range(x0, x1) if wanted(pixels[x, y])]
+    return sum(xs) / len(xs) if len(xs) >= 3 else None
+
+
+def zombie_x(image):
+    """The mean x of the living, clean zombie's pure green glyph on the map, or None."""
+    return mean_x(image, lambda p: p[1] > 200 and p[0] < 60 and p[2] < 60)
+
+
+def player_x(image):
+    """The mean x of the player's glyph (white, or pink when bloody) on the map."""
+    return mean_x(image, lambda p: p[0] > 150 and p[1] > 90 and p[2] > 90)
+
+
+def toggle_console(game):
+    game.press("grave", hold=0.3, after=0.2)
+
+
+def paused(game):
+    """True when the world waits: with the console open the game ignores H, so the
+    help window neither shows nor hides."""
+    before = game.window_image()
+    game.press("h", hold=0.3, after=0.3)
+    after = game.window_image()
+    if changed_pixels(before, after, help_region(after)) < 2000:
+        return True
+    game.press("h", hold=0.3, after=0.3)  # put the help window back
+    return False
+
+
+def load_paused(game, menu, menu_buttons, name):
+    """From the menu: "Continue Game", the first save, and "Load Save" with the console
+    key held down: the game's first frame opens the console before the world takes a
+    single step."""
+    game.click(*centre(menu_buttons[1]))
+    time.sleep(WAIT)
+    image = game.window_image(name)
+    fresh = new_buttons(find_buttons(menu), find_buttons(image))
+    check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
+    load = fresh[0]
+    # The first entry of the list "Saves" lies 8 lines above the "Save Name" field,
+    # which sits on "Load Save".
+    line = 20
+    list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
+    game.click(load[0] + 40, list_top + 3 + line // 2)
+    subprocess.run(["xdotool", "keydown", "grave"], check=True)
+    try:
+        game.click(*centre(load))
+        time.sleep(2.0)
+    finally:
+        subprocess.run(["xdotool", "keyup", "grave"], check=True)
+    time.sleep(0.3)
+
+
+def run_for(game, seconds):
+    """Closes the console for a while, then opens it again."""
+    toggle_console(game)
+    time.sleep(seconds)
+    toggle_console(game)
+
+
+def save_from_settings(game, name):
+    """Escape, "Save Game", Escape: returns when the save is written."""
+    before = game.window_image()
+    game.press("Escape")
+    time.sleep(WAIT)
+    image = game.window_image(name)
+    fresh = new_buttons(find_buttons(before), find_buttons(image))
+    check(len(fresh) == 2, "the settings window shows \"Save Game\" and \"Exit to Menu\": %s"
+          % fresh)
+    game.click(*centre(fresh[0]))
+    time.sleep(WAIT)
+    game.press("Escape")
+    time.sleep(WAIT)
+
+
+game = Game(binary, runtime, os.path.join(out, "fight"))
+workdir = game.workdir
+try:
+    game.prepare_save(SAVE, "--zombie-nearby")
+    check(zombies(workdir) == [(15.0, 15, 17, ["OLD_CLOTH", "GUTS"])],
+          "the prepared zombie: %s" % zombies(workdir))
+    menu, buttons = open_menu(game, "01_menu")
+    load_paused(game, menu, buttons, "02_load_list")
+    check(paused(game), "the world runs after loading with the console key held")
+    image = game.window_image("03_paused")
+    player = player_x(image)
+    check(player is not None, "the player is not drawn on the map")
+
+    # The zombie walks up to the player at its first action (three ticks in ten).
+    for _ in range(120):
+        near = zombie_x(image)
+        check(near is not None, "no living zombie is drawn on the map")
+        if near - player < 30:  # one cell (20 pixels) east of the player, not two
+            break
+        run_for(game, 0.5)
+        image = game.window_image()
+    check(zombie_x(image) - player < 30, "the zombie never came next to the player")
+    # A few ticks beside the player: its blows land in the action log.
+    run_for(game, 1.2)
+    game.window_image("04_zombie_strikes")
+
+    # Two spear blows (8 each) kill the zombie (15 health).
+    toggle_console(game)
+    game.press("d", hold=0.2, after=0.2)
+    game.press("d", hold=0.2, after=0.2)
+    toggle_console(game)
+    image = game.window_image("05_zombie_killed")
+    check(zombie_x(image) is None, "the zombie is still drawn alive and clean after two blows")
+    toggle_console(game)
+
+    # The corpse's items: E, then east, shows it in "Selected Block" with "Take Item",
+    # the first button of the panel; it is pressed once per item.
+    before = game.window_image()
+    game.press("e")
+    game.press("d")
+    time.sleep(WAIT)
+    image = game.window_image("06_corpse_selected")
+    fresh = sorted(new_buttons(find_buttons(before), find_buttons(image)), key=lambda b: b[1])
+    check(fresh, "selecting the corpse shows no buttons")
+    take = fresh[0]
+    for _ in range(2):
+        game.click(*centre(take))
+        time.sleep(WAIT)
+    game.window_image("07_items_taken")
+
+    save_from_settings(game, "08_saved")
+    saved, items = stats(workdir)
+    check(float(saved["health"]) < 100.0, "the zombie never hit the player: %s" % saved["health"])
+    check(float(saved["health"]) > 0.0, "the player died: %s" % saved["health"])
+    dead = zombies(workdir)
+    check(len(dead) == 1 and dead[0][0] <= 0.0, "the zombie is not dead: %s" % dead)
+    check(dead[0][3] == [], "the corpse still holds %s" % dead[0][3])
+    check("OLD_CLOTH" in items and "GUTS" in items, "the corpse's items were not taken: %s" % items)
+    corpse = dead[0][1:3]
+    code = game.close()
+    check(code == 0, "exit status %s" % code)
+
+    # --- again: the corpse is still there ---------------------------------------------
+    game = Game(binary, runtime, os.path.join(out, "fight"), workdir=workdir)
+    menu, buttons = open_menu(game, "09_menu_again")
+    load_first_save(game, menu, buttons, "10_loaded_again")
+    time.sleep(1.0)
+    game.window_image("11_corpse_after_reload")
+    code = game.close()
+    check(code == 0, "exit status %s" % code)
+    again = zombies(workdir)
+    check(len(again) == 1 and again[0][0] <= 0.0 and again[0][1:3] == corpse,
+          "after loading again the corpse is %s, it lay dead at %s" % (again, corpse))
+finally:
+    game.cleanup()
+print("ok")
