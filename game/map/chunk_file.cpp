@@ -316,30 +316,46 @@ bool Chunk::WriteFiles(const std::string& saveName) const {
 
 bool SavePeople(const std::string& saveName, const std::vector<PersonRecord>& people) {
     const std::lock_guard<std::mutex> lock(peopleFilesMutex);
+    // What this process last wrote to each person file: a person who has not changed
+    // since is not written again (unloads write the same people over and over).
+    static std::map<std::string, std::string> lastWritten;
     const std::string folder = EntitiesFolder(saveName);
     const std::string namesPath = folder + "names.eid";
 
     std::vector<std::string> names;
     std::error_code ec;
-    if (std::filesystem::exists(namesPath, ec)) {
+    const bool namesExist = std::filesystem::exists(namesPath, ec);
+    if (namesExist) {
         EidDocument doc;
         Eid::ReadSection(namesPath, "NAMES", doc, false);
         names = Eid::GetList(doc, "names");
     }
+    const size_t listed = names.size();
 
     bool ok = true;
     for (const PersonRecord& p : people) {
         const std::string section = std::to_string(p.uid);
-        ok = Eid::WriteFile(folder + section + ".eid", PersonFileData(p), true) && ok;
+        const std::string path = folder + section + ".eid";
+        const std::string text = Eid::Serialize(PersonFileData(p));
+        auto& last = lastWritten[path];
+        if (last != text || !std::filesystem::exists(path, ec)) {
+            // Like chunk files, person files are rewritten with every unload: the
+            // rename alone keeps them whole, and the worker does not wait for the disk.
+            const bool wrote = WriteFileAtomically(path, text, false);
+            last = wrote ? text : std::string();
+            ok = wrote && ok;
+        }
         // The list names the files, so a stored person can be found again.
         if (std::find(names.begin(), names.end(), section) == names.end()) names.push_back(section);
     }
 
+    // The list is always there, even empty, and rewritten only when it grew.
+    if (namesExist && names.size() == listed) return ok;
     std::vector<std::string> written;
     for (const std::string& n : names) written.push_back(EidSafe(n, true));
     EidData list;
     Eid::AddList(list, "NAMES", "names", written);
-    return Eid::WriteFile(namesPath, list, false) && ok;
+    return WriteFileAtomically(namesPath, Eid::Serialize(list), false) && ok;
 }
 
 bool World::ReadCreatureFile(Chunk& chunk) {

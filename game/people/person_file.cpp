@@ -17,6 +17,16 @@ constexpr size_t kMostMemories = 500;
 constexpr size_t kMostRelations = 50;
 constexpr size_t kMostTasks = 20;
 constexpr int32_t kMostCandidates = 900;
+// Most stored leaders and notable people looked at when one may come back.
+constexpr size_t kMostWaiting = 1000;
+
+// A uid as files are named by it: a decimal number 0..32767, nothing else.
+bool IsUid(const std::string& text) {
+    if (text.empty() || text.size() > 5) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return std::stoi(text) <= 32767 && std::to_string(std::stoi(text)) == text;
+}
 
 // A plain value in a string key: quotes and line breaks would end it.
 std::string Plain(const std::string& text) {
@@ -133,13 +143,32 @@ bool BringBackStoredPerson(World& world, Entity& person) {
     std::error_code ec;
     if (world.saveName.empty() || !std::filesystem::is_directory(folder, ec)) return false;
     EidDocument names;
-    if (!Eid::ReadSection(folder + "names.eid", "NAMES", names, false)) return false;
-    const std::vector<std::string> uids = Eid::GetList(names, "names");
+    std::vector<std::string> uids;
+    if (Eid::ReadSection(folder + "names.eid", "NAMES", names, false))
+        uids = Eid::GetList(names, "names");
+    // The leaders and notable people of a new world wait in their own folders until
+    // they are met; once saved from a chunk, their file in "entities/" is the newer one.
+    std::vector<std::string> waiting;
+    for (const char* sub : {"leaders", "unique"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder + sub, ec)) {
+            if (waiting.size() >= kMostWaiting) break;
+            const std::string stem = entry.path().stem().string();
+            if (entry.path().extension() == ".eid" && IsUid(stem) &&
+                std::find(uids.begin(), uids.end(), stem) == uids.end())
+                waiting.push_back(std::string(sub) + "/" + stem);
+        }
+    }
+    std::sort(waiting.begin(), waiting.end()); // directory order differs between systems
+    const size_t listed = uids.size();
+    uids.insert(uids.end(), waiting.begin(), waiting.end());
     if (uids.empty()) return false;
-    const std::string& picked =
-        uids[static_cast<size_t>(PositiveMod(world.draw(), static_cast<int>(uids.size())))];
+    const size_t index =
+        static_cast<size_t>(PositiveMod(world.draw(), static_cast<int>(uids.size())));
+    std::string file = uids[index]; // path under "entities/" without ".eid"
+    const std::string picked = index < listed ? file : file.substr(file.find('/') + 1);
+    if (!IsUid(picked)) return false;
     const int32_t uid = Eid::ParseInt(picked);
-    if (uid < 0 || std::to_string(uid) != picked) return false;
+    if (index >= listed && std::filesystem::exists(folder + picked + ".eid", ec)) file = picked;
     // Someone already walking around in a loaded chunk does not come back twice.
     for (const ChunkTable* table :
          {&world.groundChunks, &world.undergroundChunks, &world.upstairsChunks})
@@ -148,7 +177,7 @@ bool BringBackStoredPerson(World& world, Entity& person) {
                 if (other->isPerson && other->uid == uid) return false;
 
     EidDocument doc;
-    if (!Eid::ReadSection(folder + picked + ".eid", picked, doc, false)) return false;
+    if (!Eid::ReadSection(folder + file + ".eid", picked, doc, false)) return false;
     const float health = Eid::GetFloat(doc, "health");
     if (!(health > 0.0f) || !std::isfinite(health)) return false;
 

@@ -560,6 +560,37 @@ TEST_F(PeopleTest, PersonFilesListedByUidBringAStoredPersonBack) {
     EXPECT_FALSE(BringBackStoredPerson(world, another));
 }
 
+TEST_F(PeopleTest, ALeaderOfTheNewWorldCanBeMetAndComesBackAsLastSaved) {
+    // A leader waits in "entities/leaders/" until a new person turns out to be them.
+    Entity leader;
+    leader.uid = 4242;
+    leader.name = "Ar, the Grim King";
+    leader.health = 60.0f;
+    leader.isLeader = true;
+    leader.faction = game.factions.Add("Iron Clan");
+    ASSERT_TRUE(WritePersonFile("dat/saves/test/entities/leaders/", leader));
+    world.draw = [] { return 0; };
+    Entity met;
+    ASSERT_TRUE(BringBackStoredPerson(world, met));
+    EXPECT_EQ(met.uid, 4242);
+    EXPECT_EQ(met.name, "Ar, the Grim King");
+    EXPECT_TRUE(met.isLeader);
+    ASSERT_TRUE(met.faction);
+    EXPECT_EQ(met.faction->name, "Iron Clan");
+
+    // Saved from a chunk after meeting the player, the newer file is the one read.
+    met.trust = 2.0f;
+    met.kind = EntityKind::Person;
+    met.isPerson = true;
+    ChunkAt({500, 500}).AddEntity(new Entity(met));
+    ASSERT_TRUE(ChunkAt({500, 500}).WriteFiles("test"));
+    world.groundChunks.erase({500, 500});
+    Entity again;
+    ASSERT_TRUE(BringBackStoredPerson(world, again));
+    EXPECT_EQ(again.uid, 4242);
+    EXPECT_FLOAT_EQ(again.trust, 2.0f);
+}
+
 TEST_F(PeopleTest, NamesFileIsWrittenEvenWithoutPeople) {
     ASSERT_TRUE(ChunkAt({501, 501}).WriteFiles("test"));
     EidDocument names;

@@ -178,6 +178,7 @@ void PlacePerson(Game& game) {
     person->questTarget = "nthng";
     world.groundChunks.at(kStartChunk)->AddEntity(person);
     game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
+    world.groundChunks.at(kStartChunk)->SeatEntities();
 }
 
 } // namespace
