@@ -10,11 +10,16 @@ void WorldSeedField::Draw(float fieldWidth) {
     ImGui::PushItemWidth(fieldWidth);
     ui::InputText("World Seed", text, sizeof text);
     ImGui::PopItemWidth();
-    // What the text gives, so a player sees that "42" and " 42" are one world.
+    // What the text gives, so a player sees that "42" and " 42" are one world. The
+    // line wraps under the field, so it never widens a narrow menu column.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + fieldWidth + style.ItemInnerSpacing.x +
+                           ImGui::CalcTextSize("World Seed").x);
     if (const auto seeds = Seeds())
         ImGui::TextDisabled("Seed code %s", WorldSeedCode(*seeds).c_str());
     else
         ImGui::TextDisabled("Empty: a random world.");
+    ImGui::PopTextWrapPos();
 }
 
 void WorldSeedField::Set(const std::string& value) {

@@ -111,6 +111,8 @@ TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
     EXPECT_STREQ(app.console.input, "give STICK 3");
     app.Update();
     EXPECT_FALSE(app.uiState.consoleShown);
+    // The input line gives the keyboard back once a frame is drawn without it.
+    Frames();
     Press(GLFW_KEY_GRAVE_ACCENT);
     ASSERT_TRUE(app.uiState.consoleShown);
 
