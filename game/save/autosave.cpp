@@ -1,7 +1,9 @@
 #include "save/autosave.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "entities/entity_file.h"
 #include "map/chunk_file.h"
 #include "map/world.h"
 #include "save/backups.h"
@@ -21,6 +23,7 @@ SaveSnapshot TakeSnapshot(const Player& player, const Inventory& inventory,
         SaveSnapshot::ChunkBytes& out = snapshot.chunks.emplace_back();
         out.coordinate = coordinate;
         out.people = chunk->PeopleToSave();
+        out.creatures = CreatureFileText(chunk->entities);
         out.bytes.reserve(kChunkSize * kChunkSize * 48);
         for (const auto& row : chunk->tiles)
             for (const Tile& tile : row) AppendTileRecord(out.bytes, RecordFromTile(tile));
@@ -33,6 +36,13 @@ bool WriteSnapshot(const SaveSnapshot& snapshot) {
     bool chunksWritten = true;
     for (const SaveSnapshot::ChunkBytes& chunk : snapshot.chunks) {
         if (!chunk.people.empty()) SavePeople(snapshot.saveName, chunk.people);
+        std::error_code ec;
+        std::filesystem::create_directories(EntitiesFolder(snapshot.saveName), ec);
+        const std::string creatures = ChunkCreatureFilePath(snapshot.saveName, chunk.coordinate);
+        if (!WriteFileAtomically(creatures, chunk.creatures, false)) {
+            LOG("Could not write creature file " + creatures, kLogRed);
+            chunksWritten = false;
+        }
         const std::string path = ChunkFilePath(snapshot.saveName, chunk.coordinate);
         if (!WriteFileAtomically(path, chunk.bytes, false)) {
             LOG("Could not write chunk file " + path, kLogRed);

@@ -28,7 +28,8 @@ struct SaveSnapshot {
     struct ChunkBytes {
         ChunkCoord coordinate{0, 0};
         std::vector<PersonRecord> people;
-        std::string bytes; // the chunk file
+        std::string bytes;     // the chunk file
+        std::string creatures; // the chunk's creature file
     };
     std::vector<ChunkBytes> chunks; // every ground chunk in memory, in table order
 };

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "autosaver.h"
+#include "entities/entity.h"
+#include "entities/entity_file.h"
 #include "map/chunk_file.h"
 #include "save/autosave.h"
 #include "save/backups.h"
@@ -108,6 +110,23 @@ TEST_F(AutosaveTest, SnapshotIsTheMomentItWasTaken) {
     for (const auto& entry : fs::directory_iterator(folder + "map"))
         chunkFiles += entry.is_regular_file();
     EXPECT_EQ(chunkFiles, 9u);
+}
+
+// A save writes the creatures of every chunk with it: a zombie taken in the snapshot
+// is in its chunk's creature file, so it is still there when the game is loaded.
+TEST_F(AutosaveTest, SnapshotWritesTheCreatureFiles) {
+    Chunk& home = *world.groundChunks[{500, 500}];
+    home.AddEntity(new Entity(15, "Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 7, 8, 4, 6,
+                              game.factions.Add("Zombie")));
+    ASSERT_TRUE(WriteSnapshot(
+        TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, world)));
+    const CreatureFileContents read = ReadCreatureFileAt(ChunkCreatureFilePath("test", {500, 500}));
+    ASSERT_TRUE(read.opened);
+    ASSERT_EQ(read.creatures.size(), 1u);
+    EXPECT_EQ(read.creatures[0].displayName, "Zombie");
+    EXPECT_EQ(read.creatures[0].position, (LocalPos{4, 6}));
+    // An empty chunk gets its (empty) file too, so loading does not populate it anew.
+    EXPECT_TRUE(ReadCreatureFileAt(ChunkCreatureFilePath("test", {501, 501})).opened);
 }
 
 // When a chunk cannot be written the old "save.eid" stays: the new one must never
