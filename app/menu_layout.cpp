@@ -96,7 +96,10 @@ Layout Compute(const ImVec2& display, const Rect& logoIn) {
 }
 
 float NewGameMenuHeight() {
-    return ImGui::GetFrameHeightWithSpacing() * 3.0f + ImGui::GetStyle().WindowPadding.y * 2.0f;
+    // Title, the seed field with its hint (two lines where a narrow column wraps it),
+    // the name field and the button.
+    return ImGui::GetFrameHeightWithSpacing() * 4.0f +
+           ImGui::GetTextLineHeightWithSpacing() * 2.0f + ImGui::GetStyle().WindowPadding.y * 2.0f;
 }
 
 float LoadGameMenuHeight() {
