@@ -15,11 +15,6 @@ namespace {
 // The canvas starts as plain ground in every cell.
 constexpr const char* kCanvasGround = "TILE_GRASS";
 
-void PlaceAt(const PanelRect& place) {
-    ImGui::SetNextWindowPos(place.pos, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(place.size, ImGuiCond_FirstUseEver);
-}
-
 // A seed typed into "Seed" may be any int; the second field's seed is twice it,
 // which must wrap instead of overflowing.
 int32_t Doubled(int seed) {
@@ -47,7 +42,7 @@ void DevTools::Init(TileRegistry& tiles) {
 }
 
 void DevTools::DrawMapGenPreview(const PanelRect& place) {
-    PlaceAt(place);
+    placer.Place("Map Gen Screen", place);
     ImGui::Begin("Map Gen Screen", nullptr, ImGuiWindowFlags_HorizontalScrollbar);
     if (ui::InputInt("Seed", &previewSeed, 1, 100)) {
         previewLandNoise.SetSeed(previewSeed);
@@ -76,7 +71,7 @@ void DevTools::DrawMapGenPreview(const PanelRect& place) {
 
 void DevTools::DrawDebugMenu(const PanelRect& place, Game& game, UiState& ui, int& gameState,
                              const SoundRegistry& sounds) {
-    PlaceAt(place);
+    placer.Place("Debug Menu", place);
     ImGui::Begin("Debug Menu", nullptr, ImGuiWindowFlags_NoCollapse);
     const ImVec2 wide(-1.0f, 0.0f);
     if (ui::Button("Open Custom Structure Editor", wide)) OpenEditor(game, gameState);

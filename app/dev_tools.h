@@ -13,6 +13,7 @@
 #include "noise/noise.h"
 #include "screen_layout.h"
 #include "settings.h"
+#include "window_placer.h"
 
 class Game;
 class GlyphCatalogue;
@@ -69,6 +70,9 @@ class DevTools {
     std::string chosenAttribute;
 
     // --- structure editor -------------------------------------------------------------
+    // Puts the tool windows at their computed places again whenever those change (the
+    // application window was resized), like the game's own windows.
+    WindowPlacer placer;
     std::shared_ptr<Chunk> editorCanvas;
     LocalPos editorCursor{15, 15}; // row, column
     std::string editorTile = "TILE_STONE";

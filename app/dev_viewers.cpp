@@ -15,11 +15,6 @@
 
 namespace {
 
-void PlaceAt(const PanelRect& place) {
-    ImGui::SetNextWindowPos(place.pos, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(place.size, ImGuiCond_FirstUseEver);
-}
-
 const char* YesNo(bool value) {
     return value ? "Yes" : "No";
 }
@@ -52,7 +47,7 @@ void DevTools::DrawGlyphViewer(const PanelRect& place, GlyphCatalogue& glyphs) {
         for (const auto& entry : glyphs.glyphs) glyphNames.push_back(entry.first);
         glyphNamesBuilt = true;
     }
-    PlaceAt(place);
+    placer.Place("Glyph Viewer", place);
     ImGui::Begin("Glyph Viewer");
     ImGui::TextUnformatted("Select a glyph to preview:");
     if (NameList("Glyphs", glyphNames, 12, listIndex))
@@ -75,7 +70,7 @@ void DevTools::DrawItemViewer(const PanelRect& place, const ItemRegistry& items)
         for (const auto& entry : items.items) itemIds.push_back(entry.first);
         itemIdsBuilt = true;
     }
-    PlaceAt(place);
+    placer.Place("Item Data Viewer", place);
     ImGui::Begin("Item Data Viewer");
     ImGui::TextUnformatted("Select an item to view:");
     if (NameList("Items", itemIds, 12, listIndex)) {

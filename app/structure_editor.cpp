@@ -118,8 +118,7 @@ void DevTools::DrawStructureEditor(Game& game, UiState& ui, int& gameState, bool
         std::sort(tilePalette.begin(), tilePalette.end());
         tilePaletteBuilt = true;
     }
-    ImGui::SetNextWindowPos(places.tileSelector.pos, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(places.tileSelector.size, ImGuiCond_FirstUseEver);
+    placer.Place("Tile Selector", places.tileSelector);
     ImGui::Begin("Tile Selector");
     const ImVec2 listSize(-1.0f, ImGui::GetTextLineHeightWithSpacing() * 10.0f +
                                      ImGui::GetStyle().FramePadding.y * 2.0f);
@@ -137,8 +136,7 @@ void DevTools::DrawStructureEditor(Game& game, UiState& ui, int& gameState, bool
     ImGui::End();
 
     // --- canvas and export --------------------------------------------------------------
-    ImGui::SetNextWindowPos(places.buildingTool.pos, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(places.buildingTool.size, ImGuiCond_FirstUseEver);
+    placer.Place("Custom Building Tool", places.buildingTool);
     ImGui::Begin("Custom Building Tool");
     if (glyphFont) ImGui::PushFont(glyphFont);
     // Rows touch, as on the map, so the whole canvas fits beside its export fields.
@@ -172,8 +170,7 @@ void DevTools::DrawStructureEditor(Game& game, UiState& ui, int& gameState, bool
 
     // --- world generation ---------------------------------------------------------------
     World& world = game.world;
-    ImGui::SetNextWindowPos(places.settings.pos, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(places.settings.size, ImGuiCond_FirstUseEver);
+    placer.Place("Settings", places.settings);
     ImGui::Begin("Settings");
     // The inputs leave room for their labels.
     ImGui::PushItemWidth(-ImGui::CalcTextSize("Temperature Minimum").x -
