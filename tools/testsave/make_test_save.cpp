@@ -89,13 +89,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
             options.timeOfDay = static_cast<int32_t>(value);
         } else if (arg == "--tile" && i + 1 < argc) {
             int row = -1, col = -1, used = 0;
-            const std::string spec = argv[++i];
-            if (std::sscanf(spec.c_str(), "%d,%d,%n", &row, &col, &used) != 2 || used == 0 ||
-                !InsideChunk(row, col) || spec.size() <= static_cast<size_t>(used)) {
+            const std::string given = argv[++i];
+            if (std::sscanf(given.c_str(), "%d,%d,%n", &row, &col, &used) != 2 || used == 0 ||
+                !InsideChunk(row, col) || given.size() <= static_cast<size_t>(used)) {
                 problem = "--tile takes ROW,COL,TILE_NAME with ROW and COL in 0..29";
                 return false;
             }
-            options.tiles.push_back({{row, col}, spec.substr(static_cast<size_t>(used))});
+            options.tiles.push_back({{row, col}, given.substr(static_cast<size_t>(used))});
         } else {
             problem = "unknown option " + arg;
             return false;
