@@ -12,6 +12,7 @@
 #include "entities/entity.h"
 #include "entities/pathfinding.h"
 #include "game.h"
+#include "grass_block.h"
 #include "map/world.h"
 #include "tembrix/core/log.h"
 #include "test_support.h"
@@ -68,18 +69,7 @@ struct CreatureBench {
         world.saveName = "creatures";
         world.currentChunk = kHome;
         world.timeOfDay = 1950;
-        const Tile grass = game.tileRegistry.Make("TILE_GRASS");
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy) {
-                auto chunk =
-                    std::make_shared<Chunk>(ChunkCoord{kHome.first + dx, kHome.second + dy});
-                for (int x = 0; x < kChunkSize; ++x)
-                    for (int y = 0; y < kChunkSize; ++y) {
-                        chunk->tiles[x][y].Become(grass);
-                        chunk->tiles[x][y].localPos = {x, y};
-                    }
-                world.groundChunks[chunk->coordinate] = chunk;
-            }
+        PutGrassBlock(game, world, kHome);
         game.player.x_pos = 15;
         game.player.y_pos = 15;
         game.player.immortalityMode = 2; // the zombies' blows change nothing
