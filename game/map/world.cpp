@@ -8,6 +8,7 @@
 #include "entities/entity.h"
 #include "game.h"
 #include "items/tile_registry.h"
+#include "save/save_folder.h"
 
 namespace {
 
@@ -170,6 +171,9 @@ void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {
     std::vector<std::thread> workers;
     workers.reserve(leaving.size());
     const std::string save = saveName;
+    // A world that belongs to no save (the structure editor's) is never written: its
+    // files would land in the saves folder itself.
+    if (!Saves::IsValidSaveName(save)) leaving.clear();
     for (const auto& chunk : leaving)
         workers.emplace_back([chunk, save] { chunk->WriteFiles(save); });
     for (std::thread& worker : workers) worker.join();
@@ -188,6 +192,7 @@ void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {
 
 void World::SaveAllChunks() {
     if (game) game->saveWriter.Wait();
+    if (!Saves::IsValidSaveName(saveName)) return;
     // The chunks stay in memory, so a colour still fading on a cell goes on fading.
     for (auto& entry : groundChunks) entry.second->WriteFiles(saveName);
 }

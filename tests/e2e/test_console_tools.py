@@ -188,8 +188,10 @@ try:
           "\"Back to Menu\" shows the menu's buttons again")
     code = game.close()
     check(code == 0, "exit status %s" % code)
-    check(os.listdir(os.path.join(game.workdir, "dat", "saves")) == [],
-          "the editor's world is not written anywhere")
+    saves = os.path.join(game.workdir, "dat", "saves")
+    written = sorted(os.path.relpath(os.path.join(folder, name), saves)
+                     for folder, _, names in os.walk(saves) for name in names)
+    check(written == [], "the editor's world is not written anywhere: %s" % written[:10])
 finally:
     game.cleanup()
 print("ok")

@@ -196,6 +196,21 @@ TEST_F(StructureTest, SpillIntoNeighbourOnlyWhenItIsNew) {
     }
 }
 
+// The structure editor's world belongs to no save: a spill into a new neighbour is
+// generated in memory and dropped, and neither it nor the rest of the world is written
+// (with an empty name the files would land in the saves folder itself).
+TEST_F(StructureTest, WorldWithoutASaveWritesNoFiles) {
+    fs::remove_all("dat/saves");
+    fs::create_directories("dat/saves");
+    world.saveName.clear();
+    PutGrassChunk({500, 500});
+    world.PlaceStructureTiles({500, 500}, std::string(20, 'M'), 20, 1, {15, 15});
+    EXPECT_EQ(CountIds(*Home(), TileId::Marker), 15);
+    EXPECT_FALSE(world.groundChunks.count({500, 501}));
+    world.SaveAllChunks();
+    EXPECT_TRUE(fs::is_empty("dat/saves"));
+}
+
 // A house of size 9 centred at (29, 29) reaches right, down and the diagonal, all
 // generated for it and unloaded again.
 TEST_F(StructureTest, RuinedHouseOverTheCorner) {
