@@ -113,6 +113,7 @@ void Quarrow::DrawGameScreen() {
     open.debug = uiState.debugShown;
     open.crafting = uiState.craftingShown;
     open.overworld = uiState.mapShown;
+    open.console = uiState.consoleShown;
     frameLayout = ComputeGameScreenLayout(ImGui::GetIO().DisplaySize, ImVec2(mapW, mapH), open);
 
     if (uiState.consoleShown) console.Draw(windowPlacer, frameLayout.console);

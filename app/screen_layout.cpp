@@ -120,23 +120,26 @@ GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds, const 
     const float weights[3] = {1.0f, 3.0f, 3.0f};
     ShareSlot(shared, sharing, sharingOpen, weights);
 
-    // Windows opened on demand over the map, side by side when both are open.
+    // The grid sits in the middle of the map window, so the player's row begins about
+    // half a window down; the console keeps a row and a half clear above it.
+    layout.console = Rect(g, g, mapW, std::floor(mapH * 0.5f - kConsoleClearance));
+
+    // Windows opened on demand over the map, side by side when both are open; while
+    // the console is open they take the part of the map under it.
+    const float overTop = open.console ? layout.console.pos.y + layout.console.size.y + g : g;
+    const float overH = g + mapH - overTop;
     const float craftW = std::min(mapW, 460.0f);
     const float overW = std::min(mapW, 520.0f);
     if (open.crafting && open.overworld) {
         const float half = std::floor((mapW - g) * 0.5f);
         const float leftW = std::min(overW, half);
-        layout.overworld = Rect(g, g, leftW, mapH);
+        layout.overworld = Rect(g, overTop, leftW, overH);
         const float rightW = std::min(craftW, mapW - leftW - g);
-        layout.crafting = Rect(g + mapW - rightW, g, rightW, mapH);
+        layout.crafting = Rect(g + mapW - rightW, overTop, rightW, overH);
     } else {
-        layout.overworld = Rect(g, g, overW, mapH);
-        layout.crafting = Rect(g + std::floor((mapW - craftW) * 0.5f), g, craftW, mapH);
+        layout.overworld = Rect(g, overTop, overW, overH);
+        layout.crafting = Rect(g + std::floor((mapW - craftW) * 0.5f), overTop, craftW, overH);
     }
-
-    // The grid sits in the middle of the map window, so the player's row begins about
-    // half a window down; the console keeps a row and a half clear above it.
-    layout.console = Rect(g, g, mapW, std::floor(mapH * 0.5f - kConsoleClearance));
     layout.viewer = layout.help;
     return layout;
 }

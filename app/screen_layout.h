@@ -18,6 +18,7 @@ struct OpenPanels {
     bool debug = false;
     bool crafting = false;
     bool overworld = false;
+    bool console = false;
 };
 
 struct GameScreenLayout {
@@ -28,7 +29,8 @@ struct GameScreenLayout {
     // inventory does not move when an entry is picked. The help text shares its slot
     // with the selected tile and the debug window: whichever of them are open divide
     // it. Crafting and the overworld map open over the map (the world stands still or
-    // is not looked at while they are open), side by side when both are open.
+    // is not looked at while they are open), side by side when both are open, and
+    // under the console while it is open.
     PanelRect currentItem, selectedBlock, crafting, overworld, debug;
     // Developer windows: the console over the upper part of the map, ending above the
     // player's row (the world stands still while it is open); a viewer left open on

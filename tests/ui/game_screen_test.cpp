@@ -75,13 +75,14 @@ TEST(GameScreenLayoutRules, EveryOpenWindowFitsTheDisplayAndCoversNoOther) {
     const ImVec2 mapNeeds(31 * 20 + 16, 31 * 16.5f + 16 + 22);
     for (const ImVec2 display : kDisplays) {
         // Every combination of the windows that open and close during play.
-        for (int mask = 0; mask < 32; ++mask) {
+        for (int mask = 0; mask < 64; ++mask) {
             OpenPanels open;
             open.help = mask & 1;
             open.selectedBlock = mask & 2;
             open.debug = mask & 4;
             open.crafting = mask & 8;
             open.overworld = mask & 16;
+            open.console = mask & 32;
             const GameScreenLayout layout = ComputeGameScreenLayout(display, mapNeeds, open);
             SCOPED_TRACE(testing::Message() << display.x << "x" << display.y << " open " << mask);
             std::vector<std::pair<const char*, PanelRect>> shown = {
@@ -105,7 +106,7 @@ TEST(GameScreenLayoutRules, EveryOpenWindowFitsTheDisplayAndCoversNoOther) {
                         << shown[i].first << " and " << shown[k].first;
             }
             // Crafting and the overworld map open over the map only, never over
-            // each other.
+            // each other or the console.
             const PanelRect& map = layout.map;
             for (const PanelRect* over : {&layout.crafting, &layout.overworld}) {
                 EXPECT_GE(over->pos.x, map.pos.x);
@@ -115,6 +116,12 @@ TEST(GameScreenLayoutRules, EveryOpenWindowFitsTheDisplayAndCoversNoOther) {
             }
             if (open.crafting && open.overworld) {
                 EXPECT_FALSE(RectsOverlap(layout.crafting, layout.overworld));
+            }
+            // The console stays readable over them.
+            if (open.console) {
+                EXPECT_FALSE(RectsOverlap(layout.console, layout.crafting));
+                EXPECT_FALSE(RectsOverlap(layout.console, layout.overworld));
+                EXPECT_GE(layout.crafting.size.y, 160.0f);
             }
             if (display.y >= 723) {
                 EXPECT_GE(layout.map.size.x, mapNeeds.x);
