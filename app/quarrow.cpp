@@ -149,9 +149,15 @@ void Quarrow::Update() {
     }
 
     if (uiState.consoleShown) {
-        // Both tests run: a key seen by both counts once, and either flag is cleared.
-        if (engine.KeyPressedOnce(GLFW_KEY_ENTER) | console.TakeEnter()) console.Submit(game);
-        if (engine.KeyPressedOnce(GLFW_KEY_UP) | console.TakeUp()) console.RecallNext();
+        // While the input line is being edited, the line itself reports Enter and Up: it
+        // gets them in order with the typed characters, whereas the frame's key test
+        // sees a quick Enter before characters still waiting for the line and would run
+        // half a command (and the rest as a second one). Both tests still run so that
+        // either latch is cleared.
+        const bool enter = engine.KeyPressedOnce(GLFW_KEY_ENTER) && keysFree;
+        if (enter | console.TakeEnter()) console.Submit(game);
+        const bool up = engine.KeyPressedOnce(GLFW_KEY_UP) && keysFree;
+        if (up | console.TakeUp()) console.RecallNext();
     }
 
     // The console's own line may hold the keyboard; the key still closes the console.

@@ -84,12 +84,17 @@ try:
 
     game.press("grave", hold=0.3)
     time.sleep(1.0)
-    a = game.window_image()
-    time.sleep(0.5)
-    b = game.window_image("07_rain")
-    raining = changed_pixels(a, b, map_below_console(b))
-    check(raining > still + 200, "rain falls once the console is closed (%d changed pixels, %d "
-          "without rain)" % (raining, still))
+    # Drops are drawn at random places, and a busy machine draws fewer frames: the
+    # changes are summed over three pairs of pictures.
+    raining = 0
+    b = game.window_image()
+    for i in range(3):
+        a = b
+        time.sleep(0.5)
+        b = game.window_image("07_rain" if i == 2 else None)
+        raining += changed_pixels(a, b, map_below_console(b))
+    check(raining > 3 * still + 300, "rain falls once the console is closed (%d changed pixels "
+          "in three pairs, %d in one pair without rain)" % (raining, still))
 
     code = game.close()
     check(code == 0, "exit status %s" % code)

@@ -92,6 +92,19 @@ struct ConsoleUi : ::testing::Test {
         app.Update();
         Frames();
     }
+    // A key the input line gets, as the real window hands keys to the UI in order with
+    // the typed characters: down for one frame, up the next, then the game's update.
+    void LineKey(int key) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
+        io.KeyMap[ImGuiKey_UpArrow] = GLFW_KEY_UP;
+        io.KeysDown[key] = true;
+        Frames(1);
+        io.KeysDown[key] = false;
+        Frames(1);
+        app.Update();
+        Frames();
+    }
 };
 
 TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
@@ -126,7 +139,12 @@ TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
     EXPECT_EQ((LocalPos{game.player.x_pos, game.player.y_pos}), at);
     EXPECT_FALSE(app.uiState.craftingShown);
 
+    // The frame's key test alone does not run a line being edited: it can see a quick
+    // Enter before the last typed characters reach the line.
     Press(GLFW_KEY_ENTER);
+    EXPECT_EQ(play.Count("STICK"), 0);
+    EXPECT_STREQ(app.console.input, "give STICK 3");
+    LineKey(GLFW_KEY_ENTER);
     EXPECT_EQ(play.Count("STICK"), 3);
     ASSERT_FALSE(app.console.lines.output.empty());
     EXPECT_EQ(app.console.lines.output.front(), "- Added 3 STICK");
@@ -136,29 +154,21 @@ TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
     // The next command is typed straight away, and Up brings back the last one into
     // the line being edited.
     driver.Type("set weather rain", draw);
-    Press(GLFW_KEY_ENTER);
+    LineKey(GLFW_KEY_ENTER);
     EXPECT_EQ(game.world.weather, Weather::Rainy);
-    Press(GLFW_KEY_UP);
+    LineKey(GLFW_KEY_UP);
     EXPECT_STREQ(app.console.input, "give STICK 3");
     driver.Type("0", draw);
     EXPECT_STREQ(app.console.input, "give STICK 30");
-    Press(GLFW_KEY_ENTER);
+    LineKey(GLFW_KEY_ENTER);
     EXPECT_EQ(play.Count("STICK"), 33);
-
-    // An Enter tap that only the UI saw (shorter than a frame, so the frame's key test
-    // missed it) still runs the line.
-    ImGuiIO& io = ImGui::GetIO();
-    io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
     driver.Type("set day 5", draw);
-    io.KeysDown[GLFW_KEY_ENTER] = true;
-    Frames(1);
-    io.KeysDown[GLFW_KEY_ENTER] = false;
-    Frames(1);
-    app.Update();
-    Frames();
+    LineKey(GLFW_KEY_ENTER);
     EXPECT_EQ(game.world.clock.daysPassed, 5);
     EXPECT_STREQ(app.console.input, "");
+
     // Seen by both, the key runs the line once.
+    ImGuiIO& io = ImGui::GetIO();
     driver.Type("give STICK 1", draw);
     io.KeysDown[GLFW_KEY_ENTER] = true;
     Frames(1);
