@@ -5,7 +5,8 @@ ticks; the player strikes back until it dies, takes its items from the corpse in
 
 A zombie strikes at every tick (two a second), faster than a busy machine takes
 screenshots, so the test stops the world with the console (the world waits while it
-is open), looks at the screen, and lets the world run in short stretches.
+is open), looks at the screen, and lets the world run in short stretches; "buddha on"
+keeps the player alive however long a stretch lasts.
 Screenshots of each step stay in the output folder."""
 
 import os
@@ -13,7 +14,7 @@ import re
 import time
 
 from harness import (Game, args, centre, changed_pixels, check, find_buttons,
-                     load_first_save, new_buttons, open_menu)
+                     load_first_save, new_buttons, open_menu, settle_on)
 
 binary, runtime, out = args()
 SAVE = "fight"
@@ -44,7 +45,9 @@ def stats(workdir):
 
 
 def map_region(image):
-    return (20, 60, int(image.width * 0.42), int(image.height * 0.72))
+    """The map below the console, which ends above the player's row; the console's
+    white lines would count as the player."""
+    return (20, int(image.height * 0.36), int(image.width * 0.42), int(image.height * 0.72))
 
 
 def help_region(image):
@@ -68,8 +71,34 @@ def player_x(image):
     return mean_x(image, lambda p: p[0] > 150 and p[1] > 90 and p[2] > 90)
 
 
+def console_shown(image):
+    """True when the console covers the top of the map: its body is plain dark grey,
+    while the ground of the map is tinted (olive by day, red while the player bleeds)."""
+    x0, y0, x1, y1 = 20, 60, int(image.width * 0.42), int(image.height * 0.28)
+    pixels = image.load()
+    grey = total = 0
+    for y in range(y0, y1, 3):
+        for x in range(x0, x1, 3):
+            r, g, b = pixels[x, y][:3]
+            total += 1
+            grey += max(r, g, b) < 50 and max(r, g, b) - min(r, g, b) < 10
+    return grey > 0.9 * total
+
+
 def toggle_console(game):
-    game.press("grave", hold=0.3, after=0.2)
+    """The grave accent opens or closes the console. A busy machine may draw a frame
+    only every few tenths of a second: the key is pressed again only when no change
+    has shown for two seconds, so a press is never counted twice."""
+    was = console_shown(game.window_image())
+    for _ in range(3):
+        game.press("grave", hold=0.3, after=0.2)
+        deadline = time.time() + 2.0
+        while time.time() < deadline:
+            if console_shown(game.window_image()) != was:
+                time.sleep(0.2)  # a frame without (or with) it reaches the key tests
+                return
+            time.sleep(0.1)
+    check(False, "the console key was not seen (console %s)" % ("open" if was else "closed"))
 
 
 def paused(game):
@@ -101,9 +130,16 @@ def load_paused(game, menu, menu_buttons, name):
     list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
     game.click(load[0] + 40, list_top + 3 + line // 2)
     game.click(*centre(load))
-    time.sleep(1.0)
+    # On the menu the key opens the "Debug Menu": it is pressed once the game shows.
+    _, loaded = settle_on(
+        game, lambda im: not any(b == menu_buttons[0] for b in find_buttons(im)), 15.0)
+    check(loaded, "the game did not load")
     toggle_console(game)
-    time.sleep(0.3)
+    # Blows still land, but health stays at 1 or more: on a busy machine the world may
+    # run for seconds between two looks at the screen, long enough for the zombie to
+    # kill the player.
+    game.type("buddha on")
+    game.press("Return", hold=0.2, after=0.5)
 
 
 def run_for(game, seconds):

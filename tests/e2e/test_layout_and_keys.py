@@ -10,8 +10,8 @@ import re
 import subprocess
 import time
 
-from harness import (Game, args, centre, check, find_buttons, new_buttons, open_menu,
-                     settle_on)
+from harness import (Game, args, centre, check, find_buttons, load_first_save, new_buttons,
+                     open_menu, settle_on)
 
 binary, runtime, out = args()
 SAVE = "known"
@@ -113,23 +113,8 @@ try:
         game.press("p", hold=0.4)
         time.sleep(0.5)
 
-    # --- a held direction key walks ----------------------------------------------------
-    before = stats(game.workdir)  # written when the save was prepared
-    subprocess.run(["xdotool", "keydown", "d"], check=True)
-    time.sleep(1.5)
-    subprocess.run(["xdotool", "keyup", "d"], check=True)
-    time.sleep(0.5)
-    game.window_image("08_after_holding_d")
-
     code = game.close()
     check(code == 0, "exit status %s" % code)
-    after = stats(game.workdir)
-    steps = int(after["y_pos"]) - int(before["y_pos"])
-    check(after["x_pos"] == before["x_pos"] and after["global_y"] == before["global_y"],
-          "holding d moved the player off the row: %s -> %s" % (before, after))
-    # One step, the first repeat at 250 ms, then eight a second: about twelve in 1.5 s,
-    # fewer when frames are slow (at most one step a frame); one without the repeat.
-    check(4 <= steps <= 14, "holding d for 1.5 s made %d steps" % steps)
 
     # --- the logged arrangements --------------------------------------------------------
     seen = layouts(game.log())
@@ -151,6 +136,29 @@ try:
                     continue
                 check(not overlap(windows[a], windows[b]),
                       "%s and %s overlap at %dx%d" % (a, b, width, height))
+
+    # --- a held direction key walks ----------------------------------------------------
+    # In a fresh run from the save just written, so that a key a slow frame missed
+    # above (a selection that moved the player instead) cannot change the count.
+    before = stats(game.workdir)
+    menu, menu_buttons = open_menu(game, "08_menu_again")
+    load_first_save(game, menu, menu_buttons, "08_loaded_again")
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "keydown", "d"], check=True)
+    time.sleep(1.5)
+    subprocess.run(["xdotool", "keyup", "d"], check=True)
+    time.sleep(0.5)
+    game.window_image("08_after_holding_d")
+
+    code = game.close()
+    check(code == 0, "exit status %s" % code)
+    after = stats(game.workdir)
+    steps = int(after["y_pos"]) - int(before["y_pos"])
+    check(after["x_pos"] == before["x_pos"] and after["global_y"] == before["global_y"],
+          "holding d moved the player off the row: %s -> %s" % (before, after))
+    # One step, the first repeat at 250 ms, then eight a second: about twelve in 1.5 s,
+    # fewer when frames are slow (at most one step a frame); one without the repeat.
+    check(4 <= steps <= 14, "holding d for 1.5 s made %d steps" % steps)
 finally:
     game.cleanup()
 print("ok")
