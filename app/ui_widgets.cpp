@@ -8,6 +8,19 @@ std::vector<WidgetRecord>& Records() {
     static std::vector<WidgetRecord> records;
     return records;
 }
+
+// The UI frame the records belong to. The running game never calls BeginRecording,
+// so the first widget of a new frame starts the list afresh: it holds one frame's
+// widgets instead of every widget ever drawn.
+struct RecordedFrame {
+    const ImGuiContext* context = nullptr;
+    int frame = -1;
+};
+
+RecordedFrame& CurrentFrame() {
+    static RecordedFrame current;
+    return current;
+}
 } // namespace
 
 const std::vector<WidgetRecord>& Recorded() {
@@ -16,9 +29,17 @@ const std::vector<WidgetRecord>& Recorded() {
 
 void BeginRecording() {
     Records().clear();
+    CurrentFrame() = RecordedFrame{};
 }
 
 void RecordLastItem(const char* label) {
+    const RecordedFrame now{ImGui::GetCurrentContext(), ImGui::GetFrameCount()};
+    RecordedFrame& current = CurrentFrame();
+    if (now.context != current.context || now.frame != current.frame) {
+        // clear() keeps the capacity: one frame's worth, reused every frame.
+        Records().clear();
+        current = now;
+    }
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     Records().push_back(WidgetRecord{label, window ? window->Name : "", ImGui::GetItemRectMin(),
                                      ImGui::GetItemRectMax()});

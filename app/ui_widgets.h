@@ -16,7 +16,8 @@ struct WidgetRecord {
     ImVec2 max;
 };
 
-// Widgets drawn since the last call of BeginRecording (normally one frame).
+// Widgets drawn in the latest UI frame that drew any (BeginRecording empties the list
+// at once; a new frame's first widget empties it too, so it never outgrows a frame).
 const std::vector<WidgetRecord>& Recorded();
 void BeginRecording();
 // Adds the last drawn item under `label`.

@@ -9,10 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "tembrix/core/app.h"
+#include "tembrix/core/engine.h"
 #include "ui_widgets.h"
 
 class UiDriver {
-public:
+  public:
     // Creates a UI context with a built font atlas (no renderer) of the given size.
     explicit UiDriver(float width = 1344.0f, float height = 723.0f) {
         context = ImGui::CreateContext();
@@ -35,6 +37,17 @@ public:
         ui::BeginRecording();
         ImGui::NewFrame();
         draw();
+        ImGui::Render();
+    }
+
+    // One frame the way the engine runs it: the app's Update, then its UI, with no
+    // BeginRecording, so whatever the widget records keep between frames stays kept.
+    void EngineFrame(App& app, double deltaMs) {
+        Engine::Instance().deltaMs = deltaMs;
+        ImGui::GetIO().DeltaTime = static_cast<float>(deltaMs / 1000.0);
+        app.Update();
+        ImGui::NewFrame();
+        app.ImguiRender();
         ImGui::Render();
     }
 

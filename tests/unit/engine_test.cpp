@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -165,6 +166,29 @@ TEST(Log, MacroNamesTheCallingSourceRelativeToItsTree) {
     const auto lines = LogSnapshot();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("[ tests/unit/engine_test:", 0), 0u) << lines[0];
+}
+
+TEST(Log, LinesGivesTheRangeThatExists) {
+    ClearLogForTesting();
+    for (int i = 0; i < 5; ++i) Log("line " + std::to_string(i), kLogGrey, "a", i);
+    const struct {
+        size_t first, count;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {0, 2, {"line 0", "line 1"}},
+        {3, 10, {"line 3", "line 4"}}, // cut at the end
+        {4, 1, {"line 4"}},
+        {5, 1, {}}, // just past the end
+        {2, 0, {}},
+        {SIZE_MAX, SIZE_MAX, {}}, // nothing wraps round
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " +" << c.count);
+        std::vector<std::string> texts;
+        for (const std::string& line : LogLines(c.first, c.count))
+            texts.push_back(line.substr(line.find("] ") + 2));
+        EXPECT_EQ(texts, c.texts);
+    }
 }
 
 TEST(Log, FileHoldsEveryLineAndReplacesTheOldFile) {

@@ -2,6 +2,7 @@
 
 #include "tembrix/core/files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -64,6 +65,15 @@ std::size_t LogCount() {
 std::vector<std::string> LogSnapshot() {
     std::lock_guard<std::mutex> lock(LogMutex());
     return Lines();
+}
+
+std::vector<std::string> LogLines(std::size_t first, std::size_t count) {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    const std::vector<std::string>& lines = Lines();
+    if (first >= lines.size()) return {};
+    const std::size_t end = first + std::min(count, lines.size() - first);
+    return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                    lines.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 void VisitLog(const std::function<void(const std::string&)>& visit) {

@@ -1,6 +1,8 @@
 #include "tembrix/core/window.h"
 
 #include <GLFW/glfw3.h>
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <glad/gl.h>
@@ -181,14 +183,18 @@ void Window::DrawEngineWindows() {
     }
     if (showConsole) {
         ImGui::Begin("Engine Console");
-        const std::vector<std::string> lines = LogSnapshot();
+        // Only the lines in view are copied out of the log: the log keeps every line
+        // of the run, and copying all of it each frame would cost more the longer the
+        // game has been played.
         ImGuiListClipper clipper;
-        clipper.Begin(static_cast<int>(lines.size()));
+        clipper.Begin(static_cast<int>(std::min<size_t>(LogCount(), INT_MAX)));
         while (clipper.Step()) {
-            for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
-                const std::string& line = lines[static_cast<size_t>(i)];
+            const int shown = clipper.DisplayEnd - clipper.DisplayStart;
+            if (shown <= 0) continue;
+            const std::vector<std::string> lines =
+                LogLines(static_cast<size_t>(clipper.DisplayStart), static_cast<size_t>(shown));
+            for (const std::string& line : lines)
                 ImGui::TextUnformatted(line.data(), line.data() + line.size());
-            }
         }
         ImGui::End();
     }

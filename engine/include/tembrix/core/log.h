@@ -27,6 +27,9 @@ void LogAtLine(const std::string& text, const char* colour, int line);
 // Read access to the log. All functions are safe to call from any thread.
 std::size_t LogCount();
 std::vector<std::string> LogSnapshot();
+// Copies of the lines first .. first + count - 1 that exist (fewer, or none, past the end).
+// The engine console copies only the lines it shows, not the whole log every frame.
+std::vector<std::string> LogLines(std::size_t first, std::size_t count);
 // Calls `visit` for every line, oldest first, while holding the log lock.
 void VisitLog(const std::function<void(const std::string&)>& visit);
 // True when some line ends with `text`; handy for tests and checks.
