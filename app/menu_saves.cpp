@@ -223,6 +223,7 @@ bool Quarrow::SaveGame() {
 
 void Quarrow::ReturnToMenu() {
     gameState = GameState::Menu;
+    frameMeter.ReportAtNextFrame();
     game.inventory.Clear();
     game.player.Reset();
     // The ground chunks are written to the save; the other levels belong to the

@@ -51,7 +51,9 @@ bool WriteSnapshot(const SaveSnapshot& snapshot) {
     // The backup is taken before the commit: a crash after it leaves a backup equal to
     // the live file, which loses nothing.
     Backups::Rotate(folder);
-    return save.Commit();
+    if (!save.Commit()) return false;
+    LOG("Wrote to file " + Backups::SaveFilePath(folder), kLogGreen);
+    return true;
 }
 
 void BackgroundSave::Start(SaveSnapshot snapshot) {

@@ -1,5 +1,6 @@
 #include "save/save_commit.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -13,15 +14,12 @@ namespace fs = std::filesystem;
 namespace SaveCommit {
 namespace {
 
-// Flushes a folder's entries (and, through syncfs, the files written into it) to the
-// disk, so a power cut after the commit's rename cannot leave it pointing at nothing.
-void SyncFolder(const std::string& path, bool wholeFileSystem) {
+// Flushes a folder's entries to the disk, so the names of the files written into it
+// (or renamed in it) survive a power cut.
+void SyncFolder(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
-    if (wholeFileSystem)
-        ::syncfs(fd);
-    else
-        ::fsync(fd);
+    ::fsync(fd);
     ::close(fd);
 }
 
@@ -42,18 +40,25 @@ bool Apply(const std::string& folder) {
         LOG("Could not list " + committed.string() + ": " + ec.message(), kLogRed);
         return false;
     }
+    // "save.eid" goes last, and only once every file it refers to is in place: a file
+    // that cannot be moved (a disk fault) leaves the old "save.eid" in charge.
+    const auto live = std::stable_partition(files.begin(), files.end(), [&](const fs::path& f) {
+        return fs::relative(f, committed, ec) != fs::path("save.eid");
+    });
     bool ok = true;
-    for (const fs::path& from : files) {
-        const fs::path to = fs::path(folder) / fs::relative(from, committed, ec);
+    for (auto from = files.begin(); from != files.end(); ++from) {
+        if (from == live && !ok) break;
+        const fs::path to = fs::path(folder) / fs::relative(*from, committed, ec);
         std::error_code moveError;
         fs::create_directories(to.parent_path(), moveError);
-        fs::rename(from, to, moveError);
+        fs::rename(*from, to, moveError);
         if (moveError) {
-            LOG("Could not move " + from.string() + " into place: " + moveError.message(), kLogRed);
+            LOG("Could not move " + from->string() + " into place: " + moveError.message(),
+                kLogRed);
             ok = false;
         }
     }
-    // A file that did not move stays in "commit/" for the next load to try again.
+    // What did not move stays in "commit/" for the next load to try again.
     if (ok) fs::remove_all(committed, ec);
     return ok;
 }
@@ -63,6 +68,12 @@ bool Apply(const std::string& folder) {
 Transaction::Transaction(const std::string& saveFolder) : folder(saveFolder) {
     Recover(folder);
     std::error_code ec;
+    // A committed save that cannot be moved into place (a lasting disk fault) must not
+    // stop every later save: the new one replaces it.
+    if (fs::exists(fs::path(folder) / kCommitted, ec)) {
+        LOG("Giving up the save that could not be moved into place in " + folder, kLogRed);
+        fs::remove_all(fs::path(folder) / kCommitted, ec);
+    }
     fs::create_directories(fs::path(folder) / kStaging, ec);
 }
 
@@ -70,7 +81,8 @@ bool Transaction::Stage(const std::string& relative, const std::string& bytes) {
     const fs::path path = fs::path(folder) / kStaging / relative;
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    if (!WriteFileAtomically(path.string(), bytes, false)) {
+    // Each staged file reaches the disk before the commit's rename can point at it.
+    if (!WriteFileAtomically(path.string(), bytes, true)) {
         LOG("Could not write " + path.string(), kLogRed);
         staged = false;
     }
@@ -84,18 +96,17 @@ bool Transaction::Commit() {
         fs::remove_all(staging, ec);
         return false;
     }
-    // Every staged byte is on the disk before the rename makes it the save.
-    SyncFolder(staging.string(), true);
+    // Every staged name is on the disk before the rename makes it the save.
+    for (const char* sub : {"", "map", "entities"}) SyncFolder((staging / sub).string());
     fs::rename(staging, fs::path(folder) / kCommitted, ec);
     if (ec) {
         LOG("Could not commit the save in " + folder + ": " + ec.message(), kLogRed);
         fs::remove_all(staging, ec);
         return false;
     }
-    SyncFolder(folder, false);
-    // The save is made; a failed move is finished by the next load.
-    Apply(folder);
-    return true;
+    SyncFolder(folder);
+    // The save is made; a move that failed is tried again by the next load.
+    return Apply(folder);
 }
 
 void Recover(const std::string& folder) {
