@@ -14,9 +14,12 @@ class FrameMeter {
   public:
     // At the start of every frame: closes the frame before it.
     void FrameStarted();
-    // What the current frame does ("Load Save", "chunk crossing"); the first label set
+    // What the current frame does ("chunk crossing", "autosave"); the first label set
     // in a frame counts, and a frame without one counts as `fallback`.
     void Label(const char* what);
+    // A step of the "Loading..." frame ("Load Save"): the frame's work is this step
+    // whatever else was labelled in it.
+    void Step(const char* what) { label = what; }
     void Fallback(const char* what) { fallback = what; }
     // The longest frame so far, in ms (0 before any frame ended).
     double LongestMs() const;

@@ -55,7 +55,7 @@ void Quarrow::DrawCharacterCreation() {
             if (ui::Button("Start", ImVec2(ImGui::GetContentRegionAvail().x, 0.0f))) {
                 PlaySound("crunchy_click");
                 loading.Begin({[this] {
-                    frameMeter.Label("Start");
+                    frameMeter.Step("Start");
                     StartCharacter();
                 }});
             }

@@ -58,7 +58,7 @@ void Quarrow::DrawMenuScreen() {
     const std::string restored = restoreBackupWindow.Draw(MenuLayout(sceneViewport).columnWidth);
     if (!restored.empty())
         loading.Begin({[this, restored] {
-            frameMeter.Label("Load Save");
+            frameMeter.Step("Load Save");
             LoadSave(restored);
         }});
     DrawMenuWindow();
@@ -102,7 +102,7 @@ void Quarrow::DrawNewGameMenu() {
         PlaySound("crunchy_click");
         const std::string name = saveNameBuffer;
         loading.Begin({[this, name] {
-            frameMeter.Label("Create New Save");
+            frameMeter.Step("Create New Save");
             CreateSave(name);
         }});
     }
@@ -141,7 +141,7 @@ void Quarrow::DrawLoadGameMenu() {
         PlaySound("crunchy_click");
         const std::string name = saveNameBuffer;
         loading.Begin({[this, name] {
-            frameMeter.Label("Load Save");
+            frameMeter.Step("Load Save");
             LoadSave(name);
         }});
     }

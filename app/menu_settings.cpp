@@ -31,7 +31,7 @@ void Quarrow::DrawSettingsWindow() {
     if (ui::Button("Exit to Menu", ImVec2(half, 0.0f))) {
         PlaySound("crunchy_click");
         loading.Begin({[this] {
-            frameMeter.Label("leaving a game");
+            frameMeter.Step("leaving a game");
             ExitToMenu();
         }});
     }

@@ -122,7 +122,7 @@ void Quarrow::PlaySound(const std::string& name) const {
 }
 
 void Quarrow::Shutdown() {
-    frameMeter.Label("closing");
+    frameMeter.Step("closing");
     if (gameState == GameState::Playing) SaveGame();
     frameMeter.FrameStarted();
     frameMeter.Report();

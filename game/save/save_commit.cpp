@@ -81,8 +81,11 @@ bool Transaction::Stage(const std::string& relative, const std::string& bytes) {
     const fs::path path = fs::path(folder) / kStaging / relative;
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    // Each staged file reaches the disk before the commit's rename can point at it.
-    if (!WriteFileAtomically(path.string(), bytes, true)) {
+    // "save.eid" reaches the disk before the commit's rename can point at it. Chunk
+    // and creature files are rewritten with every save and are not waited for, as
+    // they never were: waiting for the disk a score of times per save would hold up
+    // the next save, and the game thread with it, on a busy disk.
+    if (!WriteFileAtomically(path.string(), bytes, relative == "save.eid")) {
         LOG("Could not write " + path.string(), kLogRed);
         staged = false;
     }
