@@ -1,6 +1,7 @@
 #include "autosaver.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <imgui.h>
 #include <string>
 
@@ -16,17 +17,47 @@ constexpr double kNoteFadeMs = 1000.0;
 
 } // namespace
 
+double Autosaver::TestIntervalMs() {
+    const char* text = std::getenv("VELLOWMERE_AUTOSAVE_SECONDS");
+    if (!text || !*text) return 0.0;
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (*end != '\0' || !(seconds >= 0.1 && seconds <= 600.0)) {
+        LOG(std::string("VELLOWMERE_AUTOSAVE_SECONDS is not a number of seconds from 0.1 to "
+                        "600: '") +
+                text + "'; the setting counts.",
+            kLogRed);
+        return 0.0;
+    }
+    LOG(std::string("Autosaving every ") + text + " s (VELLOWMERE_AUTOSAVE_SECONDS).", kLogGreen);
+    return seconds * 1000.0;
+}
+
+void Autosaver::StartSave(Game& game) {
+    if (!game.saveWriter.LastSucceeded()) LOG("The last autosave could not be written.", kLogRed);
+    game.saveWriter.Start(
+        TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, game.world));
+    game.world.ReleaseLeftChunks();
+}
+
 bool Autosaver::Frame(Game& game, double deltaMs) {
     if (noteAgeMs >= 0.0) noteAgeMs += deltaMs;
     clock.Advance(deltaMs);
-    if (!clock.Due(game.settings.autosaveMinutes)) return false;
+    // Chunks left behind are only in memory until saved: this save waits for one
+    // still being written rather than skipping.
+    if (!game.world.leftChunks.empty()) {
+        StartSave(game);
+        clock.Restart();
+        return false;
+    }
+    const bool due = clock.Due(game.settings.autosaveMinutes) ||
+                     (testIntervalMs > 0.0 && clock.PlayedMs() >= testIntervalMs);
+    if (!due) return false;
     clock.Restart();
     // A write still running (a slow disk) is not queued behind: the next one comes
     // at the next interval with a newer state.
     if (game.saveWriter.Busy()) return false;
-    if (!game.saveWriter.LastSucceeded()) LOG("The last autosave could not be written.", kLogRed);
-    game.saveWriter.Start(
-        TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, game.world));
+    StartSave(game);
     noteAgeMs = 0.0;
     return true;
 }

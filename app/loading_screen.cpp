@@ -1,8 +1,18 @@
 #include "loading_screen.h"
 
+#include <cstdlib>
 #include <imgui.h>
 
 #include "tembrix/core/engine.h"
+
+double LoadingScreen::HoldMs() {
+    const char* text = std::getenv("VELLOWMERE_LOADING_HOLD_MS");
+    if (!text || !*text) return 0.0;
+    char* end = nullptr;
+    const long ms = std::strtol(text, &end, 10);
+    if (*end != '\0' || ms < 1 || ms > 5000) return 0.0;
+    return static_cast<double>(ms);
+}
 
 void LoadingScreen::Begin(std::deque<Step> queued) {
     if (!showFrames) {
@@ -11,10 +21,15 @@ void LoadingScreen::Begin(std::deque<Step> queued) {
     }
     for (Step& step : queued) steps.push_back(std::move(step));
     framesShown = 0;
+    begun = std::chrono::steady_clock::now();
 }
 
 void LoadingScreen::RunNextStep() {
     if (steps.empty() || framesShown < 1) return;
+    if (holdMs > 0.0 &&
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun)
+                .count() < holdMs)
+        return;
     Step step = std::move(steps.front());
     steps.pop_front();
     step();

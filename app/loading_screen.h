@@ -3,7 +3,13 @@
 // longer than a frame; instead of a window frozen on the button just pressed, the
 // player first sees a frame that says the game is loading, and the work runs in the
 // frames after it, one step per frame, with the note on screen until the last step.
+//
+// For tests only: the environment variable VELLOWMERE_LOADING_HOLD_MS, when set to a
+// whole number from 1 to 5000, keeps the note up that long before the first step runs,
+// so a screenshot taken by a test can see it however quick the work is. Unset, the
+// steps start right after the first frame with the note.
 
+#include <chrono>
 #include <deque>
 #include <functional>
 
@@ -25,6 +31,10 @@ class LoadingScreen {
     bool showFrames = false;
 
   private:
+    // VELLOWMERE_LOADING_HOLD_MS, or 0.
+    static double HoldMs();
+    double holdMs = HoldMs();
+    std::chrono::steady_clock::time_point begun;
     std::deque<Step> steps;
     int framesShown = 0; // frames drawn with the note since the steps were queued
 };

@@ -54,7 +54,10 @@ void Quarrow::DrawCharacterCreation() {
             game.inventory.colour = {1.0f, 1.0f, 1.0f};
             if (ui::Button("Start", ImVec2(ImGui::GetContentRegionAvail().x, 0.0f))) {
                 PlaySound("crunchy_click");
-                loading.Begin({[this] { StartCharacter(); }});
+                loading.Begin({[this] {
+                    frameMeter.Step("Start");
+                    StartCharacter();
+                }});
             }
         }
         ImGui::EndTable();

@@ -190,6 +190,8 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     // Clear weather (the rain stops), a fresh weather countdown, the start time of
     // day and 500 ms ticks.
     game.world.StartClock();
+    // Chunks leaving memory are written by the saves, together with the player.
+    game.world.holdLeftChunks = true;
     autosaver.Reset();
     game.crafting.LoadRecipes();
     game.world.Start(landSeed, temperatureSeed, moistureSeed);
@@ -221,6 +223,7 @@ bool Quarrow::SaveGame() {
 
 void Quarrow::ReturnToMenu() {
     gameState = GameState::Menu;
+    frameMeter.ReportAtNextFrame();
     game.inventory.Clear();
     game.player.Reset();
     // The ground chunks are written to the save; the other levels belong to the

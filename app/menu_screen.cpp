@@ -56,7 +56,11 @@ void Quarrow::DrawMenuScreen() {
     if (newGameMenuOpen) DrawNewGameMenu();
     if (loadGameMenuOpen) DrawLoadGameMenu();
     const std::string restored = restoreBackupWindow.Draw(MenuLayout(sceneViewport).columnWidth);
-    if (!restored.empty()) loading.Begin({[this, restored] { LoadSave(restored); }});
+    if (!restored.empty())
+        loading.Begin({[this, restored] {
+            frameMeter.Step("Load Save");
+            LoadSave(restored);
+        }});
     DrawMenuWindow();
     if (font) ImGui::PopFont();
 }
@@ -97,7 +101,10 @@ void Quarrow::DrawNewGameMenu() {
     if (ui::Button("Create New Save", ImVec2(width, 0.0f))) {
         PlaySound("crunchy_click");
         const std::string name = saveNameBuffer;
-        loading.Begin({[this, name] { CreateSave(name); }});
+        loading.Begin({[this, name] {
+            frameMeter.Step("Create New Save");
+            CreateSave(name);
+        }});
     }
     ImGui::End();
 }
@@ -133,7 +140,10 @@ void Quarrow::DrawLoadGameMenu() {
     if (ui::Button("Load Save", ImVec2(width, 0.0f))) {
         PlaySound("crunchy_click");
         const std::string name = saveNameBuffer;
-        loading.Begin({[this, name] { LoadSave(name); }});
+        loading.Begin({[this, name] {
+            frameMeter.Step("Load Save");
+            LoadSave(name);
+        }});
     }
 
     ImGui::PushStyleColor(ImGuiCol_Button, kDangerColour);

@@ -30,7 +30,10 @@ void Quarrow::DrawSettingsWindow() {
     ImGui::SameLine();
     if (ui::Button("Exit to Menu", ImVec2(half, 0.0f))) {
         PlaySound("crunchy_click");
-        loading.Begin({[this] { ExitToMenu(); }});
+        loading.Begin({[this] {
+            frameMeter.Step("leaving a game");
+            ExitToMenu();
+        }});
     }
 
     PlayerSettings& settings = game.settings;

@@ -122,11 +122,18 @@ void Quarrow::PlaySound(const std::string& name) const {
 }
 
 void Quarrow::Shutdown() {
+    frameMeter.Step("closing");
     if (gameState == GameState::Playing) SaveGame();
+    frameMeter.FrameStarted();
+    frameMeter.Report();
 }
 
 void Quarrow::Update() {
     Engine& engine = Engine::Instance();
+    frameMeter.FrameStarted();
+    frameMeter.Fallback(gameState == GameState::Playing ? "play"
+                        : gameState == GameState::Menu  ? "menu"
+                                                        : "editor");
     // The logo belongs to the menu: elsewhere it would show through the gaps between
     // the panels.
     if (logo) logo->visible = gameState == GameState::Menu;
@@ -182,7 +189,8 @@ void Quarrow::Update() {
     }
 
     game.world.Step();
-    autosaver.Frame(game, engine.deltaMs);
+    if (!game.world.leftChunks.empty()) frameMeter.Label("chunk crossing");
+    if (autosaver.Frame(game, engine.deltaMs)) frameMeter.Label("autosave");
 
     int direction = 0;
     int directionKey = -1;
@@ -264,8 +272,10 @@ void Quarrow::DirectionKey(int direction) {
         uiState.tradeMode = false;
     }
     const int32_t levelBefore = game.world.level;
+    const ChunkCoord chunkBefore = game.world.currentChunk;
     player.DirectionKey(direction, context);
     if (game.world.level != levelBefore) autosaver.StairsTaken();
+    if (game.world.currentChunk != chunkBefore) frameMeter.Label("chunk crossing");
 }
 
 void Quarrow::RedrawAimLine() {

@@ -9,16 +9,17 @@
 #include "backgrounds.h"
 #include "console_window.h"
 #include "dev_tools.h"
+#include "frame_meter.h"
 #include "game.h"
 #include "key_repeat.h"
 #include "layout_record.h"
 #include "loading_screen.h"
 #include "map/chunk.h"
+#include "people_panel.h"
 #include "restore_backup_window.h"
 #include "settings.h"
 #include "tembrix/core/app.h"
 #include "tembrix/objects/scene.h"
-#include "people_panel.h"
 #include "ui_state.h"
 #include "window_placer.h"
 #include "world_seed_field.h"
@@ -88,6 +89,8 @@ class Quarrow : public App {
     Autosaver autosaver;
     // The "Loading..." frame shown before starting, loading or leaving a game.
     LoadingScreen loading;
+    // The longest main-thread work of a frame, logged when a game is left and at exit.
+    FrameMeter frameMeter;
     // Offers the backups of a save whose "save.eid" cannot be read.
     RestoreBackupWindow restoreBackupWindow;
     // Folders found under "dat/saves", read when the load menu opens with an empty list.

@@ -122,7 +122,8 @@ Tile* World::BuilderCell(ChunkCoord chunk, LocalPos cell, int32_t onLevel,
     const ChunkCoord neighbour{chunk.first + stepOf(cell.first),
                                chunk.second + stepOf(cell.second)};
     if (Tile* tile = GetTileOnLevel(cell, chunk, onLevel)) return tile;
-    if (neighbour == chunk || groundChunks.count(neighbour)) return nullptr;
+    if (neighbour == chunk || groundChunks.count(neighbour) || leftChunks.count(neighbour))
+        return nullptr;
     // Reaching into a chunk that is not in memory: a chunk with a file keeps it as it
     // is (it is not even loaded, so none of its cells is written); a chunk that has
     // never existed is generated now and gets the cell.

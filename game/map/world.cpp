@@ -77,6 +77,16 @@ std::string World::ChunkPath(ChunkCoord coordinate) const {
 
 bool World::EnsureChunk(ChunkCoord coordinate) {
     if (groundChunks.count(coordinate)) return true;
+    // Walked back before the save that would have written it.
+    const auto held = leftChunks.find(coordinate);
+    if (held != leftChunks.end()) {
+        groundChunks[coordinate] = std::move(held->second);
+        leftChunks.erase(held);
+        AddLevelChunks(coordinate);
+        return true;
+    }
+    // A save being written may still be moving this chunk's file into place.
+    if (game) game->saveWriter.Wait();
     const std::string path = ChunkPath(coordinate);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -147,7 +157,10 @@ void World::RefreshAround(ChunkCoord center) {
         const int64_t dy = static_cast<int64_t>(c.second) - currentChunk.second;
         if (dx > 1 || dx < -1 || dy > 1 || dy < -1) far.push_back(c);
     }
-    UnloadChunks(far);
+    if (holdLeftChunks)
+        HoldChunks(far);
+    else
+        UnloadChunks(far);
 
     // One sample per chunk at its first cell, 15 chunks to each side.
     for (int32_t i = 0; i < kChunkSize; ++i)
@@ -190,6 +203,30 @@ void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {
     }
 }
 
+void World::HoldChunks(const std::vector<ChunkCoord>& coordinates) {
+    for (const ChunkCoord& c : coordinates) {
+        const auto found = groundChunks.find(c);
+        if (found != groundChunks.end()) {
+            // The engine's colour timers are game-thread state; a held chunk is frozen.
+            found->second->StopColorTweens();
+            leftChunks[c] = std::move(found->second);
+            groundChunks.erase(found);
+        }
+        for (ChunkTable* table : {&undergroundChunks, &upstairsChunks}) {
+            const auto other = table->find(c);
+            if (other == table->end()) continue;
+            std::shared_ptr<Chunk> dropped = std::move(other->second);
+            table->erase(other);
+            RetireChunk(std::move(dropped));
+        }
+    }
+}
+
+void World::ReleaseLeftChunks() {
+    for (auto& entry : leftChunks) RetireChunk(std::move(entry.second));
+    leftChunks.clear();
+}
+
 void World::SaveAllChunks() {
     if (game) game->saveWriter.Wait();
     if (!Saves::IsValidSaveName(saveName)) return;
@@ -198,8 +235,10 @@ void World::SaveAllChunks() {
 }
 
 void World::UnloadAll() {
-    SaveAllChunks();
+    if (!holdLeftChunks) SaveAllChunks();
+    if (game) game->saveWriter.Wait();
     groundChunks.clear();
+    leftChunks.clear();
     weather = 0;
     saveName.clear();
 }

@@ -73,7 +73,13 @@ class World {
     ChunkTable groundChunks;      // level 0
     ChunkTable undergroundChunks; // level -1
     ChunkTable upstairsChunks;    // level 1
-    ChunkGrid overworldMap{};     // biome class per chunk, 15 chunks to each side
+    // While a game is played (`holdLeftChunks`), ground chunks leaving the 3 x 3 block
+    // are not written on their own: they wait here for the next save, which writes
+    // them together with the player (save/save_commit.h). A chunk written alone could
+    // hold an item the player dropped while the last "save.eid" still has it carried.
+    bool holdLeftChunks = false;
+    ChunkTable leftChunks;
+    ChunkGrid overworldMap{}; // biome class per chunk, 15 chunks to each side
     int32_t level = Level::Ground;
     std::vector<LocalPos> markedCells; // cells written by MarkCells
     int32_t weather = 0;
@@ -130,8 +136,14 @@ class World {
     // for all of them, then drops those coordinates from all three tables.
     void UnloadChunks(const std::vector<ChunkCoord>& coordinates);
     // Leaving a game: writes every ground chunk in order, empties the ground table,
-    // clears the weather and the save name. The other levels stay as they are.
+    // clears the weather and the save name. The other levels stay as they are. While
+    // chunks are held for saves nothing is written: the game was saved just before,
+    // or the player died and the last save is the state to go back to.
     void UnloadAll();
+    // Moves the ground chunks of the list to `leftChunks` and drops their other levels.
+    void HoldChunks(const std::vector<ChunkCoord>& coordinates);
+    // A save has taken the held chunks: they leave memory.
+    void ReleaseLeftChunks();
     // Writes every ground chunk in table order on the calling thread (saving a game);
     // the chunks stay in memory as they are.
     void SaveAllChunks();

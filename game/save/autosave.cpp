@@ -7,6 +7,7 @@
 #include "map/chunk_file.h"
 #include "map/world.h"
 #include "save/backups.h"
+#include "save/save_commit.h"
 #include "save/save_folder.h"
 #include "save/save_game.h"
 #include "tembrix/core/files.h"
@@ -18,43 +19,41 @@ SaveSnapshot TakeSnapshot(const Player& player, const Inventory& inventory,
     SaveSnapshot snapshot;
     snapshot.saveName = world.saveName;
     snapshot.document = BuildSaveDocument(player, inventory, crafting, settings, world);
-    snapshot.chunks.reserve(world.groundChunks.size());
-    for (const auto& [coordinate, chunk] : world.groundChunks) {
-        SaveSnapshot::ChunkBytes& out = snapshot.chunks.emplace_back();
-        out.coordinate = coordinate;
-        out.people = chunk->PeopleToSave();
-        out.creatures = CreatureFileText(chunk->entities);
-        out.bytes.reserve(kChunkSize * kChunkSize * 48);
-        for (const auto& row : chunk->tiles)
-            for (const Tile& tile : row) AppendTileRecord(out.bytes, RecordFromTile(tile));
-    }
+    snapshot.chunks.reserve(world.groundChunks.size() + world.leftChunks.size());
+    for (const ChunkTable* table : {&world.groundChunks, &world.leftChunks})
+        for (const auto& [coordinate, chunk] : *table) {
+            SaveSnapshot::ChunkBytes& out = snapshot.chunks.emplace_back();
+            out.coordinate = coordinate;
+            out.people = chunk->PeopleToSave();
+            out.creatures = CreatureFileText(chunk->entities);
+            out.bytes.reserve(kChunkSize * kChunkSize * 48);
+            for (const auto& row : chunk->tiles)
+                for (const Tile& tile : row) AppendTileRecord(out.bytes, RecordFromTile(tile));
+        }
     return snapshot;
 }
 
 bool WriteSnapshot(const SaveSnapshot& snapshot) {
     if (!Saves::IsValidSaveName(snapshot.saveName)) return false;
-    bool chunksWritten = true;
-    for (const SaveSnapshot::ChunkBytes& chunk : snapshot.chunks) {
-        if (!chunk.people.empty()) SavePeople(snapshot.saveName, chunk.people);
-        std::error_code ec;
-        std::filesystem::create_directories(EntitiesFolder(snapshot.saveName), ec);
-        const std::string creatures = ChunkCreatureFilePath(snapshot.saveName, chunk.coordinate);
-        if (!WriteFileAtomically(creatures, chunk.creatures, false)) {
-            LOG("Could not write creature file " + creatures, kLogRed);
-            chunksWritten = false;
-        }
-        const std::string path = ChunkFilePath(snapshot.saveName, chunk.coordinate);
-        if (!WriteFileAtomically(path, chunk.bytes, false)) {
-            LOG("Could not write chunk file " + path, kLogRed);
-            chunksWritten = false;
-        }
-    }
-    // Without every chunk on disk the new "save.eid" could stand the player on a
-    // chunk that is missing: keep the old one.
-    if (!chunksWritten) return false;
     const std::string folder = Saves::SaveFolderPath(snapshot.saveName);
+    // Person files hold what people remember of the player (never an item), and
+    // their list is shared by every chunk: they are written in place, before the
+    // save is made.
+    for (const SaveSnapshot::ChunkBytes& chunk : snapshot.chunks)
+        if (!chunk.people.empty()) SavePeople(snapshot.saveName, chunk.people);
+    SaveCommit::Transaction save(folder);
+    for (const SaveSnapshot::ChunkBytes& chunk : snapshot.chunks) {
+        const std::string stem = ChunkFileStem(chunk.coordinate);
+        save.Stage("entities/" + stem + ".eid", chunk.creatures);
+        save.Stage("map/" + stem + ".chunk", chunk.bytes);
+    }
+    save.Stage("save.eid", Eid::Serialize(snapshot.document));
+    // The backup is taken before the commit: a crash after it leaves a backup equal to
+    // the live file, which loses nothing.
     Backups::Rotate(folder);
-    return Eid::WriteFile(Backups::SaveFilePath(folder), snapshot.document, true);
+    if (!save.Commit()) return false;
+    LOG("Wrote to file " + Backups::SaveFilePath(folder), kLogGreen);
+    return true;
 }
 
 void BackgroundSave::Start(SaveSnapshot snapshot) {

@@ -1,11 +1,12 @@
 #pragma once
 // Saving without a hitch. A save is taken as a snapshot on the game thread (the save
-// document and the bytes of every ground chunk in memory, a few milliseconds) and
-// written by a worker thread while play goes on. Files are written chunks first, then
-// the backup of the old "save.eid", then the new "save.eid": a crash part-way leaves
-// the old "save.eid" with chunk files at least as new as it, so the player stands on
-// a chunk that exists. The autosave clock decides when the game saves itself: every
-// few minutes of play, and soon after the player takes the stairs.
+// document and the bytes of every ground chunk in memory or held after leaving the
+// 3 x 3 block, a few milliseconds) and written by a worker thread while play goes on.
+// The files are staged and made the save in one step (save/save_commit.h), after the
+// backup of the old "save.eid": a crash at any moment loads the old save or the new
+// one whole, each with every chunk it has seen. The autosave clock decides when the
+// game saves itself: every few minutes of play, and soon after the player takes the
+// stairs.
 
 #include <atomic>
 #include <string>
@@ -38,9 +39,9 @@ struct SaveSnapshot {
 SaveSnapshot TakeSnapshot(const Player& player, const Inventory& inventory,
                           const Crafting& crafting, const PlayerSettings& settings,
                           const World& world);
-// Writes a snapshot: every chunk's people and chunk file, then the backup rotation,
-// then "save.eid". False when "save.eid" or a chunk file could not be written (a
-// failed chunk leaves "save.eid" as it was, so the old state stays whole).
+// Writes a snapshot: every chunk's people, then the chunk and creature files and
+// "save.eid" staged, the backup rotation, and the commit. False when a file could not
+// be written (the old save then stays whole).
 bool WriteSnapshot(const SaveSnapshot& snapshot);
 
 // Writes snapshots on a worker thread, one at a time.

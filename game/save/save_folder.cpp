@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "save/save_commit.h"
 #include "tembrix/core/log.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,8 @@ bool IsValidSaveName(const std::string& saveName) {
 bool HoldsSavedGame(const std::string& saveName) {
     if (!IsValidSaveName(saveName)) return false;
     std::error_code ec;
-    return fs::is_regular_file(SaveFolderPath(saveName) + "save.eid", ec);
+    return fs::is_regular_file(SaveFolderPath(saveName) + "save.eid", ec) ||
+           SaveCommit::HoldsCommittedSave(SaveFolderPath(saveName));
 }
 
 bool CreateDirectory(const std::string& path) {

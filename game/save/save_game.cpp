@@ -19,6 +19,7 @@
 #include "player/movement.h"
 #include "player/player.h"
 #include "save/autosave.h"
+#include "save/save_commit.h"
 #include "save/save_folder.h"
 #include "tembrix/core/log.h"
 #include "tembrix/objects/tokenizer.h"
@@ -133,7 +134,9 @@ bool SaveGame(const Player& player, const Inventory& inventory, const Crafting& 
 
     // An autosave still being written finishes first, so this newer state lands last.
     if (world.game) world.game->saveWriter.Wait();
-    const bool written = WriteSnapshot(TakeSnapshot(player, inventory, crafting, settings, world));
+    SaveSnapshot snapshot = TakeSnapshot(player, inventory, crafting, settings, world);
+    world.ReleaseLeftChunks();
+    const bool written = WriteSnapshot(snapshot);
 
     const double elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
@@ -399,7 +402,9 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
                     ItemRegistry& registry) {
     LoadedGame loaded;
     if (!Saves::IsValidSaveName(saveName)) return loaded;
-    // Files of a write that never finished are of no use to anyone.
+    // A save a crash interrupted after it was made is finished; one interrupted before
+    // is dropped. Files of a write that never finished are of no use to anyone.
+    SaveCommit::Recover(Saves::SaveFolderPath(saveName));
     Saves::RemoveStaleTemporaryFiles(saveName);
     SaveReader save;
     save.path = Saves::SaveFolderPath(saveName) + kSaveFile;

@@ -6,7 +6,8 @@
 //
 // Usage: make_test_save <working folder> <save name> [--time T] [--keep-terrain]
 //                       [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] [--no-creatures]
-//                       [--person]
+//                       [--person] [--clear-block] [--at ROW,COL] [--carry ID,COUNT ...]
+//        make_test_save <working folder> <save name> --check ID[,ID...]
 //   <working folder>  a folder holding dat/eid (the game's content); the save is
 //                     written to <working folder>/dat/saves/<save name>/
 //   --time T          the time of day, 0..3600 (default: the new-game start time)
@@ -18,16 +19,32 @@
 //                     of the player, who holds a spear (see PlaceZombieNearPlayer)
 //   --no-creatures    no creatures in the nine chunks around the player
 //   --person          a calm person to talk to right of the player (see PlacePerson)
+//   --clear-block     all nine chunks around the player are plain grass without
+//                     creatures, so the player can walk over the chunk edges freely
+//   --at ROW,COL      where the player stands in the start chunk (default 15,15)
+//   --carry ID,COUNT  the player carries COUNT of the item ID (repeatable, in order:
+//                     the first is the inventory's first entry)
+//   --check IDS       writes nothing: reads the save as the game loads it (finishing
+//                     or dropping an interrupted save first) and prints one line of
+//                     JSON: whether "save.eid" was found, the player's chunk and
+//                     position, whether that chunk's file exists and holds all its
+//                     cells, the inventory and worn items (id: count), and for each
+//                     listed id how many units lie on the ground or in containers in
+//                     all chunk files of the save. Exit status 0 even when the save
+//                     is broken: the JSON says how.
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "entities/entity.h"
 #include "game.h"
+#include "map/chunk_file.h"
 #include "map/map_clock.h"
 #include "save/save_folder.h"
 #include "save/save_game.h"
@@ -43,11 +60,16 @@ struct Options {
     bool zombieNearby = false;
     bool noCreatures = false;
     bool person = false;
+    bool clearBlock = false;
+    LocalPos playerCell{15, 15};
+    std::vector<std::pair<std::string, int>> carried;
+    bool check = false;
+    std::vector<std::string> checkedIds;
 };
 
 // The start chunk and where the player stands in it.
 constexpr ChunkCoord kStartChunk{500, 500};
-constexpr LocalPos kPlayerCell{15, 15};
+constexpr LocalPos kPlayerCell{15, 15}; // where the fixtures are placed around
 // Seeds of the prepared world; any fixed values give the same world every run.
 constexpr int32_t kLandSeed = 1234;
 constexpr int32_t kTemperatureSeed = 5678;
@@ -56,9 +78,12 @@ constexpr unsigned kRandomSeed = 42;
 
 int Usage(const char* message) {
     std::fprintf(stderr, "make_test_save: %s\n", message);
-    std::fprintf(stderr, "usage: make_test_save <working folder> <save name> [--time T] "
-                         "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] "
-                         "[--no-creatures] [--person]\n");
+    std::fprintf(
+        stderr,
+        "usage: make_test_save <working folder> <save name> [--time T] "
+        "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] "
+        "[--no-creatures] [--person] [--clear-block] [--at ROW,COL] [--carry ID,COUNT ...]\n"
+        "       make_test_save <working folder> <save name> --check ID[,ID...]\n");
     return 2;
 }
 
@@ -79,6 +104,34 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
             options.zombieNearby = true;
         } else if (arg == "--person") {
             options.person = true;
+        } else if (arg == "--clear-block") {
+            options.clearBlock = true;
+        } else if (arg == "--at" && i + 1 < argc) {
+            int row = -1, col = -1;
+            char extra = 0;
+            if (std::sscanf(argv[++i], "%d,%d%c", &row, &col, &extra) != 2 ||
+                !InsideChunk(row, col)) {
+                problem = "--at takes ROW,COL in 0..29";
+                return false;
+            }
+            options.playerCell = {row, col};
+        } else if (arg == "--carry" && i + 1 < argc) {
+            const std::string given = argv[++i];
+            const size_t comma = given.rfind(',');
+            char* end = nullptr;
+            const long count =
+                comma == std::string::npos ? 0 : std::strtol(given.c_str() + comma + 1, &end, 10);
+            if (comma == std::string::npos || comma == 0 || *end != '\0' || count < 1 ||
+                count > 999) {
+                problem = "--carry takes ID,COUNT with COUNT in 1..999";
+                return false;
+            }
+            options.carried.push_back({given.substr(0, comma), static_cast<int>(count)});
+        } else if (arg == "--check" && i + 1 < argc) {
+            options.check = true;
+            std::stringstream ids(argv[++i]);
+            for (std::string id; std::getline(ids, id, ',');)
+                if (!id.empty()) options.checkedIds.push_back(id);
         } else if (arg == "--time" && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -122,10 +175,9 @@ void RemoveAllCreatures(World& world) {
     for (auto& [at, chunk] : world.groundChunks) RemoveCreatures(*chunk);
 }
 
-// Turns the whole start chunk into plain grass: no walls, plants, liquids, items,
+// Turns a whole chunk into plain grass: no walls, plants, liquids, items,
 // containers or creatures, so what a test places there is all there is.
-void ClearStartChunk(Game& game) {
-    Chunk& chunk = *game.world.groundChunks.at(kStartChunk);
+void ClearChunk(Game& game, Chunk& chunk) {
     const Tile grass = game.tileRegistry.Make("TILE_GRASS");
     for (int32_t x = 0; x < kChunkSize; ++x)
         for (int32_t y = 0; y < kChunkSize; ++y) {
@@ -139,6 +191,72 @@ void ClearStartChunk(Game& game) {
         }
     chunk.containers.clear();
     RemoveCreatures(chunk);
+}
+
+void ClearStartChunk(Game& game) {
+    ClearChunk(game, *game.world.groundChunks.at(kStartChunk));
+}
+
+// Text as a JSON string.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"";
+}
+
+// The --check report of a save folder (see the usage at the top).
+int CheckSave(const Options& options) {
+    Game game;
+    game.itemRegistry.Load();
+    game.tileRegistry.Load();
+    World& world = game.world;
+    world.saveName = options.saveName;
+    const LoadedGame loaded = LoadGame(options.saveName, game.player, game.inventory, game.crafting,
+                                       game.settings, world, game.itemRegistry);
+    const ChunkCoord at = world.currentChunk;
+    const std::string chunkPath = ChunkFilePath(options.saveName, at);
+    std::error_code ec;
+    const bool chunkExists = std::filesystem::exists(chunkPath, ec);
+    const ChunkFileContents chunk = ReadChunkFile(chunkPath);
+    const bool chunkWhole = chunk.opened && chunk.wholeRecords == kChunkSize * kChunkSize;
+
+    std::map<std::string, int> carried;
+    for (const Item& item : game.inventory.items) carried[item.id] += item.amount;
+    for (const auto& [slot, item] : game.inventory.equipment) carried[item.id] += item.amount;
+
+    std::map<std::string, int> ground;
+    int chunkFiles = 0;
+    for (const std::string& id : options.checkedIds) ground[id] = 0;
+    const std::string mapFolder = Saves::SaveFolderPath(options.saveName) + "map";
+    for (const auto& entry : std::filesystem::directory_iterator(mapFolder, ec)) {
+        if (entry.path().extension() != ".chunk") continue;
+        ++chunkFiles;
+        for (const TileRecord& record : ReadChunkFile(entry.path().string()).records) {
+            if (ground.count(record.item)) ++ground[record.item];
+            for (const std::string& held : record.containerItems)
+                if (ground.count(held)) ++ground[held];
+        }
+    }
+
+    auto counts = [](const std::map<std::string, int>& table) {
+        std::string out = "{";
+        for (const auto& [id, count] : table) {
+            if (out.size() > 1) out += ", ";
+            out += Quoted(id) + ": " + std::to_string(count);
+        }
+        return out + "}";
+    };
+    std::printf("{\"found\": %s, \"refusal\": %s, \"chunk\": [%d, %d], \"position\": [%d, %d], "
+                "\"chunk_file_exists\": %s, \"chunk_file_whole\": %s, \"chunk_files\": %d, "
+                "\"carried\": %s, \"ground\": %s}\n",
+                loaded.found ? "true" : "false", Quoted(loaded.refusal).c_str(), at.first,
+                at.second, game.player.x_pos, game.player.y_pos, chunkExists ? "true" : "false",
+                chunkWhole ? "true" : "false", chunkFiles, counts(carried).c_str(),
+                counts(ground).c_str());
+    return 0;
 }
 
 // A fight to test: every creature of the nine chunks in memory is removed, and one
@@ -191,6 +309,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::current_path(options.folder, ec);
     if (ec) return Usage(("cannot enter " + options.folder).c_str());
+    if (options.check) return CheckSave(options);
     Saves::EnsureSavesFolder();
     if (!Saves::CreateSaveFolder(options.saveName))
         return Usage(
@@ -217,13 +336,19 @@ int main(int argc, char** argv) {
         tile.biome = biome;
     }
     if (options.noCreatures) RemoveAllCreatures(world);
+    if (options.clearBlock)
+        for (auto& [coordinate, chunk] : world.groundChunks) ClearChunk(game, *chunk);
     if (options.person) PlacePerson(game);
     world.timeOfDay = options.timeOfDay;
 
     game.player.Reset();
-    game.player.x_pos = kPlayerCell.first;
-    game.player.y_pos = kPlayerCell.second;
+    game.player.x_pos = options.playerCell.first;
+    game.player.y_pos = options.playerCell.second;
     if (options.zombieNearby) PlaceZombieNearPlayer(game);
+    for (const auto& [id, count] : options.carried) {
+        if (!game.itemRegistry.items.count(id)) return Usage(("no item named " + id).c_str());
+        game.inventory.AddItemById(id, count, game.itemRegistry);
+    }
 
     if (!SaveGame(game.player, game.inventory, game.crafting, game.settings, world)) {
         std::fprintf(stderr, "make_test_save: the save could not be written\n");

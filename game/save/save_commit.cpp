@@ -1,0 +1,132 @@
+#include "save/save_commit.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+#include "tembrix/core/files.h"
+#include "tembrix/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace SaveCommit {
+namespace {
+
+// Flushes a folder's entries to the disk, so the names of the files written into it
+// (or renamed in it) survive a power cut.
+void SyncFolder(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Moves every file of the committed folder to the same place in the save folder, then
+// removes the committed folder. Files already moved (an earlier attempt) are simply
+// not there any more, so this can run again after any interruption.
+bool Apply(const std::string& folder) {
+    const fs::path committed = fs::path(folder) / kCommitted;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    fs::recursive_directory_iterator it(committed, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        if (it->is_symlink(entryError) || !it->is_regular_file(entryError)) continue;
+        files.push_back(it->path());
+    }
+    if (ec) {
+        LOG("Could not list " + committed.string() + ": " + ec.message(), kLogRed);
+        return false;
+    }
+    // "save.eid" goes last, and only once every file it refers to is in place: a file
+    // that cannot be moved (a disk fault) leaves the old "save.eid" in charge.
+    const auto live = std::stable_partition(files.begin(), files.end(), [&](const fs::path& f) {
+        return fs::relative(f, committed, ec) != fs::path("save.eid");
+    });
+    bool ok = true;
+    for (auto from = files.begin(); from != files.end(); ++from) {
+        if (from == live && !ok) break;
+        const fs::path to = fs::path(folder) / fs::relative(*from, committed, ec);
+        std::error_code moveError;
+        fs::create_directories(to.parent_path(), moveError);
+        fs::rename(*from, to, moveError);
+        if (moveError) {
+            LOG("Could not move " + from->string() + " into place: " + moveError.message(),
+                kLogRed);
+            ok = false;
+        }
+    }
+    // What did not move stays in "commit/" for the next load to try again.
+    if (ok) fs::remove_all(committed, ec);
+    return ok;
+}
+
+} // namespace
+
+Transaction::Transaction(const std::string& saveFolder) : folder(saveFolder) {
+    Recover(folder);
+    std::error_code ec;
+    // A committed save that cannot be moved into place (a lasting disk fault) must not
+    // stop every later save: the new one replaces it.
+    if (fs::exists(fs::path(folder) / kCommitted, ec)) {
+        LOG("Giving up the save that could not be moved into place in " + folder, kLogRed);
+        fs::remove_all(fs::path(folder) / kCommitted, ec);
+    }
+    fs::create_directories(fs::path(folder) / kStaging, ec);
+}
+
+bool Transaction::Stage(const std::string& relative, const std::string& bytes) {
+    const fs::path path = fs::path(folder) / kStaging / relative;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    // "save.eid" reaches the disk before the commit's rename can point at it. Chunk
+    // and creature files are rewritten with every save and are not waited for, as
+    // they never were: waiting for the disk a score of times per save would hold up
+    // the next save, and the game thread with it, on a busy disk.
+    if (!WriteFileAtomically(path.string(), bytes, relative == "save.eid")) {
+        LOG("Could not write " + path.string(), kLogRed);
+        staged = false;
+    }
+    return staged;
+}
+
+bool Transaction::Commit() {
+    const fs::path staging = fs::path(folder) / kStaging;
+    std::error_code ec;
+    if (!staged) {
+        fs::remove_all(staging, ec);
+        return false;
+    }
+    // Every staged name is on the disk before the rename makes it the save.
+    for (const char* sub : {"", "map", "entities"}) SyncFolder((staging / sub).string());
+    fs::rename(staging, fs::path(folder) / kCommitted, ec);
+    if (ec) {
+        LOG("Could not commit the save in " + folder + ": " + ec.message(), kLogRed);
+        fs::remove_all(staging, ec);
+        return false;
+    }
+    SyncFolder(folder);
+    // The save is made; a move that failed is tried again by the next load.
+    return Apply(folder);
+}
+
+void Recover(const std::string& folder) {
+    std::error_code ec;
+    if (fs::is_directory(fs::path(folder) / kCommitted, ec)) {
+        LOG("Finishing a save that was interrupted in " + folder, kLogGreen);
+        Apply(folder);
+    }
+    if (fs::exists(fs::path(folder) / kStaging, ec)) {
+        LOG("Dropping the unfinished save in " + folder + "; the save before it stays.", kLogGreen);
+        fs::remove_all(fs::path(folder) / kStaging, ec);
+    }
+}
+
+bool HoldsCommittedSave(const std::string& folder) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(folder) / kCommitted / "save.eid", ec);
+}
+
+} // namespace SaveCommit

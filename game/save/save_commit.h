@@ -1,0 +1,47 @@
+#pragma once
+// Writing a save as one step. The files of a save (chunk files, creature files and
+// "save.eid") are first written into "commit.new/" inside the save folder, laid out as
+// the folder itself is. Renaming "commit.new/" to "commit/" is the moment the save is
+// made: before it every old file is untouched; after it the new files are moved into
+// their places one by one, and a load that finds "commit/" finishes those moves before
+// it reads anything. So a crash at any moment loads either the whole old save or the
+// whole new one, never the inventory of one with the map of the other (an item dropped
+// on the ground just before the crash is either on the ground or carried, never both).
+
+#include <string>
+
+namespace SaveCommit {
+
+// The staging folder and the committed folder inside a save folder.
+constexpr const char* kStaging = "commit.new";
+constexpr const char* kCommitted = "commit";
+
+// One save being written into a save folder ("dat/saves/name/").
+class Transaction {
+  public:
+    // Finishes or clears what an earlier, interrupted save left (see Recover) and
+    // starts an empty staging folder.
+    explicit Transaction(const std::string& folder);
+    // Stages a file at a path relative to the save folder ("map/500500.chunk"). False
+    // when it could not be written; the save is then not made.
+    bool Stage(const std::string& relative, const std::string& bytes);
+    // Makes the staged files the save: flushes them to the disk, renames the staging
+    // folder to "commit/" and moves every file into its place. False, with the old
+    // save left whole, when a file could not be staged or the rename failed.
+    bool Commit();
+
+  private:
+    std::string folder;
+    bool staged = true; // every Stage so far succeeded
+};
+
+// Before a save folder is read: moves the files of a committed save that a crash
+// interrupted into their places, and removes the staging of a save that never got
+// to its commit. Logged when there was anything to do.
+void Recover(const std::string& folder);
+
+// True when a committed save waits in the folder with its "save.eid" (a first save
+// interrupted while moving into place still holds a game).
+bool HoldsCommittedSave(const std::string& folder);
+
+} // namespace SaveCommit
