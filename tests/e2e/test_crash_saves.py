@@ -99,11 +99,15 @@ class Places:
 
 
 def click(game, x, y):
+    """A click the game sees: the UI reads the button once a frame, so it stays down
+    for longer than a slow frame (a quicker click can fall between two frames)."""
     wid = str(game.window.id)
     subprocess.run(["xdotool", "mousemove", "--window", wid, str(int(x)), str(int(y))], check=True)
     time.sleep(0.08)
-    subprocess.run(["xdotool", "click", "1"], check=True)
-    time.sleep(0.08)
+    subprocess.run(["xdotool", "mousedown", "1"], check=True)
+    time.sleep(0.12)
+    subprocess.run(["xdotool", "mouseup", "1"], check=True)
+    time.sleep(0.05)
 
 
 def start_and_load(game, env, places, name):
@@ -139,6 +143,8 @@ def start_and_load(game, env, places, name):
     # The menu gives way to the "Loading..." cover, then to the game screen.
     image = wait_for(game, lambda im: not is_button(im.getpixel(places.continue_game))
                      and not is_button(im.getpixel(places.load_save)) and not dark(im), 20.0)
+    if image is None:
+        game.window_image(name + "_not_loaded")
     check(image is not None, "%s: the game screen did not show" % name)
     return image
 
