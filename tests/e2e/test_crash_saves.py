@@ -177,8 +177,9 @@ def play(game, rng, places, stop):
                 subprocess.run(["xdotool", "keyup", key], check=True)
                 if places.drop and rng.random() < 0.4 and not stop.is_set():
                     click(game, *places.inventory_entry)
+                    # A tile that already holds an item refuses the drop: any side.
                     game.press("e", hold=0.1, after=0.03)
-                    game.press("Right", hold=0.1, after=0.05)
+                    game.press(rng.choice(("Up", "Down", "Right", "Left")), hold=0.1, after=0.05)
                     click(game, *places.drop)
     except Exception:
         pass  # the window went away under the keys: the kill came
