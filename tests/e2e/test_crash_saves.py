@@ -99,11 +99,15 @@ class Places:
 
 
 def click(game, x, y):
+    """A click the game sees: the UI reads the button once a frame, so it stays down
+    for longer than a slow frame (a quicker click can fall between two frames)."""
     wid = str(game.window.id)
     subprocess.run(["xdotool", "mousemove", "--window", wid, str(int(x)), str(int(y))], check=True)
     time.sleep(0.08)
-    subprocess.run(["xdotool", "click", "1"], check=True)
-    time.sleep(0.08)
+    subprocess.run(["xdotool", "mousedown", "1"], check=True)
+    time.sleep(0.12)
+    subprocess.run(["xdotool", "mouseup", "1"], check=True)
+    time.sleep(0.05)
 
 
 def start_and_load(game, env, places, name):
@@ -139,6 +143,8 @@ def start_and_load(game, env, places, name):
     # The menu gives way to the "Loading..." cover, then to the game screen.
     image = wait_for(game, lambda im: not is_button(im.getpixel(places.continue_game))
                      and not is_button(im.getpixel(places.load_save)) and not dark(im), 20.0)
+    if image is None:
+        game.window_image(name + "_not_loaded")
     check(image is not None, "%s: the game screen did not show" % name)
     return image
 
@@ -171,8 +177,9 @@ def play(game, rng, places, stop):
                 subprocess.run(["xdotool", "keyup", key], check=True)
                 if places.drop and rng.random() < 0.4 and not stop.is_set():
                     click(game, *places.inventory_entry)
+                    # A tile that already holds an item refuses the drop: any side.
                     game.press("e", hold=0.1, after=0.03)
-                    game.press("Right", hold=0.1, after=0.05)
+                    game.press(rng.choice(("Up", "Down", "Right", "Left")), hold=0.1, after=0.05)
                     click(game, *places.drop)
     except Exception:
         pass  # the window went away under the keys: the kill came
