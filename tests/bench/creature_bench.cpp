@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -18,8 +17,6 @@
 #include "test_support.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr ChunkCoord kHome{500, 500};
 
@@ -49,32 +46,8 @@ void BM_FindPath(benchmark::State& state) {
 BENCHMARK(BM_FindPath)->Unit(benchmark::kMicrosecond);
 
 // The real content, and the 3 x 3 chunks around (500, 500) as plain grass.
-struct CreatureBench {
-    TempDir dir;
-    ScopedCwd cwd{dir.path};
-    Game game;
-    World world;
-
-    CreatureBench() {
-        fs::create_directories("dat");
-        fs::create_directory_symlink(fs::absolute(RuntimeDir()) / "dat" / "eid", "dat/eid");
-        fs::create_directories("dat/saves/creatures/map");
-        fs::create_directories("dat/saves/creatures/entities");
-        game.itemRegistry.Load();
-        game.tileRegistry.Load();
-        for (const char* name : {"Human_W", "Zombie", "Wildlife", "Bandit", "Takers"})
-            game.factions.Add(name);
-        game.sounds.play = [](const std::string&) {};
-        world.game = &game;
-        world.saveName = "creatures";
-        world.currentChunk = kHome;
-        world.timeOfDay = 1950;
-        PutGrassBlock(game, world, kHome);
-        game.player.x_pos = 15;
-        game.player.y_pos = 15;
-        game.player.immortalityMode = 2; // the zombies' blows change nothing
-        ClearLogForTesting();
-    }
+struct CreatureBench : GrassBench {
+    CreatureBench() : GrassBench("creatures", kHome) {}
 };
 
 // Each of the five ticked chunks holds two zombies hunting the player and two

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -19,38 +18,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr ChunkCoord kHome{500, 500};
 
-// The real content and the 3 x 3 chunks around (500, 500) as plain grass.
-struct PeopleBench {
-    TempDir dir;
-    ScopedCwd cwd{dir.path};
-    Game game;
-    World world;
-
-    PeopleBench() {
-        fs::create_directories("dat");
-        fs::create_directory_symlink(fs::absolute(RuntimeDir()) / "dat" / "eid", "dat/eid");
-        fs::create_directories("dat/saves/people/map");
-        fs::create_directories("dat/saves/people/entities");
-        game.itemRegistry.Load();
-        game.tileRegistry.Load();
-        for (const char* name : {"Human_W", "Zombie", "Wildlife", "Bandit", "Takers"})
-            game.factions.Add(name);
+// The real content and the 3 x 3 chunks around (500, 500) as plain grass; people
+// and zombies are enemies.
+struct PeopleBench : GrassBench {
+    PeopleBench() : GrassBench("people", kHome) {
         game.factions.Add("Human_W")->enemies.insert({"Zombie", "Bandit"});
         game.factions.Add("Zombie")->enemies.insert({"Human_W", "Wildlife"});
-        game.sounds.play = [](const std::string&) {};
-        world.game = &game;
-        world.saveName = "people";
-        world.currentChunk = kHome;
-        world.timeOfDay = 1950;
-        PutGrassBlock(game, world, kHome);
-        game.player.x_pos = 15;
-        game.player.y_pos = 15;
-        game.player.immortalityMode = 2; // the zombies' blows change nothing
-        ClearLogForTesting();
     }
 
     // A named person of "Human_W" with ten memories of the player, half of them fading.
