@@ -321,3 +321,17 @@ def load_first_save(game, menu, menu_buttons, name, wait=0.6):
     image.save(os.path.join(game.out_dir, name + ".png"))
     check(loaded, "the game did not load")
     return image
+
+
+def open_settings(game, name=None):
+    """Escape during play, repeated when a slow frame missed it: returns the settings
+    window's two buttons, ["Save Game", "Exit to Menu"]."""
+    before = find_buttons(game.window_image())
+    for _ in range(4):
+        game.press("Escape", hold=0.15)
+        image, shown = settle_on(game, lambda im: len(new_buttons(before, find_buttons(im))) == 2)
+        if shown:
+            if name:
+                image.save(os.path.join(game.out_dir, name + ".png"))
+            return new_buttons(before, find_buttons(image))
+    check(False, "the settings window shows \"Save Game\" and \"Exit to Menu\"")

@@ -13,10 +13,9 @@ import re
 import subprocess
 import time
 
-from PIL import Image
 
 from harness import (Game, args, centre, check, find_buttons, load_first_save, new_buttons,
-                     open_menu, settle_on)
+                     open_menu, open_settings, settle_on)
 
 binary, runtime, out = args()
 SAVE = "frames"
@@ -77,15 +76,7 @@ try:
     game.window_image("04_walked")
 
     # --- leaving the game: Escape, "Exit to Menu" --------------------------------------
-    before = find_buttons(game.window_image())
-    fresh = []
-    for _ in range(4):
-        game.press("Escape", hold=0.15)
-        image, shown = settle_on(game, lambda im: len(new_buttons(before, find_buttons(im))) == 2)
-        if shown:
-            fresh = new_buttons(before, find_buttons(image))
-            break
-    check(len(fresh) == 2, "the settings window shows \"Save Game\" and \"Exit to Menu\"")
+    fresh = open_settings(game)
     game.click(*centre(fresh[1]))
     image, back = settle_on(game, lambda im: buttons[0] in find_buttons(im), 20.0)
     image.save(os.path.join(game.out_dir, "05_menu_again.png"))

@@ -6,12 +6,12 @@ saving and closing; then the program again, and the player stands where they sto
 with what they carried. Screenshots of each step stay in the output folder."""
 
 import os
-import random
 import re
 import time
 
 from harness import (Game, args, centre, changed_pixels, check, find_buttons,
-                     load_first_save, new_buttons, open_menu, settle_on)
+                     load_first_save, new_buttons, open_menu, open_settings,
+                     settle_on)
 
 binary, runtime, out = args()
 SAVE = "a_known_world"  # prepared; sorts first in the save list
@@ -50,17 +50,7 @@ def read_inventory(workdir):
 def save_from_settings(game, name):
     """Escape, "Save Game", Escape: returns when the save is written. A key press that
     a slow frame missed is repeated."""
-    before = find_buttons(game.window_image())
-    fresh = []
-    for _ in range(4):
-        game.press("Escape", hold=0.15)
-        image, shown = settle_on(game, lambda im: len(new_buttons(before, find_buttons(im))) == 2)
-        if shown:
-            fresh = new_buttons(before, find_buttons(image))
-            image.save(os.path.join(game.out_dir, name + ".png"))
-            break
-    check(len(fresh) == 2, "the settings window shows \"Save Game\" and \"Exit to Menu\": %s"
-          % fresh)
+    fresh = open_settings(game, name)
     game.click(*centre(fresh[0]))
     time.sleep(WAIT)
     for _ in range(4):

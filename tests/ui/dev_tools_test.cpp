@@ -19,20 +19,13 @@
 #include "tembrix/core/engine.h"
 #include "tembrix/objects/tokenizer.h"
 #include "test_support.h"
+#include "ui/held_keys.h"
 #include "ui/playing_game.h"
 #include "ui/ui_driver.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::set<int>& HeldKeys() {
-    static std::set<int> keys;
-    return keys;
-}
-int KeyState(int key) {
-    return HeldKeys().count(key) ? GLFW_PRESS : GLFW_RELEASE;
-}
 
 bool Shown(const char* window) {
     ImGuiWindow* w = ImGui::FindWindowByName(window);

@@ -11,19 +11,12 @@
 #include <set>
 #include <string>
 
+#include "held_keys.h"
 #include "playing_game.h"
 #include "tembrix/core/engine.h"
 #include "ui_driver.h"
 
 namespace {
-
-std::set<int>& HeldKeys() {
-    static std::set<int> keys;
-    return keys;
-}
-int KeyState(int key) {
-    return HeldKeys().count(key) ? GLFW_PRESS : GLFW_RELEASE;
-}
 
 // This process's resident memory in KiB ("VmRSS" of /proc/self/status), or -1.
 long ResidentKiB() {

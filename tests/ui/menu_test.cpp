@@ -21,20 +21,12 @@
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
 #include "test_support.h"
+#include "ui/held_keys.h"
 #include "ui/ui_driver.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Keys held down for Update; read through the engine's key state hook.
-std::set<int>& HeldKeys() {
-    static std::set<int> keys;
-    return keys;
-}
-int KeyState(int key) {
-    return HeldKeys().count(key) ? GLFW_PRESS : GLFW_RELEASE;
-}
 
 std::vector<std::string> FolderNames(const std::string& path) {
     std::vector<std::string> names;

@@ -6,20 +6,13 @@
 #include <algorithm>
 #include <set>
 
+#include "held_keys.h"
 #include "playing_game.h"
 #include "tembrix/core/engine.h"
 #include "ui_driver.h"
 #include <imgui_internal.h>
 
 namespace {
-
-std::set<int>& HeldKeys() {
-    static std::set<int> keys;
-    return keys;
-}
-int KeyState(int key) {
-    return HeldKeys().count(key) ? GLFW_PRESS : GLFW_RELEASE;
-}
 
 struct PlayKeys : ::testing::Test {
     PlayingGame play;
