@@ -305,6 +305,8 @@ void Quarrow::UpdateVisibleArea() {
         viewColStart = 0;
         viewColEnd = kChunkSize;
     }
+    // The rules log only what happens where the player can see it.
+    game.world.shownCells = {viewRowStart, viewRowEnd, viewColStart, viewColEnd};
 }
 
 void Quarrow::Render() {}

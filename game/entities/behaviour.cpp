@@ -32,6 +32,11 @@ bool Orthogonal(LocalPos a, LocalPos b) {
     return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
 }
 
+bool Diagonal(LocalPos a, LocalPos b) {
+    const int32_t dx = a.first - b.first, dy = a.second - b.second;
+    return (dx == 1 || dx == -1) && (dy == 1 || dy == -1);
+}
+
 // Both have a faction and one of the two lists the other as an enemy. A faction that
 // is not in the table any more is reported and makes no enemies.
 bool AreEnemies(Factions& factions, const Entity& self, const Entity& other) {
@@ -174,6 +179,9 @@ class Action {
         const bool seen =
             !IsBlocked(toPlayer) && static_cast<int32_t>(toPlayer.size()) < e.detectRange;
         e.chasingPlayer = seen;
+        // A hunter after the player means harm, however calm it grew while it saw
+        // nobody: it strikes once it reaches the player.
+        if (seen) e.hostile = true;
         if (seen && playersChunk && e.name == "Zombie" && D(21) == 0)
             game.sounds.File(kZombieAngrySound);
         Engage(w);
@@ -208,7 +216,7 @@ class Action {
         if (length < e.sightRange) e.fightTarget = nearest;
         if (length < 3) { // side by side: strike
             if (Entity* target = e.fightTarget) {
-                world.StrikeEntity(*target, e.damage, game.actionLog, chunk);
+                world.StrikeEntity(*target, e.damage, game.actionLog, chunk, &e);
                 if (!target->Alive()) {
                     e.fightTarget = nullptr;
                     e.hostile = false;
@@ -228,10 +236,24 @@ class Action {
         // Guts hide the player's smell from zombies.
         if (player.coveredIn == LiquidKind::Guts && e.name == "Zombie") e.chasingPlayer = false;
         const Path path = playersChunk ? FindPath(chunk, {e.x, e.y}, playerAt) : toPlayer;
-        if (path.size() == 1)
+        if (path.size() == 1) {
             MoveIfWalkable(path[0]);
-        else if (path.size() >= 2)
+        } else if (path.size() >= 2) {
+            // From a corner of the player the way ends on the player's own cell, where
+            // no step may end: it steps beside the player instead, where it can strike.
+            if (path[1] == playerAt && Diagonal({e.x, e.y}, playerAt)) {
+                for (const LocalPos& side : {LocalPos{e.x, playerAt.second},
+                                            LocalPos{playerAt.first, e.y}}) {
+                    const Tile* tile = TileAt(side);
+                    if (tile && tile->walkable) {
+                        MoveTo(side);
+                        return;
+                    }
+                }
+                return;
+            }
             MoveIfWalkable(path[1]);
+        }
     }
 
     void Wander(int32_t w) {

@@ -26,13 +26,32 @@ void World::StrikeEntity(Entity& entity, float damage) {
     entity.health -= damage;
 }
 
-void World::StrikeEntity(Entity& entity, int32_t damage, ActionLog& log, Chunk& chunk) {
+bool World::PlayerSees(const Chunk& chunk, LocalPos cell) {
+    const ChunkTable& table = LevelTable(level);
+    const auto found = table.find(chunk.coordinate);
+    if (found == table.end() || found->second.get() != &chunk) return false;
+    const int32_t row = (chunk.coordinate.first - currentChunk.first) * kChunkSize + cell.first;
+    const int32_t col =
+        (chunk.coordinate.second - currentChunk.second) * kChunkSize + cell.second;
+    return row >= shownCells.rowStart && row < shownCells.rowEnd && col >= shownCells.colStart &&
+           col < shownCells.colEnd;
+}
+
+void World::StrikeEntity(Entity& entity, int32_t damage, ActionLog& log, Chunk& chunk,
+                         const Entity* attacker) {
     entity.health -= static_cast<float>(damage);
     if (game) game->sounds.File(kHitCreatureSound);
-    if (entity.health > 0.0f)
-        log.Append(entity.name + " takes " + std::to_string(damage) + " damage.");
-    else
-        log.Append(entity.name + " dies.");
+    const bool dead = entity.health <= 0.0f;
+    if (!attacker) {
+        log.Append(entity.name + (dead ? " dies." : " takes " + std::to_string(damage) +
+                                                        " damage."));
+    } else if (PlayerSees(chunk, {entity.x, entity.y})) {
+        // Blows between creatures out of view would be lines about nothing the player
+        // can find; those in view say who struck whom.
+        log.Append(dead ? attacker->name + " kills " + entity.name + "."
+                        : attacker->name + " hits " + entity.name + " for " +
+                              std::to_string(damage) + " damage.");
+    }
 
     Bleed(chunk, entity.x, entity.y);
     switch (D(8)) {

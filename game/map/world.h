@@ -97,6 +97,13 @@ class World {
     NoiseGenerator moistureNoise;
     // Tick timing, days, the storm, night, darkness and the vignette (world_step.cpp).
     MapClock clock;
+    // The cells the world view shows, in the current chunk's frame (rows and columns
+    // run past 0..29 into the neighbours); the game screen keeps it up to date. What
+    // happens outside it is not written to the action log.
+    struct ShownCells {
+        int32_t rowStart = 0, rowEnd = kChunkSize; // rowEnd and colEnd are exclusive
+        int32_t colStart = 0, colEnd = kChunkSize;
+    } shownCells;
 
     // Content the world builds from (tile, item and faction registries). Not owned.
     Game* game = nullptr;
@@ -248,10 +255,16 @@ class World {
     void TickChunkEntities(Chunk& chunk);
     // A creature hit by lightning loses `damage` health, with no message or blood.
     void StrikeEntity(Entity& entity, float damage);
-    // A blow on a creature (entities/combat.cpp): health, the hit sound, the log line
-    // (" takes N damage." or " dies."), blood under it and, one time in two, on one
-    // orthogonal neighbour inside the chunk.
-    void StrikeEntity(Entity& entity, int32_t damage, ActionLog& log, Chunk& chunk);
+    // A blow on a creature (entities/combat.cpp): health, the hit sound, the log line,
+    // blood under it and, one time in two, on one orthogonal neighbour inside the
+    // chunk. The player's blow (no attacker) logs " takes N damage." or " dies."; a
+    // creature's blow names both sides ("Zombie hits Cat for 8 damage.", "Zombie kills
+    // Cat.") and is logged only when the player can see where it lands.
+    void StrikeEntity(Entity& entity, int32_t damage, ActionLog& log, Chunk& chunk,
+                      const Entity* attacker = nullptr);
+    // True when the cell (a local position of `chunk`) is on the player's level and
+    // inside the cells the world view shows.
+    bool PlayerSees(const Chunk& chunk, LocalPos cell);
     // Stores the weather and starts or stops the rain track.
     void SetWeather(int32_t newWeather);
     // One 50 ms step of the effect grid (smoke, rain, lightning).

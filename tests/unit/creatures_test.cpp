@@ -433,6 +433,92 @@ TEST_F(CreatureTest, AHunterFollowsTheShortestPathAroundAWall) {
     EXPECT_EQ((LocalPos{zombie->x, zombie->y}), (LocalPos{29, 11}));
 }
 
+TEST_F(CreatureTest, AHunterThatReachesThePlayerStrikes) {
+    // Out of sight behind a wall it calms down at its first action, as it sees nobody.
+    Wall(15, 14);
+    Entity* zombie = Zombie(15, 13);
+    world.draw = ScriptedDraw({8}, 9); // w = 8: stays
+    zombie->Act(world, ChunkAt({500, 500}));
+    EXPECT_FALSE(zombie->hostile);
+    EXPECT_FALSE(zombie->chasingPlayer);
+    ChunkAt({500, 500}).entities.clear();
+    ChunkAt({500, 500}).entitiesByKind.clear();
+    delete zombie;
+
+    // Once it sees the player it hunts again, walks up beside the player (also from a
+    // corner, where the shortest way ends on the player's own cell) and strikes at the
+    // next tick.
+    struct Case {
+        const char* what;
+        LocalPos from;
+        LocalPos beside;
+    };
+    const std::vector<Case> cases = {
+        {"two rows above", {13, 15}, {14, 15}},
+        {"at a corner", {14, 14}, {14, 15}},
+        {"at the opposite corner", {16, 16}, {16, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto chunk = PutGrassChunk({500, 500});
+        game.player.Reset();
+        game.player.x_pos = 15;
+        game.player.y_pos = 15;
+        Entity* hunter = Zombie(c.from.first, c.from.second);
+        hunter->hostile = false; // calmed down while it saw nobody
+        world.draw = ScriptedDraw({8, 5}, 9); // w = 8, no angry sound
+        hunter->Act(world, *chunk);
+        EXPECT_TRUE(hunter->chasingPlayer);
+        EXPECT_TRUE(hunter->hostile);
+        EXPECT_EQ((LocalPos{hunter->x, hunter->y}), c.beside);
+        world.draw = [] { return 5; }; // the tick's strike, then no action
+        world.TickChunkEntities(*chunk);
+        EXPECT_FLOAT_EQ(game.player.health, 92.0f);
+        EXPECT_EQ(game.actionLog.lines.back(), "Zombie hits you for 8 damage!");
+    }
+}
+
+TEST_F(CreatureTest, BlowsBetweenCreaturesAreLoggedOnlyWhereThePlayerSees) {
+    game.factions.Find("Zombie")->enemies.insert("Wildlife");
+    struct Case {
+        const char* what;
+        ChunkCoord chunk;
+        World::ShownCells shown;
+        int health; // of the chicken before the blow
+        const char* line; // "" = nothing logged
+    };
+    const World::ShownCells wholeChunk{0, 30, 0, 30};
+    const World::ShownCells aroundPlayer{10, 21, 10, 21};
+    const World::ShownCells wide{-15, 45, -15, 45};
+    const std::vector<Case> cases = {
+        {"in view", {500, 500}, wholeChunk, 10, "Zombie hits Chicken for 8 damage."},
+        {"killed in view", {500, 500}, wholeChunk, 5, "Zombie kills Chicken."},
+        {"out of view", {500, 500}, aroundPlayer, 10, ""},
+        {"killed out of view", {500, 500}, aroundPlayer, 5, ""},
+        {"next chunk in view", {500, 501}, wide, 10, "Zombie hits Chicken for 8 damage."},
+        {"next chunk out of view", {500, 501}, wholeChunk, 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto chunk = PutGrassChunk(c.chunk);
+        world.shownCells = c.shown;
+        game.actionLog.lines.clear();
+        game.player.x_pos = 15;
+        game.player.y_pos = 15;
+        Entity* zombie = Zombie(3, 3, c.chunk);
+        zombie->behaviour = Behaviour::Calm;
+        Entity* chicken = Chicken(3, 4, c.chunk);
+        chicken->health = static_cast<float>(c.health);
+        world.draw = ScriptedDraw({9, 4}, 9); // w = 9: stays; no splash
+        zombie->Act(world, *chunk);
+        EXPECT_FLOAT_EQ(chicken->health, static_cast<float>(c.health - 8));
+        if (*c.line)
+            EXPECT_EQ(game.actionLog.lines, std::vector<std::string>{c.line});
+        else
+            EXPECT_TRUE(game.actionLog.lines.empty());
+    }
+}
+
 TEST_F(CreatureTest, EnemyFactionsFightAndTheSameFactionIgnoresEachOther) {
     game.factions.Find("Zombie")->enemies.insert("Wildlife");
     game.player.x_pos = 0;
@@ -444,12 +530,12 @@ TEST_F(CreatureTest, EnemyFactionsFightAndTheSameFactionIgnoresEachOther) {
     zombie->Act(world, ChunkAt({500, 500}));
     EXPECT_FLOAT_EQ(chicken->health, 2.0f);
     EXPECT_EQ(zombie->fightTarget, chicken);
-    EXPECT_EQ(game.actionLog.lines.back(), "Chicken takes 8 damage.");
+    EXPECT_EQ(game.actionLog.lines.back(), "Zombie hits Chicken for 8 damage.");
     zombie->Act(world, ChunkAt({500, 500}));
     EXPECT_FALSE(chicken->Alive());
     EXPECT_EQ(zombie->fightTarget, nullptr);
     EXPECT_FALSE(zombie->hostile);
-    EXPECT_EQ(game.actionLog.lines.back(), "Chicken dies.");
+    EXPECT_EQ(game.actionLog.lines.back(), "Zombie kills Chicken.");
 
     Entity* other = Zombie(20, 19);
     other->behaviour = Behaviour::Calm;
