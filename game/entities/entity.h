@@ -140,6 +140,9 @@ struct Entity {
            const RandomDraw& draw = StdRandom);
 
     bool Alive() const { return health > 0.0f; }
+    // Alive and out for a fight with the player: hostile, or hunting the player. The
+    // world view marks it, and the player's step into it strikes without asking.
+    bool Threatening() const { return Alive() && (hostile || chasingPlayer); }
 
     // Appends a memory of age 0 and adds its mood change to the feelings towards the
     // player (subject 0) or to the relation with that kind (created at zero).

@@ -8,10 +8,29 @@
 #include "game.h"
 #include "items/tile.h"
 #include "map/world.h"
+#include "people/names.h"
 #include "people/quests.h"
+#include "player/player.h"
 
 bool EntityIsAlive(const Entity& entity) {
     return entity.Alive();
+}
+
+bool StrikeConfirmed(Player& player, Entity& creature, double now, ActionLog& log) {
+    if (!creature.isPerson || creature.Threatening()) return true;
+    const bool same = player.warnedPerson == &creature && player.warnedUid == creature.uid;
+    if (same && now >= player.warnedAt && now - player.warnedAt < kStrikeConfirmSeconds) {
+        player.warnedAt = now;
+        return true;
+    }
+    // The player meets them here: a person still called "Human" gets a name now, as
+    // when selected.
+    if (creature.name == "Human") creature.name = Names::PersonName();
+    log.Append(creature.name + " is not hostile. Step into them again to attack.");
+    player.warnedPerson = &creature;
+    player.warnedUid = creature.uid;
+    player.warnedAt = now;
+    return false;
 }
 
 void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage) {

@@ -5,11 +5,23 @@
 #include <cstdint>
 
 class World;
+struct ActionLog;
 struct Entity;
+struct Player;
 struct Tile;
+
+// Seconds within which a second step into a calm person strikes.
+constexpr double kStrikeConfirmSeconds = 3.0;
 
 // The creature is alive (its health is above 0).
 bool EntityIsAlive(const Entity& entity);
+// Whether the player's step into a living creature strikes it (at `now`, seconds of
+// the frame clock). Hostile creatures and every creature that is not a person are
+// struck at once. A calm person is not: the first step names them ("<Name> is not
+// hostile. Step into them again to attack.") and a second step into the same person
+// within kStrikeConfirmSeconds strikes, as does every further step while the blows
+// keep coming that fast.
+bool StrikeConfirmed(Player& player, Entity& creature, double now, ActionLog& log);
 // The player strikes the creature with the held weapon for `damage`; the creature
 // turns hostile or, for a person, remembers the attack.
 void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage);

@@ -165,6 +165,7 @@ void Player::stepPlayerTo(int32_t x, int32_t y, StepContext& context) {
             Entity& creature = *target->entity;
             const Item* weapon = inventory.HeldItem();
             if (EntityIsAlive(creature) && weapon) {
+                if (!StrikeConfirmed(*this, creature, context.nowSeconds, context.log)) return;
                 PlayerAttacksEntity(world, creature, weapon->equipModifier);
                 inventory.WearWeapon();
             } else {

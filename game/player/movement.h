@@ -44,6 +44,7 @@ struct StepContext {
     bool stormActive = false;
     std::string dayMusicPath = "dat/sounds/music/ambient12.wav"; // played again downstairs
     float musicVolume = 1.0f;
+    double nowSeconds = 0.0; // the frame clock, for the pause before striking a calm person
 };
 
 // The attic written on the upper level whenever the player climbs stairs.

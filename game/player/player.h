@@ -73,6 +73,12 @@ struct Player {
     int32_t immortalityMode = ImmortalityMode::Off;
     bool movementLocked = false;
     bool insideBuilding = false;
+    // The calm person the player last stepped into without striking, and when (the
+    // frame clock's seconds): a step into the same person soon after strikes. Only
+    // compared, never followed: the person may be gone since.
+    const void* warnedPerson = nullptr;
+    int32_t warnedUid = -1;
+    double warnedAt = 0.0;
 
     // --- vital signs (vitals.cpp) ----------------------------------------------------
     // One tick of thirst, hunger, covering, bleeding and regeneration. True when the

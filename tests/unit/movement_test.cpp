@@ -329,3 +329,88 @@ TEST_F(MovementTest, AimingMovesTheTargetInsteadOfThePlayer) {
 }
 
 } // namespace
+
+TEST_F(MovementTest, AStepIntoACalmPersonAsksFirstAndASecondSoonAfterStrikes) {
+    Item& knife = game.itemRegistry.items["KNIFE"];
+    knife.equipType = EquipType::Weapon;
+    knife.equipModifier = 5;
+    inventory.AddItemById("KNIFE", 1, game.itemRegistry);
+    inventory.Equip(inventory.FindItem("KNIFE").second);
+    Chunk& chunk = *world.groundChunks.at({500, 500});
+
+    struct Step {
+        double at;   // seconds of the frame clock
+        float health; // of the creature afterwards
+    };
+    struct Case {
+        const char* what;
+        bool person;
+        bool hostile;
+        bool chasing;
+        std::vector<Step> steps;
+        size_t asked; // lines "... is not hostile. ..." in the log
+    };
+    const std::vector<Case> cases = {
+        {"calm person, twice within 3 s", true, false, false, {{10.0, 35.0f}, {12.5, 30.0f}}, 1},
+        {"calm person, blows keep coming",
+         true, false, false, {{10.0, 35.0f}, {11.0, 30.0f}, {13.5, 25.0f}, {16.0, 20.0f}}, 1},
+        {"calm person, the second step too late",
+         true, false, false, {{10.0, 35.0f}, {13.5, 35.0f}, {14.0, 30.0f}}, 2},
+        {"hostile person", true, true, false, {{10.0, 30.0f}}, 0},
+        {"person hunting the player", true, false, true, {{10.0, 30.0f}}, 0},
+        {"calm animal", false, false, false, {{10.0, 30.0f}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player = Player{};
+        player.x_pos = 5;
+        player.y_pos = 5;
+        log.lines.clear();
+        for (Entity* e : chunk.entities) delete e;
+        chunk.entities.clear();
+        chunk.entitiesByKind.clear();
+        auto* creature = new Entity(35, c.person ? "Human" : "Cat", c.person ? 3 : 5,
+                                    Behaviour::Work, c.hostile, 10, 10, 5, 6, nullptr);
+        creature->isPerson = c.person;
+        creature->chasingPlayer = c.chasing;
+        chunk.AddEntity(creature);
+        chunk.SeatEntities();
+        for (const Step& step : c.steps) {
+            StepContext context = Context();
+            context.nowSeconds = step.at;
+            player.stepPlayerTo(5, 6, context);
+            EXPECT_FLOAT_EQ(creature->health, step.health) << "at " << step.at;
+        }
+        EXPECT_EQ((LocalPos{player.x_pos, player.y_pos}), (LocalPos{5, 5}));
+        size_t asked = 0;
+        for (const std::string& line : log.lines)
+            if (line == creature->name + " is not hostile. Step into them again to attack.")
+                ++asked;
+        EXPECT_EQ(asked, c.asked);
+        // A calm person is named when first met, as when selected.
+        if (c.asked > 0) {
+            EXPECT_NE(creature->name, "Human");
+        }
+    }
+
+    // Another person in between starts the question again.
+    auto* other = new Entity(35, "Ada", 3, Behaviour::Work, false, 10, 10, 6, 5, nullptr);
+    other->isPerson = true;
+    chunk.AddEntity(other);
+    Entity* first = chunk.entities[0];
+    first->hostile = false;
+    first->chasingPlayer = false;
+    first->isPerson = true;
+    first->health = 35.0f;
+    chunk.SeatEntities();
+    log.lines.clear();
+    for (const auto& [cell, at] : std::vector<std::pair<LocalPos, double>>{
+             {{5, 6}, 20.0}, {{6, 5}, 20.5}, {{5, 6}, 21.0}}) {
+        StepContext context = Context();
+        context.nowSeconds = at;
+        player.stepPlayerTo(cell.first, cell.second, context);
+    }
+    EXPECT_FLOAT_EQ(first->health, 35.0f);
+    EXPECT_FLOAT_EQ(other->health, 35.0f);
+    EXPECT_EQ(log.lines.size(), 3u);
+}
