@@ -12,6 +12,7 @@ EntityLook LookAt(const Entity& entity) {
     look.bandit = entity.faction && entity.faction->name == "Bandit";
     look.coveredIn = entity.coveredIn;
     look.alert = entity.fightTarget != nullptr || entity.chasingPlayer;
+    look.threatening = entity.Threatening();
     look.name = entity.name;
     look.health = entity.health;
     look.x = entity.x;

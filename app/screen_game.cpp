@@ -229,6 +229,13 @@ void Quarrow::DrawMapGrid() {
             cell.isPlayer = row == game.player.x_pos && column == game.player.y_pos;
 
             const CellLook shown = DescribeCell(cell, rules);
+            if (shown.threat) {
+                const Rgba& f = kThreatFrameColour;
+                drawList->AddRect(ImVec2(x - 1.0f, y - 1.0f),
+                                  ImVec2(x + fontSize + 1.0f, y + fontSize + 1.0f),
+                                  ImGui::ColorConvertFloat4ToU32(ImVec4(f[0], f[1], f[2], alpha)),
+                                  0.0f, 0, std::max(1.0f, std::floor(fontSize / 16.0f)));
+            }
             const ImU32 colour = ImGui::ColorConvertFloat4ToU32(
                 ImVec4(shown.colour[0], shown.colour[1], shown.colour[2], alpha));
             drawList->AddText(font, fontSize, ImVec2(x, y), colour, shown.text->data(),

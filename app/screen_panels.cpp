@@ -148,7 +148,10 @@ void Quarrow::DrawSelectedBlock() {
         ImGui::TextColored(ImVec4(0.0f, 0.5f, 1.0f, 1.0f), "Name : %s", look.name.c_str());
         if (look.alive)
             ImGui::Text("Health : %.0f", static_cast<double>(look.health));
-        else
+        if (look.threatening) {
+            ImGui::TextColored(ImVec4(1.0f, 0.25f, 0.25f, 1.0f), "Hostile");
+            ui::RecordLastItem("Hostile");
+        } else if (!look.alive)
             ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "Dead");
         peoplePanel.DrawIdentity(game, *tile.entity, uiState);
         if (!look.alive) {

@@ -188,6 +188,8 @@ CellLook DescribeCell(const CellInput& cell, const CellRules& rules) {
         look.text = &TileGlyph(tile, cell.entity, glyphs);
         look.colour =
             TileDisplayColour(tile, cell.entity, cell.shadowed, rules.darkness, rules.draw);
+        look.threat =
+            cell.entity && cell.entity->threatening && EntityGlyphName(*cell.entity) != nullptr;
         break;
     }
 
@@ -197,6 +199,7 @@ CellLook DescribeCell(const CellInput& cell, const CellRules& rules) {
             look.colour = kRed;
         }
         if (const std::string* top = TallTopGlyphName(cell.below->id)) {
+            look.threat = false;
             look.text = &glyphs.Get(*top);
             look.colour = TileDisplayColour(*cell.below, cell.belowEntity, cell.belowShadowed,
                                             rules.darkness, rules.draw);
@@ -211,6 +214,7 @@ CellLook DescribeCell(const CellInput& cell, const CellRules& rules) {
     }
 
     if (cell.isPlayer) {
+        look.threat = false;
         look.text = &glyphs.Get(PlayerGlyphName(rules.playerFacing));
         look.colour = rules.playerColour;
     }

@@ -26,6 +26,7 @@ struct EntityLook {
     bool bandit = false; // a person of the faction "Bandit"
     int32_t coveredIn = LiquidKind::Nothing;
     bool alert = false; // fighting something or chasing the player
+    bool threatening = false; // alive and hostile or hunting the player: framed in red
     std::string name;   // for the debug window's creature list and "Selected Block"
     float health = 0.0f;
     int32_t x = 0, y = 0;
@@ -103,11 +104,19 @@ struct CellRules {
 struct CellLook {
     const std::string* text = nullptr; // glyph text to draw
     Rgba colour{1.0f, 1.0f, 1.0f, 1.0f};
+    // The glyph shown is a creature out for a fight with the player: the cell gets a
+    // red frame, so a hostile creature tells itself from a calm one at a glance while
+    // its glyph keeps the colour of its kind.
+    bool threat = false;
 };
+
+// The frame drawn around a threatening creature's cell.
+constexpr Rgba kThreatFrameColour{1.0f, 0.1f, 0.1f, 1.0f};
 
 // Glyph and colour of a cell before the vignette: missing tile, effect or tile, tall
 // tops and alert marks from the row below, the item lying on it, the player; each
-// later rule overrides the earlier ones.
+// later rule overrides the earlier ones. `threat` is set while the glyph shown is that
+// of a threatening creature.
 CellLook DescribeCell(const CellInput& cell, const CellRules& rules);
 
 // --- the creature system's side (screen_creatures.cpp) ------------------------------------

@@ -125,6 +125,28 @@ TEST_F(PeoplePanelTest, AQuestIsOfferedOnceItCanBeCompleted) {
     EXPECT_FALSE(Has("Complete Quest"));
 }
 
+TEST_F(PeoplePanelTest, HostilityIsShownInTheSelectedBlock) {
+    struct Case {
+        const char* what;
+        bool hostile, chasing, dead;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"calm", false, false, false, false},
+        {"hostile", true, false, false, true},
+        {"hunting the player", false, true, false, true},
+        {"a hostile corpse", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        person->hostile = c.hostile;
+        person->chasingPlayer = c.chasing;
+        person->health = c.dead ? 0.0f : 35.0f;
+        Select();
+        EXPECT_EQ(Has("Hostile"), c.shown);
+    }
+}
+
 TEST_F(PeoplePanelTest, ACorpseHasNoDialogue) {
     person->health = 0.0f;
     Select();

@@ -374,6 +374,49 @@ TEST(WorldViewRules, CellRulesOverrideInOrder) {
     }
 }
 
+TEST(WorldViewRules, AThreateningCreatureIsFramedWhileItsGlyphShows) {
+    GlyphCatalogue glyphs = NamedGlyphs();
+    auto threatening = [](int kind, bool alive = true) {
+        EntityLook look = Creature(kind, alive);
+        look.threatening = alive;
+        return look;
+    };
+    struct Case {
+        const char* what;
+        std::optional<EntityLook> entity;
+        int belowId;
+        bool isPlayer;
+        bool framed;
+    };
+    const std::vector<Case> cases = {
+        {"hostile zombie", threatening(1), -2, false, true},
+        {"calm person", Creature(3), -2, false, false},
+        {"dead creature", threatening(1, false), -2, false, false},
+        {"a kind without a glyph shows the tile", threatening(42), -2, false, false},
+        {"a tree top hides it", threatening(1), 11, false, false},
+        {"no creature", std::nullopt, -2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tile tile = Grass();
+        Tile below = Grass();
+        below.id = c.belowId;
+        CellInput cell;
+        cell.tile = &tile;
+        cell.entity = c.entity ? &*c.entity : nullptr;
+        cell.below = c.belowId == -2 ? nullptr : &below;
+        cell.belowCounts = true;
+        cell.isPlayer = c.isPlayer;
+        CellRules rules;
+        rules.glyphs = &glyphs;
+        rules.draw = Always(1);
+        const CellLook look = DescribeCell(cell, rules);
+        EXPECT_EQ(look.threat, c.framed);
+        // The frame is the cue: a hostile zombie keeps its kind's colour.
+        if (c.framed) ExpectColour(look.colour, {0, 1, 0, 1}, c.what);
+    }
+}
+
 TEST(WorldViewRules, ItemGlyphFallsBackToExclamation) {
     GlyphCatalogue glyphs = NamedGlyphs();
     Tile tile = Grass();
