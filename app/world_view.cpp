@@ -162,8 +162,11 @@ CellLook DescribeCell(const CellInput& cell, const CellRules& rules) {
     GlyphCatalogue& glyphs = *rules.glyphs;
     const Tile& tile = *cell.tile;
 
+    // Rain and lightning fall behind creatures: the weather never hides one.
+    const bool weather = cell.effect == 2 || (cell.effect >= 20 && cell.effect <= 23);
+    const bool creatureShown = cell.entity && EntityGlyphName(*cell.entity) != nullptr;
     bool effectShown = true;
-    switch (cell.effect) {
+    switch (weather && creatureShown ? 0 : cell.effect) {
     case 1:
         look.text = &glyphs.Get(kDoubleTilde);
         look.colour = ShimmerGrey(rules.draw);

@@ -341,6 +341,14 @@ TEST(WorldViewRules, CellRulesOverrideInOrder) {
         CellCase("item on the tile", "<item_knife>", knife).Item(),
         CellCase("item over an effect", "<item_knife>", knife).Effect(2).Item(),
         CellCase("creature hides the item", "<ent_chicken>", white).On(Creature(2)).Item(),
+        CellCase("rain falls behind a creature", "<ent_zombie>", {0, 1, 0, 1})
+            .Effect(2)
+            .On(Creature(1)),
+        CellCase("a bolt behind a creature", "<ent_chicken>", white).Effect(21).On(Creature(2)),
+        CellCase("rain behind a corpse", "<ent_chicken>", red).Effect(2).On(Creature(2, false)),
+        CellCase("smoke still hides it", "<vfx_double_tilde>", {0.55f, 0.55f, 0.55f, 1})
+            .Effect(1)
+            .On(Creature(1)),
         CellCase("player over an effect", "<ent_player_up>", player).Effect(20).Player(0),
         CellCase("player over an item", "<ent_player_right>", player).Item().Player(3),
         CellCase("odd facing", "<error>", player).Player(7),
