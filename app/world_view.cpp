@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "entities/creature_kinds.h"
 #include "glyph_catalogue.h"
 #include "items/tile.h"
 #include "random.h"
@@ -27,20 +28,9 @@ constexpr Rgb kBurnt{0.45f, 0.45f, 0.45f};
 
 // Glyph name of a creature kind; null for kinds without one (the tile shows instead).
 const std::string* EntityGlyphName(const EntityLook& entity) {
-    static const std::string names[] = {"ent_zombie", "ent_chicken", "ent_bandit",
-                                        "ent_human",  "ent_frog",    "ent_cat",
-                                        "ent_cow",    "ent_finder",  "ent_taker"};
-    switch (entity.kind) {
-    case EntityKind::Zombie: return &names[0];
-    case EntityKind::Chicken: return &names[1];
-    case EntityKind::Person: return entity.bandit ? &names[2] : &names[3];
-    case EntityKind::Frog: return &names[4];
-    case EntityKind::Cat: return &names[5];
-    case EntityKind::Bull: return &names[6];
-    case EntityKind::Finder: return &names[7];
-    case EntityKind::Taker: return &names[8];
-    default: return nullptr;
-    }
+    const CreatureKind* kind = FindCreatureKind(entity.kind);
+    if (!kind) return nullptr;
+    return entity.bandit && !kind->banditGlyph.empty() ? &kind->banditGlyph : &kind->glyph;
 }
 
 // Base colour of a creature before shading.
@@ -50,12 +40,8 @@ Rgb EntityColour(const EntityLook& entity, const RandomDraw& draw) {
         const Rgba c = LiquidColor(entity.coveredIn, draw);
         return {c[0], c[1], c[2]};
     }
-    switch (entity.kind) {
-    case EntityKind::Zombie: return {0.0f, 1.0f, 0.0f};
-    case EntityKind::Frog: return {0.0f, 0.7f, 0.0f};
-    case EntityKind::Bull: return {0.57f, 0.3f, 0.0f};
-    default: return {1.0f, 1.0f, 1.0f};
-    }
+    const CreatureKind* kind = FindCreatureKind(entity.kind);
+    return kind ? kind->colour : Rgb{1.0f, 1.0f, 1.0f};
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "entities/combat.h"
+#include "entities/creature_kinds.h"
 #include "entities/entity.h"
 #include "entities/faction.h"
 #include "entities/pathfinding.h"
@@ -22,7 +23,6 @@ constexpr float kForgottenBelow = 0.01f;
 constexpr const char* kBearTrap = "BEAR_TRAP";
 constexpr const char* kClosedBearTrap = "BEAR_TRAP_C";
 constexpr const char* kBearTrapSound = "dat/sounds/bear_trap.mp3";
-constexpr const char* kZombieAngrySound = "dat/sounds/zombie_angry.mp3";
 constexpr const char* kQuietSteps[3] = {"dat/sounds/movement/grass1_quiet.wav",
                                         "dat/sounds/movement/grass2_quiet.wav",
                                         "dat/sounds/movement/grass3_quiet.wav"};
@@ -182,8 +182,9 @@ class Action {
         // A hunter after the player means harm, however calm it grew while it saw
         // nobody: it strikes once it reaches the player.
         if (seen) e.hostile = true;
-        if (seen && playersChunk && e.name == "Zombie" && D(21) == 0)
-            game.sounds.File(kZombieAngrySound);
+        const CreatureKind* kind = FindCreatureKind(e.kind);
+        if (seen && playersChunk && kind && !kind->angrySound.empty() && D(21) == 0)
+            game.sounds.File(kind->angrySound);
         Engage(w);
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The creature record shared by every creature and person in the world (zombies,
 // wildlife, people of the factions, Finders), the memory and relation records that
-// people keep, the task list a worker walks through, and the table of creature kinds
-// with their names, glyphs and colours.
+// people keep, and the task list a worker walks through. What each kind of creature
+// is and looks like is the table in entities/creature_kinds.h.
 //
 // A chunk's entity list owns its entities; tiles, the chunk's entities-by-kind map and
 // `fightTarget` only point at them. An entity is never deleted during play: a dead one
@@ -153,14 +153,3 @@ struct Entity {
     // a step chosen by the behaviour, and the effects of the tile stepped on.
     void Act(World& world, Chunk& chunk);
 };
-
-// A kind's name, glyph name (glyph catalogue) and colour when alive and clean.
-struct EntityKindInfo {
-    int32_t kind = EntityKind::None;
-    const char* name = "";
-    const char* glyph = "";
-    Rgb colour{1.0f, 1.0f, 1.0f};
-};
-
-// The kinds table entry of `kind`, or null for a kind that is not in the table.
-const EntityKindInfo* FindEntityKind(int32_t kind);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "entities/creature_kinds.h"
 #include "entities/entity.h"
 #include "entities/faction.h"
 #include "game.h"
@@ -26,8 +27,8 @@ Faction* FactionNamed(Game* game, const std::string& name) {
     return game ? game->factions.Find(name) : nullptr;
 }
 
-void Carry(Game* game, Entity& entity, std::initializer_list<const char*> ids) {
-    for (const char* id : ids) {
+void Carry(Game* game, Entity& entity, const std::vector<std::string>& ids) {
+    for (const std::string& id : ids) {
         if (game)
             entity.items.push_back(game->itemRegistry.Make(id));
         else {
@@ -41,6 +42,17 @@ void Carry(Game* game, Entity& entity, std::initializer_list<const char*> ids) {
 
 } // namespace
 
+Entity* World::MakeCreature(int32_t kind, LocalPos at) {
+    const CreatureKind* record = FindCreatureKind(kind);
+    if (!record) return nullptr;
+    auto* creature = new Entity(record->health, record->name, record->kind, record->behaviour,
+                                record->hostile, record->sightRange, record->damage, at.first,
+                                at.second, FactionNamed(game, record->faction), draw);
+    Carry(game, *creature, record->carries);
+    creature->idleSounds = record->idleSounds;
+    return creature;
+}
+
 void World::SpawnCreatures(Chunk& chunk) {
     for (int32_t i = 0;; ++i) {
         const int32_t passes = D(5);
@@ -50,47 +62,23 @@ void World::SpawnCreatures(Chunk& chunk) {
         const int32_t y = D(kChunkSize);
         const int32_t v = D(20);
 
-        Entity* creature = nullptr;
+        int32_t kind = EntityKind::Zombie;
         if (v == 19) {
-            creature = new Entity(15, "Finder", EntityKind::Finder, Behaviour::Calm, false, 3, 25,
-                                  x, y, FactionNamed(game, "Takers"), draw);
-            Carry(game, *creature, {"CRYSTAL", "SCRAP", "GUTS"});
+            kind = EntityKind::Finder;
         } else if (v == 18) {
             Entity* person = D(5) < 3 ? CreatePerson({x, y}, Behaviour::Hunter, "Bandit", false)
                                       : CreatePerson({x, y}, Behaviour::Calm, "Human_W", true);
             chunk.AddEntity(person);
             continue;
         } else if (v <= 8) {
-            Faction* wildlife = FactionNamed(game, "Wildlife");
             switch (BiomeAt({x, y}, chunk.coordinate)) {
-            case 3:
-                creature = new Entity(10, "Frog", EntityKind::Frog, Behaviour::Wander, false, 5, 1,
-                                      x, y, wildlife, draw);
-                Carry(game, *creature, {"LEATHER"});
-                creature->idleSounds = {"dat/sounds/frog.mp3"};
-                break;
-            case 5:
-                creature = new Entity(40, "Bull", EntityKind::Bull, Behaviour::Hunter, false, 5, 15,
-                                      x, y, wildlife, draw);
-                Carry(game, *creature, {"LEATHER", "BULL_HORN"});
-                break;
-            case 0:
-                creature = new Entity(10, "Cat", EntityKind::Cat, Behaviour::Wander, false, 5, 1, x,
-                                      y, wildlife, draw);
-                creature->idleSounds = {"dat/sounds/cat.mp3"};
-                break;
-            default: // grassland and every other class
-                creature = new Entity(10, "Chicken", EntityKind::Chicken, Behaviour::Wander, false,
-                                      5, 1, x, y, wildlife, draw);
-                break;
+            case 3: kind = EntityKind::Frog; break;
+            case 5: kind = EntityKind::Bull; break;
+            case 0: kind = EntityKind::Cat; break;
+            default: kind = EntityKind::Chicken; break; // grassland and every other class
             }
-            Carry(game, *creature, {"MEAT"});
-        } else {
-            creature = new Entity(15, "Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 7, 8,
-                                  x, y, FactionNamed(game, "Zombie"), draw);
-            Carry(game, *creature, {"OLD_CLOTH", "GUTS"});
-            creature->idleSounds = {"dat/sounds/zombie_idle_1.mp3", "dat/sounds/zombie_idle_2.mp3"};
         }
+        Entity* creature = MakeCreature(kind, {x, y});
         creature->fightTarget = nullptr;
         chunk.AddEntity(creature);
     }
@@ -98,9 +86,10 @@ void World::SpawnCreatures(Chunk& chunk) {
 
 Entity* World::CreatePerson(LocalPos position, int32_t behaviour, const std::string& factionName,
                             bool reuse) {
-    auto* person =
-        new Entity(35, "Human", EntityKind::Person, behaviour, false, 10, 10, position.first,
-                   position.second, FactionNamed(game, factionName), draw);
+    const CreatureKind& kind = *FindCreatureKind(EntityKind::Person);
+    auto* person = new Entity(kind.health, kind.name, kind.kind, behaviour, false, kind.sightRange,
+                              kind.damage, position.first, position.second,
+                              FactionNamed(game, factionName), draw);
     if (behaviour == Behaviour::Hunter) {
         person->hostile = true;
         person->happy = -5.0f;
@@ -108,7 +97,7 @@ Entity* World::CreatePerson(LocalPos position, int32_t behaviour, const std::str
     person->isPerson = true;
     // One time in six a stored person of this save may come back instead.
     const bool broughtBack = D(6) == 2 && reuse && BringBackStoredPerson(*this, *person);
-    Carry(game, *person, {"BITS"});
+    Carry(game, *person, kind.carries);
     // One time in three the person offers a trade.
     if (D(3) == 1) SetTradeOffer(*person, draw);
     // About one in four new people asks the player for help (a stored person keeps its

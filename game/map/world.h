@@ -220,6 +220,11 @@ class World {
     // --- creatures: these hooks are filled in by the creature system -----------------------
     // Populates a freshly generated or read ground chunk.
     void SpawnCreatures(Chunk& chunk);
+    // A new creature of a kind (entities/creature_kinds.h) at a local position, not yet
+    // in any chunk: everything the kind's record says, the faction it names when that
+    // exists (else none), its carried items and sounds. Draws its uid. Null for a kind
+    // with no record.
+    Entity* MakeCreature(int32_t kind, LocalPos at);
     // A new person (not yet in any chunk); null while there are no creatures.
     Entity* CreatePerson(LocalPos position, int32_t behaviour, const std::string& factionName,
                          bool reuse);

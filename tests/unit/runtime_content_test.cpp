@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backgrounds.h"
+#include "entities/creature_kinds.h"
 #include "game.h"
 #include "settings.h"
 #include "tembrix/core/log.h"
@@ -130,6 +131,16 @@ TEST_F(RuntimeContent, NamesTheProgramUsesResolve) {
     for (const auto& [id, item] : game->itemRegistry.items)
         EXPECT_TRUE(HasGlyph(item.sprite)) << id << " sprite '" << item.sprite << "'";
     for (const char* base : kBaseFactions) EXPECT_NE(game->factions.Find(base), nullptr);
+    // What every kind of creature is made of and drawn with.
+    for (const CreatureKind& kind : CreatureKinds()) {
+        EXPECT_TRUE(HasGlyph(kind.glyph)) << kind.name << " glyph " << kind.glyph;
+        EXPECT_TRUE(kind.banditGlyph.empty() || HasGlyph(kind.banditGlyph)) << kind.name;
+        EXPECT_NE(game->factions.Find(kind.faction), nullptr) << kind.name << " " << kind.faction;
+        for (const std::string& item : kind.carries) EXPECT_TRUE(HasItem(item)) << kind.name;
+        for (const std::string& sound : kind.idleSounds)
+            EXPECT_TRUE(FileThere(sound)) << kind.name << " " << sound;
+        EXPECT_TRUE(kind.angrySound.empty() || FileThere(kind.angrySound)) << kind.name;
+    }
 }
 
 TEST_F(RuntimeContent, SoundAndFontFilesExist) {

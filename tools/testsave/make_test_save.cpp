@@ -265,13 +265,9 @@ int CheckSave(const Options& options) {
 void PlaceZombieNearPlayer(Game& game) {
     RemoveAllCreatures(game.world);
     Chunk& home = *game.world.groundChunks.at(kStartChunk);
-    auto* zombie =
-        new Entity(15, "Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 7, 8,
-                   kPlayerCell.first, kPlayerCell.second + 2, game.factions.Add("Zombie"));
-    zombie->items.push_back(game.itemRegistry.Make("OLD_CLOTH"));
-    zombie->items.push_back(game.itemRegistry.Make("GUTS"));
-    zombie->idleSounds = {"dat/sounds/zombie_idle_1.mp3", "dat/sounds/zombie_idle_2.mp3"};
-    home.AddEntity(zombie);
+    game.factions.Add("Zombie");
+    home.AddEntity(game.world.MakeCreature(EntityKind::Zombie,
+                                           {kPlayerCell.first, kPlayerCell.second + 2}));
     home.SeatEntities();
 
     game.inventory.AddItemById("SPEAR", 1, game.itemRegistry);
