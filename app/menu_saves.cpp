@@ -215,10 +215,13 @@ void Quarrow::TintForPlayer() {
 bool Quarrow::SaveGame() {
     // A dead player's game is not written: the last save stays the state to go back to.
     if (gameState != GameState::Playing || isDead) return false;
-    const bool saved =
+    const SaveResult saved =
         ::SaveGame(game.player, game.inventory, game.crafting, game.settings, game.world);
-    if (saved) autosaver.Saved();
-    return saved;
+    if (saved)
+        autosaver.Saved();
+    else
+        autosaver.ShowFailure(SaveFailureText(saved.error));
+    return saved.made;
 }
 
 void Quarrow::ReturnToMenu() {
