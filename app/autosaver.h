@@ -33,6 +33,8 @@ class Autosaver {
     }
     // A save could not be made: the note says why (SaveFailureText) until dismissed.
     void ShowFailure(const std::string& text) { failure = text; }
+    // The "Autosaved" note shows.
+    bool NoteShown() const { return noteAgeMs >= 0.0; }
     // The failure note's text, empty when none shows.
     const std::string& Failure() const { return failure; }
     // A game starts or ends: count from zero, no note left over.

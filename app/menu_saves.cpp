@@ -193,6 +193,8 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     // Chunks leaving memory are written by the saves, together with the player.
     game.world.holdLeftChunks = true;
     autosaver.Reset();
+    leaveWithoutSave = false;
+    saveFailedWindow.Close();
     game.crafting.LoadRecipes();
     game.world.Start(landSeed, temperatureSeed, moistureSeed);
 
@@ -254,8 +256,30 @@ void Quarrow::ExitToMenu() {
     uiState.consoleShown = false;
     chosenBackground = -1;
     if (gameState != GameState::Playing) return;
-    SaveGame();
+    if (!isDead && !SaveGame()) {
+        saveFailedWindow.Open(SaveFailedWindow::Leaving::ToMenu, autosaver.Failure());
+        return;
+    }
     ReturnToMenu();
+}
+
+void Quarrow::AnswerSaveFailed(SaveFailedWindow::Choice choice) {
+    if (choice == SaveFailedWindow::Choice::None) return;
+    const SaveFailedWindow::Leaving where = saveFailedWindow.Where();
+    if (choice == SaveFailedWindow::Choice::TryAgain && !SaveGame()) {
+        saveFailedWindow.Open(where, autosaver.Failure());
+        return;
+    }
+    // Saved at last, or the player chose to leave without it.
+    if (where == SaveFailedWindow::Leaving::Program) {
+        leaveWithoutSave = true;
+        Engine::Instance().window.SetShouldClose(true);
+    } else {
+        loading.Begin({[this] {
+            frameMeter.Step("leaving a game");
+            ReturnToMenu();
+        }});
+    }
 }
 
 void Quarrow::SetSfxVolume(float volume) {
