@@ -44,9 +44,10 @@ void Autosaver::StartSave(Game& game, bool announce) {
 void Autosaver::Finished(const SaveResult& result) {
     if (result) {
         failure.clear();
+        failureError = 0;
         if (announceRunning) noteAgeMs = 0.0;
     } else {
-        failure = SaveFailureText(result.error);
+        ShowFailure(result.error);
         noteAgeMs = -1.0;
         LOG("An autosave could not be made: " + failure, kLogRed);
     }
@@ -81,6 +82,7 @@ void Autosaver::Reset() {
     clock.Restart();
     noteAgeMs = -1.0;
     failure.clear();
+    failureError = 0;
     announceRunning = false;
     savedHandOver = 0;
 }

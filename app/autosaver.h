@@ -30,9 +30,16 @@ class Autosaver {
     void Saved() {
         clock.Restart();
         failure.clear();
+        failureError = 0;
     }
-    // A save could not be made: the note says why (SaveFailureText) until dismissed.
-    void ShowFailure(const std::string& text) { failure = text; }
+    // A save could not be made (an errno value): the note says why (SaveFailureText)
+    // until dismissed.
+    void ShowFailure(int error) {
+        failure = SaveFailureText(error);
+        failureError = error;
+    }
+    // Why the last save failed (an errno value); 0 after a save that was made.
+    int FailureError() const { return failureError; }
     // The "Autosaved" note shows.
     bool NoteShown() const { return noteAgeMs >= 0.0; }
     // The failure note's text, empty when none shows.
@@ -56,6 +63,7 @@ class Autosaver {
     uint64_t savedHandOver = 0;
     bool announceRunning = false;
     std::string failure;
+    int failureError = 0;
     // The interval from VELLOWMERE_AUTOSAVE_SECONDS in ms, or 0 when it is not set.
     double testIntervalMs = TestIntervalMs();
     static double TestIntervalMs();

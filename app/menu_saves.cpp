@@ -222,7 +222,7 @@ bool Quarrow::SaveGame() {
     if (saved)
         autosaver.Saved();
     else
-        autosaver.ShowFailure(SaveFailureText(saved.error));
+        autosaver.ShowFailure(saved.error);
     return saved.made;
 }
 
@@ -257,7 +257,7 @@ void Quarrow::ExitToMenu() {
     chosenBackground = -1;
     if (gameState != GameState::Playing) return;
     if (!isDead && !SaveGame()) {
-        saveFailedWindow.Open(SaveFailedWindow::Leaving::ToMenu, autosaver.Failure());
+        saveFailedWindow.Open(SaveFailedWindow::Leaving::ToMenu, autosaver.FailureError());
         return;
     }
     ReturnToMenu();
@@ -267,7 +267,7 @@ void Quarrow::AnswerSaveFailed(SaveFailedWindow::Choice choice) {
     if (choice == SaveFailedWindow::Choice::None) return;
     const SaveFailedWindow::Leaving where = saveFailedWindow.Where();
     if (choice == SaveFailedWindow::Choice::TryAgain && !SaveGame()) {
-        saveFailedWindow.Open(where, autosaver.Failure());
+        saveFailedWindow.Open(where, autosaver.FailureError());
         return;
     }
     // Saved at last, or the player chose to leave without it.

@@ -123,7 +123,7 @@ bool Quarrow::CloseRequested() {
         leaveWithoutSave = true; // saved just now: the shutdown need not save again
         return true;
     }
-    saveFailedWindow.Open(SaveFailedWindow::Leaving::Program, autosaver.Failure());
+    saveFailedWindow.Open(SaveFailedWindow::Leaving::Program, autosaver.FailureError());
     return false;
 }
 

@@ -1,14 +1,17 @@
 #include "save_failed_window.h"
 
+#include <cctype>
 #include <imgui.h>
 
+#include "save/save_commit.h"
 #include "tembrix/core/engine.h"
 #include "ui_widgets.h"
 
-void SaveFailedWindow::Open(Leaving where, const std::string& text) {
+void SaveFailedWindow::Open(Leaving where, int error) {
     open = true;
     leaving = where;
-    reason = text;
+    reason = SaveFailureReason(error) + ". Your last save is kept.";
+    reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
 }
 
 SaveFailedWindow::Choice SaveFailedWindow::Draw() {

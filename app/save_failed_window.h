@@ -13,9 +13,8 @@ class SaveFailedWindow {
     // What the player chose in a frame.
     enum class Choice { None, QuitWithoutSaving, TryAgain };
 
-    // Opens (or updates) the question; `reason` is the failed save's text for the
-    // player (SaveFailureText).
-    void Open(Leaving where, const std::string& reason);
+    // Opens (or updates) the question for a save that failed with `error` (errno).
+    void Open(Leaving where, int error);
     void Close() { open = false; }
     bool IsOpen() const { return open; }
     Leaving Where() const { return leaving; }

@@ -14,20 +14,22 @@
 
 namespace fs = std::filesystem;
 
-std::string SaveFailureText(int error) {
-    std::string reason;
+std::string SaveFailureReason(int error) {
     switch (error) {
     case ENOSPC:
-    case EDQUOT: reason = "the disk is full"; break;
-    case EROFS: reason = "the disk is read-only"; break;
+    case EDQUOT: return "the disk is full";
+    case EROFS: return "the disk is read-only";
     case EACCES:
-    case EPERM: reason = "the save folder may not be written to"; break;
+    case EPERM: return "the save folder may not be written to";
     case ENOENT:
-    case ENOTDIR: reason = "the save folder is missing"; break;
-    case EIO: reason = "the disk reported an error"; break;
-    default: reason = "the disk refused to write it"; break;
+    case ENOTDIR: return "the save folder is missing";
+    case EIO: return "the disk reported an error";
+    default: return "the disk refused to write it";
     }
-    return "Could not save: " + reason + ". Your last save is kept.";
+}
+
+std::string SaveFailureText(int error) {
+    return "Could not save: " + SaveFailureReason(error) + ". Your last save is kept.";
 }
 
 namespace SaveCommit {

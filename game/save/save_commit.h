@@ -18,6 +18,8 @@ struct SaveResult {
     static SaveResult Failed(int error) { return SaveResult{false, error}; }
 };
 
+// Why a save was not made, in the player's words: "the disk is full".
+std::string SaveFailureReason(int error);
 // What a player is told when a save was not made: "Could not save: the disk is full.
 // Your last save is kept."
 std::string SaveFailureText(int error);
