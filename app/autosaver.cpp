@@ -33,20 +33,37 @@ double Autosaver::TestIntervalMs() {
     return seconds * 1000.0;
 }
 
-void Autosaver::StartSave(Game& game) {
-    if (!game.saveWriter.LastSucceeded()) LOG("The last autosave could not be written.", kLogRed);
-    game.saveWriter.Start(
-        TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, game.world));
-    game.world.ReleaseLeftChunks();
+void Autosaver::StartSave(Game& game, bool announce) {
+    SaveSnapshot snapshot =
+        TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, game.world);
+    savedHandOver = game.world.lastHandOver;
+    announceRunning = announce;
+    game.saveWriter.Start(std::move(snapshot));
+}
+
+void Autosaver::Finished(const SaveResult& result) {
+    if (result) {
+        failure.clear();
+        failureError = 0;
+        if (announceRunning) noteAgeMs = 0.0;
+    } else {
+        ShowFailure(result.error);
+        noteAgeMs = -1.0;
+        LOG("An autosave could not be made: " + failure, kLogRed);
+    }
+    announceRunning = false;
 }
 
 bool Autosaver::Frame(Game& game, double deltaMs) {
     if (noteAgeMs >= 0.0) noteAgeMs += deltaMs;
     clock.Advance(deltaMs);
-    // Chunks left behind are only in memory until saved: this save waits for one
-    // still being written rather than skipping.
-    if (!game.world.leftChunks.empty()) {
-        StartSave(game);
+    if (const auto done = SettleBackgroundSave(game.world, game.saveWriter))
+        Finished(done->result);
+    // Chunks that left the block since the last save began are only in memory: they
+    // go into a save as soon as the writer is free (never waited for).
+    if (!game.world.leftStamps.empty() && game.world.lastHandOver > savedHandOver) {
+        if (game.saveWriter.Busy()) return false;
+        StartSave(game, false);
         clock.Restart();
         return false;
     }
@@ -57,17 +74,36 @@ bool Autosaver::Frame(Game& game, double deltaMs) {
     // A write still running (a slow disk) is not queued behind: the next one comes
     // at the next interval with a newer state.
     if (game.saveWriter.Busy()) return false;
-    StartSave(game);
-    noteAgeMs = 0.0;
+    StartSave(game, true);
     return true;
 }
 
 void Autosaver::Reset() {
     clock.Restart();
     noteAgeMs = -1.0;
+    failure.clear();
+    failureError = 0;
+    announceRunning = false;
+    savedHandOver = 0;
 }
 
 void Autosaver::DrawNote() {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float margin = 12.0f;
+    if (!failure.empty()) {
+        // Stays until dismissed: the player must learn that the game is not saved.
+        ImGui::SetNextWindowPos(ImVec2(display.x - margin, display.y - margin), ImGuiCond_Always,
+                                ImVec2(1.0f, 1.0f));
+        ImGui::SetNextWindowBgAlpha(0.95f);
+        ImGui::Begin("##save failure note", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                         ImGuiWindowFlags_NoSavedSettings);
+        ImGui::TextColored(ImVec4(1.0f, 0.55f, 0.45f, 1.0f), "%s", failure.c_str());
+        if (ui::Button("Dismiss", ImVec2(ImGui::GetContentRegionAvail().x, 0.0f))) failure.clear();
+        ImGui::End();
+        return;
+    }
     if (noteAgeMs < 0.0) return;
     if (noteAgeMs > kNoteShownMs + kNoteFadeMs) {
         noteAgeMs = -1.0;
@@ -76,8 +112,6 @@ void Autosaver::DrawNote() {
     const float alpha = noteAgeMs <= kNoteShownMs
                             ? 1.0f
                             : static_cast<float>(1.0 - (noteAgeMs - kNoteShownMs) / kNoteFadeMs);
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    const float margin = 12.0f;
     ImGui::SetNextWindowPos(ImVec2(display.x - margin, display.y - margin), ImGuiCond_Always,
                             ImVec2(1.0f, 1.0f));
     ImGui::SetNextWindowBgAlpha(0.6f * alpha);

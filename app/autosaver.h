@@ -1,15 +1,20 @@
 #pragma once
 // The game saving itself during play: counts play time, asks for a save after the
 // stairs, takes the snapshot on the game thread and hands it to the game's background
-// writer. Instead of a line in the action log it shows a small note in the window's
-// lower right corner that fades out. The interval is a setting saved with the game.
-// Chunks that left the 3 x 3 block around the player are saved at the next frame with
-// the player, without a note (see World::leftChunks).
+// writer, never waiting for it. Once the save has been made it shows a small
+// "Autosaved" note in the window's lower right corner that fades out; a save that
+// could not be made (a full or read-only disk) shows there why, until the player
+// dismisses it or a later save is made. The interval is a setting saved with the game.
+// Chunks that left the 3 x 3 block around the player are saved as soon as the writer
+// is free, with the player, without a note (see World::leftChunks).
 //
 // For tests only: the environment variable VELLOWMERE_AUTOSAVE_SECONDS, when set to a
 // number from 0.1 to 600, replaces the interval of the setting (which stays as the
 // player chose it and is saved unchanged), so a test can make autosaves happen every
 // fraction of a second. Unset, the setting alone counts.
+
+#include <cstdint>
+#include <string>
 
 #include "save/autosave.h"
 
@@ -22,10 +27,26 @@ class Autosaver {
     // The player went up or down stairs.
     void StairsTaken() { clock.Request(); }
     // A save was written by other means (the "Save Game" button): count from here.
-    void Saved() { clock.Restart(); }
+    void Saved() {
+        clock.Restart();
+        failure.clear();
+        failureError = 0;
+    }
+    // A save could not be made (an errno value): the note says why (SaveFailureText)
+    // until dismissed.
+    void ShowFailure(int error) {
+        failure = SaveFailureText(error);
+        failureError = error;
+    }
+    // Why the last save failed (an errno value); 0 after a save that was made.
+    int FailureError() const { return failureError; }
+    // The "Autosaved" note shows.
+    bool NoteShown() const { return noteAgeMs >= 0.0; }
+    // The failure note's text, empty when none shows.
+    const std::string& Failure() const { return failure; }
     // A game starts or ends: count from zero, no note left over.
     void Reset();
-    // The fading "Autosaved" note, drawn over everything while it shows.
+    // The fading "Autosaved" note or the failure note, drawn over everything.
     void DrawNote();
     // The setting's radio buttons in the settings window.
     static void DrawSetting(int& minutes);
@@ -33,8 +54,16 @@ class Autosaver {
     AutosaveClock clock;
 
   private:
-    // Starts writing a snapshot of the game on the background writer.
-    static void StartSave(Game& game);
+    // Starts writing a snapshot of the game on the background writer; `announce`:
+    // the note shows once it has been made.
+    void StartSave(Game& game, bool announce);
+    // A background save finished.
+    void Finished(const SaveResult& result);
+    // The last hand-over of a held chunk that a started save took (World::lastHandOver).
+    uint64_t savedHandOver = 0;
+    bool announceRunning = false;
+    std::string failure;
+    int failureError = 0;
     // The interval from VELLOWMERE_AUTOSAVE_SECONDS in ms, or 0 when it is not set.
     double testIntervalMs = TestIntervalMs();
     static double TestIntervalMs();

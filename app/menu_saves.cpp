@@ -193,6 +193,8 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     // Chunks leaving memory are written by the saves, together with the player.
     game.world.holdLeftChunks = true;
     autosaver.Reset();
+    leaveWithoutSave = false;
+    saveFailedWindow.Close();
     game.crafting.LoadRecipes();
     game.world.Start(landSeed, temperatureSeed, moistureSeed);
 
@@ -215,10 +217,13 @@ void Quarrow::TintForPlayer() {
 bool Quarrow::SaveGame() {
     // A dead player's game is not written: the last save stays the state to go back to.
     if (gameState != GameState::Playing || isDead) return false;
-    const bool saved =
+    const SaveResult saved =
         ::SaveGame(game.player, game.inventory, game.crafting, game.settings, game.world);
-    if (saved) autosaver.Saved();
-    return saved;
+    if (saved)
+        autosaver.Saved();
+    else
+        autosaver.ShowFailure(saved.error);
+    return saved.made;
 }
 
 void Quarrow::ReturnToMenu() {
@@ -251,8 +256,30 @@ void Quarrow::ExitToMenu() {
     uiState.consoleShown = false;
     chosenBackground = -1;
     if (gameState != GameState::Playing) return;
-    SaveGame();
+    if (!isDead && !SaveGame()) {
+        saveFailedWindow.Open(SaveFailedWindow::Leaving::ToMenu, autosaver.FailureError());
+        return;
+    }
     ReturnToMenu();
+}
+
+void Quarrow::AnswerSaveFailed(SaveFailedWindow::Choice choice) {
+    if (choice == SaveFailedWindow::Choice::None) return;
+    const SaveFailedWindow::Leaving where = saveFailedWindow.Where();
+    if (choice == SaveFailedWindow::Choice::TryAgain && !SaveGame()) {
+        saveFailedWindow.Open(where, autosaver.FailureError());
+        return;
+    }
+    // Saved at last, or the player chose to leave without it.
+    if (where == SaveFailedWindow::Leaving::Program) {
+        leaveWithoutSave = true;
+        Engine::Instance().window.SetShouldClose(true);
+    } else {
+        loading.Begin({[this] {
+            frameMeter.Step("leaving a game");
+            ReturnToMenu();
+        }});
+    }
 }
 
 void Quarrow::SetSfxVolume(float volume) {

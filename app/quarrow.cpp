@@ -117,13 +117,26 @@ void Quarrow::Init() {
     LOG("Done!", kLogGreen);
 }
 
+bool Quarrow::CloseRequested() {
+    if (leaveWithoutSave || gameState != GameState::Playing || isDead) return true;
+    if (SaveGame()) {
+        leaveWithoutSave = true; // saved just now: the shutdown need not save again
+        return true;
+    }
+    saveFailedWindow.Open(SaveFailedWindow::Leaving::Program, autosaver.FailureError());
+    return false;
+}
+
 void Quarrow::PlaySound(const std::string& name) const {
     PlayRegisteredSound(soundRegistry, name);
 }
 
 void Quarrow::Shutdown() {
     frameMeter.Step("closing");
-    if (gameState == GameState::Playing) SaveGame();
+    // A stop asked for by the system (nobody there to answer a question) saves here.
+    if (gameState == GameState::Playing && !leaveWithoutSave) SaveGame();
+    // The last background save lands before the program ends.
+    game.saveWriter.Wait();
     frameMeter.FrameStarted();
     frameMeter.Report();
 }
@@ -151,6 +164,11 @@ void Quarrow::Update() {
 
     if (game.player.health <= 0.0f) {
         isDead = true;
+        directionRepeat.Stop();
+        return;
+    }
+    // The world waits while the player decides about a save that failed.
+    if (saveFailedWindow.IsOpen()) {
         directionRepeat.Stop();
         return;
     }
@@ -325,6 +343,7 @@ void Quarrow::ImguiRender() {
     // Work queued behind a "Loading..." frame runs before anything is drawn.
     loading.RunNextStep();
     DrawPopupNotices();
+    AnswerSaveFailed(saveFailedWindow.Draw());
     if (uiState.settingsShown) DrawSettingsWindow();
     // The viewers open in a place of their own on every screen.
     const ImVec2 display = io.DisplaySize;

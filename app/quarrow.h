@@ -17,6 +17,7 @@
 #include "map/chunk.h"
 #include "people_panel.h"
 #include "restore_backup_window.h"
+#include "save_failed_window.h"
 #include "settings.h"
 #include "tembrix/core/app.h"
 #include "tembrix/objects/scene.h"
@@ -36,6 +37,9 @@ class Quarrow : public App {
     void Update() override;
     void Render() override;
     void ImguiRender() override;
+    // Closing the window during play saves first; when that save fails the window
+    // stays open and the player is asked (SaveFailedWindow).
+    bool CloseRequested() override;
 
     // Plays the interface sound registered under `name`; unknown names play nothing.
     void PlaySound(const std::string& name) const;
@@ -93,6 +97,11 @@ class Quarrow : public App {
     FrameMeter frameMeter;
     // Offers the backups of a save whose "save.eid" cannot be read.
     RestoreBackupWindow restoreBackupWindow;
+    // Asks what to do when the save made on leaving a game failed.
+    SaveFailedWindow saveFailedWindow;
+    // The game may be left without another save: it was saved on the way out, or the
+    // player chose to quit without saving.
+    bool leaveWithoutSave = false;
     // Folders found under "dat/saves", read when the load menu opens with an empty list.
     std::vector<std::string> saveList;
     bool saveListRead = false; // the list is read when the load menu next shows
@@ -152,8 +161,11 @@ class Quarrow : public App {
     // Leaving a game: empties the inventory, resets the player, unloads the world and
     // shows the menu. Nothing is saved here.
     void ReturnToMenu();
-    // "Exit to Menu" in the settings: saves the game being played, then leaves it.
+    // "Exit to Menu" in the settings: saves the game being played, then leaves it;
+    // when the save fails the player is asked first.
     void ExitToMenu();
+    // The player's answer to the failed save on the way out (SaveFailedWindow).
+    void AnswerSaveFailed(SaveFailedWindow::Choice choice);
     // The settings window's volume controls.
     void SetSfxVolume(float volume);
     void SetMusicVolume(float volume);

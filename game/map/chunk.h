@@ -22,6 +22,9 @@ struct Entity;
 using ChunkCoord = std::pair<int32_t, int32_t>;
 // Position inside a chunk: x is the row (outer index), y the column; 0..29 inside.
 using LocalPos = std::pair<int32_t, int32_t>;
+// Ground chunks held in memory after leaving the 3 x 3 block, each with the number of
+// its hand-over (a chunk that left, came back and left again has a newer one).
+using HeldChunkList = std::vector<std::pair<ChunkCoord, uint64_t>>;
 
 constexpr int32_t kChunkSize = 30;
 

@@ -82,6 +82,7 @@ bool World::EnsureChunk(ChunkCoord coordinate) {
     if (held != leftChunks.end()) {
         groundChunks[coordinate] = std::move(held->second);
         leftChunks.erase(held);
+        leftStamps.erase(coordinate);
         AddLevelChunks(coordinate);
         return true;
     }
@@ -210,6 +211,7 @@ void World::HoldChunks(const std::vector<ChunkCoord>& coordinates) {
             // The engine's colour timers are game-thread state; a held chunk is frozen.
             found->second->StopColorTweens();
             leftChunks[c] = std::move(found->second);
+            leftStamps[c] = ++lastHandOver;
             groundChunks.erase(found);
         }
         for (ChunkTable* table : {&undergroundChunks, &upstairsChunks}) {
@@ -222,9 +224,21 @@ void World::HoldChunks(const std::vector<ChunkCoord>& coordinates) {
     }
 }
 
-void World::ReleaseLeftChunks() {
-    for (auto& entry : leftChunks) RetireChunk(std::move(entry.second));
-    leftChunks.clear();
+HeldChunkList World::HeldList() const {
+    return HeldChunkList(leftStamps.begin(), leftStamps.end());
+}
+
+void World::ReleaseLeftChunks(const HeldChunkList& saved) {
+    for (const auto& [coordinate, stamp] : saved) {
+        const auto found = leftStamps.find(coordinate);
+        if (found == leftStamps.end() || found->second != stamp) continue;
+        leftStamps.erase(found);
+        const auto held = leftChunks.find(coordinate);
+        if (held == leftChunks.end()) continue;
+        std::shared_ptr<Chunk> chunk = std::move(held->second);
+        leftChunks.erase(held);
+        RetireChunk(std::move(chunk));
+    }
 }
 
 void World::SaveAllChunks() {
@@ -239,6 +253,7 @@ void World::UnloadAll() {
     if (game) game->saveWriter.Wait();
     groundChunks.clear();
     leftChunks.clear();
+    leftStamps.clear();
     weather = 0;
     saveName.clear();
 }

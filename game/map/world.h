@@ -77,8 +77,13 @@ class World {
     // are not written on their own: they wait here for the next save, which writes
     // them together with the player (save/save_commit.h). A chunk written alone could
     // hold an item the player dropped while the last "save.eid" still has it carried.
+    // A held chunk leaves memory only once a save that holds it has been made,
+    // however many saves fail before that.
     bool holdLeftChunks = false;
     ChunkTable leftChunks;
+    // The hand-over number of each held chunk (see HeldChunkList), and the last one given.
+    std::map<ChunkCoord, uint64_t> leftStamps;
+    uint64_t lastHandOver = 0;
     ChunkGrid overworldMap{}; // biome class per chunk, 15 chunks to each side
     int32_t level = Level::Ground;
     std::vector<LocalPos> markedCells; // cells written by MarkCells
@@ -149,8 +154,11 @@ class World {
     void UnloadAll();
     // Moves the ground chunks of the list to `leftChunks` and drops their other levels.
     void HoldChunks(const std::vector<ChunkCoord>& coordinates);
-    // A save has taken the held chunks: they leave memory.
-    void ReleaseLeftChunks();
+    // The held chunks as they are now, for a save to take.
+    HeldChunkList HeldList() const;
+    // A save holding these chunks has been made: those still held as that save saw
+    // them leave memory. A chunk walked back into since, or left again, stays.
+    void ReleaseLeftChunks(const HeldChunkList& saved);
     // Writes every ground chunk in table order on the calling thread (saving a game);
     // the chunks stay in memory as they are.
     void SaveAllChunks();

@@ -1,6 +1,7 @@
 #include "save/autosave.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "entities/entity_file.h"
@@ -30,11 +31,12 @@ SaveSnapshot TakeSnapshot(const Player& player, const Inventory& inventory,
             for (const auto& row : chunk->tiles)
                 for (const Tile& tile : row) AppendTileRecord(out.bytes, RecordFromTile(tile));
         }
+    snapshot.held = world.HeldList();
     return snapshot;
 }
 
-bool WriteSnapshot(const SaveSnapshot& snapshot) {
-    if (!Saves::IsValidSaveName(snapshot.saveName)) return false;
+SaveResult WriteSnapshot(const SaveSnapshot& snapshot) {
+    if (!Saves::IsValidSaveName(snapshot.saveName)) return SaveResult::Failed(EINVAL);
     const std::string folder = Saves::SaveFolderPath(snapshot.saveName);
     // Person files hold what people remember of the player (never an item), and
     // their list is shared by every chunk: they are written in place, before the
@@ -49,24 +51,43 @@ bool WriteSnapshot(const SaveSnapshot& snapshot) {
     }
     save.Stage("save.eid", Eid::Serialize(snapshot.document));
     // The backup is taken before the commit: a crash after it leaves a backup equal to
-    // the live file, which loses nothing.
-    Backups::Rotate(folder);
-    if (!save.Commit()) return false;
+    // the live file, which loses nothing. A save that could not be staged keeps the
+    // backups as they are.
+    if (save.Staged()) Backups::Rotate(folder);
+    if (!save.Commit()) return SaveResult::Failed(save.Error());
     LOG("Wrote to file " + Backups::SaveFilePath(folder), kLogGreen);
-    return true;
+    return SaveResult{};
 }
 
 void BackgroundSave::Start(SaveSnapshot snapshot) {
     Wait();
+    running = snapshot.held;
+    unreported = false;
     finished = false;
     worker = std::thread([this, snapshot = std::move(snapshot)] {
-        succeeded = WriteSnapshot(snapshot);
+        last = WriteSnapshot(snapshot);
         finished = true;
     });
 }
 
 void BackgroundSave::Wait() {
-    if (worker.joinable()) worker.join();
+    if (!worker.joinable()) return;
+    worker.join();
+    unreported = true;
+}
+
+std::optional<FinishedSave> BackgroundSave::TakeFinished() {
+    if (Busy()) return std::nullopt;
+    Wait();
+    if (!unreported) return std::nullopt;
+    unreported = false;
+    return FinishedSave{last, running};
+}
+
+std::optional<FinishedSave> SettleBackgroundSave(World& world, BackgroundSave& writer) {
+    std::optional<FinishedSave> done = writer.TakeFinished();
+    if (done && done->result) world.ReleaseLeftChunks(done->held);
+    return done;
 }
 
 int AutosaveClock::ValidMinutes(int minutes) {

@@ -9,12 +9,14 @@
 // stairs.
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "map/chunk.h"
 #include "save/player_settings.h"
+#include "save/save_commit.h"
 #include "tembrix/objects/tokenizer.h"
 
 class World;
@@ -33,6 +35,9 @@ struct SaveSnapshot {
         std::string creatures; // the chunk's creature file
     };
     std::vector<ChunkBytes> chunks; // every ground chunk in memory, in table order
+    // The chunks held after leaving the 3 x 3 block that this snapshot holds: once it
+    // has been made the save, they may leave memory.
+    HeldChunkList held;
 };
 
 // Takes the snapshot (game thread).
@@ -40,9 +45,15 @@ SaveSnapshot TakeSnapshot(const Player& player, const Inventory& inventory,
                           const Crafting& crafting, const PlayerSettings& settings,
                           const World& world);
 // Writes a snapshot: every chunk's people, then the chunk and creature files and
-// "save.eid" staged, the backup rotation, and the commit. False when a file could not
-// be written (the old save then stays whole).
-bool WriteSnapshot(const SaveSnapshot& snapshot);
+// "save.eid" staged, the backup rotation, and the commit. Not made, and why, when a
+// file could not be written (the old save then stays whole).
+SaveResult WriteSnapshot(const SaveSnapshot& snapshot);
+
+// A background save that has finished: how it went and the held chunks it wrote.
+struct FinishedSave {
+    SaveResult result;
+    HeldChunkList held;
+};
 
 // Writes snapshots on a worker thread, one at a time.
 class BackgroundSave {
@@ -54,18 +65,28 @@ class BackgroundSave {
     // Starts writing the snapshot, after waiting for any write still running.
     void Start(SaveSnapshot snapshot);
     // Waits until no write is running. Anything else that writes the same files
-    // (unloading chunks, a save on the game thread) calls this first.
+    // (unloading chunks, a save on the game thread) calls this first. The result of
+    // the write stays for TakeFinished.
     void Wait();
     // A write is still running.
     bool Busy() const { return worker.joinable() && !finished.load(); }
     // The result of the last finished write (true before any).
-    bool LastSucceeded() const { return succeeded.load(); }
+    bool LastSucceeded() const { return last.made; }
+    // The write that finished since the last call, once; nothing while one runs.
+    std::optional<FinishedSave> TakeFinished();
 
   private:
     std::thread worker;
     std::atomic<bool> finished{true};
-    std::atomic<bool> succeeded{true};
+    // Written by the worker before `finished`, read by the game thread after it.
+    SaveResult last;
+    HeldChunkList running; // the held chunks of the write running or last finished
+    bool unreported = false;
 };
+
+// The game thread takes the result of a finished background save: a save that was
+// made lets the held chunks it wrote leave memory. Returns that result, if any.
+std::optional<FinishedSave> SettleBackgroundSave(World& world, BackgroundSave& writer);
 
 // The autosave clock: counts play time and says when the game is due to save itself.
 class AutosaveClock {

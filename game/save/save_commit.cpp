@@ -1,6 +1,9 @@
 #include "save/save_commit.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -11,8 +14,33 @@
 
 namespace fs = std::filesystem;
 
+std::string SaveFailureReason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EROFS: return "the disk is read-only";
+    case EACCES:
+    case EPERM: return "the save folder may not be written to";
+    case ENOENT:
+    case ENOTDIR: return "the save folder is missing";
+    case EIO: return "the disk reported an error";
+    default: return "the disk refused to write it";
+    }
+}
+
+std::string SaveFailureText(int error) {
+    return "Could not save: " + SaveFailureReason(error) + ". Your last save is kept.";
+}
+
 namespace SaveCommit {
 namespace {
+
+std::atomic<FaultHook> faultHook{nullptr};
+
+int InjectedFault(const char* step, const std::string& relative) {
+    const FaultHook hook = faultHook.load();
+    return hook ? hook(step, relative) : 0;
+}
 
 // Flushes a folder's entries to the disk, so the names of the files written into it
 // (or renamed in it) survive a power cut.
@@ -77,8 +105,20 @@ Transaction::Transaction(const std::string& saveFolder) : folder(saveFolder) {
     fs::create_directories(fs::path(folder) / kStaging, ec);
 }
 
+void InjectFault(FaultHook hook) {
+    faultHook = hook;
+}
+
 bool Transaction::Stage(const std::string& relative, const std::string& bytes) {
+    // One file that could not be written spoils the save: the rest is not tried.
+    if (!staged) return false;
     const fs::path path = fs::path(folder) / kStaging / relative;
+    if (const int fault = InjectedFault("stage", relative)) {
+        LOG("Could not write " + path.string() + ": " + std::strerror(fault), kLogRed);
+        error = fault;
+        staged = false;
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     // "save.eid" reaches the disk before the commit's rename can point at it. Chunk
@@ -86,7 +126,9 @@ bool Transaction::Stage(const std::string& relative, const std::string& bytes) {
     // they never were: waiting for the disk a score of times per save would hold up
     // the next save, and the game thread with it, on a busy disk.
     if (!WriteFileAtomically(path.string(), bytes, relative == "save.eid")) {
-        LOG("Could not write " + path.string(), kLogRed);
+        // A folder that could not be made says more than the file that then failed.
+        error = ec ? ec.value() : (errno != 0 ? errno : EIO);
+        LOG("Could not write " + path.string() + ": " + std::strerror(error), kLogRed);
         staged = false;
     }
     return staged;
@@ -101,15 +143,24 @@ bool Transaction::Commit() {
     }
     // Every staged name is on the disk before the rename makes it the save.
     for (const char* sub : {"", "map", "entities"}) SyncFolder((staging / sub).string());
-    fs::rename(staging, fs::path(folder) / kCommitted, ec);
+    if (const int fault = InjectedFault("commit", ""))
+        ec = std::error_code(fault, std::generic_category());
+    else
+        fs::rename(staging, fs::path(folder) / kCommitted, ec);
     if (ec) {
         LOG("Could not commit the save in " + folder + ": " + ec.message(), kLogRed);
+        error = ec.value();
         fs::remove_all(staging, ec);
         return false;
     }
     SyncFolder(folder);
-    // The save is made; a move that failed is tried again by the next load.
-    return Apply(folder);
+    // The save is made; a move that failed is tried again by the next load. Until
+    // then the caller treats it as not made, so it keeps what it would write again.
+    if (!Apply(folder)) {
+        error = EIO;
+        return false;
+    }
+    return true;
 }
 
 void Recover(const std::string& folder) {

@@ -10,6 +10,20 @@
 
 #include <string>
 
+// How a save went: made, or not made and why (an errno value: ENOSPC, EROFS, ...).
+struct SaveResult {
+    bool made = true;
+    int error = 0;
+    explicit operator bool() const { return made; }
+    static SaveResult Failed(int error) { return SaveResult{false, error}; }
+};
+
+// Why a save was not made, in the player's words: "the disk is full".
+std::string SaveFailureReason(int error);
+// What a player is told when a save was not made: "Could not save: the disk is full.
+// Your last save is kept."
+std::string SaveFailureText(int error);
+
 namespace SaveCommit {
 
 // The staging folder and the committed folder inside a save folder.
@@ -29,11 +43,23 @@ class Transaction {
     // folder to "commit/" and moves every file into its place. False, with the old
     // save left whole, when a file could not be staged or the rename failed.
     bool Commit();
+    // Every Stage so far succeeded.
+    bool Staged() const { return staged; }
+    // Why the save was not made (an errno value), 0 while nothing failed.
+    int Error() const { return error; }
 
   private:
     std::string folder;
     bool staged = true; // every Stage so far succeeded
+    int error = 0;
 };
+
+// For tests: a fault to report at a step of writing a save, as a disk would. Called
+// with "stage" and the file's relative path before each file is staged, and with
+// "commit" and "" before the rename that makes the save; an errno value fails that
+// step, 0 lets it run. Null (the default) injects nothing.
+using FaultHook = int (*)(const char* step, const std::string& relative);
+void InjectFault(FaultHook hook);
 
 // Before a save folder is read: moves the files of a committed save that a crash
 // interrupted into their places, and removes the staging of a save that never got

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -123,27 +124,36 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     return data;
 }
 
-bool SaveGame(const Player& player, const Inventory& inventory, const Crafting& crafting,
-              const PlayerSettings& settings, World& world) {
+SaveResult SaveGame(const Player& player, const Inventory& inventory, const Crafting& crafting,
+                    const PlayerSettings& settings, World& world) {
     if (!Saves::IsValidSaveName(world.saveName)) {
         LOG("Cannot save: '" + world.saveName + "' is not a save name.", kLogRed);
-        return false;
+        return SaveResult::Failed(EINVAL);
     }
     LOG("Now saving...", kLogGreen);
     const auto started = std::chrono::steady_clock::now();
 
     // An autosave still being written finishes first, so this newer state lands last.
-    if (world.game) world.game->saveWriter.Wait();
+    if (world.game) {
+        world.game->saveWriter.Wait();
+        SettleBackgroundSave(world, world.game->saveWriter);
+    }
     SaveSnapshot snapshot = TakeSnapshot(player, inventory, crafting, settings, world);
-    world.ReleaseLeftChunks();
-    const bool written = WriteSnapshot(snapshot);
+    const SaveResult written = WriteSnapshot(snapshot);
+    // The chunks that left memory are let go only now that a save holds them.
+    if (written) world.ReleaseLeftChunks(snapshot.held);
 
     const double elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%f", elapsed);
-    LOG(std::string("Save complete in ") + buffer + "ms.", kLogGreen);
+    if (written)
+        LOG(std::string("Save complete in ") + buffer + "ms.", kLogGreen);
+    else
+        LOG(std::string("Save failed after ") + buffer + "ms: " + std::strerror(written.error) +
+                "; the last save is kept.",
+            kLogRed);
     return written;
 }
 

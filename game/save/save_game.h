@@ -9,6 +9,7 @@
 #include "map/chunk.h"
 #include "map/map_clock.h"
 #include "save/player_settings.h"
+#include "save/save_commit.h"
 
 class World;
 class ItemRegistry;
@@ -23,10 +24,11 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
                           const World& world);
 // Writes every ground chunk in memory, keeps a backup of the old "save.eid" and then
 // writes the new one (see autosave.h for why in this order), all on the calling
-// thread. False when the save name is not a valid folder name or the save could not
-// be written.
-bool SaveGame(const Player& player, const Inventory& inventory, const Crafting& crafting,
-              const PlayerSettings& settings, World& world);
+// thread, after any background save. Not made (and why) when the save name is not a
+// valid folder name or the save could not be written; the chunks held after leaving
+// the 3 x 3 block then stay held for the next save.
+SaveResult SaveGame(const Player& player, const Inventory& inventory, const Crafting& crafting,
+                    const PlayerSettings& settings, World& world);
 
 // What a loaded save gives the world start: the three seeds and the weather, then the
 // clock and level the started world resumes with (start values for an older save).

@@ -139,13 +139,18 @@ class Game:
 
     def close(self, timeout=20.0):
         """Asks the window to close through WM_DELETE_WINDOW; returns the exit code."""
+        self.close_request()
+        return self.wait(timeout)
+
+    def close_request(self):
+        """Asks the window to close through WM_DELETE_WINDOW, without waiting for the
+        program to end (it may ask the player first)."""
         wm_protocols = self.dpy.intern_atom("WM_PROTOCOLS")
         wm_delete = self.dpy.intern_atom("WM_DELETE_WINDOW")
         event = protocol.event.ClientMessage(window=self.window, client_type=wm_protocols,
                                              data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
         self.window.send_event(event, event_mask=X.NoEventMask)
         self.dpy.flush()
-        return self.wait(timeout)
 
     def wait(self, timeout=20.0):
         try:
@@ -284,9 +289,9 @@ def settle_on(game, done, timeout=3.0):
         time.sleep(0.2)
 
 
-def open_menu(game, name, timeout=15.0):
+def open_menu(game, name, timeout=15.0, env=None):
     """Starts the program, waits for its menu and returns (image, [New Game, Continue Game])."""
-    game.start()
+    game.start(env)
     game.find_window("Vellowmere")
     game.focus()
     game.pointer_away()

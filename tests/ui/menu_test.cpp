@@ -8,6 +8,7 @@
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "menu_layout.h"
 #include "quarrow.h"
 #include "save/backups.h"
+#include "save/save_commit.h"
 #include "sound.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
@@ -760,6 +762,61 @@ TEST_F(MenuTest, UnreadableSaveOffersItsBackups) {
     Click("Load Save", "Load Game Menu");
     EXPECT_EQ(app->gameState, GameState::Menu);
     EXPECT_EQ(app->uiState.popups.count("Error"), 1u);
+}
+
+int DiskFull(const char*, const std::string&) {
+    return ENOSPC;
+}
+
+// A save that cannot be written is never passed over in silence: "Save Game" shows
+// why in a note that stays, and leaving the game (closing the window, "Exit to Menu")
+// asks first; only "Quit without saving" leaves unsaved, "Try again" saves once the
+// disk takes it.
+TEST_F(MenuTest, AFailedSaveIsShownAndLeavingAsksFirst) {
+    NewGame("full");
+    StartAs("Hiker");
+    const std::string started = ReadFile(SaveFolder("full") + "save.eid");
+    const std::string told = "Could not save: the disk is full. Your last save is kept.";
+    SaveCommit::InjectFault(&DiskFull);
+    app->game.player.x_pos = 4;
+    app->uiState.settingsShown = true;
+    Frames();
+    Click("Save Game", "Settings");
+    EXPECT_EQ(app->autosaver.Failure(), told);
+    EXPECT_TRUE(ui->Has("Dismiss"));
+    Click("Dismiss");
+    EXPECT_FALSE(ui->Has("Dismiss"));
+
+    // Closing the window: the save on the way out fails, so the window stays and asks.
+    EXPECT_FALSE(app->CloseRequested());
+    Frames();
+    ASSERT_TRUE(ui->Has("Quit without saving", "Save Failed"));
+    ASSERT_TRUE(ui->Has("Try again", "Save Failed"));
+    const int32_t row = app->game.player.x_pos;
+    Press({GLFW_KEY_S}); // the world waits for the answer
+    EXPECT_EQ(app->game.player.x_pos, row);
+    Click("Try again", "Save Failed"); // still full: asked again
+    EXPECT_TRUE(ui->Has("Quit without saving", "Save Failed"));
+    EXPECT_EQ(ReadFile(SaveFolder("full") + "save.eid"), started);
+    SaveCommit::InjectFault(nullptr); // space freed
+    Click("Try again", "Save Failed");
+    EXPECT_FALSE(ui->Has("Quit without saving", "Save Failed"));
+    EXPECT_NE(ReadFile(SaveFolder("full") + "save.eid").find("x_pos : 4;"), std::string::npos);
+    EXPECT_TRUE(app->CloseRequested()); // saved: the window may close
+
+    // "Exit to Menu" on a full disk, answered with "Quit without saving".
+    app->leaveWithoutSave = false;
+    SaveCommit::InjectFault(&DiskFull);
+    app->game.player.x_pos = 9;
+    app->uiState.settingsShown = true;
+    Frames();
+    Click("Exit to Menu", "Settings");
+    EXPECT_EQ(app->gameState, GameState::Playing);
+    Click("Quit without saving", "Save Failed");
+    Frames();
+    SaveCommit::InjectFault(nullptr);
+    EXPECT_EQ(app->gameState, GameState::Menu);
+    EXPECT_NE(ReadFile(SaveFolder("full") + "save.eid").find("x_pos : 4;"), std::string::npos);
 }
 
 } // namespace

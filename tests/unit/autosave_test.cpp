@@ -1,5 +1,6 @@
 // Autosaving and backups: when the clock says a save is due, what a background save
 // writes and in which order, and the rolling backups of "save.eid".
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "map/chunk_file.h"
 #include "save/autosave.h"
 #include "save/backups.h"
+#include "save/save_commit.h"
 #include "save/save_game.h"
 #include "world_fixture.h"
 
@@ -87,6 +89,37 @@ TEST_F(AutosaveTest, AutosaverSavesWhenDue) {
     autosaver.StairsTaken();
     for (int frame = 0; frame < 20000; ++frame) EXPECT_FALSE(autosaver.Frame(game, 16.0));
     game.saveWriter.Wait();
+}
+
+// "Autosaved" shows once the save has been made, not when it starts; a save that
+// fails shows why instead, and the note stays until a save is made.
+TEST_F(AutosaveTest, TheNoteTellsHowTheSaveWent) {
+    Autosaver autosaver;
+    autosaver.StairsTaken();
+    ASSERT_TRUE(autosaver.Frame(game, 16.0));
+    EXPECT_FALSE(autosaver.NoteShown()); // still being written
+    game.saveWriter.Wait();
+    EXPECT_FALSE(autosaver.Frame(game, 16.0));
+    EXPECT_TRUE(autosaver.NoteShown());
+    EXPECT_EQ(autosaver.Failure(), "");
+
+    SaveCommit::InjectFault([](const char*, const std::string&) { return ENOSPC; });
+    autosaver.StairsTaken();
+    ASSERT_TRUE(autosaver.Frame(game, 16.0));
+    game.saveWriter.Wait();
+    autosaver.Frame(game, 16.0);
+    SaveCommit::InjectFault(nullptr);
+    EXPECT_FALSE(autosaver.NoteShown());
+    EXPECT_EQ(autosaver.Failure(), "Could not save: the disk is full. Your last save is kept.");
+    for (int frame = 0; frame < 1000; ++frame) autosaver.Frame(game, 16.0); // no interval due
+    EXPECT_NE(autosaver.Failure(), "");
+
+    autosaver.StairsTaken();
+    ASSERT_TRUE(autosaver.Frame(game, 16.0));
+    game.saveWriter.Wait();
+    autosaver.Frame(game, 16.0);
+    EXPECT_EQ(autosaver.Failure(), "");
+    EXPECT_TRUE(autosaver.NoteShown());
 }
 
 // The snapshot is the moment it was taken: changes made while it is being written do

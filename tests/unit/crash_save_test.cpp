@@ -35,7 +35,7 @@ class CrashSaveTest : public WorldTest {
             for (int dy = -1; dy <= 1; ++dy) PutGrassChunk({500 + dx, 500 + dy});
     }
 
-    bool Save() { return SaveGame(player, inventory, crafting, settings, world); }
+    bool Save() { return SaveGame(player, inventory, crafting, settings, world).made; }
 
     // Saves for ever, changing the game between saves so that consecutive files differ
     // in size and content; each child starts from its own `first` state. Never returns.

@@ -1,12 +1,15 @@
 // A save made in one step: what a load finds after a crash at each point of writing
 // a save, and the chunks that leave memory during play waiting for the next save.
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 
 #include "map/chunk_file.h"
 #include "save/autosave.h"
 #include "save/save_commit.h"
+#include "save/save_game.h"
 #include "world_fixture.h"
 
 namespace {
@@ -123,13 +126,13 @@ TEST_F(HeldChunksTest, LeftChunksWaitForTheNextSave) {
     EXPECT_EQ(world.groundChunks.at({499, 500})->At({4, 5}).itemName, "MEAT");
     EXPECT_TRUE(world.undergroundChunks.count({499, 500}));
 
-    // The save takes the held chunks with the ones in memory, then lets them go.
+    // The save takes the held chunks with the ones in memory; once it is made they go.
     const SaveSnapshot snapshot =
         TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, world);
-    world.ReleaseLeftChunks();
-    EXPECT_TRUE(world.leftChunks.empty());
     EXPECT_EQ(snapshot.chunks.size(), 12u);
     ASSERT_TRUE(WriteSnapshot(snapshot));
+    world.ReleaseLeftChunks(snapshot.held);
+    EXPECT_TRUE(world.leftChunks.empty());
     EXPECT_TRUE(fs::exists(ChunkFilePath("test", {502, 501})));
     EXPECT_EQ(ReadChunkFile(ChunkFilePath("test", {499, 500})).records[4 * 30 + 5].item, "MEAT");
 
@@ -138,6 +141,118 @@ TEST_F(HeldChunksTest, LeftChunksWaitForTheNextSave) {
     world.groundChunks.at({500, 500})->At({1, 1}).itemName = "KNIFE";
     world.UnloadAll();
     EXPECT_NE(ReadChunkFile(ChunkFilePath("test", {500, 500})).records[1 * 30 + 1].item, "KNIFE");
+}
+
+// The fault a test makes the disk report, and where.
+struct InjectedFault {
+    static inline std::string step;
+    static inline std::string file; // staged file that fails; "" for every one
+    static inline int error = 0;
+    static int Hook(const char* at, const std::string& relative) {
+        if (at != step || (!file.empty() && relative != file)) return 0;
+        return error;
+    }
+};
+
+// A save that fails, at staging or at the commit, however often in a row, keeps every
+// held chunk and the player's items in memory and the old save whole on disk; the
+// next save that is made writes them all.
+TEST_F(HeldChunksTest, FailedSavesKeepTheHeldChunksUntilOneIsMade) {
+    struct Case {
+        const char* name;
+        const char* step;
+        const char* file;
+        int error;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"the disk fills while staging a chunk", "stage", "map/499500.chunk", ENOSPC,
+         "Could not save: the disk is full. Your last save is kept."},
+        {"the disk is read-only at save.eid", "stage", "save.eid", EROFS,
+         "Could not save: the disk is read-only. Your last save is kept."},
+        {"the rename that makes the save fails", "commit", "", EIO,
+         "Could not save: the disk reported an error. Your last save is kept."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("dat/saves/test");
+        fs::create_directories("dat/saves/test/map");
+        world.UnloadAll();
+        world.saveName = "test";
+        world.currentChunk = {500, 500};
+        world.Start(3, 4, 5);
+        game.player.x_pos = 15;
+        ASSERT_TRUE(SaveGame(game.player, game.inventory, game.crafting, game.settings, world));
+        const std::string before = ReadFile("dat/saves/test/save.eid");
+
+        // An item dropped, then two chunks walked on: rows 499 and 500 leave the block.
+        world.groundChunks.at({499, 500})->At({4, 5}).itemName = "MEAT";
+        world.groundChunks.at({499, 500})->At({4, 5}).hasItem = true;
+        LocalPos player{30, 3};
+        world.StepIntoNextChunk(player);
+        player = {30, 3};
+        world.StepIntoNextChunk(player); // to 502: rows 499 and 500 are held
+        ASSERT_EQ(world.leftChunks.size(), 6u);
+        game.player.x_pos = 3;
+
+        InjectedFault::step = c.step;
+        InjectedFault::file = c.file;
+        InjectedFault::error = c.error;
+        SaveCommit::InjectFault(&InjectedFault::Hook);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const SaveResult failed =
+                SaveGame(game.player, game.inventory, game.crafting, game.settings, world);
+            EXPECT_FALSE(failed);
+            EXPECT_EQ(SaveFailureText(failed.error), c.told);
+            EXPECT_EQ(world.leftChunks.size(), 6u) << "attempt " << attempt;
+            EXPECT_EQ(ReadFile("dat/saves/test/save.eid"), before);
+            EXPECT_FALSE(fs::exists("dat/saves/test/" + std::string(SaveCommit::kStaging)));
+        }
+        // Walking back finds the dropped item where it lies.
+        EXPECT_EQ(world.leftChunks.at({499, 500})->At({4, 5}).itemName, "MEAT");
+
+        SaveCommit::InjectFault(nullptr);
+        ASSERT_TRUE(SaveGame(game.player, game.inventory, game.crafting, game.settings, world));
+        EXPECT_TRUE(world.leftChunks.empty());
+        EXPECT_EQ(ReadChunkFile(ChunkFilePath("test", {499, 500})).records[4 * 30 + 5].item,
+                  "MEAT");
+        EXPECT_NE(ReadFile("dat/saves/test/save.eid").find("x_pos : 3;"), std::string::npos);
+    }
+}
+
+// A background save lets go of the held chunks only once it has been made, and only of
+// those it saw: a chunk walked into and left again since is newer than its snapshot.
+TEST_F(HeldChunksTest, BackgroundSaveReleasesOnlyWhatItMade) {
+    LocalPos player{30, 3};
+    world.StepIntoNextChunk(player); // the 499 row is held
+    SaveCommit::InjectFault([](const char* step, const std::string&) {
+        return std::string(step) == "commit" ? ENOSPC : 0;
+    });
+    game.saveWriter.Start(
+        TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, world));
+    game.saveWriter.Wait();
+    std::optional<FinishedSave> done = SettleBackgroundSave(world, game.saveWriter);
+    SaveCommit::InjectFault(nullptr);
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(done->result);
+    EXPECT_EQ(done->result.error, ENOSPC);
+    EXPECT_EQ(world.leftChunks.size(), 3u);
+    EXPECT_FALSE(SettleBackgroundSave(world, game.saveWriter)); // reported once
+
+    const SaveSnapshot snapshot =
+        TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, world);
+    player = {-1, 3};
+    world.StepIntoNextChunk(player); // back: 499 returns, 502 is held
+    player = {30, 3};
+    world.StepIntoNextChunk(player); // and on again: 499 is held anew, 502 comes back
+    game.saveWriter.Start(snapshot);
+    game.saveWriter.Wait();
+    done = SettleBackgroundSave(world, game.saveWriter);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->result);
+    // 499 left again after the snapshot, with what was done there in between.
+    EXPECT_EQ(world.leftChunks.size(), 3u);
+    for (int dy = -1; dy <= 1; ++dy) EXPECT_TRUE(world.leftChunks.count({499, 500 + dy}));
 }
 
 } // namespace

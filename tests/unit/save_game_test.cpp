@@ -75,7 +75,7 @@ class SaveGameTest : public WorldTest {
         crafting.SaveRecipe("CLUB");
     }
 
-    bool Save() { return SaveGame(player, inventory, crafting, settings, world); }
+    bool Save() { return SaveGame(player, inventory, crafting, settings, world).made; }
     std::string SaveText() { return ReadFile("dat/saves/test/save.eid"); }
 };
 

@@ -41,6 +41,9 @@ AudioPlayer::~AudioPlayer() {
 
 int AudioPlayer::Start() {
     if (started) return 0;
+    // The engine answers the system's requests to stop (SIGTERM, SIGINT) itself; the
+    // audio library would swallow them into an event queue nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 1;
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {

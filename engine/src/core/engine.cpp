@@ -26,12 +26,29 @@ void FatalSignalHandler(int signal) {
     WriteLogFile("output_log.txt");
     std::raise(signal);
 }
+
+// A request to stop (logout, shutdown, kill, Ctrl+C) ends the game the way closing
+// its window does: the loop notices at the end of the frame, the application saves,
+// the log is written and the process exits normally.
+volatile std::sig_atomic_t stopRequested = 0;
+void StopSignalHandler(int) {
+    stopRequested = 1;
+}
 } // namespace
 
 Engine::Engine() {
     std::set_terminate(TerminateHandler);
     for (const int signal : {SIGABRT, SIGSEGV, SIGFPE, SIGILL})
         std::signal(signal, FatalSignalHandler);
+    // Installed before the audio library starts, which then leaves them alone.
+    struct sigaction stop {};
+    stop.sa_handler = StopSignalHandler;
+    sigemptyset(&stop.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &stop, nullptr);
+}
+
+bool Engine::StopRequested() {
+    return stopRequested != 0;
 }
 
 Engine& Engine::Instance() {
@@ -74,7 +91,16 @@ int Engine::Run() {
         currentApp->Render();
         if (!scenes.empty() && scenes.front()) scenes.front()->Render();
         window.EndRender();
+        if (StopRequested()) {
+            LOG("Asked by the system to stop; closing.", kLogGrey);
+            break;
+        }
         windowShouldClose = window.ShouldClose();
+        // The application may keep the window open to ask the player first.
+        if (windowShouldClose && window.handle && !currentApp->CloseRequested()) {
+            windowShouldClose = false;
+            window.SetShouldClose(false);
+        }
         if (windowShouldClose) break;
     }
 

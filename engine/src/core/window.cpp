@@ -254,6 +254,10 @@ bool Window::ShouldClose() const {
     return handle == nullptr || glfwWindowShouldClose(handle);
 }
 
+void Window::SetShouldClose(bool close) {
+    if (handle) glfwSetWindowShouldClose(handle, close ? GLFW_TRUE : GLFW_FALSE);
+}
+
 void Window::Destroy() {
     if (uiBackendsStarted) {
         ImGui_ImplOpenGL3_Shutdown();

@@ -11,5 +11,9 @@ class App {
     virtual void Update() {}
     virtual void Render() {}
     virtual void ImguiRender() {}
+    // The player asked the window to close. False keeps it open (the application
+    // asks a question first and closes it itself later). A request to stop from the
+    // system (SIGTERM, SIGINT, SIGHUP) ends the loop without asking.
+    virtual bool CloseRequested() { return true; }
     virtual ~App() = default;
 };

@@ -77,6 +77,9 @@ class Engine {
     void StepClock(double nowSeconds);
     // Key state source; tests replace it to feed key presses without a window.
     int (*keyStateSource)(int key) = nullptr;
+    // True once the system asked the process to stop (SIGTERM, SIGINT or SIGHUP): the
+    // main loop then ends as when the window closes, without asking the application.
+    static bool StopRequested();
 
   private:
     Engine();

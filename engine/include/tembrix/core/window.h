@@ -55,6 +55,9 @@ class Window {
     std::pair<int, int> GetSize() const;
     void GetMonitorResolution(int& outWidth, int& outHeight);
     bool ShouldClose() const;
+    // Answers a close request of the window: `close` false keeps it open (the
+    // application asked the player first), true asks for it to close.
+    void SetShouldClose(bool close);
     // Destroys the UI back-ends and context, the native window, and terminates GLFW.
     void Destroy();
 
