@@ -451,3 +451,19 @@ def check_save(workdir, save, ids):
                             capture_output=True, text=True)
     check(result.returncode == 0, "the checker failed: %s" % result.stderr)
     return json.loads(result.stdout.strip().splitlines()[-1])
+
+
+def act_until(game, action, done, name=None, tries=3, timeout=4.0):
+    """Runs `action` (a key press or a click) and waits until the game shows that it
+    took effect, `done(image)`; runs it again when a slow frame missed it. Returns the
+    image that showed it (kept as <name>.png); a change that never shows fails."""
+    for _ in range(tries):
+        action()
+        image, shown = settle_on(game, done, timeout)
+        if shown:
+            if name:
+                image.save(os.path.join(game.out_dir, name + ".png"))
+            return image
+    if name:
+        image.save(os.path.join(game.out_dir, name + "_not_shown.png"))
+    check(False, "the game never showed the effect of an action%s" % (" (%s)" % name if name else ""))
