@@ -303,26 +303,63 @@ def open_menu(game, name, timeout=15.0, env=None):
     return menu, buttons
 
 
+# The "Load Game Menu": the list "Saves" (8 lines of 20 pixels and a 6-pixel frame)
+# ends 4 pixels above the "Save Name" field (22 high), which sits 4 pixels above
+# "Load Save". Every script finds the list's first entry from "Load Save" with this.
+SAVE_LIST_LINE = 20
+SAVE_LIST_LINES = 8
+
+
+def first_save_entry(load_box):
+    """The point of the first entry of the save list, from the "Load Save" button."""
+    list_top = load_box[1] - 4 - 22 - 4 - (SAVE_LIST_LINES * SAVE_LIST_LINE + 6)
+    return (load_box[0] + 40, list_top + 3 + SAVE_LIST_LINE // 2)
+
+
+def wait_until(condition, timeout, step=0.05):
+    """Polls `condition()` until it holds or the time is up; returns whether it held."""
+    deadline = time.time() + timeout
+    while True:
+        if condition():
+            return True
+        if time.time() > deadline:
+            return False
+        time.sleep(step)
+
+
+def open_save_list(game, menu, menu_buttons, name, tries=3):
+    """From the menu: "Continue Game", clicked again when a slow frame missed it.
+    Returns the "Load Save" button of the window that opened."""
+    known = find_buttons(menu)
+    for _ in range(tries):
+        game.click(*centre(menu_buttons[1]), settle=0.1)
+        image, shown = settle_on(game, lambda im: len(new_buttons(known, find_buttons(im))) == 1,
+                                 5.0)
+        if shown:
+            image.save(os.path.join(game.out_dir, name + "_list.png"))
+            return new_buttons(known, find_buttons(image))[0]
+    game.window_image(name + "_list")
+    check(False, "\"Continue Game\" opens a window with \"Load Save\"")
+
+
+def wait_for_game_screen(game, menu_buttons, timeout=20.0):
+    """Waits until the menu's "New Game" button is gone: the game screen shows (loading
+    builds the world around the player, which on a busy machine takes seconds)."""
+    return settle_on(game, lambda im: not any(b == menu_buttons[0] for b in find_buttons(im)),
+                     timeout)
+
+
 def load_first_save(game, menu, menu_buttons, name, wait=0.6):
     """From the menu: "Continue Game", the first save of the list, "Load Save". Returns
-    the image of the loaded game screen."""
-    game.click(*centre(menu_buttons[1]))
-    time.sleep(wait)
-    image = game.window_image(name + "_list")
-    fresh = new_buttons(find_buttons(menu), find_buttons(image))
-    check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
-    load = fresh[0]
-    # The list "Saves" ends above the "Save Name" field, which sits on "Load Save";
-    # its first entry is at the list's top, 8 lines above its end.
-    line = 20
-    list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
-    game.click(load[0] + 40, list_top + 3 + line // 2)
-    game.click(*centre(load))
-    time.sleep(wait)
-    # Loading builds the world around the player; on a busy machine that outlasts a
-    # fixed wait.
-    image, loaded = settle_on(
-        game, lambda im: not any(b == menu_buttons[0] for b in find_buttons(im)), 15.0)
+    the image of the loaded game screen. Each click is repeated when the game did not
+    show that it took it (`wait` is kept for old callers; the steps wait on the screen)."""
+    load = open_save_list(game, menu, menu_buttons, name)
+    for _ in range(3):
+        game.click(*first_save_entry(load), settle=0.1)
+        game.click(*centre(load), settle=0.1)
+        image, loaded = wait_for_game_screen(game, menu_buttons)
+        if loaded:
+            break
     image.save(os.path.join(game.out_dir, name + ".png"))
     check(loaded, "the game did not load")
     return image
@@ -340,3 +377,98 @@ def open_settings(game, name=None):
                 image.save(os.path.join(game.out_dir, name + ".png"))
             return new_buttons(before, find_buttons(image))
     check(False, "the settings window shows \"Save Game\" and \"Exit to Menu\"")
+
+
+def save_stamps(workdir):
+    """{save name: (inode, modification time, size) of its "save.eid"} of every save of
+    the run's working folder. A save is written to a new file renamed into place, so
+    a new stamp means the game wrote the save, even with the same content."""
+    stamps = {}
+    root = os.path.join(workdir, "dat", "saves")
+    for save in sorted(os.listdir(root)) if os.path.isdir(root) else []:
+        try:
+            st = os.stat(os.path.join(root, save, "save.eid"))
+        except OSError:
+            continue
+        stamps[save] = (st.st_ino, st.st_mtime_ns, st.st_size)
+    return stamps
+
+
+def rewritten(workdir, before, save=None):
+    """The saves whose "save.eid" changed since the stamps `before` (or only `save`)."""
+    now = save_stamps(workdir)
+    return [name for name, stamp in now.items()
+            if (save is None or name == save) and before.get(name) != stamp]
+
+
+def save_from_settings_and_wait(game, name=None, timeout=10.0):
+    """Escape, "Save Game", Escape during play: returns once "save.eid" was rewritten
+    (its stamp changed) and the settings window is gone. "Save Game" is clicked again
+    when no save came of it, Escape again when a slow frame missed it; a save that
+    never comes fails the test."""
+    before = save_stamps(game.workdir)
+    fresh = open_settings(game, name)
+    saved = False
+    for _ in range(3):
+        game.click(*centre(fresh[0]), settle=0.1)
+        if wait_until(lambda: rewritten(game.workdir, before), timeout / 3):
+            saved = True
+            break
+    check(saved, "\"Save Game\" did not write the save")
+    for _ in range(4):
+        game.press("Escape", hold=0.15)
+        _, gone = settle_on(game, lambda im: not any(box in find_buttons(im) for box in fresh))
+        if gone:
+            return
+    check(False, "Escape does not close the settings window")
+
+
+def tool_path():
+    tool = os.environ.get("VELLOWMERE_MAKE_TEST_SAVE")
+    if not tool:
+        raise RuntimeError("VELLOWMERE_MAKE_TEST_SAVE is not set")
+    return tool
+
+
+def read_eid(workdir, save, path):
+    """Every section of an EID file of a save folder ("save.eid", "entities/500500.eid")
+    as {section: {key: value text}}, read with the game's own EID reader through the
+    prepared-save tool; {} when the file is missing. A list's items are joined by
+    commas: see eid_list."""
+    import json
+    result = subprocess.run([tool_path(), workdir, save, "--read", path],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError("make_test_save --read failed: %s" % result.stderr)
+    return json.loads(result.stdout.strip().splitlines()[-1])
+
+
+def eid_list(text):
+    """The items of a list value as the EID reader gives it."""
+    return [item for item in (text or "").split(",") if item]
+
+
+def check_save(workdir, save, ids):
+    """The prepared-save tool's --check report of a save, as the game loads it: see
+    tools/testsave. `ids` are the items counted on the ground."""
+    import json
+    result = subprocess.run([tool_path(), workdir, save, "--check", ",".join(ids)],
+                            capture_output=True, text=True)
+    check(result.returncode == 0, "the checker failed: %s" % result.stderr)
+    return json.loads(result.stdout.strip().splitlines()[-1])
+
+
+def act_until(game, action, done, name=None, tries=3, timeout=4.0):
+    """Runs `action` (a key press or a click) and waits until the game shows that it
+    took effect, `done(image)`; runs it again when a slow frame missed it. Returns the
+    image that showed it (kept as <name>.png); a change that never shows fails."""
+    for _ in range(tries):
+        action()
+        image, shown = settle_on(game, done, timeout)
+        if shown:
+            if name:
+                image.save(os.path.join(game.out_dir, name + ".png"))
+            return image
+    if name:
+        image.save(os.path.join(game.out_dir, name + "_not_shown.png"))
+    check(False, "the game never showed the effect of an action%s" % (" (%s)" % name if name else ""))

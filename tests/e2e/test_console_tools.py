@@ -10,20 +10,16 @@ import os
 import re
 import time
 
-from harness import (Game, args, centre, changed_pixels, check, find_buttons,
-                     load_first_save, new_buttons, open_menu)
+from harness import (Game, act_until, args, centre, changed_pixels, check, eid_list,
+                     find_buttons, load_first_save, new_buttons, open_menu, read_eid,
+                     rewritten, save_stamps, settle_on, wait_until)
 
 binary, runtime, out = args()
 SAVE = "console"
-WAIT = 0.6
-
-
-def save_text(workdir):
-    with open(os.path.join(workdir, "dat", "saves", SAVE, "save.eid"), encoding="utf-8") as f:
-        return f.read()
 
 
 def section(text, name):
+    """A section of "newStructure" (an export, not a save)."""
     found = re.search(r"^%s \{\n(.*?)^\}" % re.escape(name), text, re.M | re.S)
     return found.group(1) if found else ""
 
@@ -46,10 +42,9 @@ def run_command(game, text, name):
     before = game.window_image()
     game.type(text)
     game.press("Return")
-    time.sleep(WAIT)
-    after = game.window_image(name)
-    check(changed_pixels(before, after, console_area(after)) > 200,
-          "the console shows the reply to %r" % text)
+    _, shown = settle_on(game, lambda im: changed_pixels(before, im, console_area(im)) > 200)
+    game.window_image(name)
+    check(shown, "the console shows the reply to %r" % text)
 
 
 # --- the console during play ----------------------------------------------------------
@@ -57,8 +52,7 @@ game = Game(binary, runtime, os.path.join(out, "console"))
 try:
     game.prepare_save(SAVE)
     menu, buttons = open_menu(game, "01_menu")
-    load_first_save(game, menu, buttons, "02_loaded", wait=1.5)
-    time.sleep(WAIT)
+    load_first_save(game, menu, buttons, "02_loaded")
 
     # Clear weather on plain grass at day: the map below the player does not change.
     a = game.window_image()
@@ -67,11 +61,9 @@ try:
     still = changed_pixels(a, b, map_below_console(b))
 
     closed = game.window_image()
-    game.press("grave", hold=0.3)
-    time.sleep(WAIT)
-    opened = game.window_image("04_console_open")
-    check(changed_pixels(closed, opened, console_area(opened)) > 2000,
-          "the grave accent opens the console over the top of the map")
+    # The grave accent opens the console over the top of the map.
+    act_until(game, lambda: game.press("grave", hold=0.3),
+              lambda im: changed_pixels(closed, im, console_area(im)) > 2000, "04_console_open")
 
     run_command(game, "give STICK 3", "05_console_give")
     run_command(game, "set weather rain", "06_console_weather")
@@ -82,8 +74,9 @@ try:
     check(changed_pixels(a, b, map_below_console(b)) <= still + 50,
           "nothing moves on the map while the console is open")
 
-    game.press("grave", hold=0.3)
-    time.sleep(1.0)
+    shown = game.window_image()
+    act_until(game, lambda: game.press("grave", hold=0.3),
+              lambda im: changed_pixels(shown, im, console_area(im)) > 2000)
     # Drops are drawn at random places, and a busy machine draws fewer frames: the
     # changes are summed over three pairs of pictures.
     raining = 0
@@ -96,14 +89,16 @@ try:
     check(raining > 3 * still + 300, "rain falls once the console is closed (%d changed pixels "
           "in three pairs, %d in one pair without rain)" % (raining, still))
 
+    before_closing = save_stamps(game.workdir)
     code = game.close()
     check(code == 0, "exit status %s" % code)
-    text = save_text(game.workdir)
-    stats = section(text, "STATS")
-    check(value(stats, "weather") == "1", "the save holds the rain: %s" % value(stats, "weather"))
-    check("STICK" in (value(stats, "items") or ""), "the sticks are carried: %s"
-          % value(stats, "items"))
-    check(value(section(text, "STICK"), "count") == "3", "three sticks: %s" % section(text, "STICK"))
+    check(rewritten(game.workdir, before_closing, SAVE), "closing the window did not save the game")
+    saved = read_eid(game.workdir, SAVE, "save.eid")
+    stats = saved.get("STATS", {})
+    check(stats.get("weather") == "1", "the save holds the rain: %s" % stats.get("weather"))
+    check("STICK" in eid_list(stats.get("items")), "the sticks are carried: %s"
+          % stats.get("items"))
+    check(saved.get("STICK", {}).get("count") == "3", "three sticks: %s" % saved.get("STICK"))
     log = game.log()
     check("give STICK 3" in log and "set weather rain" in log, "the commands are in the log")
 finally:
@@ -113,29 +108,24 @@ finally:
 game = Game(binary, runtime, os.path.join(out, "tools"))
 try:
     menu, buttons = open_menu(game, "10_menu")
-    game.press("grave", hold=0.3)
-    time.sleep(WAIT)
-    image = game.window_image("11_debug_menu")
+    image = act_until(game, lambda: game.press("grave", hold=0.3),
+                      lambda im: new_buttons(buttons, find_buttons(im)), "11_debug_menu")
     tools = new_buttons(buttons, find_buttons(image))
     check(len(tools) == 3, "the debug menu shows three buttons: %s" % tools)
     editor_button, glyph_button, item_button = tools
 
-    game.click(*centre(glyph_button))
-    time.sleep(WAIT)
-    glyphs = game.window_image("12_glyph_viewer")
-    check(changed_pixels(image, glyphs, (0, 0, glyphs.width, glyphs.height)) > 5000,
-          "the glyph viewer opens")
-    game.click(*centre(item_button))
-    time.sleep(WAIT)
-    items = game.window_image("13_item_viewer")
-    check(changed_pixels(glyphs, items, (0, 0, items.width, items.height)) > 5000,
-          "the item viewer replaces the glyph viewer")
-    game.click(*centre(item_button))
-    time.sleep(WAIT)
+    whole = (0, 0, image.width, image.height)
+    # The glyph viewer opens; the item viewer replaces it; its button closes it again.
+    glyphs = act_until(game, lambda: game.click(*centre(glyph_button)),
+                       lambda im: changed_pixels(image, im, whole) > 5000, "12_glyph_viewer")
+    items = act_until(game, lambda: game.click(*centre(item_button)),
+                      lambda im: changed_pixels(glyphs, im, whole) > 5000, "13_item_viewer")
+    act_until(game, lambda: game.click(*centre(item_button)),
+              lambda im: changed_pixels(items, im, whole) > 5000)
 
-    game.click(*centre(editor_button))
-    time.sleep(1.0)
-    editor = game.window_image("14_editor")
+    editor = act_until(game, lambda: game.click(*centre(editor_button)),
+                       lambda im: len(find_buttons(im)) == 3
+                       and not any(box == buttons[0] for box in find_buttons(im)), "14_editor")
     editor_buttons = find_buttons(editor)
     # "Export Custom Structure" in the middle, "Generate" and "Back to Menu" on the right.
     check(len(editor_buttons) == 3, "the editor shows three buttons: %s" % editor_buttons)
@@ -146,33 +136,33 @@ try:
         if step:
             game.press(step)
         game.press("space", hold=0.2)
-    painted = game.window_image("15_painted")
-    check(changed_pixels(editor, painted, (export[0] - 10, 0, painted.width * 3 // 4,
-                                           export[1])) > 100, "the canvas shows the paint")
+    canvas = (export[0] - 10, 0, editor.width * 3 // 4, export[1])
+    painted, shown = settle_on(game, lambda im: changed_pixels(editor, im, canvas) > 100)
+    painted.save(os.path.join(game.out_dir, "15_painted.png"))
+    check(shown, "the canvas shows the paint")
 
     # The name field is three rows above the export button, Width two and Height one.
     row = 26
     game.click(export[0] + 60, export[1] - 15 - 2 * row)
     game.type("E2E_HUT")
-    game.click(*centre(export))
-    time.sleep(WAIT)
-    refused = game.window_image("16_export_refused")
+    refused = act_until(game, lambda: game.click(*centre(export)),
+                        lambda im: new_buttons(find_buttons(painted), find_buttons(im)),
+                        "16_export_refused")
     popup = new_buttons(find_buttons(painted), find_buttons(refused))
     check(len(popup) == 1, "an \"Error\" popup with \"Close\" refuses the 1 x 1 export: %s" % popup)
     check(not os.path.exists(os.path.join(game.workdir, "newStructure")), "nothing was written")
-    game.click(*centre(popup[0]))
-    time.sleep(WAIT)
+    act_until(game, lambda: game.click(*centre(popup[0])),
+              lambda im: not new_buttons(find_buttons(painted), find_buttons(im)))
 
     for offset in (row, 0):  # Width, then Height
         game.click(export[0] + 60, export[1] - 15 - offset)
         game.key("ctrl+a")
         game.type("30")
         game.press("Return")
-    game.click(*centre(export))
-    time.sleep(WAIT)
-    game.window_image("17_exported")
     path = os.path.join(game.workdir, "newStructure")
-    check(os.path.exists(path), "\"newStructure\" is written")
+    game.click(*centre(export))
+    check(wait_until(lambda: os.path.exists(path), 5.0), "\"newStructure\" is written")
+    game.window_image("17_exported")
     with open(path, encoding="latin-1") as f:
         written = f.read()
     body = section(written, "E2E_HUT")
@@ -186,9 +176,8 @@ try:
 
     # "Back to Menu" is the lower of the two buttons right of the canvas.
     back = max((b for b in editor_buttons if b[0] > export[2]), key=lambda box: box[1])
-    game.click(*centre(back))
-    time.sleep(WAIT)
-    again = game.window_image("18_back_to_menu")
+    again = act_until(game, lambda: game.click(*centre(back)),
+                      lambda im: not new_buttons(find_buttons(im), buttons), "18_back_to_menu")
     check(not new_buttons(find_buttons(again), buttons),
           "\"Back to Menu\" shows the menu's buttons again")
     code = game.close()

@@ -1,17 +1,23 @@
 """Saves survive crashes. The real program plays a prepared save (plain grass around,
-the player three steps from a chunk edge, carrying clay and a stone axe) with an
-autosave every quarter second (VELLOWMERE_AUTOSAVE_SECONDS), walks back and forth
-over the chunk edge (each crossing saves too) and drops clay, and is killed with
-SIGKILL at a moment drawn from a fixed seed. After every kill the prepared-save tool
-reads the save as the game loads it: it must load, the player must stand on a chunk
-whose file is whole, and every unit of clay and the axe must be either carried or on
-the ground, exactly once. The next round starts the program on what the kill left,
-so every round also shows that the real program loads it and shows the game screen.
+the player three steps from a chunk edge, carrying plant fibre and a stone axe) with
+an autosave every quarter second (VELLOWMERE_AUTOSAVE_SECONDS). Each round loads the
+save, drops one unit of fibre beside the player and sees it land (the inventory
+changes; a tile that already holds an item refuses, so the other sides are tried),
+then walks back and forth over the chunk edge (each crossing saves too) and is killed
+with SIGKILL a given number of the game's own saves after the drop (each save
+rewrites "save.eid") and a few milliseconds more. After every kill the prepared-save
+tool reads the save as the game loads it: it must load, the player must stand on a
+chunk whose file is whole, and every unit of fibre and the axe must be either carried
+or on the ground, exactly once. The next round starts the program on what the kill
+left, so every round also shows that the real program loads it and shows the game
+screen. Most rounds must see their drop land; an error in a round fails the test.
 
-A failure prints the round and the kill moment; VELLOWMERE_CRASH_ROUNDS=N runs only
-the first N rounds (the moments stay the same)."""
+A failure prints the round and its plan (saves and milliseconds after the drop, from
+a fixed seed); VELLOWMERE_CRASH_ROUNDS=N runs only the first N rounds (the plans stay
+the same). The plan repeats; the exact point of the game's work that the kill
+interrupts depends on the machine's timing, so a failure may need a few runs to show
+again."""
 
-import json
 import os
 import random
 import re
@@ -22,21 +28,22 @@ import time
 
 from Xlib import X
 
-from harness import Game, args, centre, check, find_buttons, new_buttons, settle_on
+from harness import (Game, args, centre, check, check_save, find_buttons, first_save_entry,
+                     new_buttons, settle_on)
 
 binary, runtime, out = args()
 SAVE = "crash"
 ROUNDS = int(os.environ.get("VELLOWMERE_CRASH_ROUNDS", "50"))
 SEED = 20261215
-CARRIED = {"CLAY": 6, "STONE_AXE": 1}
+DROPPED = "PLANT_FIBER"  # the inventory's first entry, one unit dropped each round
+CARRIED = {DROPPED: 60, "STONE_AXE": 1}
+# Most rounds must test a drop: at most this share may find every side refused.
+LEAST_DROP_SHARE = 0.75
 AUTOSAVE_SECONDS = "0.25"
 
 
 def checked(tool, workdir):
-    result = subprocess.run([tool, workdir, SAVE, "--check", ",".join(CARRIED)],
-                            capture_output=True, text=True)
-    check(result.returncode == 0, "the checker failed: %s" % result.stderr)
-    return json.loads(result.stdout.strip().splitlines()[-1])
+    return check_save(workdir, SAVE, CARRIED)
 
 
 def is_button(pixel):
@@ -93,6 +100,7 @@ class Places:
     first round and reused, since every round opens the same window."""
     continue_game = None
     inventory_entry = None
+    inventory = None  # the Inventory window's content (x0, y0, x1, y1)
     list_entry = None
     load_save = None
     drop = None
@@ -127,9 +135,7 @@ def start_and_load(game, env, places, name):
         fresh = new_buttons(find_buttons(menu), find_buttons(listed))
         check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
         load = fresh[0]
-        # The list's first entry sits 8 lines of 20 pixels above "Save Name" and its
-        # button (see harness.load_first_save).
-        places.list_entry = (load[0] + 40, load[1] - 4 - 22 - 4 - (8 * 20 + 6) + 13)
+        places.list_entry = first_save_entry(load)
         places.load_save = edge(load)
     else:
         menu = wait_for(game, lambda im: is_button(im.getpixel(places.continue_game)), 15.0)
@@ -167,22 +173,116 @@ def find_drop(game, name):
     check(False, "selecting a tile shows the buttons of \"Selected Block\"")
 
 
-def play(game, rng, places, stop):
-    """Walks over the chunk edge and back and drops clay now and then, until killed."""
+def inventory_changed(before, after, region, least=12):
+    """True when at least `least` sampled pixels of the region differ between grabs."""
+    x0, y0, x1, y1 = region
+    changed = 0
+    for y in range(y0, y1, 2):
+        for x in range(x0, x1, 2):
+            if before.getpixel((x, y)) != after.getpixel((x, y)):
+                changed += 1
+                if changed >= least:
+                    return True
+    return False
+
+
+def settled_grab(game, region, timeout=1.5):
+    """A grab of the window once the region looks the same in two grabs in a row, so a
+    frame still catching up with the last input is not taken for the state before."""
+    last = Grab(game)
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        time.sleep(0.1)
+        now = Grab(game)
+        if not inventory_changed(last, now, region, least=1):
+            return now
+        last = now
+    return last
+
+
+def drop_one(game, places, rng, name):
+    """Drops one unit of the first inventory entry beside the player and waits until
+    the inventory shows it gone; a refused side (a tile holding an item) or a missed
+    click leaves the inventory as it was, and the next side is tried. True when a
+    drop landed."""
+    sides = ["Right", "Left", "Up", "Down"]
+    rng.shuffle(sides)
+    for side in sides:
+        click(game, *places.inventory_entry)
+        game.pointer_away()  # no highlight left under the pointer in the inventory
+        if places.drop is None:
+            places.drop = find_drop(game, name + "_selected")  # selects the right side
+        else:
+            game.press("e", hold=0.1, after=0.03)
+            game.press(side, hold=0.1, after=0.05)
+        before = settled_grab(game, places.inventory)
+        click(game, *places.drop)
+        game.pointer_away()
+        if wait_for(game, lambda im: inventory_changed(before, im, places.inventory), 2.0):
+            return True
+    return False
+
+
+class Player(threading.Thread):
+    """Walks over the chunk edge and back until stopped. An error while the program
+    still runs is kept for the round to report (errors once it was killed are the
+    kill's: the window went away under the keys)."""
+
+    def __init__(self, game, rng):
+        super().__init__(daemon=True)
+        self.game, self.rng = game, rng
+        self.stop = threading.Event()
+        self.error = None
+
+    def run(self):
+        try:
+            while not self.stop.is_set():
+                for key in ("Right", "Left"):
+                    subprocess.run(["xdotool", "keydown", key], check=True)
+                    self.stop.wait(self.rng.uniform(0.4, 0.9))
+                    subprocess.run(["xdotool", "keyup", key], check=True)
+        except Exception as error:  # noqa: BLE001 - judged below
+            # A key sent as the program dies fails because it died; give its end a
+            # moment to show.
+            time.sleep(0.1)
+            if self.game.proc.poll() is None and not self.stop.is_set():
+                self.error = repr(error)
+
+
+def save_stamp(workdir):
     try:
-        while not stop.is_set():
-            for key in ("Right", "Left"):
-                subprocess.run(["xdotool", "keydown", key], check=True)
-                time.sleep(rng.uniform(0.4, 0.9))
-                subprocess.run(["xdotool", "keyup", key], check=True)
-                if places.drop and rng.random() < 0.4 and not stop.is_set():
-                    click(game, *places.inventory_entry)
-                    # A tile that already holds an item refuses the drop: any side.
-                    game.press("e", hold=0.1, after=0.03)
-                    game.press(rng.choice(("Up", "Down", "Right", "Left")), hold=0.1, after=0.05)
-                    click(game, *places.drop)
-    except Exception:
-        pass  # the window went away under the keys: the kill came
+        st = os.stat(os.path.join(workdir, "dat", "saves", SAVE, "save.eid"))
+        return (st.st_ino, st.st_mtime_ns)
+    except OSError:
+        return None
+
+
+class Killer(threading.Thread):
+    """Kills the program with SIGKILL once it has committed `saves` more saves (each
+    rewrites "save.eid") and `delay_ms` have passed after that; at the latest after
+    `timeout` seconds. Records how many saves it saw."""
+
+    def __init__(self, game, saves, delay_ms, timeout=15.0):
+        super().__init__(daemon=True)
+        self.game, self.saves, self.delay_ms, self.timeout = game, saves, delay_ms, timeout
+        self.seen = 0
+        self.timed_out = False
+
+    def run(self):
+        last = save_stamp(self.game.workdir)
+        deadline = time.time() + self.timeout
+        while self.seen < self.saves and self.game.proc.poll() is None:
+            if time.time() > deadline:
+                self.timed_out = True
+                break
+            stamp = save_stamp(self.game.workdir)
+            if stamp != last:
+                self.seen += 1
+                last = stamp
+            time.sleep(0.003)
+        time.sleep(self.delay_ms / 1000.0)
+        if self.game.proc.poll() is None:
+            self.game.proc.send_signal(signal.SIGKILL)
 
 
 tool = os.environ.get("VELLOWMERE_MAKE_TEST_SAVE")
@@ -206,37 +306,41 @@ try:
     check(game.close() == 0, "the program did not close cleanly")
     layout = re.findall(r"Inventory \[(\d+),(\d+) (\d+)x(\d+)\]", game.log())
     check(layout, "the engine log holds the game screen's layout")
-    x, y, _, _ = map(int, layout[-1])
+    x, y, w, h = map(int, layout[-1])
     places.inventory_entry = (x + 40, y + 40)
+    # Below its title bar, whose colour changes with the window's focus alone.
+    places.inventory = (x + 4, y + 26, x + w - 4, y + h - 4)
+    dropped_rounds = 0
     for round_number in range(ROUNDS):
-        moment = rng.uniform(0.3, 2.5)
+        saves_after_drop = rng.randrange(0, 5)
+        delay_ms = rng.uniform(0.0, 250.0)
         actions = random.Random(rng.random())
         name = "round%02d" % round_number
+        where = ("round %d, killed %d saves and %.0f ms after the drop (seed %d)"
+                 % (round_number, saves_after_drop, delay_ms, SEED))
         began = time.time()
         start_and_load(game, env, places, name)
         loaded_after = time.time() - began
-        if places.drop is None:
-            click(game, *places.inventory_entry)
-            places.drop = find_drop(game, name + "_selected")
-            click(game, *places.drop)
-            game.pointer_away()
+        landed = drop_one(game, places, actions, name)
+        if round_number == 0:
             game.window_image(name + "_dropped")
-        killer = threading.Timer(moment, lambda: game.proc.send_signal(signal.SIGKILL))
+        dropped_rounds += landed
+        killer = Killer(game, saves_after_drop, delay_ms)
+        walker = Player(game, actions)
         killer.start()
-        stop = threading.Event()
-        play_thread = threading.Thread(target=play, args=(game, actions, places, stop),
-                                       daemon=True)
-        play_thread.start()
+        walker.start()
         game.proc.wait()
-        stop.set()
-        killer.cancel()
-        play_thread.join(3.0)
+        walker.stop.set()
+        walker.join(3.0)
+        killer.join(3.0)
         for key in ("Right", "Left", "e"):
             subprocess.run(["xdotool", "keyup", key])
         game.stdout_file.close()
         code = game.proc.returncode
-        where = "round %d, killed %.2f s into play (seed %d)" % (round_number, moment, SEED)
         check(code == -signal.SIGKILL, "%s: the program ended by itself (%s)" % (where, code))
+        check(walker.error is None, "%s: walking failed: %s" % (where, walker.error))
+        check(not killer.timed_out, "%s: the game saved only %d times in %.0f s of play"
+              % (where, killer.seen, killer.timeout))
 
         state = checked(tool, game.workdir)
         check(state["found"] and not state["refusal"], "%s: the save does not load: %s"
@@ -250,10 +354,15 @@ try:
             check(held + lying == count, "%s: %d %s carried and %d on the ground, not %d: %s"
                   % (where, held, item, lying, count, state))
         chunks_seen.add(tuple(state["chunk"]))
-        print("%s: loaded in %.1f s, round %.1f s; chunk %s, %s carried, %s on the ground" % (
-            where, loaded_after, time.time() - began, state["chunk"], state["carried"],
-            state["ground"]), flush=True)
+        print("%s: loaded in %.1f s, round %.1f s; %s; chunk %s, %s carried, %s on the ground"
+              % (where, loaded_after, time.time() - began,
+                 "the drop landed" if landed else "NO DROP (no side took one)",
+                 state["chunk"], state["carried"], state["ground"]), flush=True)
 
+    check(dropped_rounds >= LEAST_DROP_SHARE * ROUNDS,
+          "only %d of %d rounds saw their drop land" % (dropped_rounds, ROUNDS))
+    final_ground = checked(tool, game.workdir)["ground"].get(DROPPED, 0)
+    check(final_ground > 0, "no dropped %s reached a save" % DROPPED)
     # The program loads the last state once more and leaves it the ordinary way.
     start_and_load(game, env, places, "final")
     game.window_image("final_game")

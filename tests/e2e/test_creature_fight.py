@@ -10,38 +10,32 @@ keeps the player alive however long a stretch lasts.
 Screenshots of each step stay in the output folder."""
 
 import os
-import re
 import time
 
-from harness import (Game, args, centre, changed_pixels, check, find_buttons,
-                     load_first_save, new_buttons, open_menu, settle_on)
+from harness import (Game, args, centre, changed_pixels, check, eid_list, find_buttons,
+                     first_save_entry, load_first_save, new_buttons, open_menu,
+                     open_save_list, read_eid, rewritten, save_from_settings_and_wait,
+                     save_stamps, settle_on, wait_for_game_screen)
 
 binary, runtime, out = args()
 SAVE = "fight"
-WAIT = 0.6
-CREATURES = os.path.join("dat", "saves", SAVE, "entities", "500500.eid")
-
-
-def sections(path):
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    return {name: dict(re.findall(r"^\s*(\w+)\s*:\s*(.*?);\s*$", body, re.M))
-            for name, body in re.findall(r"^(\w+) \{\n(.*?)^\}", text, re.M | re.S)}
+CREATURES = "entities/500500.eid"  # inside the save folder
 
 
 def zombies(workdir):
-    """The zombies of the start chunk's creature file: [(health, x, y, items)]."""
+    """The zombies of the start chunk's creature file: [(health, x, y, items)], read
+    with the game's own EID reader."""
     found = []
-    for keys in sections(os.path.join(workdir, CREATURES)).values():
+    for keys in read_eid(workdir, SAVE, CREATURES).values():
         if keys.get("kind") == "1":
-            items = re.findall(r"[A-Z_0-9]+", keys.get("items", ""))
-            found.append((float(keys["health"]), int(keys["x"]), int(keys["y"]), items))
+            found.append((float(keys["health"]), int(keys["x"]), int(keys["y"]),
+                          eid_list(keys.get("items"))))
     return found
 
 
 def stats(workdir):
-    keys = sections(os.path.join(workdir, "dat", "saves", SAVE, "save.eid"))["STATS"]
-    return keys, re.findall(r"[A-Z_0-9]+", keys.get("items", ""))
+    keys = read_eid(workdir, SAVE, "save.eid")["STATS"]
+    return keys, eid_list(keys.get("items"))
 
 
 def map_region(image):
@@ -118,21 +112,15 @@ def load_paused(game, menu, menu_buttons, name):
     key as soon as the game shows: the world takes at most a few steps before it
     waits. (The key cannot be held through the load: on the menu it opens the "Debug
     Menu", and a key held from there is not seen again until it is released.)"""
-    game.click(*centre(menu_buttons[1]))
-    time.sleep(WAIT)
-    image = game.window_image(name)
-    fresh = new_buttons(find_buttons(menu), find_buttons(image))
-    check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
-    load = fresh[0]
-    # The first entry of the list "Saves" lies 8 lines above the "Save Name" field,
-    # which sits on "Load Save".
-    line = 20
-    list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
-    game.click(load[0] + 40, list_top + 3 + line // 2)
-    game.click(*centre(load))
-    # On the menu the key opens the "Debug Menu": it is pressed once the game shows.
-    _, loaded = settle_on(
-        game, lambda im: not any(b == menu_buttons[0] for b in find_buttons(im)), 15.0)
+    load = open_save_list(game, menu, menu_buttons, name)
+    loaded = False
+    for _ in range(3):
+        game.click(*first_save_entry(load), settle=0.1)
+        game.click(*centre(load), settle=0.1)
+        # On the menu the key opens the "Debug Menu": it is pressed once the game shows.
+        _, loaded = wait_for_game_screen(game, menu_buttons)
+        if loaded:
+            break
     check(loaded, "the game did not load")
     toggle_console(game)
     # Blows still land, but health stays at 1 or more: on a busy machine the world may
@@ -150,18 +138,8 @@ def run_for(game, seconds):
 
 
 def save_from_settings(game, name):
-    """Escape, "Save Game", Escape: returns when the save is written."""
-    before = game.window_image()
-    game.press("Escape")
-    time.sleep(WAIT)
-    image = game.window_image(name)
-    fresh = new_buttons(find_buttons(before), find_buttons(image))
-    check(len(fresh) == 2, "the settings window shows \"Save Game\" and \"Exit to Menu\": %s"
-          % fresh)
-    game.click(*centre(fresh[0]))
-    time.sleep(WAIT)
-    game.press("Escape")
-    time.sleep(WAIT)
+    """Escape, "Save Game", Escape: returns once the save was written."""
+    save_from_settings_and_wait(game, name)
 
 
 game = Game(binary, runtime, os.path.join(out, "fight"))
@@ -202,16 +180,28 @@ try:
     # The corpse's items: E, then east, shows it in "Selected Block" with "Take Item",
     # the first button of the panel; it is pressed once per item.
     before = game.window_image()
-    game.press("e")
-    game.press("d")
-    time.sleep(WAIT)
-    image = game.window_image("06_corpse_selected")
+    for _ in range(3):  # the keys again when a slow frame missed one
+        game.press("e")
+        game.press("d")
+        image, shown = settle_on(game, lambda im: new_buttons(find_buttons(before),
+                                                              find_buttons(im)))
+        if shown:
+            break
+    image.save(os.path.join(game.out_dir, "06_corpse_selected.png"))
     fresh = sorted(new_buttons(find_buttons(before), find_buttons(image)), key=lambda b: b[1])
     check(fresh, "selecting the corpse shows no buttons")
     take = fresh[0]
-    for _ in range(2):
-        game.click(*centre(take))
-        time.sleep(WAIT)
+    # The corpse's list beside the button shrinks with each item taken.
+    panel = (max(0, take[0] - 10), max(0, take[1] - 160), min(image.width, take[2] + 260),
+             min(image.height, take[3] + 160))
+    for item in range(2):
+        for _ in range(3):
+            shown = game.window_image()
+            game.click(*centre(take), settle=0.1)
+            _, taken = settle_on(game, lambda im: changed_pixels(shown, im, panel) > 40)
+            if taken:
+                break
+        check(taken, "\"Take Item\" changed nothing in the panel (item %d)" % (item + 1))
     game.window_image("07_items_taken")
 
     save_from_settings(game, "08_saved")
@@ -230,10 +220,18 @@ try:
     game = Game(binary, runtime, os.path.join(out, "fight"), workdir=workdir)
     menu, buttons = open_menu(game, "09_menu_again")
     load_first_save(game, menu, buttons, "10_loaded_again")
-    time.sleep(1.0)
     game.window_image("11_corpse_after_reload")
+    before_closing = save_stamps(workdir)
+    creatures_before = os.stat(os.path.join(workdir, "dat", "saves", SAVE, CREATURES))
     code = game.close()
     check(code == 0, "exit status %s" % code)
+    # The corpse read back below is what this run wrote when it closed, not the file
+    # the first run left.
+    check(rewritten(workdir, before_closing, SAVE), "closing the window did not save the game")
+    creatures_after = os.stat(os.path.join(workdir, "dat", "saves", SAVE, CREATURES))
+    check((creatures_after.st_ino, creatures_after.st_mtime_ns)
+          != (creatures_before.st_ino, creatures_before.st_mtime_ns),
+          "closing the window did not write the chunk's creatures")
     again = zombies(workdir)
     check(len(again) == 1 and again[0][0] <= 0.0 and again[0][1:3] == corpse,
           "after loading again the corpse is %s, it lay dead at %s" % (again, corpse))

@@ -10,8 +10,8 @@ import re
 import subprocess
 import time
 
-from harness import (Game, args, centre, check, find_buttons, load_first_save, new_buttons,
-                     open_menu, settle_on)
+from harness import (Game, args, centre, check, find_buttons, first_save_entry,
+                     load_first_save, new_buttons, open_menu, open_save_list, settle_on)
 
 binary, runtime, out = args()
 SAVE = "known"
@@ -67,15 +67,8 @@ try:
     start_size = (geometry.width, geometry.height)
 
     # --- the save name field: quick BackSpace taps all count --------------------------
-    game.click(*centre(menu_buttons[1]))  # "Continue Game"
-    time.sleep(0.8)
-    image = game.window_image("02_load_menu")
-    fresh = new_buttons(find_buttons(menu), find_buttons(image))
-    check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
-    load = fresh[0]
-    line = 20
-    list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
-    game.click(load[0] + 40, list_top + 3 + line // 2)  # the save in the list
+    load = open_save_list(game, menu, menu_buttons, "02_load_menu")
+    game.click(*first_save_entry(load))  # the save in the list
     game.click(load[0] + 40, load[1] - 15)  # the "Save Name" field above "Load Save"
     game.press("End")
     game.type("xyz")

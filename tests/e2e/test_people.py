@@ -6,40 +6,31 @@ save, select her where she stands beside the player, "Remember me?", and she nam
 the trade. What she said and did is read back from the files the game wrote."""
 
 import os
-import re
 import time
 
-from harness import (Game, args, centre, check, find_buttons, load_first_save,
-                     new_buttons, open_menu)
+from harness import (Game, args, centre, check, eid_list, find_buttons, load_first_save,
+                     new_buttons, open_menu, read_eid, save_from_settings_and_wait)
 
 binary, runtime, out = args()
 SAVE = "people"
 WAIT = 0.7
 
 
-def read(workdir, *parts):
-    with open(os.path.join(workdir, "dat", "saves", SAVE, *parts), encoding="utf-8") as f:
-        return f.read()
-
-
 def person_in(workdir, chunk_stem, name="Mara"):
-    """{key: raw value} of the named person's section in a chunk's creature file, or None."""
-    path = os.path.join(workdir, "dat", "saves", SAVE, "entities", chunk_stem + ".eid")
-    if not os.path.exists(path):
-        return None
-    text = read(workdir, "entities", chunk_stem + ".eid")
-    for body in re.findall(r"^\S+ \{\n(.*?)^\}", text, re.M | re.S):
-        values = dict(re.findall(r"^\s*(\w+)\s*:\s*(.*?);\s*$", body, re.M))
-        if values.get("entDisplayName") == '"%s"' % name:
+    """{key: value text} of the named person's section in a chunk's creature file, read
+    with the game's own EID reader, or None."""
+    for values in read_eid(workdir, SAVE, "entities/%s.eid" % chunk_stem).values():
+        if values.get("entDisplayName") == name:
             return values
     return None
 
 
+def save_stats(workdir):
+    return read_eid(workdir, SAVE, "save.eid").get("STATS", {})
+
+
 def inventory_ids(workdir):
-    text = read(workdir, "save.eid")
-    stats = text[text.index("STATS {"):]
-    items = re.search(r"^\s*items\s*:\s*\[(.*?)\];", stats, re.M).group(1)
-    return [i for i in items.split(",") if i]
+    return eid_list(save_stats(workdir).get("items"))
 
 
 def select_right(game, name):
@@ -71,21 +62,8 @@ def close_popup(game, image, fresh, name):
 
 
 def save_from_settings(game, name):
-    before = game.window_image()
-    fresh = []
-    for attempt in range(2):  # a second press when the first was not seen in a frame
-        game.press("Escape")
-        time.sleep(WAIT)
-        image = game.window_image(name)
-        fresh = new_buttons(find_buttons(before), find_buttons(image))
-        if fresh:
-            break
-    check(len(fresh) == 2, "the settings window shows \"Save Game\" and \"Exit to Menu\": %s"
-          % fresh)
-    game.click(*centre(fresh[0]))
-    time.sleep(WAIT)
-    game.press("Escape")
-    time.sleep(WAIT)
+    """Escape, "Save Game", Escape: returns once the save was written."""
+    save_from_settings_and_wait(game, name)
 
 
 game = Game(binary, runtime, os.path.join(out, "people"))
@@ -137,15 +115,15 @@ try:
     ids = inventory_ids(game.workdir)
     check("TORCH" in ids and "CANNED_BEANS" not in ids,
           "the beans went for a torch: %s" % ids)
-    stats = read(game.workdir, "save.eid")
-    check(re.search(r"global_y : 499;", stats), "the player crossed into chunk (500, 499)")
+    stats = save_stats(game.workdir)
+    check(stats.get("global_y") == "499", "the player crossed into chunk (500, 499)")
     mara = person_in(game.workdir, "500499")
     check(mara is not None, "Mara followed into chunk (500, 499)")
     check(mara["behaviour"] == "5", "Mara still follows: %s" % mara)
     check("Canned_Beans" in mara.get("memoryDetails", ""),
           "Mara remembers the trade: %s" % mara.get("memoryDetails"))
     check(person_in(game.workdir, "500500") is None, "Mara left chunk (500, 500)")
-    player_y = int(re.search(r"y_pos : (\d+);", stats).group(1))
+    player_y = int(stats["y_pos"])
     check(int(mara["x"]) == 15 and int(mara["y"]) == player_y + 1,
           "Mara stands right of the player: (%s, %s), player column %d"
           % (mara["x"], mara["y"], player_y))
@@ -165,10 +143,11 @@ try:
     check(code == 0, "exit status %s" % code)
     mara = person_in(game.workdir, "500499")
     check(mara is not None, "Mara is still there after the reload")
-    check(mara["line"] == '"Yeah, I remember you. I traded with you for a Canned Beans."',
+    check(mara["line"] == "Yeah, I remember you. I traded with you for a Canned Beans.",
           "her answer names the trade: %s" % mara["line"])
-    names = read(game.workdir, "entities", "names.eid")
-    check(re.search(r"names : \[\d+", names), "names.eid lists her: %s" % names)
+    names = eid_list(read_eid(game.workdir, SAVE, "entities/names.eid").get("NAMES", {})
+                     .get("names"))
+    check(names and names[0].isdigit(), "names.eid lists her: %s" % names)
 finally:
     game.cleanup()
 print("ok")

@@ -6,59 +6,33 @@ saving and closing; then the program again, and the player stands where they sto
 with what they carried. Screenshots of each step stay in the output folder."""
 
 import os
-import re
-import time
 
-from harness import (Game, args, centre, changed_pixels, check, find_buttons,
-                     load_first_save, new_buttons, open_menu, open_settings,
-                     settle_on)
+from harness import (Game, args, centre, changed_pixels, check, eid_list, find_buttons,
+                     load_first_save, new_buttons, open_menu, read_eid, rewritten,
+                     save_from_settings_and_wait, save_stamps, settle_on)
 
 binary, runtime, out = args()
 SAVE = "a_known_world"  # prepared; sorts first in the save list
 NEW_SAVE = "e2e_new"
-WAIT = 0.6  # seconds for the UI to settle after an action
 
 
 def read_save(workdir, save=SAVE):
-    """The STATS section of save.eid as {key: text}, and the items list."""
-    with open(os.path.join(workdir, "dat", "saves", save, "save.eid"), encoding="utf-8") as f:
-        text = f.read()
-    stats = text[text.index("STATS {"):]
-    stats = stats[:stats.index("}")]
-    values = dict(re.findall(r"^\s*(\w+)\s*:\s*(.*?);\s*$", stats, re.M))
-    items = re.findall(r"[A-Z_0-9]+", values.get("items", ""))
-    return values, items
+    """The STATS section of save.eid as {key: text}, and the items list, read with the
+    game's own EID reader."""
+    stats = read_eid(workdir, save, "save.eid").get("STATS", {})
+    return stats, eid_list(stats.get("items"))
 
 
 def read_inventory(workdir):
     """(id, count) of every inventory entry in save.eid, in inventory order."""
-    with open(os.path.join(workdir, "dat", "saves", SAVE, "save.eid"), encoding="utf-8") as f:
-        text = f.read()
-    sections = {name: body for name, body in
-                re.findall(r"^(\w+) \{\n(.*?)^\}", text, re.M | re.S)}
-    _, items = read_save(workdir)
-    seen = {}
-    entries = []
-    for item in items:
-        counts = re.findall(r"^\s*count\s*:\s*(-?\d+);", sections.get(item, ""), re.M)
-        n = seen.get(item, 0)
-        seen[item] = n + 1
-        entries.append((item, int(counts[n]) if n < len(counts) else None))
-    return entries
+    sections = read_eid(workdir, SAVE, "save.eid")
+    items = eid_list(sections.get("STATS", {}).get("items"))
+    return [(item, sections.get(item, {}).get("count")) for item in items]
 
 
 def save_from_settings(game, name):
-    """Escape, "Save Game", Escape: returns when the save is written. A key press that
-    a slow frame missed is repeated."""
-    fresh = open_settings(game, name)
-    game.click(*centre(fresh[0]))
-    time.sleep(WAIT)
-    for _ in range(4):
-        game.press("Escape", hold=0.15)
-        _, gone = settle_on(game, lambda im: not any(box in find_buttons(im) for box in fresh))
-        if gone:
-            return
-    check(False, "Escape does not close the settings window")
+    """Escape, "Save Game", Escape: returns once the save was written."""
+    save_from_settings_and_wait(game, name)
 
 
 def chunk_files(workdir):
@@ -66,12 +40,15 @@ def chunk_files(workdir):
     return sorted(f for f in os.listdir(folder) if f.endswith(".chunk"))
 
 
-def buttons_after(game, action, name, before=None):
-    """Runs an action, waits, shoots the window and returns (image, buttons, new ones)."""
+def buttons_after(game, action, name, before=None, done=None):
+    """Runs an action and waits until the game shows it took effect: `done(image)`, or
+    by default a new button. Shoots the window and returns (image, buttons, new ones)."""
     before_buttons = find_buttons(before) if before is not None else []
+    if done is None:
+        done = lambda im: new_buttons(before_buttons, find_buttons(im))
     action()
-    time.sleep(WAIT)
-    image = game.window_image(name)
+    image, _ = settle_on(game, done, 5.0)
+    image.save(os.path.join(game.out_dir, name + ".png"))
     buttons = find_buttons(image)
     return image, buttons, new_buttons(before_buttons, buttons)
 
@@ -81,24 +58,35 @@ def map_region(image):
     return (20, 60, int(image.width * 0.42), int(image.height * 0.72))
 
 
+def button_pair(before, image):
+    """The two new buttons side by side ("Drop Selected Item", "Collect"), or None."""
+    rows = {}
+    for box in new_buttons(find_buttons(before), find_buttons(image)):
+        rows.setdefault(box[1] // 4, []).append(box)
+    return next((sorted(r) for r in rows.values() if len(r) == 2), None)
+
+
 def collect_towards(game, key, name):
     """E and a direction select the neighbouring tile; presses "Collect" when the
-    "Selected Block" offers it (beside "Drop Selected Item"). True when pressed."""
+    "Selected Block" offers it (beside "Drop Selected Item"). True when pressed and
+    the selection closed after it."""
     base = game.window_image()
-    game.press("e")
-    game.press(key, hold=0.15)
-    time.sleep(WAIT)
-    image = game.window_image(name)
-    fresh = new_buttons(find_buttons(base), find_buttons(image))
-    rows = {}
-    for box in fresh:
-        rows.setdefault(box[1] // 4, []).append(box)
-    pair = next((sorted(r) for r in rows.values() if len(r) == 2), None)
+    for _ in range(3):  # the keys again when a slow frame missed one
+        game.press("e")
+        game.press(key, hold=0.15)
+        image, shown = settle_on(game, lambda im: button_pair(base, im) is not None)
+        if shown:
+            break
+    image.save(os.path.join(game.out_dir, name + ".png"))
+    pair = button_pair(base, image)
     if not pair:
         return False
-    game.click(*centre(pair[1]))
-    time.sleep(WAIT)
-    return True
+    for _ in range(3):
+        game.click(*centre(pair[1]), settle=0.1)
+        _, closed = settle_on(game, lambda im: button_pair(base, im) is None)
+        if closed:
+            return True
+    return False
 
 
 def walk_east_over_edge(game, rounds=4):
@@ -129,8 +117,10 @@ try:
     # The "Save Name" field sits right above "Create New Save".
     game.click(create[0] + 40, create[1] - 15)
     game.type(NEW_SAVE)
+    created = os.path.join(workdir, "dat", "saves", NEW_SAVE, "entities", "leaders")
     image, _, fresh = buttons_after(game, lambda: game.click(*centre(create)),
-                                    "03_character_creation", image)
+                                    "03_character_creation", image,
+                                    done=lambda im: os.path.isdir(created))
     check(os.path.isdir(os.path.join(workdir, "dat", "saves", NEW_SAVE, "entities", "leaders")),
           "the save folder was not created")
     # Pick a background with the keyboard (arrows and space), then press "Start".
@@ -169,8 +159,11 @@ try:
           "collecting changed nothing: %s" % read_inventory(workdir))
     check("PLANT_FIBER" in saved_items, "the grass gave no fibre: %s" % saved_items)
     where = game.window_image("11_before_closing")
+    before_closing = save_stamps(workdir)
     code = game.close()
     check(code == 0, "exit status %s" % code)
+    # What the next run loads is what closing wrote, not the save made just before.
+    check(rewritten(workdir, before_closing, SAVE), "closing the window did not save the game")
     closed, closed_items = read_save(workdir)
     for key in ("x_pos", "y_pos", "global_x", "global_y"):
         check(closed[key] == saved[key], "closing moved %s: %s -> %s" % (key, saved[key], closed[key]))

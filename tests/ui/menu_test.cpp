@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -22,6 +23,7 @@
 #include "sound.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
+#include "tembrix/objects/tokenizer.h"
 #include "test_support.h"
 #include "ui/held_keys.h"
 #include "ui/ui_driver.h"
@@ -817,6 +819,96 @@ TEST_F(MenuTest, AFailedSaveIsShownAndLeavingAsksFirst) {
     SaveCommit::InjectFault(nullptr);
     EXPECT_EQ(app->gameState, GameState::Menu);
     EXPECT_NE(ReadFile(SaveFolder("full") + "save.eid").find("x_pos : 4;"), std::string::npos);
+}
+
+// What "World Seed" holds when "Create New Save" is pressed is the world generated:
+// two games created through the menu with the same typed seed have the same ground
+// in all nine chunks around the player, and another seed gives other ground.
+TEST_F(MenuTest, TheTypedWorldSeedMakesTheWorld) {
+    using Ground = std::map<ChunkCoord, std::vector<std::pair<int32_t, int16_t>>>;
+    const auto created = [this](const std::string& save, const std::string& seed) {
+        Click("New Game", "Menu");
+        app->saveNameBuffer[0] = '\0';
+        TypeInto("Save Name", "New Game Menu", save);
+        app->worldSeedField.Set(""); // the field keeps what was typed for the last game
+        TypeInto("World Seed", "New Game Menu", seed);
+        Click("Create New Save", "New Game Menu");
+        Ground ground;
+        for (const auto& [at, chunk] : app->game.world.groundChunks)
+            for (int x = 0; x < kChunkSize; ++x)
+                for (int y = 0; y < kChunkSize; ++y)
+                    ground[at].push_back({chunk->tiles[x][y].id, chunk->tiles[x][y].biome});
+        return ground;
+    };
+    const auto differing = [](const Ground& a, const Ground& b) {
+        int cells = 0;
+        for (const auto& [at, tiles] : a) {
+            const auto other = b.find(at);
+            if (other == b.end()) return -1;
+            for (size_t i = 0; i < tiles.size(); ++i) cells += tiles[i] != other->second[i];
+        }
+        return cells;
+    };
+    const Ground first = created("first", "Vellowmere");
+    const Ground again = created("again", "Vellowmere");
+    const Ground other = created("other", "Vellowmere2");
+    ASSERT_EQ(first.size(), 9u);
+    EXPECT_EQ(app->game.world.saveName, "other");
+    EXPECT_EQ(differing(first, again), 0);
+    EXPECT_GT(differing(first, other), 100);
+}
+
+// The autosave interval chosen in the settings window is the one the running game
+// keeps: a save after two minutes of play, none at all when off, and one right after
+// the stairs. Each phase changes a saved setting, so the file shows which save it holds.
+TEST_F(MenuTest, TheChosenAutosaveIntervalAndTheStairsSaveTheGame) {
+    NewGame("auto");
+    StartAs("Hiker");
+    Game& game = app->game;
+    game.player.immortalityMode = ImmortalityMode::God; // nothing ends the play
+    const std::string file = SaveFolder("auto") + "save.eid";
+    const auto savedYSep = [&] {
+        game.saveWriter.Wait();
+        EidDocument doc;
+        EXPECT_TRUE(Eid::ReadSection(file, "SETTINGS", doc, false));
+        return Eid::GetInt(doc, "ySep");
+    };
+    const auto play = [&](int frames, double frameMs) {
+        Engine::Instance().deltaMs = frameMs;
+        for (int i = 0; i < frames; ++i) app->Update();
+        Engine::Instance().deltaMs = 0.0;
+        ASSERT_FALSE(app->isDead);
+    };
+    const int started = savedYSep();
+    app->uiState.settingsShown = true;
+    Frames();
+
+    Click("2 min", "Settings");
+    EXPECT_EQ(game.settings.autosaveMinutes, 2);
+    game.settings.ySep = started + 1;
+    play(11, 10000.0);
+    EXPECT_EQ(savedYSep(), started);
+    play(1, 10000.0);
+    EXPECT_EQ(savedYSep(), started + 1);
+
+    Click("Off", "Settings");
+    EXPECT_EQ(game.settings.autosaveMinutes, 0);
+    game.settings.ySep = started + 2;
+    play(90, 10000.0); // a quarter of an hour
+    EXPECT_EQ(savedYSep(), started + 1);
+
+    // "Save Game" counts the interval from zero again, so only the stairs save next.
+    Click("10 min", "Settings");
+    Click("Save Game", "Settings");
+    EXPECT_EQ(savedYSep(), started + 2);
+    game.settings.ySep = started + 3;
+    const LocalPos right{game.player.x_pos, game.player.y_pos + 1};
+    Tile& stairs = game.world.CurrentChunk()->At(right);
+    stairs.Become(game.tileRegistry.Make("TILE_STAIRS_UP"));
+    stairs.entity = nullptr;
+    Press({GLFW_KEY_D});
+    EXPECT_EQ(game.world.level, 1);
+    EXPECT_EQ(savedYSep(), started + 3);
 }
 
 } // namespace

@@ -32,10 +32,18 @@
 //                     listed id how many units lie on the ground or in containers in
 //                     all chunk files of the save. Exit status 0 even when the save
 //                     is broken: the JSON says how.
+//   --read FILE       writes nothing: reads every section of the EID file FILE (a
+//                     path inside the save folder, such as "save.eid" or
+//                     "entities/500500.eid") with the game's own EID reader and prints
+//                     one line of JSON: {section: {key: value text}}, a list's items
+//                     joined by commas as the reader gives them. {} when the file is
+//                     missing; a path that leaves the save folder is refused.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -65,6 +73,7 @@ struct Options {
     std::vector<std::pair<std::string, int>> carried;
     bool check = false;
     std::vector<std::string> checkedIds;
+    std::string readFile; // --read: a file inside the save folder
 };
 
 // The start chunk and where the player stands in it.
@@ -83,7 +92,8 @@ int Usage(const char* message) {
         "usage: make_test_save <working folder> <save name> [--time T] "
         "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] "
         "[--no-creatures] [--person] [--clear-block] [--at ROW,COL] [--carry ID,COUNT ...]\n"
-        "       make_test_save <working folder> <save name> --check ID[,ID...]\n");
+        "       make_test_save <working folder> <save name> --check ID[,ID...]\n"
+        "       make_test_save <working folder> <save name> --read FILE\n");
     return 2;
 }
 
@@ -132,6 +142,15 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
             std::stringstream ids(argv[++i]);
             for (std::string id; std::getline(ids, id, ',');)
                 if (!id.empty()) options.checkedIds.push_back(id);
+        } else if (arg == "--read" && i + 1 < argc) {
+            options.readFile = argv[++i];
+            const std::filesystem::path inside(options.readFile);
+            bool leaves = inside.empty() || inside.is_absolute();
+            for (const auto& part : inside) leaves = leaves || part == "..";
+            if (leaves) {
+                problem = "--read takes a path inside the save folder";
+                return false;
+            }
         } else if (arg == "--time" && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -259,6 +278,41 @@ int CheckSave(const Options& options) {
     return 0;
 }
 
+// The --read report of an EID file (see the usage at the top). The section names are
+// the header lines ("NAME {"), found the way the reader matches them; everything in
+// a section is read by the reader itself.
+int ReadEidFile(const Options& options) {
+    const std::string path = Saves::SaveFolderPath(options.saveName) + options.readFile;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) {
+        std::string stripped;
+        for (char c : line)
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') stripped += c;
+        if (stripped.size() > 1 && stripped.back() == '{') {
+            stripped.pop_back();
+            if (std::find(names.begin(), names.end(), stripped) == names.end())
+                names.push_back(stripped);
+        }
+    }
+    std::string out = "{";
+    for (const std::string& name : names) {
+        EidDocument doc;
+        if (!Eid::ReadSection(path, name, doc, false)) continue;
+        if (out.size() > 1) out += ", ";
+        out += Quoted(name) + ": {";
+        bool first = true;
+        for (const auto& [key, value] : doc.values) {
+            if (!first) out += ", ";
+            first = false;
+            out += Quoted(key) + ": " + Quoted(value);
+        }
+        out += "}";
+    }
+    std::printf("%s}\n", out.c_str());
+    return 0;
+}
+
 // A fight to test: every creature of the nine chunks in memory is removed, and one
 // zombie (the spawner's zombie, with its items) stands two tiles east of the player,
 // who holds a spear in the Weapon slot (two blows kill a zombie).
@@ -306,6 +360,7 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(options.folder, ec);
     if (ec) return Usage(("cannot enter " + options.folder).c_str());
     if (options.check) return CheckSave(options);
+    if (!options.readFile.empty()) return ReadEidFile(options);
     Saves::EnsureSavesFolder();
     if (!Saves::CreateSaveFolder(options.saveName))
         return Usage(
