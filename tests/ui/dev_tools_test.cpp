@@ -37,8 +37,9 @@ struct HookedKeys {
     HookedKeys() {
         Engine& engine = Engine::Instance();
         engine.keyStateSource = KeyState;
+        engine.keyPresses = KeyPresses{};
         engine.keyLatched = false;
-        HeldKeys().clear();
+        HoldKeys({});
     }
     ~HookedKeys() {
         Engine::Instance().keyStateSource = nullptr;
@@ -79,9 +80,9 @@ struct ConsoleUi : ::testing::Test {
     }
     // One Update with the key held, then one with none (releasing the key latch).
     void Press(int key) {
-        HeldKeys() = {key};
+        HoldKeys({key});
         app.Update();
-        HeldKeys().clear();
+        HoldKeys({});
         app.Update();
         Frames();
     }
@@ -266,9 +267,9 @@ struct DevToolsUi : ::testing::Test {
     }
     // The grave accent as the menu screen sees it: held for one frame, then released.
     void PressGraveOnMenu() {
-        HeldKeys() = {GLFW_KEY_GRAVE_ACCENT};
+        HoldKeys({GLFW_KEY_GRAVE_ACCENT});
         Frames(1);
-        HeldKeys().clear();
+        HoldKeys({});
         Frames();
     }
 };
@@ -369,9 +370,9 @@ TEST_F(DevToolsUi, TheEditorPaintsExportsChecksTheSizeAndGoesBackToTheMenu) {
     ClickInList("TILE_WOOD_PLANKS");
     EXPECT_EQ(app->devTools.editorTile, "TILE_WOOD_PLANKS");
     const auto press = [&](std::set<int> held) {
-        HeldKeys() = held;
+        HoldKeys(held);
         app->Update();
-        HeldKeys().clear();
+        HoldKeys({});
         app->Update();
     };
     press({GLFW_KEY_SPACE});

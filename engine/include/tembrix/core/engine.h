@@ -6,6 +6,7 @@
 
 #include "tembrix/core/app.h"
 #include "tembrix/core/audio.h"
+#include "tembrix/core/key_presses.h"
 #include "tembrix/core/window.h"
 #include "tembrix/graphics/rendercommands.h"
 
@@ -77,6 +78,11 @@ class Engine {
     void StepClock(double nowSeconds);
     // Key state source; tests replace it to feed key presses without a window.
     int (*keyStateSource)(int key) = nullptr;
+    // Every key press and release the window reported, with its time on the frame
+    // clock (`lastTime`, in milliseconds); tests record presses into it directly.
+    KeyPresses keyPresses;
+    // The frame clock in milliseconds: the time `Update` started this frame.
+    double NowMs() const { return lastTime * 1000.0; }
 
   private:
     Engine();
