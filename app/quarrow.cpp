@@ -175,15 +175,13 @@ void Quarrow::Update() {
     }
 
     if (uiState.consoleShown) {
-        // While the input line is being edited, the line itself reports Enter and Up: it
-        // gets them in order with the typed characters, whereas the frame's key test
-        // sees a quick Enter before characters still waiting for the line and would run
-        // half a command (and the rest as a second one). Both tests still run so that
-        // either latch is cleared.
+        // While the input line is being edited, the line itself acts on Enter and Up, in
+        // order with the typed characters (the frame's key test would see a quick Enter
+        // before characters still on their way to the line and run half a command).
+        // Both tests still run so that the latch is cleared.
         const bool enter = engine.KeyPressedOnce(GLFW_KEY_ENTER) && keysFree;
         if (enter | console.TakeEnter()) console.Submit(game);
-        const bool up = engine.KeyPressedOnce(GLFW_KEY_UP) && keysFree;
-        if (up | console.TakeUp()) console.RecallNext();
+        if (engine.KeyPressedOnce(GLFW_KEY_UP) && keysFree) console.RecallOlder();
     }
 
     // The console's own line may hold the keyboard; the key still closes the console.

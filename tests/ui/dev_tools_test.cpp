@@ -92,6 +92,7 @@ struct ConsoleUi : ::testing::Test {
         ImGuiIO& io = ImGui::GetIO();
         io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
         io.KeyMap[ImGuiKey_UpArrow] = GLFW_KEY_UP;
+        io.KeyMap[ImGuiKey_DownArrow] = GLFW_KEY_DOWN;
         io.KeysDown[key] = true;
         Frames(1);
         io.KeysDown[key] = false;
@@ -145,11 +146,13 @@ TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
     EXPECT_EQ(app.console.lines.output[1], "give STICK 3");
     EXPECT_STREQ(app.console.input, "");
 
-    // The next command is typed straight away, and Up brings back the last one into
-    // the line being edited.
+    // The next command is typed straight away, and Up brings back the newest one into
+    // the line being edited, then the one before it.
     driver.Type("set weather rain", draw);
     LineKey(GLFW_KEY_ENTER);
     EXPECT_EQ(game.world.weather, Weather::Rainy);
+    LineKey(GLFW_KEY_UP);
+    EXPECT_STREQ(app.console.input, "set weather rain");
     LineKey(GLFW_KEY_UP);
     EXPECT_STREQ(app.console.input, "give STICK 3");
     driver.Type("0", draw);
@@ -176,6 +179,53 @@ TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
     EXPECT_FALSE(app.uiState.consoleShown);
     Press(GLFW_KEY_H);
     EXPECT_NE(game.world.timeOfDay, time);
+}
+
+// Typing fast: the next command typed in the frames right after Enter is kept whole,
+// and every Enter runs its own line.
+TEST_F(ConsoleUi, KeysTypedRightAfterEnterStartTheNextCommand) {
+    Frames();
+    Press(GLFW_KEY_GRAVE_ACCENT);
+    ASSERT_TRUE(app.uiState.consoleShown);
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
+    // As the engine runs a frame: the game's update, then the UI with that frame's keys.
+    const auto frame = [&](const char* typed, bool enterDown) {
+        io.KeysDown[GLFW_KEY_ENTER] = enterDown;
+        if (*typed) io.AddInputCharactersUTF8(typed);
+        app.Update();
+        driver.Frame(draw);
+    };
+    frame("set day 5", false);
+    frame("", true);
+    frame("give STICK -5", false); // typed in the very next frames
+    frame("", true);
+    frame("give STICK 3", false);
+    frame("", true);
+    frame("", false);
+    frame("", false);
+    EXPECT_EQ(game.world.clock.daysPassed, 5);
+    EXPECT_EQ(play.Count("STICK"), 3);
+    const auto& history = app.console.lines.history;
+    EXPECT_EQ(history, (std::vector<std::string>{"set day 5", "give STICK -5", "give STICK 3"}));
+    EXPECT_STREQ(app.console.input, "");
+}
+
+// A full output scrolls in its own region: the input line stays where it is.
+TEST_F(ConsoleUi, TheInputLineStaysInSightWhenTheOutputIsLong) {
+    Frames();
+    Press(GLFW_KEY_GRAVE_ACCENT);
+    for (int i = 0; i < 16; ++i)
+        app.console.lines.Show("- a long reply that wraps over the width of the console " +
+                               std::to_string(i));
+    Frames(3);
+    ImGuiWindow* console = ImGui::FindWindowByName("Console");
+    ASSERT_TRUE(console);
+    EXPECT_EQ(console->ScrollMax.y, 0.0f) << "the window itself never scrolls";
+    const auto line = driver.Find("console", "Console");
+    ASSERT_TRUE(line);
+    EXPECT_GE(line->min.y, console->InnerRect.Min.y);
+    EXPECT_LE(line->max.y, console->InnerRect.Max.y);
 }
 
 TEST(ConsoleLayout, TheConsoleAndTheViewerStayClearOfThePlayerAndOfEachOther) {
