@@ -21,6 +21,10 @@ namespace {
 
 using namespace ConsoleLimits;
 
+using WordList = std::vector<std::string>;
+
+const char* const kUnknownReply = "- Unknown command. Type help for the list.";
+
 enum class Parsed { Ok, NotNumber, OutOfRange };
 
 // A whole word as a decimal integer in lo..hi ("3x", "" and "1e3" are not numbers).
@@ -127,178 +131,219 @@ bool IsBlank(const std::string& line) {
     return line.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-// One command. Returns false when the line must not be remembered.
-bool Dispatch(const std::vector<std::string>& w, const std::string& line, ConsoleLines& console,
-              Game& game) {
-    const std::string& command = w[0];
-    const size_t n = w.size();
-    Player& player = game.player;
-    World& world = game.world;
+// --- the commands -------------------------------------------------------------------------
+// Each runs a line whose words are at least as many as its table entry asks for, and
+// returns false when the line named something that does not exist or was refused for
+// its words (such a line is not remembered).
 
-    if (line == "bring him forth") {
-        game.actionLog.Append("He shall arrive.");
+bool RunHelp(const WordList&, ConsoleLines& console, Game&) {
+    console.Show(ConsoleHelpText());
+    return true;
+}
+
+bool RunBring(const WordList& w, ConsoleLines& console, Game& game) {
+    if (w.size() != 3 || w[1] != "him" || w[2] != "forth") {
+        console.Show(kUnknownReply);
         return true;
     }
-    if (command == "help") {
-        console.Show(ConsoleHelpText());
-        return true;
+    game.actionLog.Append("He shall arrive.");
+    return true;
+}
+
+bool RunDebug(const WordList& w, ConsoleLines& console, Game& game) {
+    if (w[1] == "pathfind") {
+        ShowPathToCorner(game);
+        console.Show("- Pathfinding to (0,0).");
+    } else if (w[1] == "name") {
+        console.Show(Names::UniqueName());
     }
-    if (command == "debug") {
-        if (n < 2) return false;
-        if (w[1] == "pathfind") {
-            ShowPathToCorner(game);
-            console.Show("- Pathfinding to (0,0).");
-        } else if (w[1] == "name") {
-            console.Show(Names::UniqueName());
-        } else {
-            return true;
-        }
+    return true;
+}
+
+bool RunList(const WordList& w, ConsoleLines& console, Game& game) {
+    if (w[1] == "factions")
+        for (const auto& entry : game.factions.table) console.Show("- " + entry.first);
+    if (w.size() < 3) return false;
+    const Faction* faction = game.factions.Find(w[2]);
+    if (!faction) {
+        console.Show("- Faction '" + w[2] + "' does not exist.");
         return false;
     }
-    if (command == "list") {
-        if (n < 2) return false;
-        if (w[1] == "factions")
-            for (const auto& entry : game.factions.table) console.Show("- " + entry.first);
-        if (n < 3) return false;
-        const Faction* faction = game.factions.Find(w[2]);
-        if (!faction) {
-            console.Show("- Faction '" + w[2] + "' does not exist.");
-            return false;
-        }
-        if (w[1] == "enemies" || w[1] == "allies") {
-            const bool enemies = w[1] == "enemies";
-            const auto names = Sorted(enemies ? faction->enemies : faction->allies);
-            if (names.empty()) console.Show(enemies ? "- No enemies" : "- No allies");
-            for (const std::string& name : names) console.Show("- " + name);
-        }
-        return true;
+    if (w[1] == "enemies" || w[1] == "allies") {
+        const bool enemies = w[1] == "enemies";
+        const auto names = Sorted(enemies ? faction->enemies : faction->allies);
+        if (names.empty()) console.Show(enemies ? "- No enemies" : "- No allies");
+        for (const std::string& name : names) console.Show("- " + name);
     }
-    if (command == "spawn") {
-        if (n < 4) return false;
-        if (w[1] != "human") return true;
-        int x = 0, y = 0;
-        const Parsed px = ParseInteger(w[2], kSpawnMin, kSpawnMax, x);
-        const Parsed py = ParseInteger(w[3], kSpawnMin, kSpawnMax, y);
-        if (px == Parsed::NotNumber || py == Parsed::NotNumber) {
-            console.Show("- Invalid spawn coordinates.");
-            return false;
-        }
-        if (px != Parsed::Ok || py != Parsed::Ok) return false;
-        console.Show(SpawnHuman(game, {x, y}) ? "- Spawned random human."
-                                              : "- Cannot spawn there.");
-        return true;
-    }
-    if (command == "give") {
-        if (n < 3) return false;
-        const std::string& id = w[1];
-        if (!game.itemRegistry.items.count(id)) {
-            console.Show("- Item \"" + id + "\" cannot be found.");
-            return false;
-        }
-        int amount = 0;
-        if (!ReadInteger(w[2], kGiveMin, kGiveMax, amount, console)) return true;
-        const Item& definition = game.itemRegistry.items.at(id);
-        const long units = static_cast<long>(amount) * std::max(definition.amount, 1);
-        if (CarriedUnits(game.inventory, id) + units > kCarryMax) {
-            console.Show("- Cannot carry more than " + std::to_string(kCarryMax) + " " + id + ".");
-            return true;
-        }
-        game.inventory.AddItemById(id, amount, game.itemRegistry);
-        console.Show("- Added " + std::to_string(amount) + " " + id);
-        return true;
-    }
-    if (command == "say") {
-        if (n < 3) return false;
-        const auto list = game.dialogue.lists.find(w[1]);
-        if (list == game.dialogue.lists.end()) {
-            console.Show("- No dialogue list with that name.");
-            return false;
-        }
-        int index = 0;
-        const int last = static_cast<int>(list->second.size()) - 1;
-        switch (ParseInteger(w[2], 0, std::max(last, 0), index)) {
-        case Parsed::NotNumber: console.Show("- Invalid number."); break;
-        case Parsed::OutOfRange: console.Show("- No line with that index."); break;
-        case Parsed::Ok:
-            if (index <= last)
-                console.Show("- " + list->second[static_cast<size_t>(index)]);
-            else
-                console.Show("- No line with that index.");
-            break;
-        }
-        return true;
-    }
-    if (command == "god" || command == "buddha") {
-        if (n < 2) return false;
-        if (w[1] == "off") {
-            player.immortalityMode = ImmortalityMode::Off;
-            console.Show("- Buddha/God Mode Off");
-        } else if (command == "god") {
-            player.immortalityMode = ImmortalityMode::God;
-            console.Show("- God Mode On");
-        } else {
-            player.immortalityMode = ImmortalityMode::Buddha;
-            console.Show("- Buddha Mode On");
-        }
-        return true;
-    }
-    if (command == "set") {
-        if (n < 3) return false;
-        const std::string& what = w[1];
-        const std::string& value = w[2];
-        int number = 0;
-        if (what == "health" || what == "thirst" || what == "hunger") {
-            if (!ReadInteger(value, kGaugeMin, kGaugeMax, number, console)) return true;
-            float& gauge = what == "health"   ? player.health
-                           : what == "thirst" ? player.thirst
-                                              : player.hunger;
-            gauge = static_cast<float>(number);
-        } else if (what == "sickness" || what == "bleeding") {
-            if (!ReadInteger(value, kLevelMin, kLevelMax, number, console)) return true;
-            (what == "sickness" ? player.sickness : player.bleeding) = number;
-        } else if (what == "tickrate") {
-            double seconds = 0.0;
-            switch (ParseDecimal(value, kTickMinSeconds, kTickMaxSeconds, seconds)) {
-            case Parsed::NotNumber: console.Show("- Invalid number."); return true;
-            case Parsed::OutOfRange:
-                console.Show(
-                    RangeReply(FormatDecimal(kTickMinSeconds), FormatDecimal(kTickMaxSeconds)));
-                return true;
-            case Parsed::Ok: break;
-            }
-            world.clock.tickLength = static_cast<float>(seconds * 1000.0);
-        } else if (what == "weather") {
-            if (value == "clear")
-                world.SetWeather(Weather::Clear);
-            else if (value == "rain")
-                world.SetWeather(Weather::Rainy);
-            else if (value == "thunder")
-                world.SetWeather(Weather::Thunder);
-            console.Show("- Weather changed");
-        } else if (what == "time") {
-            if (!ReadInteger(value, kTimeMin, kTimeMax, number, console)) return true;
-            world.timeOfDay = number;
-            if (number < 900 || number > 2849 || world.level != Level::Ground) {
-                world.clock.darkness = NightDarkness(number);
-                world.clock.night = true;
-            } else {
-                world.clock.darkness = 1.0f;
-                world.clock.night = false;
-            }
-            console.Show("- Time changed");
-        } else if (what == "day") {
-            if (!ReadInteger(value, kDayMin, kDayMax, number, console)) return true;
-            world.clock.daysPassed = number;
-            console.Show("- Day Changed");
-        } else if (what == "playerLevel") {
-            if (!ReadInteger(value, kPlayerLevelMin, kPlayerLevelMax, number, console)) return true;
-            world.level = number;
-            console.Show("- Player level changed");
-        }
-        return true;
-    }
-    return true; // any other command: no effect and no reply
+    return true;
 }
+
+bool RunSpawn(const WordList& w, ConsoleLines& console, Game& game) {
+    if (w[1] != "human") return true;
+    int x = 0, y = 0;
+    const Parsed px = ParseInteger(w[2], kSpawnMin, kSpawnMax, x);
+    const Parsed py = ParseInteger(w[3], kSpawnMin, kSpawnMax, y);
+    if (px == Parsed::NotNumber || py == Parsed::NotNumber) {
+        console.Show("- Invalid spawn coordinates.");
+        return false;
+    }
+    if (px != Parsed::Ok || py != Parsed::Ok) return false;
+    console.Show(SpawnHuman(game, {x, y}) ? "- Spawned random human." : "- Cannot spawn there.");
+    return true;
+}
+
+// The id of the item definition a typed word names: the word itself, or the one id
+// that is the same but for upper and lower case ("stick" is STICK). Empty for none.
+std::string ItemIdFor(const ItemRegistry& registry, const std::string& word) {
+    if (registry.items.count(word)) return word;
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string wanted = lower(word);
+    for (const auto& entry : registry.items)
+        if (lower(entry.first) == wanted) return entry.first;
+    return "";
+}
+
+bool RunGive(const WordList& w, ConsoleLines& console, Game& game) {
+    const std::string id = ItemIdFor(game.itemRegistry, w[1]);
+    if (id.empty()) {
+        console.Show("- Item \"" + w[1] + "\" cannot be found.");
+        return false;
+    }
+    int amount = 0;
+    if (!ReadInteger(w[2], kGiveMin, kGiveMax, amount, console)) return true;
+    const Item& definition = game.itemRegistry.items.at(id);
+    const long units = static_cast<long>(amount) * std::max(definition.amount, 1);
+    if (CarriedUnits(game.inventory, id) + units > kCarryMax) {
+        console.Show("- Cannot carry more than " + std::to_string(kCarryMax) + " " + id + ".");
+        return true;
+    }
+    game.inventory.AddItemById(id, amount, game.itemRegistry);
+    console.Show("- Added " + std::to_string(amount) + " " + id);
+    return true;
+}
+
+bool RunSay(const WordList& w, ConsoleLines& console, Game& game) {
+    const auto list = game.dialogue.lists.find(w[1]);
+    if (list == game.dialogue.lists.end()) {
+        console.Show("- No dialogue list with that name.");
+        return false;
+    }
+    int index = 0;
+    const int last = static_cast<int>(list->second.size()) - 1;
+    switch (ParseInteger(w[2], 0, std::max(last, 0), index)) {
+    case Parsed::NotNumber: console.Show("- Invalid number."); break;
+    case Parsed::OutOfRange: console.Show("- No line with that index."); break;
+    case Parsed::Ok:
+        if (index <= last)
+            console.Show("- " + list->second[static_cast<size_t>(index)]);
+        else
+            console.Show("- No line with that index.");
+        break;
+    }
+    return true;
+}
+
+// "god" and "buddha": "on" switches the mode on, "off" switches immortality off; any
+// other word changes nothing and says which words are meant.
+bool RunImmortality(const WordList& w, ConsoleLines& console, Game& game) {
+    const bool god = w[0] == "god";
+    Player& player = game.player;
+    if (w[1] == "off") {
+        player.immortalityMode = ImmortalityMode::Off;
+        console.Show("- Buddha/God Mode Off");
+    } else if (w[1] == "on") {
+        player.immortalityMode = god ? ImmortalityMode::God : ImmortalityMode::Buddha;
+        console.Show(god ? "- God Mode On" : "- Buddha Mode On");
+    } else {
+        console.Show("- Type " + w[0] + " on or " + w[0] + " off.");
+        return false;
+    }
+    return true;
+}
+
+bool RunSet(const WordList& w, ConsoleLines& console, Game& game) {
+    Player& player = game.player;
+    World& world = game.world;
+    const std::string& what = w[1];
+    const std::string& value = w[2];
+    int number = 0;
+    if (what == "health" || what == "thirst" || what == "hunger") {
+        if (!ReadInteger(value, kGaugeMin, kGaugeMax, number, console)) return true;
+        float& gauge = what == "health"   ? player.health
+                       : what == "thirst" ? player.thirst
+                                          : player.hunger;
+        gauge = static_cast<float>(number);
+    } else if (what == "sickness" || what == "bleeding") {
+        if (!ReadInteger(value, kLevelMin, kLevelMax, number, console)) return true;
+        (what == "sickness" ? player.sickness : player.bleeding) = number;
+    } else if (what == "tickrate") {
+        double seconds = 0.0;
+        switch (ParseDecimal(value, kTickMinSeconds, kTickMaxSeconds, seconds)) {
+        case Parsed::NotNumber: console.Show("- Invalid number."); return true;
+        case Parsed::OutOfRange:
+            console.Show(
+                RangeReply(FormatDecimal(kTickMinSeconds), FormatDecimal(kTickMaxSeconds)));
+            return true;
+        case Parsed::Ok: break;
+        }
+        world.clock.tickLength = static_cast<float>(seconds * 1000.0);
+    } else if (what == "weather") {
+        if (value == "clear")
+            world.SetWeather(Weather::Clear);
+        else if (value == "rain")
+            world.SetWeather(Weather::Rainy);
+        else if (value == "thunder")
+            world.SetWeather(Weather::Thunder);
+        console.Show("- Weather changed");
+    } else if (what == "time") {
+        if (!ReadInteger(value, kTimeMin, kTimeMax, number, console)) return true;
+        world.timeOfDay = number;
+        if (number < 900 || number > 2849 || world.level != Level::Ground) {
+            world.clock.darkness = NightDarkness(number);
+            world.clock.night = true;
+        } else {
+            world.clock.darkness = 1.0f;
+            world.clock.night = false;
+        }
+        console.Show("- Time changed");
+    } else if (what == "day") {
+        if (!ReadInteger(value, kDayMin, kDayMax, number, console)) return true;
+        world.clock.daysPassed = number;
+        console.Show("- Day Changed");
+    } else if (what == "playerLevel") {
+        if (!ReadInteger(value, kPlayerLevelMin, kPlayerLevelMax, number, console)) return true;
+        world.level = number;
+        console.Show("- Player level changed");
+    }
+    return true;
+}
+
+// A command: the word that names it, how many words its line needs (its name counted;
+// a shorter line is ignored without a reply), what it does, and whether a line it
+// accepted is remembered for the Up arrow.
+struct ConsoleCommand {
+    const char* name;
+    std::size_t words;
+    bool (*run)(const WordList& words, ConsoleLines& console, Game& game);
+    bool remembered;
+};
+
+const ConsoleCommand kCommands[] = {
+    {"help", 1, RunHelp, true},
+    {"give", 3, RunGive, true},
+    {"set", 3, RunSet, true},
+    {"spawn", 4, RunSpawn, true},
+    {"god", 2, RunImmortality, true},
+    {"buddha", 2, RunImmortality, true},
+    {"list", 2, RunList, true},
+    {"say", 3, RunSay, true},
+    // Developer aids whose lines are not kept.
+    {"debug", 2, RunDebug, false},
+    {"bring", 3, RunBring, true},
+};
 
 } // namespace
 
@@ -317,7 +362,14 @@ void RunConsoleCommand(const std::string& line, ConsoleLines& console, Game& gam
     const std::vector<std::string> words = Words(line);
     console.Show(line);
     if (words.empty()) return;
-    if (Dispatch(words, line, console, game)) console.Remember(line);
+    for (const ConsoleCommand& command : kCommands) {
+        if (words[0] != command.name) continue;
+        if (words.size() < command.words) return;
+        if (command.run(words, console, game) && command.remembered) console.Remember(line);
+        return;
+    }
+    console.Show(kUnknownReply);
+    console.Remember(line);
 }
 
 const std::string& ConsoleHelpText() {

@@ -1,7 +1,9 @@
 #pragma once
 // The console's commands: a typed line is split into words and changes the game
 // (items, weather, time, tick length, the player's body, immortality, factions). The
-// runner needs no window, so every command can be checked on a plain Game.
+// commands are one table (name, words needed, handler, whether the line is kept for
+// the Up arrow) in console_commands.cpp. The runner needs no window, so every command
+// can be checked on a plain Game.
 
 #include <cstddef>
 #include <string>
@@ -42,7 +44,9 @@ constexpr int kSpawnMin = 0, kSpawnMax = 29;
 
 // Runs one typed line: shows it, does what its command says, shows the replies and
 // remembers the line in the history (unless the command was incomplete or named
-// something that does not exist). A blank line does nothing.
+// something that does not exist). A line with too few words for its command does
+// nothing more; an unknown command says "- Unknown command. Type help for the list.".
+// A blank line does nothing.
 void RunConsoleCommand(const std::string& line, ConsoleLines& console, Game& game);
 
 // The help text shown by "help", one entry of several lines.

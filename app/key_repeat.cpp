@@ -1,28 +1,25 @@
 #include "key_repeat.h"
 
-void KeyRepeat::Pressed(int pressedKey, int pressedDirection) {
+void KeyRepeat::Pressed(int pressedKey, int pressedDirection, double downMs) {
     key = pressedKey;
     direction = pressedDirection;
-    elapsed = 0.0;
-    nextAt = kFirstDelayMs;
+    nextAtMs = downMs + kFirstDelayMs;
 }
 
-int KeyRepeat::Step(bool held, double deltaMs) {
+int KeyRepeat::Step(bool down, double nowMs) {
     if (key < 0) return 0;
-    if (!held) {
+    if (!down) {
         Stop();
         return 0;
     }
-    elapsed += deltaMs > 0.0 ? deltaMs : 0.0;
-    if (elapsed < nextAt) return 0;
-    nextAt += kIntervalMs;
-    if (nextAt <= elapsed) nextAt = elapsed + kIntervalMs;
+    if (nowMs < nextAtMs) return 0;
+    nextAtMs += kIntervalMs;
+    if (nextAtMs <= nowMs) nextAtMs = nowMs + kIntervalMs;
     return direction;
 }
 
 void KeyRepeat::Stop() {
     key = -1;
     direction = 0;
-    elapsed = 0.0;
-    nextAt = 0.0;
+    nextAtMs = 0.0;
 }

@@ -1,19 +1,21 @@
 #pragma once
 // Walking by holding a direction key: after a key press has moved the player, the same
-// key held down repeats the step, the first time after 250 ms and then eight times a
-// second, until it is released.
+// key held down repeats the step, the first time 400 ms after the key went down and then
+// eight times a second, until it is released. Time is counted from the key's own down
+// time on the frame clock, never in frames, so a slow frame cannot turn a short press
+// into two steps: a key let go before 400 ms is never repeated.
 
 class KeyRepeat {
   public:
-    static constexpr double kFirstDelayMs = 250.0;
+    static constexpr double kFirstDelayMs = 400.0;
     static constexpr double kIntervalMs = 125.0;
 
-    // A press of `key` moved the player in `direction`; its repeats count from now.
-    void Pressed(int key, int direction);
-    // One frame of `deltaMs` with the key still `held` or not: the direction to step
-    // in this frame, or 0. At most one step a frame; a slow frame does not make up
-    // for missed steps with a burst.
-    int Step(bool held, double deltaMs);
+    // A press of `key` that went down at `downMs` moved the player in `direction`.
+    void Pressed(int key, int direction, double downMs);
+    // One frame at `nowMs` with the key still `down` or not: the direction to step in
+    // this frame, or 0. At most one step a frame; a slow frame does not make up for
+    // missed steps with a burst.
+    int Step(bool down, double nowMs);
     // Ends the repeat (the key was released or the keys went elsewhere).
     void Stop();
     // The key being repeated, or -1.
@@ -22,6 +24,5 @@ class KeyRepeat {
   private:
     int key = -1;
     int direction = 0;
-    double elapsed = 0.0;
-    double nextAt = 0.0;
+    double nextAtMs = 0.0;
 };

@@ -21,16 +21,33 @@ namespace {
 // The aim line covers the player's cell and at most this many cells beyond it.
 constexpr int32_t kAimLineCells = 25;
 
-// The direction keys in the order they are tested; the first one pressed wins.
+// The keys of play that act once per press: the four directions (W A S D and the
+// arrows), the interaction and the flashlight. Their presses are taken in the order they
+// came, one a frame, so a quick tap, or a direction pressed while E is still down, is
+// never lost.
+enum PlayAction { kInteract = 5, kFlashlight = 6 };
 constexpr struct {
     int key;
-    int direction;
-} kDirectionKeys[] = {
-    {GLFW_KEY_UP, Direction::Up},       {GLFW_KEY_W, Direction::Up},
-    {GLFW_KEY_DOWN, Direction::Down},   {GLFW_KEY_S, Direction::Down},
-    {GLFW_KEY_LEFT, Direction::Left},   {GLFW_KEY_A, Direction::Left},
-    {GLFW_KEY_RIGHT, Direction::Right}, {GLFW_KEY_D, Direction::Right},
+    int action; // a direction (Direction::Up .. Right) or a PlayAction
+} kPlayKeys[] = {
+    {GLFW_KEY_UP, Direction::Up},
+    {GLFW_KEY_W, Direction::Up},
+    {GLFW_KEY_DOWN, Direction::Down},
+    {GLFW_KEY_S, Direction::Down},
+    {GLFW_KEY_LEFT, Direction::Left},
+    {GLFW_KEY_A, Direction::Left},
+    {GLFW_KEY_RIGHT, Direction::Right},
+    {GLFW_KEY_D, Direction::Right},
+    {GLFW_KEY_E, kInteract},
+    {GLFW_KEY_F, kFlashlight},
 };
+
+// The action of a play key, or 0 for any other key.
+int PlayKeyAction(int key) {
+    for (const auto& binding : kPlayKeys)
+        if (binding.key == key) return binding.action;
+    return 0;
+}
 
 // True while a text field of the UI has the keyboard: what is typed belongs to it and
 // must not also act as a game or engine key (End, letters, arrows, BackSpace).
@@ -152,7 +169,6 @@ void Quarrow::Update() {
     if (logo) logo->visible = gameState == GameState::Menu;
     // What is typed into a text field is not also read as keys; the world goes on.
     const bool keysFree = !TextFieldHasKeyboard();
-    if (!keysFree) directionRepeat.Stop();
     if (keysFree && engine.KeyPressedOnce(GLFW_KEY_END))
         engine.window.showConsole = !engine.window.showConsole;
 
@@ -160,11 +176,14 @@ void Quarrow::Update() {
         if (keysFree) devTools.EditorKeys(engine, game.tileRegistry);
         return;
     }
-    if (gameState != GameState::Playing) return;
+    if (gameState != GameState::Playing) {
+        StopPlayKeys();
+        return;
+    }
 
     if (game.player.health <= 0.0f) {
         isDead = true;
-        directionRepeat.Stop();
+        StopPlayKeys();
         return;
     }
     // The world waits while the player decides about a save that failed.
@@ -174,15 +193,13 @@ void Quarrow::Update() {
     }
 
     if (uiState.consoleShown) {
-        // While the input line is being edited, the line itself reports Enter and Up: it
-        // gets them in order with the typed characters, whereas the frame's key test
-        // sees a quick Enter before characters still waiting for the line and would run
-        // half a command (and the rest as a second one). Both tests still run so that
-        // either latch is cleared.
+        // While the input line is being edited, the line itself acts on Enter and Up, in
+        // order with the typed characters (the frame's key test would see a quick Enter
+        // before characters still on their way to the line and run half a command).
+        // Both tests still run so that the latch is cleared.
         const bool enter = engine.KeyPressedOnce(GLFW_KEY_ENTER) && keysFree;
         if (enter | console.TakeEnter()) console.Submit(game);
-        const bool up = engine.KeyPressedOnce(GLFW_KEY_UP) && keysFree;
-        if (up | console.TakeUp()) console.RecallNext();
+        if (engine.KeyPressedOnce(GLFW_KEY_UP) && keysFree) console.RecallOlder();
     }
 
     // The console's own line may hold the keyboard; the key still closes the console.
@@ -202,7 +219,7 @@ void Quarrow::Update() {
     }
 
     if (uiState.consoleShown || uiState.craftingShown) {
-        directionRepeat.Stop();
+        StopPlayKeys();
         return;
     }
 
@@ -210,48 +227,60 @@ void Quarrow::Update() {
     if (!game.world.leftChunks.empty()) frameMeter.Label("chunk crossing");
     if (autosaver.Frame(game, engine.deltaMs)) frameMeter.Label("autosave");
 
-    int direction = 0;
-    int directionKey = -1;
-    for (const auto& binding : kDirectionKeys) {
-        if (!keysFree || !engine.KeyPressedOnce(binding.key)) continue;
-        direction = binding.direction;
-        directionKey = binding.key;
-        break;
-    }
-
-    if (direction != 0) {
-        // Choosing where to interact and moving the aim end the frame's update.
-        if (interactMode || game.player.aiming) {
-            directionRepeat.Stop();
-            DirectionKey(direction);
-            return;
-        }
-        const auto before = PlayerPlace();
-        DirectionKey(direction);
-        // A step that was refused (a wall, the mud) is not repeated: holding the key
-        // against a wall would only fill the log with the refusal.
-        if (game.settings.keyRepeat && PlayerPlace() != before)
-            directionRepeat.Pressed(directionKey, direction);
-    } else if (!keysFree) {
-        // The keys belong to a text field this frame.
-    } else if (const int repeated =
-                   game.settings.keyRepeat
-                       ? directionRepeat.Step(engine.KeyHeld(directionRepeat.Key()), engine.deltaMs)
-                       : 0) {
-        // A held direction key keeps walking.
-        const auto before = PlayerPlace();
-        if (!interactMode && !game.player.aiming) DirectionKey(repeated);
-        if (PlayerPlace() == before) directionRepeat.Stop();
-    } else if (engine.KeyPressedOnce(GLFW_KEY_E)) {
-        game.actionLog.Append("Which direction will you interact with?");
-        interactMode = true;
-    } else if (engine.KeyPressedOnce(GLFW_KEY_F)) {
-        game.player.flashlightOn = !game.player.flashlightOn;
-        PlaySound("click");
-    }
-
+    if (keysFree)
+        PlayKeys(engine);
+    else
+        StopPlayKeys(); // the keys belong to a text field this frame
     if (game.player.aiming) RedrawAimLine();
     UpdateVisibleArea();
+}
+
+void Quarrow::PlayKeys(Engine& engine) {
+    KeyPress press;
+    while (engine.keyPresses.TakeNext(press)) {
+        const int action = PlayKeyAction(press.key);
+        if (action == 0) continue; // a key read elsewhere
+        if (action == kInteract) {
+            directionRepeat.Stop();
+            game.actionLog.Append("Which direction will you interact with?");
+            interactMode = true;
+        } else if (action == kFlashlight) {
+            game.player.flashlightOn = !game.player.flashlightOn;
+            PlaySound("click");
+        } else if (interactMode || game.player.aiming) {
+            // Choosing where to interact and moving the aim end the frame's update.
+            directionRepeat.Stop();
+            DirectionKey(action);
+            return;
+        } else {
+            const auto before = PlayerPlace();
+            DirectionKey(action);
+            // A step that was refused (a wall, the mud) is not repeated: holding the key
+            // against a wall would only fill the log with the refusal.
+            if (game.settings.keyRepeat && PlayerPlace() != before)
+                directionRepeat.Pressed(press.key, action, press.downMs);
+            else
+                directionRepeat.Stop();
+        }
+        return; // one press a frame; the next waits for the next frame
+    }
+    // No press this frame: a direction key still held keeps walking. Whether it is held
+    // is known as of the last reading of the window's events, which is the time that
+    // counts (a key let go since then will be seen released next frame).
+    const KeyPresses& keys = engine.keyPresses;
+    const int repeated =
+        game.settings.keyRepeat
+            ? directionRepeat.Step(keys.IsDown(directionRepeat.Key()), keys.StatesKnownAtMs())
+            : 0;
+    if (repeated == 0) return;
+    const auto before = PlayerPlace();
+    if (!interactMode && !game.player.aiming) DirectionKey(repeated);
+    if (PlayerPlace() == before) directionRepeat.Stop();
+}
+
+void Quarrow::StopPlayKeys() {
+    directionRepeat.Stop();
+    Engine::Instance().keyPresses.DropWaiting();
 }
 
 std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t> Quarrow::PlayerPlace() const {

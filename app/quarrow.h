@@ -25,6 +25,8 @@
 #include "window_placer.h"
 #include "world_seed_field.h"
 
+class Engine;
+
 // The game's application: owns the game object and the interface state, chooses the
 // window, loads the content, turns input into actions each frame and draws the screen
 // of the current state.
@@ -114,6 +116,12 @@ class Quarrow : public App {
     std::mt19937 startingItemRandom{std::random_device{}()};
 
     // Frame input during play (quarrow.cpp).
+    // The presses of the play keys (directions, E, F), oldest first and one a frame,
+    // then the repeat of a held direction key.
+    void PlayKeys(Engine& engine);
+    // Ends a held key's repeat and forgets presses not read yet: the keys went to the
+    // console, a window or a text field, or play is not running.
+    void StopPlayKeys();
     // One direction key: selects the neighbouring tile while choosing where to
     // interact, moves the aim target while aiming, otherwise steps the player.
     void DirectionKey(int direction);

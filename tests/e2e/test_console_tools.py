@@ -8,6 +8,7 @@ Screenshots of every window stay in the output folder."""
 
 import os
 import re
+import subprocess
 import time
 
 from harness import (Game, act_until, args, centre, changed_pixels, check, eid_list,
@@ -67,6 +68,12 @@ try:
 
     run_command(game, "give STICK 3", "05_console_give")
     run_command(game, "set weather rain", "06_console_weather")
+    # Typed fast, the next command straight after Enter: each Enter runs its whole line.
+    for step in (["type", "--delay", "15", "give STICK 2"], ["key", "Return"],
+                 ["type", "--delay", "15", "set day 3"], ["key", "Return"]):
+        subprocess.run(["xdotool"] + step, check=True)
+    time.sleep(WAIT)
+    game.window_image("06b_console_typed_fast")
     # The world waits while the console is open, rain included.
     a = game.window_image()
     time.sleep(0.5)
@@ -98,9 +105,10 @@ try:
     check(stats.get("weather") == "1", "the save holds the rain: %s" % stats.get("weather"))
     check("STICK" in eid_list(stats.get("items")), "the sticks are carried: %s"
           % stats.get("items"))
-    check(saved.get("STICK", {}).get("count") == "3", "three sticks: %s" % saved.get("STICK"))
+    check(saved.get("STICK", {}).get("count") == "5", "five sticks: %s" % saved.get("STICK"))
     log = game.log()
-    check("give STICK 3" in log and "set weather rain" in log, "the commands are in the log")
+    for command in ("give STICK 3", "set weather rain", "give STICK 2", "set day 3"):
+        check(re.search(r"\] %s$" % command, log, re.M), "%r is in the log as typed" % command)
 finally:
     game.cleanup()
 

@@ -149,7 +149,7 @@ try:
     steps = int(after["y_pos"]) - int(before["y_pos"])
     check(after["x_pos"] == before["x_pos"] and after["global_y"] == before["global_y"],
           "holding d moved the player off the row: %s -> %s" % (before, after))
-    # One step, the first repeat at 250 ms, then eight a second: about twelve in 1.5 s,
+    # One step, the first repeat at 400 ms, then eight a second: about ten in 1.5 s,
     # fewer when frames are slow (at most one step a frame); one without the repeat.
     check(4 <= steps <= 14, "holding d for 1.5 s made %d steps" % steps)
 finally:

@@ -37,8 +37,9 @@ struct HookedKeys {
     HookedKeys() {
         Engine& engine = Engine::Instance();
         engine.keyStateSource = KeyState;
+        engine.keyPresses = KeyPresses{};
         engine.keyLatched = false;
-        HeldKeys().clear();
+        HoldKeys({});
     }
     ~HookedKeys() {
         Engine::Instance().keyStateSource = nullptr;
@@ -79,9 +80,9 @@ struct ConsoleUi : ::testing::Test {
     }
     // One Update with the key held, then one with none (releasing the key latch).
     void Press(int key) {
-        HeldKeys() = {key};
+        HoldKeys({key});
         app.Update();
-        HeldKeys().clear();
+        HoldKeys({});
         app.Update();
         Frames();
     }
@@ -91,6 +92,7 @@ struct ConsoleUi : ::testing::Test {
         ImGuiIO& io = ImGui::GetIO();
         io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
         io.KeyMap[ImGuiKey_UpArrow] = GLFW_KEY_UP;
+        io.KeyMap[ImGuiKey_DownArrow] = GLFW_KEY_DOWN;
         io.KeysDown[key] = true;
         Frames(1);
         io.KeysDown[key] = false;
@@ -144,11 +146,13 @@ TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
     EXPECT_EQ(app.console.lines.output[1], "give STICK 3");
     EXPECT_STREQ(app.console.input, "");
 
-    // The next command is typed straight away, and Up brings back the last one into
-    // the line being edited.
+    // The next command is typed straight away, and Up brings back the newest one into
+    // the line being edited, then the one before it.
     driver.Type("set weather rain", draw);
     LineKey(GLFW_KEY_ENTER);
     EXPECT_EQ(game.world.weather, Weather::Rainy);
+    LineKey(GLFW_KEY_UP);
+    EXPECT_STREQ(app.console.input, "set weather rain");
     LineKey(GLFW_KEY_UP);
     EXPECT_STREQ(app.console.input, "give STICK 3");
     driver.Type("0", draw);
@@ -175,6 +179,53 @@ TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
     EXPECT_FALSE(app.uiState.consoleShown);
     Press(GLFW_KEY_H);
     EXPECT_NE(game.world.timeOfDay, time);
+}
+
+// Typing fast: the next command typed in the frames right after Enter is kept whole,
+// and every Enter runs its own line.
+TEST_F(ConsoleUi, KeysTypedRightAfterEnterStartTheNextCommand) {
+    Frames();
+    Press(GLFW_KEY_GRAVE_ACCENT);
+    ASSERT_TRUE(app.uiState.consoleShown);
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
+    // As the engine runs a frame: the game's update, then the UI with that frame's keys.
+    const auto frame = [&](const char* typed, bool enterDown) {
+        io.KeysDown[GLFW_KEY_ENTER] = enterDown;
+        if (*typed) io.AddInputCharactersUTF8(typed);
+        app.Update();
+        driver.Frame(draw);
+    };
+    frame("set day 5", false);
+    frame("", true);
+    frame("give STICK -5", false); // typed in the very next frames
+    frame("", true);
+    frame("give STICK 3", false);
+    frame("", true);
+    frame("", false);
+    frame("", false);
+    EXPECT_EQ(game.world.clock.daysPassed, 5);
+    EXPECT_EQ(play.Count("STICK"), 3);
+    const auto& history = app.console.lines.history;
+    EXPECT_EQ(history, (std::vector<std::string>{"set day 5", "give STICK -5", "give STICK 3"}));
+    EXPECT_STREQ(app.console.input, "");
+}
+
+// A full output scrolls in its own region: the input line stays where it is.
+TEST_F(ConsoleUi, TheInputLineStaysInSightWhenTheOutputIsLong) {
+    Frames();
+    Press(GLFW_KEY_GRAVE_ACCENT);
+    for (int i = 0; i < 16; ++i)
+        app.console.lines.Show("- a long reply that wraps over the width of the console " +
+                               std::to_string(i));
+    Frames(3);
+    ImGuiWindow* console = ImGui::FindWindowByName("Console");
+    ASSERT_TRUE(console);
+    EXPECT_EQ(console->ScrollMax.y, 0.0f) << "the window itself never scrolls";
+    const auto line = driver.Find("console", "Console");
+    ASSERT_TRUE(line);
+    EXPECT_GE(line->min.y, console->InnerRect.Min.y);
+    EXPECT_LE(line->max.y, console->InnerRect.Max.y);
 }
 
 TEST(ConsoleLayout, TheConsoleAndTheViewerStayClearOfThePlayerAndOfEachOther) {
@@ -266,9 +317,9 @@ struct DevToolsUi : ::testing::Test {
     }
     // The grave accent as the menu screen sees it: held for one frame, then released.
     void PressGraveOnMenu() {
-        HeldKeys() = {GLFW_KEY_GRAVE_ACCENT};
+        HoldKeys({GLFW_KEY_GRAVE_ACCENT});
         Frames(1);
-        HeldKeys().clear();
+        HoldKeys({});
         Frames();
     }
 };
@@ -369,9 +420,9 @@ TEST_F(DevToolsUi, TheEditorPaintsExportsChecksTheSizeAndGoesBackToTheMenu) {
     ClickInList("TILE_WOOD_PLANKS");
     EXPECT_EQ(app->devTools.editorTile, "TILE_WOOD_PLANKS");
     const auto press = [&](std::set<int> held) {
-        HeldKeys() = held;
+        HoldKeys(held);
         app->Update();
-        HeldKeys().clear();
+        HoldKeys({});
         app->Update();
     };
     press({GLFW_KEY_SPACE});

@@ -1,11 +1,14 @@
 #pragma once
 // Keys held down for `Quarrow::Update` in the headless UI tests: the test fills the
 // set, and the engine reads it through its key-state hook (`Engine::keyStateSource`
-// = `KeyState`) instead of a window.
+// = `KeyState`) instead of a window. `HoldKeys` also records the presses and releases
+// the window would have reported, at the engine's frame clock.
 
 #include <GLFW/glfw3.h>
 
 #include <set>
+
+#include "tembrix/core/engine.h"
 
 inline std::set<int>& HeldKeys() {
     static std::set<int> keys;
@@ -14,4 +17,16 @@ inline std::set<int>& HeldKeys() {
 
 inline int KeyState(int key) {
     return HeldKeys().count(key) ? GLFW_PRESS : GLFW_RELEASE;
+}
+
+// From now on exactly `keys` are held: the others are released and the new ones
+// pressed, at `atMs` (the current frame clock when negative).
+inline void HoldKeys(const std::set<int>& keys, double atMs = -1.0) {
+    Engine& engine = Engine::Instance();
+    const double at = atMs < 0.0 ? engine.NowMs() : atMs;
+    for (const int key : HeldKeys())
+        if (!keys.count(key)) engine.keyPresses.Record(key, false, at);
+    for (const int key : keys)
+        if (!HeldKeys().count(key)) engine.keyPresses.Record(key, true, at);
+    HeldKeys() = keys;
 }

@@ -43,8 +43,9 @@ struct MemorySoak : ::testing::Test {
     void SetUp() override {
         std::srand(7);
         engine.keyStateSource = KeyState;
+        engine.keyPresses = KeyPresses{};
         engine.keyLatched = false;
-        HeldKeys().clear();
+        HoldKeys({});
         game.settings.keyRepeat = false;
         game.player.immortalityMode = ImmortalityMode::God;
         for (const char* id : kCarried) game.inventory.AddItemById(id, 1, game.itemRegistry);
@@ -52,14 +53,14 @@ struct MemorySoak : ::testing::Test {
     void TearDown() override {
         engine.keyStateSource = nullptr;
         engine.deltaMs = 0.0;
-        HeldKeys().clear();
+        HoldKeys({});
     }
 
     // Frames of about 60 a second: the key held for one, released for the rest.
     void PressAndRun(int key, int frames) {
-        HeldKeys() = {key};
+        HoldKeys({key});
         driver.EngineFrame(app, 16.0);
-        HeldKeys().clear();
+        HoldKeys({});
         for (int i = 1; i < frames; ++i) driver.EngineFrame(app, 16.0);
     }
 

@@ -65,8 +65,9 @@ struct MenuTest : ::testing::Test {
         NewUi();
         Engine& engine = Engine::Instance();
         engine.keyStateSource = KeyState;
+        engine.keyPresses = KeyPresses{};
         engine.keyLatched = false;
-        HeldKeys().clear();
+        HoldKeys({});
 
         app = std::make_unique<Quarrow>();
         app->Init();
@@ -126,9 +127,9 @@ struct MenuTest : ::testing::Test {
     }
     // One Update with these keys held, then one with none (releasing the key latch).
     void Press(std::initializer_list<int> keys) {
-        HeldKeys() = keys;
+        HoldKeys(keys);
         app->Update();
-        HeldKeys().clear();
+        HoldKeys({});
         app->Update();
     }
     std::string SaveFolder(const std::string& name) const { return "dat/saves/" + name + "/"; }
@@ -669,14 +670,16 @@ TEST_F(MenuTest, FrameKeysDriveThePlayerOnlyWhenNothingHoldsThem) {
     EXPECT_GT(world.timeOfDay, time);
     Engine::Instance().deltaMs = 0.0;
 
-    // Only one key counts while it is held: the first in the frame's order.
-    HeldKeys() = {GLFW_KEY_F, GLFW_KEY_H};
+    // Of the window keys only one counts while it is held: the first in the frame's
+    // order. The play keys are taken press by press and are not held back by it.
+    HoldKeys({GLFW_KEY_M, GLFW_KEY_H, GLFW_KEY_F});
     app->Update();
     app->Update();
-    HeldKeys().clear();
+    HoldKeys({});
     app->Update();
     EXPECT_TRUE(app->uiState.helpShown);
-    EXPECT_FALSE(player.flashlightOn);
+    EXPECT_FALSE(app->uiState.mapShown);
+    EXPECT_TRUE(player.flashlightOn);
 
     // Dead, nothing but End is read.
     player.health = 0.0f;

@@ -5,6 +5,8 @@
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "held_keys.h"
 #include "playing_game.h"
@@ -21,23 +23,40 @@ struct PlayKeys : ::testing::Test {
 
     void SetUp() override {
         engine.keyStateSource = KeyState;
+        engine.keyPresses = KeyPresses{};
         engine.keyLatched = false;
-        HeldKeys().clear();
+        HoldKeys({});
     }
     void TearDown() override {
         engine.keyStateSource = nullptr;
         engine.deltaMs = 0.0;
         engine.window.showConsole = false;
-        HeldKeys().clear();
+        HoldKeys({});
     }
 
-    // Holds `key` for `ms` milliseconds of frames `frameMs` long, then lets go.
-    void Hold(int key, double ms, double frameMs) {
-        HeldKeys() = {key};
-        engine.deltaMs = frameMs;
-        for (double t = 0.0; t <= ms; t += frameMs) app.Update();
-        HeldKeys().clear();
+    double now = 0.0; // the frame clock of the frames below, in milliseconds
+
+    // One frame at `now`, the window's events read just before it.
+    void Frame() {
+        engine.lastTime = now / 1000.0;
+        engine.keyPresses.Polled(now);
         app.Update();
+    }
+    // Holds `key` for `ms` milliseconds with frames every `frameMs`: the key goes down
+    // just before a frame and up `ms` later, between frames or on one, as a player's
+    // key does; at least one frame sees it down, one more sees it released.
+    void Hold(int key, double ms, double frameMs) {
+        engine.deltaMs = frameMs;
+        HoldKeys({key}, now);
+        const double upAt = now + ms;
+        for (bool first = true;; first = false) {
+            const bool released = now >= upAt && !first;
+            if (released) HoldKeys({}, upAt);
+            Frame();
+            if (released) break;
+            now += frameMs;
+        }
+        now += frameMs;
         engine.deltaMs = 0.0;
     }
 };
@@ -49,9 +68,12 @@ TEST_F(PlayKeys, AHeldDirectionKeyKeepsWalkingAfterAPause) {
         double frameMs;
         int steps;
     } cases[] = {
-        {true, 200.0, 50.0, 1},   // a tap: one step, the repeat has not begun
-        {true, 1000.0, 50.0, 8},  // the first step, one at 250 ms, then eight a second
-        {true, 1000.0, 10.0, 8},  // the same at a faster frame rate
+        {true, 250.0, 50.0, 1},   // a short hold: one step, the repeat has not begun
+        {true, 390.0, 130.0, 1},  // just short of the first repeat, in slow frames
+        {true, 250.0, 500.0, 1},  // let go within one very slow frame
+        {true, 30.0, 100.0, 1},   // a tap shorter than a frame still steps once
+        {true, 1000.0, 50.0, 6},  // the first step, one at 400 ms, then eight a second
+        {true, 1000.0, 10.0, 6},  // the same at a faster frame rate
         {true, 1000.0, 400.0, 3}, // slow frames: at most one step a frame, no bursts
         {false, 1000.0, 50.0, 1}, // switched off in the settings: one step per press
     };
@@ -65,11 +87,71 @@ TEST_F(PlayKeys, AHeldDirectionKeyKeepsWalkingAfterAPause) {
     }
     // After letting go nothing more happens; the other keys are read again.
     const int32_t at = app.game.player.y_pos;
-    engine.deltaMs = 300.0;
-    app.Update();
+    now += 300.0;
+    Frame();
     EXPECT_EQ(app.game.player.y_pos, at);
     Hold(GLFW_KEY_W, 0.0, 16.0);
     EXPECT_EQ(app.game.player.x_pos, 14);
+}
+
+// Taps that come and go between two frames of a slow game (a chunk being loaded) each
+// move one tile, in the order they came, one a frame.
+TEST_F(PlayKeys, EveryTapBetweenSlowFramesStepsOnce) {
+    app.game.settings.keyRepeat = true;
+    Frame();
+    for (const int key : {GLFW_KEY_D, GLFW_KEY_D, GLFW_KEY_S}) {
+        HoldKeys({key}, now + 10.0);
+        HoldKeys({}, now + 90.0);
+        now += 100.0;
+    }
+    now += 600.0;
+    for (int frame = 0; frame < 5; ++frame, now += 700.0) Frame();
+    EXPECT_EQ(app.game.player.y_pos, 17);
+    EXPECT_EQ(app.game.player.x_pos, 16);
+}
+
+// E and then a direction chooses the tile, however the two presses fall: in separate
+// frames, both between two frames, or the direction pressed while E is still down.
+TEST_F(PlayKeys, EAndADirectionAlwaysChooseTheTile) {
+    const struct {
+        const char* how;
+        double eDown, eUp, dirDown, dirUp; // ms after the last frame
+    } cases[] = {
+        {"one after the other", 10.0, 60.0, 150.0, 220.0},
+        {"both between two frames", 10.0, 30.0, 40.0, 60.0},
+        {"the direction while E is down", 10.0, 120.0, 60.0, 130.0},
+        {"the direction let go before E", 10.0, 200.0, 60.0, 90.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        app.selection.Clear();
+        app.interactMode = false;
+        const double start = now;
+        // The key changes in time order, with a frame every 50 ms among them.
+        std::set<int> held;
+        std::vector<std::tuple<double, int, bool>> changes = {{c.eDown, GLFW_KEY_E, true},
+                                                              {c.eUp, GLFW_KEY_E, false},
+                                                              {c.dirDown, GLFW_KEY_S, true},
+                                                              {c.dirUp, GLFW_KEY_S, false}};
+        std::sort(changes.begin(), changes.end());
+        size_t next = 0;
+        for (double t = 50.0; t <= 400.0; t += 50.0) {
+            for (; next < changes.size() && std::get<0>(changes[next]) <= t; ++next) {
+                const auto& [at, key, down] = changes[next];
+                if (down)
+                    held.insert(key);
+                else
+                    held.erase(key);
+                HoldKeys(held, start + at);
+            }
+            now = start + t;
+            Frame();
+        }
+        EXPECT_FALSE(app.interactMode);
+        EXPECT_EQ(app.selection.tile, &play.TileAt(16, 15));
+        EXPECT_EQ(app.game.player.x_pos, 15) << "the player stays";
+        EXPECT_EQ(app.game.player.y_pos, 15);
+    }
 }
 
 TEST_F(PlayKeys, HoldingAgainstAWallTriesOnceAndChoosingATileDoesNotRepeat) {

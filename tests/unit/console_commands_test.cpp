@@ -108,6 +108,14 @@ TEST(ConsoleCommands, EachLineRepliesChangesAndIsRememberedAsItShould) {
          true,
          [](const Game& g) { EXPECT_EQ(g.inventory.items.size(), 2u); }},
         {"give ROCKET 1", {"- Item \"ROCKET\" cannot be found."}, false, untouched},
+        {"give stick 2",
+         {"- Added 2 STICK"},
+         true,
+         [](const Game& g) { EXPECT_EQ(Units(g, "STICK"), 2); }},
+        {"give Knife 1",
+         {"- Added 1 KNIFE"},
+         true,
+         [](const Game& g) { EXPECT_EQ(Units(g, "KNIFE"), 1); }},
         {"give STICK", {}, false, untouched},
         {"give STICK lots", {"- Invalid number."}, true, untouched},
         {"give STICK 3x", {"- Invalid number."}, true, untouched},
@@ -201,10 +209,13 @@ TEST(ConsoleCommands, EachLineRepliesChangesAndIsRememberedAsItShould) {
          {"- God Mode On"},
          true,
          [](const Game& g) { EXPECT_EQ(g.player.immortalityMode, ImmortalityMode::God); }},
-        {"god yes",
-         {"- God Mode On"},
-         true,
-         [](const Game& g) { EXPECT_EQ(g.player.immortalityMode, ImmortalityMode::God); }},
+        {"god yes", {"- Type god on or god off."}, false, untouched},
+        {"buddha maybe", {"- Type buddha on or buddha off."}, false, untouched},
+        {"god maybe",
+         {"- Type god on or god off."},
+         false,
+         [](const Game& g) { EXPECT_EQ(g.player.immortalityMode, ImmortalityMode::Buddha); },
+         [](Game& g) { g.player.immortalityMode = ImmortalityMode::Buddha; }},
         {"buddha on",
          {"- Buddha Mode On"},
          true,
@@ -281,14 +292,16 @@ TEST(ConsoleCommands, EachLineRepliesChangesAndIsRememberedAsItShould) {
              g.player.y_pos = 3;
          }},
         {"debug", {}, false, untouched},
-        {"debug everything", {}, true, untouched},
+        {"debug everything", {}, false, untouched},
         // the rest
         {"help", {ConsoleHelpText()}, true, untouched},
         {"bring him forth",
          {},
          true,
          [](const Game& g) { EXPECT_EQ(g.actionLog.Last(), "He shall arrive."); }},
-        {"dance", {}, true, untouched},
+        {"dance", {"- Unknown command. Type help for the list."}, true, untouched},
+        {"Give STICK 1", {"- Unknown command. Type help for the list."}, true, untouched},
+        {"bring him back", {"- Unknown command. Type help for the list."}, true, untouched},
         {"give;STICK:2",
          {"- Added 2 STICK"},
          true,
@@ -331,10 +344,10 @@ TEST(ConsoleCommands, TheOutputKeepsTheNewest16LinesOnTop) {
     EXPECT_EQ(console.output.back(), "set day 12");
 }
 
-TEST(ConsoleCommands, TheHistoryHoldsSixDistinctCommandsAndUpWalksThemFromTheOldest) {
+TEST(ConsoleCommands, TheHistoryHoldsSixDistinctCommandsAndUpWalksThemFromTheNewest) {
     auto game = SmallGame();
     ConsoleWindow window;
-    window.RecallNext(); // nothing to recall yet
+    window.RecallOlder(); // nothing to recall yet
     EXPECT_STREQ(window.input, "");
     EXPECT_EQ(window.historyCursor, -1);
 
@@ -356,15 +369,26 @@ TEST(ConsoleCommands, TheHistoryHoldsSixDistinctCommandsAndUpWalksThemFromTheOld
     EXPECT_EQ(window.lines.history.front(), "set day 3");
     EXPECT_EQ(window.lines.history.size(), 5u);
 
-    const std::vector<std::string> history = window.lines.history;
-    for (size_t i = 0; i < history.size() * 2; ++i) {
-        window.RecallNext();
-        EXPECT_EQ(window.input, history[i % history.size()]) << i;
+    // Up brings back the newest command first and one older per press, stopping at
+    // the oldest; Down walks back towards the newest and then to an empty line.
+    const std::vector<std::string> history = window.lines.history; // days 3 to 7
+    for (size_t i = 0; i < history.size() + 2; ++i) {
+        window.RecallOlder();
+        const size_t expected = i < history.size() ? history.size() - 1 - i : 0;
+        EXPECT_EQ(window.input, history[expected]) << i;
     }
+    window.RecallNewer();
+    EXPECT_EQ(window.input, history[1]);
+    for (size_t i = 2; i < history.size(); ++i) window.RecallNewer();
+    EXPECT_EQ(window.input, history.back());
+    window.RecallNewer();
+    EXPECT_STREQ(window.input, "");
+    EXPECT_EQ(window.historyCursor, -1);
     // A recalled line runs like a typed one.
-    window.RecallNext();
+    window.RecallOlder();
+    window.RecallOlder();
     window.Submit(*game);
-    EXPECT_EQ(game->world.clock.daysPassed, 3);
+    EXPECT_EQ(game->world.clock.daysPassed, 6);
 
     // A line longer than the input holds is cut to 127 characters.
     window.SetInput(std::string(300, 'x'));

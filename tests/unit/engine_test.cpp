@@ -302,6 +302,19 @@ TEST(KeyEventQueueTest, QuickTapsReachTheUiOneFrameAtATimeAndInOrder) {
     EXPECT_EQ(Taken(queue), "+B+X~B~B");
     EXPECT_EQ(Taken(queue), "-X");
 
+    // A press of Enter or of an arrow a text field acts on ends the frame's share: the
+    // text typed after it follows in the next frame, after the field has acted on it.
+    for (const int key : {GLFW_KEY_ENTER, GLFW_KEY_KP_ENTER, GLFW_KEY_UP, GLFW_KEY_DOWN}) {
+        SCOPED_TRACE(key);
+        queue.Push(Char('a'));
+        queue.Push(Key(key, GLFW_PRESS));
+        queue.Push(Char('g'));
+        queue.Push(Key(key, GLFW_RELEASE));
+        queue.Push(Char('i'));
+        EXPECT_EQ(queue.TakeForFrame().size(), 2u);
+        EXPECT_EQ(queue.TakeForFrame().size(), 3u);
+    }
+
     // Without frames the queue stays bounded.
     for (size_t i = 0; i < KeyEventQueue::kMaxWaiting + 10; ++i) queue.Push(Char('z'));
     EXPECT_EQ(queue.Waiting(), KeyEventQueue::kMaxWaiting);

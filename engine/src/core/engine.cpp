@@ -88,6 +88,7 @@ int Engine::Run() {
     while (true) {
         Update();
         glfwPollEvents();
+        keyPresses.Polled(glfwGetTime() * 1000.0);
         currentApp->Render();
         if (!scenes.empty() && scenes.front()) scenes.front()->Render();
         window.EndRender();

@@ -53,7 +53,11 @@ void QueueKey(GLFWwindow*, int key, int scancode, int action, int mods) {
     event.scancode = scancode;
     event.action = action;
     event.mods = mods;
-    Engine::Instance().window.keyQueue.Push(event);
+    Engine& engine = Engine::Instance();
+    engine.window.keyQueue.Push(event);
+    // The game reads presses with the moment they came, not only the state at a frame.
+    if (action != GLFW_REPEAT)
+        engine.keyPresses.Record(key, action == GLFW_PRESS, glfwGetTime() * 1000.0);
 }
 
 void QueueChar(GLFWwindow*, unsigned int codepoint) {

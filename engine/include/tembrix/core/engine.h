@@ -6,6 +6,7 @@
 
 #include "tembrix/core/app.h"
 #include "tembrix/core/audio.h"
+#include "tembrix/core/key_presses.h"
 #include "tembrix/core/window.h"
 #include "tembrix/graphics/rendercommands.h"
 
@@ -80,6 +81,11 @@ class Engine {
     // True once the system asked the process to stop (SIGTERM, SIGINT or SIGHUP): the
     // main loop then ends as when the window closes, without asking the application.
     static bool StopRequested();
+    // Every key press and release the window reported, with its time on the frame
+    // clock (`lastTime`, in milliseconds); tests record presses into it directly.
+    KeyPresses keyPresses;
+    // The frame clock in milliseconds: the time `Update` started this frame.
+    double NowMs() const { return lastTime * 1000.0; }
 
   private:
     Engine();

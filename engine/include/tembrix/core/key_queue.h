@@ -4,7 +4,9 @@
 // between two frames would never be seen down: a quick BackSpace tap in a text field
 // was lost. Events are passed on in the order they came, but a key's second change of
 // state in one frame waits for the next frame, and so does everything after it, so no
-// tap is lost and typed text stays in order.
+// tap is lost and typed text stays in order. A text field takes a frame's characters
+// before it acts on its keys, so a press of Enter or of an up or down arrow also ends
+// the frame's share: what is typed after it is not put in front of it.
 
 #include <cstddef>
 #include <deque>
