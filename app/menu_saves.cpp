@@ -193,6 +193,7 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     // Chunks leaving memory are written by the saves, together with the player.
     game.world.holdLeftChunks = true;
     autosaver.Reset();
+    worldPause.Reset();
     game.crafting.LoadRecipes();
     game.world.Start(landSeed, temperatureSeed, moistureSeed);
 

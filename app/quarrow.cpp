@@ -21,17 +21,6 @@ namespace {
 // The aim line covers the player's cell and at most this many cells beyond it.
 constexpr int32_t kAimLineCells = 25;
 
-// The direction keys in the order they are tested; the first one pressed wins.
-constexpr struct {
-    int key;
-    int direction;
-} kDirectionKeys[] = {
-    {GLFW_KEY_UP, Direction::Up},       {GLFW_KEY_W, Direction::Up},
-    {GLFW_KEY_DOWN, Direction::Down},   {GLFW_KEY_S, Direction::Down},
-    {GLFW_KEY_LEFT, Direction::Left},   {GLFW_KEY_A, Direction::Left},
-    {GLFW_KEY_RIGHT, Direction::Right}, {GLFW_KEY_D, Direction::Right},
-};
-
 // True while a text field of the UI has the keyboard: what is typed belongs to it and
 // must not also act as a game or engine key (End, letters, arrows, BackSpace).
 bool TextFieldHasKeyboard() {
@@ -168,19 +157,26 @@ void Quarrow::Update() {
     }
 
     // The console's own line may hold the keyboard; the key still closes the console.
-    if (((keysFree || uiState.consoleShown) && engine.KeyPressedOnce(GLFW_KEY_GRAVE_ACCENT)) |
+    if (((keysFree || uiState.consoleShown) &&
+         engine.KeyPressedOnce(game.settings.keys.Key(KeyAction::Console))) |
         console.TakeGrave()) {
         uiState.consoleShown = !uiState.consoleShown;
         if (uiState.consoleShown) console.Opened();
     }
 
+    const KeyBindings& keys = game.settings.keys;
+    bool waitPressed = false;
     if (keysFree && !uiState.consoleShown && !uiState.craftingShown) {
-        if (engine.KeyPressedOnce(GLFW_KEY_P)) uiState.debugShown = !uiState.debugShown;
-        if (engine.KeyPressedOnce(GLFW_KEY_C)) uiState.craftingShown = true;
-        if (engine.KeyPressedOnce(GLFW_KEY_H)) uiState.helpShown = !uiState.helpShown;
-        if (engine.KeyPressedOnce(GLFW_KEY_I)) uiState.equipmentShown = !uiState.equipmentShown;
-        if (engine.KeyPressedOnce(GLFW_KEY_ESCAPE)) uiState.settingsShown = !uiState.settingsShown;
-        if (engine.KeyPressedOnce(GLFW_KEY_M)) uiState.mapShown = !uiState.mapShown;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Debug))) uiState.debugShown = !uiState.debugShown;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Crafting))) uiState.craftingShown = true;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Help))) uiState.helpShown = !uiState.helpShown;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Equipment)))
+            uiState.equipmentShown = !uiState.equipmentShown;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Settings)))
+            uiState.settingsShown = !uiState.settingsShown;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Map))) uiState.mapShown = !uiState.mapShown;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Pause))) worldPause.Toggle();
+        waitPressed = engine.KeyPressedOnce(keys.Key(KeyAction::Wait));
     }
 
     if (uiState.consoleShown || uiState.craftingShown) {
@@ -188,17 +184,22 @@ void Quarrow::Update() {
         return;
     }
 
-    game.world.Step();
+    // The world waits while paused and while the settings window is open.
+    worldPause.Frame(game, uiState.settingsShown, waitPressed);
     if (!game.world.leftChunks.empty()) frameMeter.Label("chunk crossing");
     if (autosaver.Frame(game, engine.deltaMs)) frameMeter.Label("autosave");
 
     int direction = 0;
     int directionKey = -1;
-    for (const auto& binding : kDirectionKeys) {
-        if (!keysFree || !engine.KeyPressedOnce(binding.key)) continue;
-        direction = binding.direction;
-        directionKey = binding.key;
-        break;
+    // The arrow, then the bound key, of each direction in turn; the first pressed wins.
+    for (int action = KeyAction::WalkUp; keysFree && action <= KeyAction::WalkRight && !direction;
+         ++action) {
+        for (const int key : {kKeyActions[static_cast<size_t>(action)].fixedKey, keys.Key(action)}) {
+            if (!engine.KeyPressedOnce(key)) continue;
+            direction = Direction::Up + (action - KeyAction::WalkUp);
+            directionKey = key;
+            break;
+        }
     }
 
     if (direction != 0) {
@@ -224,10 +225,10 @@ void Quarrow::Update() {
         const auto before = PlayerPlace();
         if (!interactMode && !game.player.aiming) DirectionKey(repeated);
         if (PlayerPlace() == before) directionRepeat.Stop();
-    } else if (engine.KeyPressedOnce(GLFW_KEY_E)) {
+    } else if (engine.KeyPressedOnce(keys.Key(KeyAction::Interact))) {
         game.actionLog.Append("Which direction will you interact with?");
         interactMode = true;
-    } else if (engine.KeyPressedOnce(GLFW_KEY_F)) {
+    } else if (engine.KeyPressedOnce(keys.Key(KeyAction::Flashlight))) {
         game.player.flashlightOn = !game.player.flashlightOn;
         PlaySound("click");
     }

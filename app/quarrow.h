@@ -22,6 +22,7 @@
 #include "tembrix/objects/scene.h"
 #include "ui_state.h"
 #include "window_placer.h"
+#include "world_pause.h"
 #include "world_seed_field.h"
 
 // The game's application: owns the game object and the interface state, chooses the
@@ -60,6 +61,8 @@ class Quarrow : public App {
     bool isDead = false;
     // Repeats the step of a held direction key.
     KeyRepeat directionRepeat;
+    // Pausing the world and waiting one tick at a time.
+    WorldPause worldPause;
     // The console of the game screen: input line, output and history.
     ConsoleWindow console;
     // The developer tools: map-generation preview, debug menu, viewers, structure editor.

@@ -129,6 +129,7 @@ void Quarrow::DrawGameScreen() {
     ImGui::PushFont(engine.GetFont("main"));
     DrawMapGrid();
     ImGui::PopFont();
+    worldPause.DrawNote();
     ImGui::End();
     ImGui::PopStyleColor();
 
