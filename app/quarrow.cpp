@@ -165,6 +165,13 @@ void Quarrow::Update() {
     }
 
     const KeyBindings& keys = game.settings.keys;
+    if (lookWindow.active) {
+        if (keysFree && !uiState.consoleShown && !uiState.craftingShown) {
+            LookKeys();
+            return;
+        }
+        lookWindow.End();
+    }
     bool waitPressed = false;
     if (keysFree && !uiState.consoleShown && !uiState.craftingShown) {
         if (engine.KeyPressedOnce(keys.Key(KeyAction::Debug))) uiState.debugShown = !uiState.debugShown;
@@ -177,6 +184,13 @@ void Quarrow::Update() {
         if (engine.KeyPressedOnce(keys.Key(KeyAction::Map))) uiState.mapShown = !uiState.mapShown;
         if (engine.KeyPressedOnce(keys.Key(KeyAction::Pause))) worldPause.Toggle();
         waitPressed = engine.KeyPressedOnce(keys.Key(KeyAction::Wait));
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Look))) {
+            interactMode = false;
+            directionRepeat.Stop();
+            lookWindow.Begin(game.player.x_pos, game.player.y_pos);
+            worldPause.Frame(game, true, false);
+            return;
+        }
     }
 
     if (uiState.consoleShown || uiState.craftingShown) {
@@ -234,6 +248,28 @@ void Quarrow::Update() {
     }
 
     if (game.player.aiming) RedrawAimLine();
+    UpdateVisibleArea();
+}
+
+void Quarrow::LookKeys() {
+    Engine& engine = Engine::Instance();
+    const KeyBindings& keys = game.settings.keys;
+    directionRepeat.Stop();
+    // Escape leaves the look as well as the look key, whatever the settings key is.
+    const bool leave = engine.KeyPressedOnce(keys.Key(KeyAction::Look)) |
+                       engine.KeyPressedOnce(GLFW_KEY_ESCAPE);
+    if (leave) {
+        lookWindow.End();
+    } else {
+        for (int action = KeyAction::WalkUp; action <= KeyAction::WalkRight; ++action) {
+            const int fixed = kKeyActions[static_cast<size_t>(action)].fixedKey;
+            if (!engine.KeyPressedOnce(fixed) && !engine.KeyPressedOnce(keys.Key(action))) continue;
+            lookWindow.Move(Direction::Up + (action - KeyAction::WalkUp), viewRowStart, viewRowEnd,
+                            viewColStart, viewColEnd);
+            break;
+        }
+    }
+    worldPause.Frame(game, true, false);
     UpdateVisibleArea();
 }
 

@@ -13,6 +13,7 @@
 #include "game.h"
 #include "key_repeat.h"
 #include "layout_record.h"
+#include "look_window.h"
 #include "loading_screen.h"
 #include "map/chunk.h"
 #include "people_panel.h"
@@ -63,6 +64,8 @@ class Quarrow : public App {
     KeyRepeat directionRepeat;
     // Pausing the world and waiting one tick at a time.
     WorldPause worldPause;
+    // The look cursor on the map and the window naming what is under it.
+    LookWindow lookWindow;
     // The console of the game screen: input line, output and history.
     ConsoleWindow console;
     // The developer tools: map-generation preview, debug menu, viewers, structure editor.
@@ -117,6 +120,9 @@ class Quarrow : public App {
     void RedrawAimLine();
     // The rows and columns the world view shows around the player.
     void UpdateVisibleArea();
+    // A frame of play while looking: the direction keys move the cursor, Escape or the
+    // look key leave; the world waits.
+    void LookKeys();
 
     // Screens and windows (menu_screen.cpp, menu_character.cpp, menu_settings.cpp).
     void DrawMenuScreen();

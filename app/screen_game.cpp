@@ -114,6 +114,7 @@ void Quarrow::DrawGameScreen() {
     open.crafting = uiState.craftingShown;
     open.overworld = uiState.mapShown;
     open.console = uiState.consoleShown;
+    open.look = lookWindow.active;
     frameLayout = ComputeGameScreenLayout(ImGui::GetIO().DisplaySize, ImVec2(mapW, mapH), open);
 
     if (uiState.consoleShown) console.Draw(windowPlacer, frameLayout.console);
@@ -145,7 +146,10 @@ void Quarrow::DrawGameScreen() {
     DrawInventory();
     DrawCurrentItem();
     if (uiState.craftingShown) DrawCrafting();
-    if (uiState.helpShown) DrawHelp();
+    if (lookWindow.active)
+        lookWindow.Draw(game, windowPlacer, frameLayout.look);
+    else if (uiState.helpShown)
+        DrawHelp();
     if (selection.tile) DrawSelectedBlock();
     if (uiState.debugShown) DrawDebugWindow();
     if (uiState.mapShown) DrawOverworldMap();
@@ -200,6 +204,8 @@ void Quarrow::DrawMapGrid() {
         for (int column = viewColStart; column < viewColEnd; ++column) {
             const float x = std::floor(originX + static_cast<float>(column - viewColStart) * stepX);
             if (x < left || x + fontSize > right) continue;
+            if (lookWindow.active && row == lookWindow.row && column == lookWindow.column)
+                LookWindow::DrawCursor(x, y, fontSize, fontSize);
             const float alpha = VignetteAlpha(row, column, centreRow, centreColumn, vignetteStart,
                                               vignetteStrength);
             if (alpha <= 0.0f) continue; // fully faded: nothing to draw
