@@ -139,6 +139,7 @@ void Quarrow::Update() {
     if (gameState != GameState::Playing) return;
 
     if (game.player.health <= 0.0f) {
+        if (!isDead) deathWindow.Died(game);
         isDead = true;
         directionRepeat.Stop();
         return;

@@ -8,6 +8,7 @@
 #include "autosaver.h"
 #include "backgrounds.h"
 #include "console_window.h"
+#include "death_window.h"
 #include "dev_tools.h"
 #include "frame_meter.h"
 #include "game.h"
@@ -66,6 +67,8 @@ class Quarrow : public App {
     WorldPause worldPause;
     // The look cursor on the map and the window naming what is under it.
     LookWindow lookWindow;
+    // The death screen with the cause, and the memorial written at death.
+    DeathWindow deathWindow;
     // The console of the game screen: input line, output and history.
     ConsoleWindow console;
     // The developer tools: map-generation preview, debug menu, viewers, structure editor.

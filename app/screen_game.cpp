@@ -246,21 +246,7 @@ void Quarrow::DrawMapGrid() {
 }
 
 bool Quarrow::DrawDeathScreen() {
-    const PanelRect& map = frameLayout.map;
-    // Above the middle of the map, so the player's last cell stays in sight.
-    ImGui::SetNextWindowPos(ImVec2(map.pos.x + map.size.x * 0.5f, map.pos.y + map.size.y * 0.3f),
-                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowFocus();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.02f, 0.02f, 0.95f));
-    ImGui::Begin("Dead", nullptr,
-                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
-                     ImGuiWindowFlags_NoMove);
-    ImGui::Dummy(ImVec2(160.0f, 0.0f));
-    ImGui::TextColored(ImVec4(1.0f, 0.3f, 0.3f, 1.0f), "You Died!");
-    ImGui::Spacing();
-    const bool leave = ui::Button("Return to Menu");
-    ImGui::End();
-    ImGui::PopStyleColor();
+    const bool leave = deathWindow.Draw(frameLayout.map);
     if (!leave) return false;
     ReturnToMenu();
     isDead = false;
