@@ -89,6 +89,7 @@ void Quarrow::StartCharacter() {
     if (chosenBackground < 0 || chosenBackground >= static_cast<int>(backgrounds.size())) return;
     const Background& background = backgrounds[static_cast<size_t>(chosenBackground)];
     ItemRegistry& registry = game.itemRegistry;
+    game.player.background = background.name;
 
     if (chosenBackground == kRandomItemsBackground) {
         // Two to four items drawn from every item there is.

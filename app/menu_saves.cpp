@@ -195,6 +195,7 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     autosaver.Reset();
     leaveWithoutSave = false;
     saveFailedWindow.Close();
+    worldPause.Reset();
     game.crafting.LoadRecipes();
     game.world.Start(landSeed, temperatureSeed, moistureSeed);
 

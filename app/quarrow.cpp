@@ -21,31 +21,20 @@ namespace {
 // The aim line covers the player's cell and at most this many cells beyond it.
 constexpr int32_t kAimLineCells = 25;
 
-// The keys of play that act once per press: the four directions (W A S D and the
-// arrows), the interaction and the flashlight. Their presses are taken in the order they
-// came, one a frame, so a quick tap, or a direction pressed while E is still down, is
-// never lost.
+// The play keys that act once per press: the four directions (their bound keys and
+// the arrows), the interaction and the flashlight. Their presses are taken in the order
+// they came, one a frame, so a quick tap, or a direction pressed while E is still down,
+// is never lost.
 enum PlayAction { kInteract = 5, kFlashlight = 6 };
-constexpr struct {
-    int key;
-    int action; // a direction (Direction::Up .. Right) or a PlayAction
-} kPlayKeys[] = {
-    {GLFW_KEY_UP, Direction::Up},
-    {GLFW_KEY_W, Direction::Up},
-    {GLFW_KEY_DOWN, Direction::Down},
-    {GLFW_KEY_S, Direction::Down},
-    {GLFW_KEY_LEFT, Direction::Left},
-    {GLFW_KEY_A, Direction::Left},
-    {GLFW_KEY_RIGHT, Direction::Right},
-    {GLFW_KEY_D, Direction::Right},
-    {GLFW_KEY_E, kInteract},
-    {GLFW_KEY_F, kFlashlight},
-};
 
-// The action of a play key, or 0 for any other key.
-int PlayKeyAction(int key) {
-    for (const auto& binding : kPlayKeys)
-        if (binding.key == key) return binding.action;
+// The action of a play key under the player's bindings: a direction (Direction::Up ..
+// Right) or a PlayAction, or 0 for any other key.
+int PlayKeyAction(const KeyBindings& keys, int key) {
+    for (int action = KeyAction::WalkUp; action <= KeyAction::WalkRight; ++action)
+        if (key == keys.Key(action) || key == kKeyActions[static_cast<size_t>(action)].fixedKey)
+            return Direction::Up + (action - KeyAction::WalkUp);
+    if (key == keys.Key(KeyAction::Interact)) return kInteract;
+    if (key == keys.Key(KeyAction::Flashlight)) return kFlashlight;
     return 0;
 }
 
@@ -182,6 +171,7 @@ void Quarrow::Update() {
     }
 
     if (game.player.health <= 0.0f) {
+        if (!isDead) deathWindow.Died(game);
         isDead = true;
         StopPlayKeys();
         return;
@@ -203,19 +193,40 @@ void Quarrow::Update() {
     }
 
     // The console's own line may hold the keyboard; the key still closes the console.
-    if (((keysFree || uiState.consoleShown) && engine.KeyPressedOnce(GLFW_KEY_GRAVE_ACCENT)) |
+    if (((keysFree || uiState.consoleShown) &&
+         engine.KeyPressedOnce(game.settings.keys.Key(KeyAction::Console))) |
         console.TakeGrave()) {
         uiState.consoleShown = !uiState.consoleShown;
         if (uiState.consoleShown) console.Opened();
     }
 
+    const KeyBindings& keys = game.settings.keys;
+    if (lookWindow.active) {
+        if (keysFree && !uiState.consoleShown && !uiState.craftingShown) {
+            LookKeys();
+            return;
+        }
+        lookWindow.End();
+    }
+    bool waitPressed = false;
     if (keysFree && !uiState.consoleShown && !uiState.craftingShown) {
-        if (engine.KeyPressedOnce(GLFW_KEY_P)) uiState.debugShown = !uiState.debugShown;
-        if (engine.KeyPressedOnce(GLFW_KEY_C)) uiState.craftingShown = true;
-        if (engine.KeyPressedOnce(GLFW_KEY_H)) uiState.helpShown = !uiState.helpShown;
-        if (engine.KeyPressedOnce(GLFW_KEY_I)) uiState.equipmentShown = !uiState.equipmentShown;
-        if (engine.KeyPressedOnce(GLFW_KEY_ESCAPE)) uiState.settingsShown = !uiState.settingsShown;
-        if (engine.KeyPressedOnce(GLFW_KEY_M)) uiState.mapShown = !uiState.mapShown;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Debug))) uiState.debugShown = !uiState.debugShown;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Crafting))) uiState.craftingShown = true;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Help))) uiState.helpShown = !uiState.helpShown;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Equipment)))
+            uiState.equipmentShown = !uiState.equipmentShown;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Settings)))
+            uiState.settingsShown = !uiState.settingsShown;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Map))) uiState.mapShown = !uiState.mapShown;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Pause))) worldPause.Toggle();
+        waitPressed = engine.KeyPressedOnce(keys.Key(KeyAction::Wait));
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Look))) {
+            interactMode = false;
+            directionRepeat.Stop();
+            lookWindow.Begin(game.player.x_pos, game.player.y_pos);
+            worldPause.Frame(game, true, false);
+            return;
+        }
     }
 
     if (uiState.consoleShown || uiState.craftingShown) {
@@ -223,7 +234,8 @@ void Quarrow::Update() {
         return;
     }
 
-    game.world.Step();
+    // The world waits while paused and while the settings window is open.
+    worldPause.Frame(game, uiState.settingsShown, waitPressed);
     if (!game.world.leftChunks.empty()) frameMeter.Label("chunk crossing");
     if (autosaver.Frame(game, engine.deltaMs)) frameMeter.Label("autosave");
 
@@ -238,7 +250,7 @@ void Quarrow::Update() {
 void Quarrow::PlayKeys(Engine& engine) {
     KeyPress press;
     while (engine.keyPresses.TakeNext(press)) {
-        const int action = PlayKeyAction(press.key);
+        const int action = PlayKeyAction(game.settings.keys, press.key);
         if (action == 0) continue; // a key read elsewhere
         if (action == kInteract) {
             directionRepeat.Stop();
@@ -281,6 +293,28 @@ void Quarrow::PlayKeys(Engine& engine) {
 void Quarrow::StopPlayKeys() {
     directionRepeat.Stop();
     Engine::Instance().keyPresses.DropWaiting();
+}
+
+void Quarrow::LookKeys() {
+    Engine& engine = Engine::Instance();
+    const KeyBindings& keys = game.settings.keys;
+    StopPlayKeys();
+    // Escape leaves the look as well as the look key, whatever the settings key is.
+    const bool leave = engine.KeyPressedOnce(keys.Key(KeyAction::Look)) |
+                       engine.KeyPressedOnce(GLFW_KEY_ESCAPE);
+    if (leave) {
+        lookWindow.End();
+    } else {
+        for (int action = KeyAction::WalkUp; action <= KeyAction::WalkRight; ++action) {
+            const int fixed = kKeyActions[static_cast<size_t>(action)].fixedKey;
+            if (!engine.KeyPressedOnce(fixed) && !engine.KeyPressedOnce(keys.Key(action))) continue;
+            lookWindow.Move(Direction::Up + (action - KeyAction::WalkUp), viewRowStart, viewRowEnd,
+                            viewColStart, viewColEnd);
+            break;
+        }
+    }
+    worldPause.Frame(game, true, false);
+    UpdateVisibleArea();
 }
 
 std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t> Quarrow::PlayerPlace() const {

@@ -8,11 +8,13 @@
 #include "autosaver.h"
 #include "backgrounds.h"
 #include "console_window.h"
+#include "death_window.h"
 #include "dev_tools.h"
 #include "frame_meter.h"
 #include "game.h"
 #include "key_repeat.h"
 #include "layout_record.h"
+#include "look_window.h"
 #include "loading_screen.h"
 #include "map/chunk.h"
 #include "people_panel.h"
@@ -23,6 +25,7 @@
 #include "tembrix/objects/scene.h"
 #include "ui_state.h"
 #include "window_placer.h"
+#include "world_pause.h"
 #include "world_seed_field.h"
 
 class Engine;
@@ -66,6 +69,12 @@ class Quarrow : public App {
     bool isDead = false;
     // Repeats the step of a held direction key.
     KeyRepeat directionRepeat;
+    // Pausing the world and waiting one tick at a time.
+    WorldPause worldPause;
+    // The look cursor on the map and the window naming what is under it.
+    LookWindow lookWindow;
+    // The death screen with the cause, and the memorial written at death.
+    DeathWindow deathWindow;
     // The console of the game screen: input line, output and history.
     ConsoleWindow console;
     // The developer tools: map-generation preview, debug menu, viewers, structure editor.
@@ -131,6 +140,9 @@ class Quarrow : public App {
     void RedrawAimLine();
     // The rows and columns the world view shows around the player.
     void UpdateVisibleArea();
+    // A frame of play while looking: the direction keys move the cursor, Escape or the
+    // look key leave; the world waits.
+    void LookKeys();
 
     // Screens and windows (menu_screen.cpp, menu_character.cpp, menu_settings.cpp).
     void DrawMenuScreen();

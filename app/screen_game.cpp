@@ -114,6 +114,7 @@ void Quarrow::DrawGameScreen() {
     open.crafting = uiState.craftingShown;
     open.overworld = uiState.mapShown;
     open.console = uiState.consoleShown;
+    open.look = lookWindow.active;
     frameLayout = ComputeGameScreenLayout(ImGui::GetIO().DisplaySize, ImVec2(mapW, mapH), open);
 
     if (uiState.consoleShown) console.Draw(windowPlacer, frameLayout.console);
@@ -129,6 +130,7 @@ void Quarrow::DrawGameScreen() {
     ImGui::PushFont(engine.GetFont("main"));
     DrawMapGrid();
     ImGui::PopFont();
+    worldPause.DrawNote();
     ImGui::End();
     ImGui::PopStyleColor();
 
@@ -144,7 +146,10 @@ void Quarrow::DrawGameScreen() {
     DrawInventory();
     DrawCurrentItem();
     if (uiState.craftingShown) DrawCrafting();
-    if (uiState.helpShown) DrawHelp();
+    if (lookWindow.active)
+        lookWindow.Draw(game, windowPlacer, frameLayout.look);
+    else if (uiState.helpShown)
+        DrawHelp();
     if (selection.tile) DrawSelectedBlock();
     if (uiState.debugShown) DrawDebugWindow();
     if (uiState.mapShown) DrawOverworldMap();
@@ -199,6 +204,8 @@ void Quarrow::DrawMapGrid() {
         for (int column = viewColStart; column < viewColEnd; ++column) {
             const float x = std::floor(originX + static_cast<float>(column - viewColStart) * stepX);
             if (x < left || x + fontSize > right) continue;
+            if (lookWindow.active && row == lookWindow.row && column == lookWindow.column)
+                LookWindow::DrawCursor(x, y, fontSize, fontSize);
             const float alpha = VignetteAlpha(row, column, centreRow, centreColumn, vignetteStart,
                                               vignetteStrength);
             if (alpha <= 0.0f) continue; // fully faded: nothing to draw
@@ -246,21 +253,7 @@ void Quarrow::DrawMapGrid() {
 }
 
 bool Quarrow::DrawDeathScreen() {
-    const PanelRect& map = frameLayout.map;
-    // Above the middle of the map, so the player's last cell stays in sight.
-    ImGui::SetNextWindowPos(ImVec2(map.pos.x + map.size.x * 0.5f, map.pos.y + map.size.y * 0.3f),
-                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowFocus();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.02f, 0.02f, 0.95f));
-    ImGui::Begin("Dead", nullptr,
-                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
-                     ImGuiWindowFlags_NoMove);
-    ImGui::Dummy(ImVec2(160.0f, 0.0f));
-    ImGui::TextColored(ImVec4(1.0f, 0.3f, 0.3f, 1.0f), "You Died!");
-    ImGui::Spacing();
-    const bool leave = ui::Button("Return to Menu");
-    ImGui::End();
-    ImGui::PopStyleColor();
+    const bool leave = deathWindow.Draw(frameLayout.map);
     if (!leave) return false;
     ReturnToMenu();
     isDead = false;

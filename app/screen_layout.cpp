@@ -35,14 +35,15 @@ void SplitColumn(float x, float width, float top, float bottom, const float (&sh
     }
 }
 
-// Divides `slot` from top to bottom among the open ones of three windows: each gets a
+// Divides `slot` from top to bottom among the open ones of N windows: each gets a
 // title bar and a few lines first, the rest goes in proportion to their weights. A
 // closed window is given the whole slot (it is not drawn).
-void ShareSlot(const PanelRect& slot, PanelRect* (&out)[3], const bool (&open)[3],
-               const float (&weights)[3]) {
+template <size_t N>
+void ShareSlot(const PanelRect& slot, PanelRect* (&out)[N], const bool (&open)[N],
+               const float (&weights)[N]) {
     float total = 0.0f;
     int count = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < N; ++i) {
         *out[i] = slot;
         if (open[i]) {
             total += weights[i];
@@ -56,7 +57,7 @@ void ShareSlot(const PanelRect& slot, PanelRect* (&out)[3], const bool (&open)[3
     const float rest = usable - least * static_cast<float>(count);
     float y = slot.pos.y;
     int placed = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < N; ++i) {
         if (!open[i]) continue;
         ++placed;
         const float h = placed == count ? slot.pos.y + slot.size.y - y
@@ -115,8 +116,10 @@ GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds, const 
     }
     // The selected tile and the debug window hold more than the short help text, which
     // can be scrolled.
-    PanelRect* sharing[3] = {&layout.help, &layout.selectedBlock, &layout.debug};
-    const bool sharingOpen[3] = {open.help, open.selectedBlock, open.debug};
+    // While looking, the look window takes the help text's place (the help is not shown).
+    PanelRect* sharing[3] = {open.look ? &layout.look : &layout.help, &layout.selectedBlock,
+                             &layout.debug};
+    const bool sharingOpen[3] = {open.help || open.look, open.selectedBlock, open.debug};
     const float weights[3] = {1.0f, 3.0f, 3.0f};
     ShareSlot(shared, sharing, sharingOpen, weights);
 
@@ -140,6 +143,7 @@ GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds, const 
         layout.overworld = Rect(g, overTop, overW, overH);
         layout.crafting = Rect(g + std::floor((mapW - craftW) * 0.5f), overTop, craftW, overH);
     }
+    if (open.look) layout.help = layout.look;
     layout.viewer = layout.help;
     return layout;
 }

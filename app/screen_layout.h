@@ -19,6 +19,7 @@ struct OpenPanels {
     bool crafting = false;
     bool overworld = false;
     bool console = false;
+    bool look = false; // the look cursor is on the map (the help is not shown meanwhile)
 };
 
 struct GameScreenLayout {
@@ -28,10 +29,10 @@ struct GameScreenLayout {
     // The current item has a slot of its own beside or under the inventory, so the
     // inventory does not move when an entry is picked. The help text shares its slot
     // with the selected tile and the debug window: whichever of them are open divide
-    // it. Crafting and the overworld map open over the map (the world stands still or
-    // is not looked at while they are open), side by side when both are open, and
-    // under the console while it is open.
-    PanelRect currentItem, selectedBlock, crafting, overworld, debug;
+    // it; while looking, the look window is shown in the help text's place. Crafting and the overworld map open over the map (the world
+    // stands still or is not looked at while they are open), side by side when both
+    // are open, and under the console while it is open.
+    PanelRect currentItem, selectedBlock, crafting, overworld, debug, look;
     // Developer windows: the console over the upper part of the map, ending above the
     // player's row (the world stands still while it is open); a viewer left open on
     // the menu over the help text.

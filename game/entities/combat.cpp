@@ -7,6 +7,7 @@
 #include "action_log.h"
 #include "entities/entity.h"
 #include "game.h"
+#include "memorial.h"
 #include "map/world.h"
 #include "tembrix/core/engine.h"
 
@@ -77,6 +78,7 @@ void entityAttacksPlayer(World& world, const Entity& attacker) {
                           " damage!");
     if (player.immortalityMode != ImmortalityMode::God)
         player.health -= static_cast<float>(attacker.damage);
+    player.harmedBy = KilledByCreature(attacker.name, attacker.isPerson);
     player.Wound();
     player.ApplyBuddha();
 

@@ -248,6 +248,9 @@ class World {
     // 50 ms and runs a tick every 500 ms; lights the current chunk at night and off
     // the ground.
     void Step();
+    // A frame while the world is held (paused): no time passes, but creatures the
+    // player pushed are seated and the light follows the player as in Step.
+    void StepHeld();
     // One tick: clock, weather, the player's body, lightning, the day cycle and the
     // chunk updates around the player, in that order.
     void Tick();

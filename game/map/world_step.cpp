@@ -130,6 +130,17 @@ void World::Step() {
         LightCurrentChunk(game->player, game->inventory.HeldItem());
 }
 
+void World::StepHeld() {
+    if (reseatEntities) {
+        ReseatEntities();
+        reseatEntities = false;
+    }
+    if (!game) return;
+    game->inventory.RebuildLabels();
+    if (!IsDaytime(timeOfDay) || level != Level::Ground)
+        LightCurrentChunk(game->player, game->inventory.HeldItem());
+}
+
 void World::Tick() {
     // The tick acts on the player's body and surroundings: without a game there is none.
     if (!game) return;

@@ -119,7 +119,7 @@ void Player::movePlayer(int direction, StepContext& context) {
 
     // What the tile under the player does, also after a refused step.
     if (Tile* underfoot = Underfoot(world); underfoot && underfoot->itemName == "BEAR_TRAP") {
-        if (immortalityMode != ImmortalityMode::God) health -= 35.0f;
+        if (immortalityMode != ImmortalityMode::God) Harm(35.0f, "Caught in a bear trap");
         Wound();
         ApplyBuddha();
         context.sounds.File(kBearTrapSound);

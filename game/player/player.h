@@ -79,6 +79,11 @@ struct Player {
     const void* warnedPerson = nullptr;
     int32_t warnedUid = -1;
     double warnedAt = 0.0;
+    // The background chosen at character creation (saved), for the memorial.
+    std::string background;
+    // What last took health from the body ("Died of thirst", "Killed by a Zombie"):
+    // the cause the death screen names.
+    std::string harmedBy;
 
     // --- vital signs (vitals.cpp) ----------------------------------------------------
     // One tick of thirst, hunger, covering, bleeding and regeneration. True when the
@@ -87,6 +92,8 @@ struct Player {
     // Covers the body in a liquid for `duration` ticks. Water washes off any other
     // covering instead; the same liquid again extends the covering.
     void CoverWith(int32_t liquid, int32_t duration);
+    // Takes `amount` from health and remembers the cause for the death screen.
+    void Harm(float amount, const char* cause);
     // Self-inflicted harm from an item; effect 4 also opens a bleeding wound.
     void TakeDamage(int32_t effect, float amount);
     // A wound that bleeds: bloody covering for 20 ticks and one more bleeding level.

@@ -28,20 +28,20 @@ bool Player::TickVitals() {
 
     thirstTicks += bodyTemperature >= kFeverTemperature ? 2 : 1;
     hungerTicks += 1;
-    if (thirstTicks % 25 == 0 && thirst < 40.0f) health -= 1.0f;
+    if (thirstTicks % 25 == 0 && thirst < 40.0f) Harm(1.0f, "Died of thirst");
     if (thirstTicks >= 50) {
         thirstTicks = 0;
         thirst -= 1.0f;
     }
-    if (hungerTicks % 50 == 0 && hunger < 40.0f) health -= 1.0f;
+    if (hungerTicks % 50 == 0 && hunger < 40.0f) Harm(1.0f, "Starved to death");
     if (hungerTicks >= 100) {
         hungerTicks = 0;
         hunger -= 1.0f;
-        if (hunger < 40.0f) health -= 1.0f;
+        if (hunger < 40.0f) Harm(1.0f, "Starved to death");
     }
 
     if (coveredIn == LiquidKind::Fire) {
-        health -= 1.0f;
+        Harm(1.0f, "Burned");
         coverElapsed += 1;
     } else if (coveredIn != LiquidKind::Nothing) {
         coverElapsed += 1;
@@ -58,7 +58,7 @@ bool Player::TickVitals() {
         bleedTicks += 1;
         if (bleedTicks >= BleedInterval(bleeding)) {
             bleedTicks = 0;
-            health -= 1.0f;
+            Harm(1.0f, "Bled to death");
             bled = true;
         }
     }
@@ -106,9 +106,14 @@ void Player::Wound() {
 }
 
 void Player::TakeDamage(int32_t effect, float amount) {
-    if (immortalityMode != ImmortalityMode::God) health -= amount;
+    if (immortalityMode != ImmortalityMode::God) Harm(amount, "Died of self-inflicted wounds");
     if (effect == 4) Wound();
     ApplyBuddha();
+}
+
+void Player::Harm(float amount, const char* cause) {
+    health -= amount;
+    harmedBy = cause;
 }
 
 void Player::Reset() {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "key_actions.h"
+
 struct PlayerSettings {
     float uiFontSize = 16.0f;    // glyph font size
     float sfxSound = 1.0f;       // sound-effect volume (the engine's master volume at start)
@@ -12,4 +14,5 @@ struct PlayerSettings {
     int32_t yDist = 15;          // view half-width
     bool keyRepeat = true;       // a held direction key keeps walking
     int32_t autosaveMinutes = 5; // minutes of play between autosaves: 0 (off), 2, 5 or 10
+    KeyBindings keys;            // the key of each play action
 };

@@ -85,6 +85,11 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kStats, "storm", world.clock.StormActive() ? 1 : 0);
     Eid::AddInt(data, kStats, "weatherCountdown", world.weatherCountdown);
     Eid::AddFloat(data, kStats, "bodyTemperature", player.bodyTemperature);
+    // The chosen background, for the memorial; quotes and line breaks would end the value.
+    std::string background;
+    for (const char c : player.background)
+        if (c != '"' && c != '\n' && c != '\r') background += c;
+    if (!background.empty()) Eid::AddString(data, kStats, "background", background);
 
     Eid::AddFloat(data, kSettings, "uiFontSize", settings.uiFontSize);
     Eid::AddFloat(data, kSettings, "sfxSound", settings.sfxSound);
@@ -447,6 +452,14 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     save.Float(kStats, "thirst", player.thirst);
     save.Float(kStats, "hunger", player.hunger);
     ReadBody(save, player);
+    // Saves from before memorials have no background.
+    player.background.clear();
+    if (const std::string* background = save.Raw(kStats, "background", -1)) {
+        player.background = *background;
+        if (player.background.size() >= 2 && player.background.front() == '"' &&
+            player.background.back() == '"')
+            player.background = player.background.substr(1, player.background.size() - 2);
+    }
     save.Int(kStats, "x_pos", player.x_pos);
     save.Int(kStats, "y_pos", player.y_pos);
     player.x_pos = std::clamp(player.x_pos, 0, kChunkSize - 1);

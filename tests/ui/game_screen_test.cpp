@@ -75,7 +75,7 @@ TEST(GameScreenLayoutRules, EveryOpenWindowFitsTheDisplayAndCoversNoOther) {
     const ImVec2 mapNeeds(31 * 20 + 16, 31 * 16.5f + 16 + 22);
     for (const ImVec2 display : kDisplays) {
         // Every combination of the windows that open and close during play.
-        for (int mask = 0; mask < 64; ++mask) {
+        for (int mask = 0; mask < 128; ++mask) {
             OpenPanels open;
             open.help = mask & 1;
             open.selectedBlock = mask & 2;
@@ -83,6 +83,7 @@ TEST(GameScreenLayoutRules, EveryOpenWindowFitsTheDisplayAndCoversNoOther) {
             open.crafting = mask & 8;
             open.overworld = mask & 16;
             open.console = mask & 32;
+            open.look = mask & 64;
             const GameScreenLayout layout = ComputeGameScreenLayout(display, mapNeeds, open);
             SCOPED_TRACE(testing::Message() << display.x << "x" << display.y << " open " << mask);
             std::vector<std::pair<const char*, PanelRect>> shown = {
@@ -92,7 +93,8 @@ TEST(GameScreenLayoutRules, EveryOpenWindowFitsTheDisplayAndCoversNoOther) {
                 {"inventory", layout.inventory},
                 {"equipment", layout.equipment},
                 {"current item", layout.currentItem}};
-            if (open.help) shown.push_back({"help", layout.help});
+            if (open.help && !open.look) shown.push_back({"help", layout.help});
+            if (open.look) shown.push_back({"look", layout.look});
             if (open.selectedBlock) shown.push_back({"selected block", layout.selectedBlock});
             if (open.debug) shown.push_back({"debug", layout.debug});
             for (size_t i = 0; i < shown.size(); ++i) {

@@ -1,0 +1,38 @@
+#include "world_pause.h"
+
+#include <imgui.h>
+
+#include <cmath>
+
+#include "game.h"
+
+void WorldPause::Frame(Game& game, bool held, bool waitPressed) {
+    World& world = game.world;
+    if (!paused && !held) {
+        world.Step();
+        return;
+    }
+    world.StepHeld();
+    if (paused && waitPressed) {
+        world.Tick();
+        // The tick's changes (light, creatures that moved) show at once.
+        world.StepHeld();
+    }
+}
+
+void WorldPause::DrawNote() const {
+    if (!paused) return;
+    const char* text = "Paused";
+    // Drawn in the map window itself, so the windows that open over the map hide it.
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ImVec2 size = ImGui::CalcTextSize(text);
+    const ImVec2 at = ImGui::GetWindowPos();
+    const float width = ImGui::GetWindowWidth();
+    const float padX = 10.0f, padY = 4.0f;
+    // Under the title bar, in the middle, where it covers the least of the view.
+    const float x = std::floor(at.x + (width - size.x) * 0.5f);
+    const float y = std::floor(at.y + ImGui::GetFrameHeight() + padY + 2.0f);
+    draw->AddRectFilled(ImVec2(x - padX, y - padY), ImVec2(x + size.x + padX, y + size.y + padY),
+                        IM_COL32(0, 0, 0, 210), 3.0f);
+    draw->AddText(ImVec2(x, y), IM_COL32(255, 230, 90, 255), text);
+}

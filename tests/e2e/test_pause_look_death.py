@@ -1,0 +1,95 @@
+"""Pause, look and death on a prepared save where a zombie stands two tiles east of
+the player: Space stops the clock (the saved time of day does not move in five
+seconds), the period key lets exactly one tick pass, L puts the look cursor on the
+map and Escape leaves it without opening the settings; unpaused, the zombie kills
+the player, the death screen shows and a memorial file names the zombie.
+Screenshots of each step stay in the output folder."""
+
+import glob
+import os
+import re
+import time
+
+from harness import (Game, args, centre, check, find_buttons, load_first_save, new_buttons,
+                     open_menu, open_settings, settle_on)
+
+binary, runtime, out = args()
+SAVE = "doomed"
+
+
+def saved_time(game):
+    with open(os.path.join(game.workdir, "dat", "saves", SAVE, "save.eid"), encoding="utf-8") as f:
+        return int(re.search(r"^\s*time\s*:\s*(-?\d+);", f.read(), re.M).group(1))
+
+
+def save_now(game, name):
+    """Saves through the settings window (the world waits while it is open) and closes
+    it again; returns the time of day written."""
+    save_path = os.path.join(game.workdir, "dat", "saves", SAVE, "save.eid")
+    before = os.stat(save_path).st_mtime_ns
+    buttons = open_settings(game, name)
+    game.click(*centre(buttons[0]))
+    deadline = time.time() + 10
+    while os.stat(save_path).st_mtime_ns == before and time.time() < deadline:
+        time.sleep(0.1)
+    check(os.stat(save_path).st_mtime_ns != before, "\"Save Game\" wrote the save")
+    game.press("Escape", hold=0.15)
+    time.sleep(0.4)
+    return saved_time(game)
+
+
+game = Game(binary, runtime, os.path.join(out, "run"))
+try:
+    game.prepare_save(SAVE, "--zombie-nearby", "--time", "1200")
+    menu, buttons = open_menu(game, "01_menu")
+    load_first_save(game, menu, buttons, "02_loaded")
+
+    game.press("space", hold=0.15)
+    time.sleep(0.3)
+    game.window_image("03_paused")
+    first = save_now(game, "04_settings")
+    time.sleep(5.0)
+    game.window_image("05_paused_after_5s")
+    later = save_now(game, "06_settings")
+    check(later == first, "the clock stood still while paused: %d, then %d" % (first, later))
+
+    game.press("period", hold=0.15)
+    time.sleep(0.3)
+    waited = save_now(game, "07_settings")
+    check(waited == first + 1, "the wait key let one tick pass: %d, then %d" % (first, waited))
+
+    # Look at the zombie: the cursor starts on the player.
+    before = find_buttons(game.window_image())
+    game.press("l", hold=0.15)
+    for _ in range(2):
+        game.press("Right", hold=0.15)
+    time.sleep(0.3)
+    game.window_image("08_look")
+    game.press("Escape", hold=0.15)
+    time.sleep(0.4)
+    image = game.window_image("09_look_left")
+    check(not new_buttons(before, find_buttons(image)),
+          "Escape leaves the look without opening the settings")
+
+    # Unpaused, the zombie walks up and strikes until the player dies.
+    game.press("space", hold=0.15)
+    memorials = os.path.join(game.workdir, "dat", "memorial")
+    deadline = time.time() + 90
+    while not glob.glob(os.path.join(memorials, "*.txt")) and time.time() < deadline:
+        time.sleep(0.5)
+    written = glob.glob(os.path.join(memorials, "*.txt"))
+    check(len(written) == 1, "one memorial was written: %s" % written)
+    time.sleep(0.5)
+    game.window_image("10_dead")
+    with open(written[0], encoding="utf-8") as f:
+        text = f.read()
+    check("Cause of death: Killed by a Zombie" in text, "the memorial names the zombie:\n" + text)
+    check("In memory of %s" % SAVE in text, "the memorial names the save:\n" + text)
+    check("hits you for" in text, "the memorial keeps the last lines of the log:\n" + text)
+    check(saved_time(game) == waited, "the save of the dead player is kept as it was")
+    code = game.close()
+    check(code == 0, "exit status %s" % code)
+    check(saved_time(game) == waited, "closing while dead does not save")
+finally:
+    game.cleanup()
+print("ok")
