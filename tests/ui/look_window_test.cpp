@@ -35,9 +35,9 @@ struct Looking : ::testing::Test {
     }
     void Tap(int key) {
         engine.deltaMs = 300.0;
-        HeldKeys() = {key};
+        HoldKeys({key});
         app.Update();
-        HeldKeys().clear();
+        HoldKeys({});
         app.Update();
     }
     Entity* PutZombie(int x, int y) {

@@ -32,9 +32,9 @@ struct WorldPauseKeys : ::testing::Test {
     // One frame with `key` down, then one with it released, each `ms` long.
     void Tap(int key, double ms = 16.0) {
         engine.deltaMs = ms;
-        HeldKeys() = {key};
+        HoldKeys({key});
         app.Update();
-        HeldKeys().clear();
+        HoldKeys({});
         app.Update();
     }
     // Frames with no key down for `ms` of play.
