@@ -33,9 +33,9 @@ const Creature kChickenCorpse{"Chicken", EntityKind::Chicken, Behaviour::Wander,
 
 // One press and release of a key, as two frames of the game.
 void Press(Quarrow& app, int key) {
-    HeldKeys() = {key};
+    HoldKeys({key});
     app.Update();
-    HeldKeys().clear();
+    HoldKeys({});
     app.Update();
 }
 
