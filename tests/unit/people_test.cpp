@@ -4,6 +4,7 @@
 // "dat/people.eid").
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -293,7 +294,12 @@ TEST_F(PeopleTest, TheLineFollowsTheQuestTheMoodAndTheFaction) {
         int questType;
         const char* quest;
         std::string line; // with the draw 6 where an index is drawn
+        bool hostile = false;
     };
+    Item cordage;
+    cordage.id = "CORDAGE";
+    cordage.name = "Cordage";
+    game.itemRegistry.items["CORDAGE"] = cordage;
     const std::vector<Case> cases = {
         {"calm wanderer (short list: 6 mod 4)", "Human_W", {}, 1, "nthng", "WANDERER_CALM2"},
         {"calm farmer", "Farmer", {1.9f, 0, 0}, 1, "nthng", "FARMER_CALM2"},
@@ -304,20 +310,14 @@ TEST_F(PeopleTest, TheLineFollowsTheQuestTheMoodAndTheFaction) {
         {"distrusting", "Bandit", {-3.0f, 0, 0}, 1, "nthng", "UNTRUST_WANDERER2"},
         {"afraid", "Human_W", {0, 2.5f, 0}, 1, "nthng", "AFRAID_WANDERER2"},
         {"brave", "Human_W", {0, -2.5f, 0}, 1, "nthng", "BRAVE_WANDERER2"},
-        {"kill quest",
-         "Human_W",
-         {0, 0, 5.0f},
-         1,
-         "Zombie",
-         "Hey, would you be able to help me out? I need you to kill Zombie. Would you be able "
-         "to help me out?"},
-        {"find quest",
-         "Bandit",
-         {},
-         0,
-         "TOMATO",
-         "Hey, would you be able to help me out? I need you to find me a TOMATO. Would you be "
-         "able to help me out?"},
+        {"kill quest", "Human_W", {0, 0, 5.0f}, 1, "Zombie",
+         "Hey, would you be able to help me out? I need you to kill a Zombie."},
+        {"find quest, by the item's name", "Bandit", {}, 0, "CORDAGE",
+         "Hey, would you be able to help me out? I need you to find me a Cordage."},
+        {"find quest for an item no one knows", "Human_W", {}, 0, "TOMATO",
+         "Hey, would you be able to help me out? I need you to find me a TOMATO."},
+        {"a hostile person asks no favours", "Human_W", {0, 0, -5.0f}, 1, "Zombie",
+         "ANGRY_WANDERER2", true},
     };
     for (const Case& c : cases) {
         Entity p;
@@ -328,7 +328,9 @@ TEST_F(PeopleTest, TheLineFollowsTheQuestTheMoodAndTheFaction) {
         p.happy = c.feelings.happy;
         p.questType = c.questType;
         p.questTarget = c.quest;
-        ChooseLine(p, dialogue, [] { return 6; });
+        p.hostile = c.hostile;
+        p.health = 35.0f;
+        ChooseLine(p, dialogue, [] { return 6; }, &game.itemRegistry);
         EXPECT_EQ(p.line, c.line) << c.what;
     }
     // An empty list leaves the line as it was.
@@ -392,6 +394,21 @@ TEST_F(PeopleTest, TradingWithAndWithoutTheNecklace) {
     EXPECT_EQ(refused.text, "\"...I don't want to trade with you.\"");
     EXPECT_FALSE(refused.canConfirm);
     EXPECT_FALSE(ConfirmTrade(*p, inv, reg, [] { return 0; }));
+}
+
+TEST_F(PeopleTest, NoHostilePersonIsGivenAQuest) {
+    game.factions.Add("Human_W");
+    game.factions.Add("Bandit");
+    int calmWithQuest = 0;
+    for (int uid = 0; uid < 64; ++uid) {
+        SCOPED_TRACE(uid);
+        world.draw = [uid] { return uid; };
+        std::unique_ptr<Entity> bandit(world.CreatePerson({3, 3}, Behaviour::Hunter, "Bandit", false));
+        EXPECT_EQ(bandit->questTarget, "nthng");
+        std::unique_ptr<Entity> calm(world.CreatePerson({3, 3}, Behaviour::Calm, "Human_W", false));
+        calmWithQuest += calm->questTarget != "nthng";
+    }
+    EXPECT_GT(calmWithQuest, 0); // the same uids do give calm people quests
 }
 
 TEST_F(PeopleTest, AQuestIsGivenCompletedAndSaved) {
