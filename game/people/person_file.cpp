@@ -19,6 +19,8 @@ constexpr size_t kMostTasks = 20;
 constexpr int32_t kMostCandidates = 900;
 // Most stored leaders and notable people looked at when one may come back.
 constexpr size_t kMostWaiting = 1000;
+// Most creature files looked through for someone about to come back.
+constexpr size_t kMostCreatureFiles = 20000;
 
 // A uid as files are named by it: a decimal number 0..32767, nothing else.
 bool IsUid(const std::string& text) {
@@ -58,6 +60,25 @@ std::string FloatText(float v) {
 
 float FiniteOrZero(float v) {
     return std::isfinite(v) ? v : 0.0f;
+}
+
+// True when a creature file of the save's entities folder lists a creature of this
+// uid (its entries begin with the uid). Person files (named by a uid) and the names
+// file are not creature files.
+bool CreatureFileHolds(const std::string& folder, int32_t uid) {
+    const std::string lead = std::to_string(uid) + "_";
+    std::error_code ec;
+    size_t looked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".eid" || IsUid(stem) || stem == "names") continue;
+        if (++looked > kMostCreatureFiles) break;
+        EidDocument names;
+        if (!Eid::ReadSection(entry.path().string(), "NAMES", names, false)) continue;
+        for (const std::string& listed : Eid::GetList(names, "names"))
+            if (listed.rfind(lead, 0) == 0) return true;
+    }
+    return false;
 }
 
 // Reads entries of a list in order; past the end reads give empty text.
@@ -169,12 +190,15 @@ bool BringBackStoredPerson(World& world, Entity& person) {
     if (!IsUid(picked)) return false;
     const int32_t uid = Eid::ParseInt(picked);
     if (index >= listed && std::filesystem::exists(folder + picked + ".eid", ec)) file = picked;
-    // Someone already walking around in a loaded chunk does not come back twice.
-    for (const ChunkTable* table :
-         {&world.groundChunks, &world.undergroundChunks, &world.upstairsChunks})
+    // Someone already walking around in a chunk in memory does not come back twice,
+    // nor someone a chunk's creature file still holds: reading that chunk again would
+    // bring them back there too.
+    for (const ChunkTable* table : {&world.groundChunks, &world.undergroundChunks,
+                                    &world.upstairsChunks, &world.leftChunks})
         for (const auto& [at, chunk] : *table)
             for (const Entity* other : chunk->entities)
                 if (other->isPerson && other->uid == uid) return false;
+    if (CreatureFileHolds(folder, uid)) return false;
 
     EidDocument doc;
     if (!Eid::ReadSection(folder + file + ".eid", picked, doc, false)) return false;

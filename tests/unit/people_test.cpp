@@ -551,10 +551,19 @@ TEST_F(PeopleTest, PersonFilesListedByUidBringAStoredPersonBack) {
     Entity fresh;
     fresh.name = "Human";
     EXPECT_FALSE(BringBackStoredPerson(world, fresh));
-    // Once its chunk is gone, it does.
+    // Nor while its chunk waits in memory for the next save.
     const int32_t uid = p->uid;
-    world.groundChunks.erase({500, 500});
     world.draw = [] { return 0; };
+    world.leftChunks[{500, 500}] = world.groundChunks.at({500, 500});
+    world.groundChunks.erase({500, 500});
+    EXPECT_FALSE(BringBackStoredPerson(world, fresh));
+    // Nor, its chunk gone from memory, while the chunk's creature file still holds it:
+    // it would be there too once the chunk is read again.
+    world.leftChunks.clear();
+    EXPECT_FALSE(BringBackStoredPerson(world, fresh));
+    EXPECT_EQ(fresh.uid, 0);
+    // Once no creature file holds it, it does.
+    WriteTextFile(ChunkCreatureFilePath("test", {500, 500}), "NAMES {\n names : [end];\n}\n");
     ASSERT_TRUE(BringBackStoredPerson(world, fresh));
     EXPECT_EQ(fresh.uid, uid);
     EXPECT_EQ(fresh.name, "Kell");
@@ -603,6 +612,8 @@ TEST_F(PeopleTest, ALeaderOfTheNewWorldCanBeMetAndComesBackAsLastSaved) {
     ASSERT_TRUE(ChunkAt({500, 500}).WriteFiles("test"));
     world.groundChunks.erase({500, 500});
     Entity again;
+    EXPECT_FALSE(BringBackStoredPerson(world, again)); // its chunk's creature file holds it
+    WriteTextFile(ChunkCreatureFilePath("test", {500, 500}), "NAMES {\n names : [end];\n}\n");
     ASSERT_TRUE(BringBackStoredPerson(world, again));
     EXPECT_EQ(again.uid, 4242);
     EXPECT_FLOAT_EQ(again.trust, 2.0f);
