@@ -41,7 +41,7 @@ float StrongestFeeling(const Entity& p) {
 
 std::string QuestLine(const Entity& person, const ItemRegistry* items) {
     const std::string line = "Hey, would you be able to help me out? I need you to ";
-    if (person.questType != 0) return line + "kill a " + person.questTarget + ".";
+    if (person.questType == QuestKind::Kill) return line + "kill a " + person.questTarget + ".";
     std::string item = person.questTarget;
     if (items) {
         const auto found = items->items.find(item);

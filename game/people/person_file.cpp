@@ -8,6 +8,7 @@
 #include "game.h"
 #include "map/world.h"
 #include "tembrix/core/files.h"
+#include "tembrix/core/log.h"
 #include "tembrix/objects/tokenizer.h"
 
 namespace {
@@ -146,7 +147,7 @@ EidData PersonFileData(const PersonRecord& p) {
     for (const std::string& m : p.memories) memories.push_back(Entry(m));
     Eid::AddList(data, section, "memories", memories);
     Eid::AddString(data, section, "entName", Plain(p.name));
-    Eid::AddInt(data, section, "questType", p.questType);
+    Eid::AddInt(data, section, "questType", QuestKindCode(p.questType));
     Eid::AddString(data, section, "questTarget", Plain(p.questTarget));
     Eid::AddInt(data, section, "questKills", p.questKills);
     return data;
@@ -220,9 +221,16 @@ bool BringBackStoredPerson(World& world, Entity& person) {
     if (person.behaviour == Behaviour::Follow) person.behaviour = Behaviour::Calm;
     person.hostile = person.behaviour == Behaviour::Hunter;
     if (Eid::HasKey(doc, "questTarget")) {
-        person.questType = Eid::GetInt(doc, "questType") == 0 ? 0 : 1;
-        person.questTarget = Eid::GetString(doc, "questTarget");
-        person.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
+        const int32_t code = Eid::GetInt(doc, "questType");
+        const std::string target = Eid::GetString(doc, "questTarget");
+        if (QuestKindFromCode(code, person.questType)) {
+            person.questTarget = target;
+            person.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
+        } else if (!target.empty() && target != "nthng") {
+            LOG("Person file " + folder + file + ".eid: unknown quest kind " +
+                    std::to_string(code) + "; the quest is dropped.",
+                kLogRed);
+        }
     }
     ListReader memories(Eid::GetList(doc, "memories"));
     for (size_t n = 0; n < kMostMemories && memories.Has(3); ++n) {
@@ -238,7 +246,7 @@ void AddPersonDetails(EidData& data, const std::string& section, const Entity& p
     Eid::AddString(data, section, "line", Plain(p.line));
     Eid::AddString(data, section, "tradeWants", Plain(p.tradeWants));
     Eid::AddString(data, section, "tradeGives", Plain(p.tradeGives));
-    Eid::AddInt(data, section, "questType", p.questType);
+    Eid::AddInt(data, section, "questType", QuestKindCode(p.questType));
     Eid::AddString(data, section, "questTarget", Plain(p.questTarget));
     Eid::AddInt(data, section, "questKills", p.questKills);
     // Eight entries per memory: subject, type, text, age, trust, fear, happy, permanent.
@@ -285,10 +293,18 @@ PersonDetails ReadPersonDetails(const EidDocument& doc) {
     d.tradeWants = Eid::GetString(doc, "tradeWants");
     d.tradeGives = Eid::GetString(doc, "tradeGives");
     if (d.tradeWants.empty() || d.tradeGives.empty()) d.tradeWants = d.tradeGives = "nthng";
-    d.questType = Eid::GetInt(doc, "questType") == 0 ? 0 : 1;
     d.questTarget = Eid::GetString(doc, "questTarget");
     if (d.questTarget.empty()) d.questTarget = "nthng";
     d.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
+    // Files written before quests existed have no quest kind and no quest.
+    const int32_t code = Eid::HasKey(doc, "questType") ? Eid::GetInt(doc, "questType")
+                                                        : QuestKindCode(QuestKind::Kill);
+    if (!QuestKindFromCode(code, d.questType) && d.questTarget != "nthng") {
+        d.problems.push_back("unknown quest kind " + std::to_string(code) +
+                             "; the quest is dropped");
+        d.questTarget = "nthng";
+        d.questKills = 0;
+    }
 
     ListReader memories(Eid::GetList(doc, "memoryDetails"));
     while (d.memories.size() < kMostMemories && memories.Has(8)) {

@@ -45,12 +45,13 @@ struct PersonDetails {
     std::string line = "...";
     std::string tradeWants = "nthng";
     std::string tradeGives = "nthng";
-    int32_t questType = 1;
+    QuestKind questType = QuestKind::Kill;
     std::string questTarget = "nthng";
     int32_t questKills = 0;
     std::vector<Memory> memories;
     std::vector<std::pair<int32_t, Relation>> relations;
     std::vector<Task> tasks;
+    std::vector<std::string> problems; // what was damaged and how it was read
 };
 
 // Adds the person's details to its section of a creature file.

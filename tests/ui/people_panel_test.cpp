@@ -121,7 +121,7 @@ TEST_F(PeoplePanelTest, AFollowerCanBeSentAwayWhateverItsTrust) {
 }
 
 TEST_F(PeoplePanelTest, OnlyPeopleTradeAndNoHostilePersonOffersItsQuest) {
-    person->questType = 0;
+    person->questType = QuestKind::Find;
     person->questTarget = "CANNED_BEANS";
     game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
     person->hostile = true;
@@ -144,7 +144,7 @@ TEST_F(PeoplePanelTest, OnlyPeopleTradeAndNoHostilePersonOffersItsQuest) {
 }
 
 TEST_F(PeoplePanelTest, AQuestIsOfferedOnceItCanBeCompleted) {
-    person->questType = 0;
+    person->questType = QuestKind::Find;
     person->questTarget = "CANNED_BEANS";
     Select();
     EXPECT_NE(person->line.find("need you to find me a Canned Beans."), std::string::npos) << person->line;
