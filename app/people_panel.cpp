@@ -52,19 +52,19 @@ void PeoplePanel::DrawDialogue(Game& game, Entity& entity, UiState& ui) {
             if (lastHelpedUid == entity.uid && !lastReward.empty())
                 ImGui::TextWrapped("(You received: %s)", lastReward.c_str());
         }
-        if (ui::Button("Trade?")) Trade(game, entity, ui);
+        // Only people trade: zombies and animals have nothing to say about it.
+        if (entity.isPerson && ui::Button("Trade?")) Trade(game, entity, ui);
         if (entity.fear + entity.trust + entity.happy != 0.0f && ui::Button("Remember me?"))
             RememberMe(entity);
-        if (entity.isPerson && QuestReady(entity, game.inventory, game.people) &&
-            ui::Button("Complete Quest"))
+        if (entity.isPerson && !entity.Threatening() &&
+            QuestReady(entity, game.inventory, game.people) && ui::Button("Complete Quest"))
             CompleteQuest(game, entity);
     }
-    if (entity.trust >= 1.0f) {
-        if (entity.behaviour == Behaviour::Follow) {
-            if (ui::Button("Stop following me.")) StopFollowing(entity, ui);
-        } else if (ui::Button("Follow me.")) {
-            Follow(entity, ui);
-        }
+    // A follower can always be sent away, whatever its trust has fallen to since.
+    if (entity.behaviour == Behaviour::Follow) {
+        if (ui::Button("Stop following me.")) StopFollowing(entity, ui);
+    } else if (entity.trust >= 1.0f && ui::Button("Follow me.")) {
+        Follow(entity, ui);
     }
 }
 

@@ -26,6 +26,7 @@ struct CreatureKind {
     std::vector<std::string> idleSounds; // played now and then near the player
     std::string angrySound; // played now and then while it hunts the player; "" = none
     bool spawned = true;    // false: no spawner makes it (it comes only from files)
+    bool quarry = false;    // a kill quest may ask for one
 };
 
 // Every kind, in kind order.

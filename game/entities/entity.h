@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "color.h"
+#include "entities/quest_kind.h"
 #include "items/item.h"
 #include "items/liquids.h"
 #include "random.h"
@@ -122,7 +123,7 @@ struct Entity {
     std::string line = "...";         // what it says when talked to
     std::string tradeWants = "nthng"; // item id it wants in a trade; "nthng" = no trade
     std::string tradeGives = "nthng"; // item id it offers
-    int32_t questType = 1;            // 0 find an item, 1 kill a creature
+    QuestKind questType = QuestKind::Kill;
     std::string questTarget = "nthng";   // item id or creature name; "nthng" = no quest
     int32_t questKills = 0; // the player's kills of the quest's creature when it was given
     std::vector<std::string> idleSounds; // sound files played now and then near the player

@@ -155,7 +155,11 @@ CreatureFileContents ReadCreatureFileAt(const std::string& path) {
                 if (!std::isfinite(*feeling)) *feeling = 0.0f;
             c.items = Eid::GetList(doc, "items");
             c.idleSounds = Eid::GetList(doc, "idleSounds");
-            if (c.isPerson) c.person = ReadPersonDetails(doc);
+            if (c.isPerson) {
+                c.person = ReadPersonDetails(doc);
+                for (const std::string& problem : c.person.problems)
+                    contents.problems.push_back("'" + entry + "' " + problem);
+            }
             for (auto* list : {&c.items, &c.idleSounds})
                 if (list->size() > kMaxCarriedPerCreature) {
                     contents.problems.push_back("'" + entry +

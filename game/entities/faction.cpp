@@ -1,6 +1,7 @@
 #include "entities/faction.h"
 
 Faction* Factions::Add(const std::string& name) {
+    if (name.empty()) return nullptr;
     auto [it, inserted] = table.try_emplace(name);
     if (inserted) it->second.name = name;
     return &it->second;

@@ -18,6 +18,8 @@ class Factions {
     std::map<std::string, Faction> table;
 
     // The faction of that name, added (no leader, no enemies, no allies) when missing.
+    // An empty name is no faction: null, and nothing is added (a file that names none
+    // must not leave a nameless faction behind).
     Faction* Add(const std::string& name);
     // The faction of that name, or null.
     Faction* Find(const std::string& name);

@@ -101,8 +101,9 @@ Entity* World::CreatePerson(LocalPos position, int32_t behaviour, const std::str
     // One time in three the person offers a trade.
     if (D(3) == 1) SetTradeOffer(*person, draw);
     // About one in four new people asks the player for help (a stored person keeps its
-    // own quest, or none once the player has helped).
-    if (game && !broughtBack) MaybeGiveQuest(*person, game->people, QuestDraw(person->uid));
+    // own quest, or none once the player has helped); nobody hostile asks.
+    if (game && !broughtBack && !person->hostile)
+        MaybeGiveQuest(*person, game->people, QuestDraw(person->uid));
     return person;
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "entities/quest_kind.h"
 #include "items/item_container.h"
 #include "items/tile.h"
 
@@ -69,7 +70,7 @@ struct PersonRecord {
     float trust = 0.0f;
     std::vector<std::string> memories; // three entries per memory: subject, type, text
     std::string name;                  // display name
-    int32_t questType = 1;             // the quest keys that older files lack
+    QuestKind questType = QuestKind::Kill; // the quest keys that older files lack
     std::string questTarget = "nthng";
     int32_t questKills = 0;
 };

@@ -170,7 +170,7 @@ void World::PlaceStructureTilesOnLevel(ChunkCoord chunk, const std::string& tile
                 if (skipped) continue;
                 cell->Become(registry.tiles["TILE_STONE_FLOOR"]);
                 // The person belongs to the structure's own chunk, wherever the cell lies.
-                Entity* person = CreatePerson(pos, 1, "Faction_Human_W", false);
+                Entity* person = CreatePerson(pos, Behaviour::Calm, "Human_W", false);
                 const auto owner = groundChunks.find(chunk);
                 if (owner != groundChunks.end())
                     owner->second->AddEntity(person);

@@ -6,6 +6,7 @@
 #include "dialogue.h"
 #include "entities/faction.h"
 #include "game.h"
+#include "items/item_registry.h"
 #include "people/world_people.h"
 
 namespace {
@@ -38,15 +39,23 @@ float StrongestFeeling(const Entity& p) {
     return std::max({std::fabs(p.trust), std::fabs(p.fear), std::fabs(p.happy)});
 }
 
-void ChooseLine(Entity& person, const Dialogue& dialogue, RandomDraw draw) {
-    if (person.questTarget != "nthng") {
-        person.line = "Hey, would you be able to help me out? I ";
-        if (person.questType == 0)
-            person.line += "need you to find me a " + person.questTarget +
-                           ". Would you be able to help me out?";
-        else
-            person.line +=
-                "need you to kill " + person.questTarget + ". Would you be able to help me out?";
+std::string QuestLine(const Entity& person, const ItemRegistry* items) {
+    const std::string line = "Hey, would you be able to help me out? I need you to ";
+    if (person.questType == QuestKind::Kill) return line + "kill a " + person.questTarget + ".";
+    std::string item = person.questTarget;
+    if (items) {
+        const auto found = items->items.find(item);
+        if (found != items->items.end() && !found->second.name.empty())
+            item = found->second.DisplayName();
+    }
+    return line + "find me a " + item + ".";
+}
+
+void ChooseLine(Entity& person, const Dialogue& dialogue, RandomDraw draw,
+                const ItemRegistry* items) {
+    // Someone out for a fight with the player asks no favours of them.
+    if (person.questTarget != "nthng" && !person.Threatening()) {
+        person.line = QuestLine(person, items);
         return;
     }
     const float m = StrongestFeeling(person);
@@ -92,7 +101,7 @@ void RefreshLine(Game& game, LocalPos local, RandomDraw draw) {
             return;
         }
     }
-    ChooseLine(person, game.dialogue, draw);
+    ChooseLine(person, game.dialogue, draw, &game.itemRegistry);
 }
 
 std::vector<std::string> MemorySentences(const Entity& person) {

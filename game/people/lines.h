@@ -12,17 +12,25 @@
 
 class Dialogue;
 class Game;
+class ItemRegistry;
 struct WorldPeople;
 
 // The strongest of the three feelings towards the player, by magnitude.
 float StrongestFeeling(const Entity& person);
 
-// Sets the person's line: a request for help while it has a quest; otherwise, when
-// calm (every feeling below 2 in magnitude), a calm line of its faction ("Human_W"
-// wanderers, "Farmer") or the line it had; otherwise a line of the list of its
-// strongest feeling (happiness first, then trust, then fear). An index beyond a short
-// list is drawn within the list's real length; an empty list leaves the line as it was.
-void ChooseLine(Entity& person, const Dialogue& dialogue, RandomDraw draw = StdRandom);
+// Sets the person's line: a request for help while it has a quest and is not out for
+// a fight with the player (the item by its display name from `items`, when given);
+// otherwise, when calm (every feeling below 2 in magnitude), a calm line of its
+// faction ("Human_W" wanderers, "Farmer") or the line it had; otherwise a line of the
+// list of its strongest feeling (happiness first, then trust, then fear). An index
+// beyond a short list is drawn within the list's real length; an empty list leaves
+// the line as it was.
+void ChooseLine(Entity& person, const Dialogue& dialogue, RandomDraw draw = StdRandom,
+                const ItemRegistry* items = nullptr);
+
+// The request of a person's quest: "Hey, would you be able to help me out? I need you
+// to find me a Cordage." or "... I need you to kill a Zombie."
+std::string QuestLine(const Entity& person, const ItemRegistry* items);
 
 // "Have you heard about <notable name>?" or "... the group calling themselves
 // '<faction>'?", or "" when the list drawn from is empty.

@@ -8,6 +8,7 @@
 #include "game.h"
 #include "map/world.h"
 #include "tembrix/core/files.h"
+#include "tembrix/core/log.h"
 #include "tembrix/objects/tokenizer.h"
 
 namespace {
@@ -19,6 +20,8 @@ constexpr size_t kMostTasks = 20;
 constexpr int32_t kMostCandidates = 900;
 // Most stored leaders and notable people looked at when one may come back.
 constexpr size_t kMostWaiting = 1000;
+// Most creature files looked through for someone about to come back.
+constexpr size_t kMostCreatureFiles = 20000;
 
 // A uid as files are named by it: a decimal number 0..32767, nothing else.
 bool IsUid(const std::string& text) {
@@ -58,6 +61,25 @@ std::string FloatText(float v) {
 
 float FiniteOrZero(float v) {
     return std::isfinite(v) ? v : 0.0f;
+}
+
+// True when a creature file of the save's entities folder lists a creature of this
+// uid (its entries begin with the uid). Person files (named by a uid) and the names
+// file are not creature files.
+bool CreatureFileHolds(const std::string& folder, int32_t uid) {
+    const std::string lead = std::to_string(uid) + "_";
+    std::error_code ec;
+    size_t looked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".eid" || IsUid(stem) || stem == "names") continue;
+        if (++looked > kMostCreatureFiles) break;
+        EidDocument names;
+        if (!Eid::ReadSection(entry.path().string(), "NAMES", names, false)) continue;
+        for (const std::string& listed : Eid::GetList(names, "names"))
+            if (listed.rfind(lead, 0) == 0) return true;
+    }
+    return false;
 }
 
 // Reads entries of a list in order; past the end reads give empty text.
@@ -125,7 +147,7 @@ EidData PersonFileData(const PersonRecord& p) {
     for (const std::string& m : p.memories) memories.push_back(Entry(m));
     Eid::AddList(data, section, "memories", memories);
     Eid::AddString(data, section, "entName", Plain(p.name));
-    Eid::AddInt(data, section, "questType", p.questType);
+    Eid::AddInt(data, section, "questType", QuestKindCode(p.questType));
     Eid::AddString(data, section, "questTarget", Plain(p.questTarget));
     Eid::AddInt(data, section, "questKills", p.questKills);
     return data;
@@ -169,12 +191,15 @@ bool BringBackStoredPerson(World& world, Entity& person) {
     if (!IsUid(picked)) return false;
     const int32_t uid = Eid::ParseInt(picked);
     if (index >= listed && std::filesystem::exists(folder + picked + ".eid", ec)) file = picked;
-    // Someone already walking around in a loaded chunk does not come back twice.
-    for (const ChunkTable* table :
-         {&world.groundChunks, &world.undergroundChunks, &world.upstairsChunks})
+    // Someone already walking around in a chunk in memory does not come back twice,
+    // nor someone a chunk's creature file still holds: reading that chunk again would
+    // bring them back there too.
+    for (const ChunkTable* table : {&world.groundChunks, &world.undergroundChunks,
+                                    &world.upstairsChunks, &world.leftChunks})
         for (const auto& [at, chunk] : *table)
             for (const Entity* other : chunk->entities)
                 if (other->isPerson && other->uid == uid) return false;
+    if (CreatureFileHolds(folder, uid)) return false;
 
     EidDocument doc;
     if (!Eid::ReadSection(folder + file + ".eid", picked, doc, false)) return false;
@@ -196,9 +221,16 @@ bool BringBackStoredPerson(World& world, Entity& person) {
     if (person.behaviour == Behaviour::Follow) person.behaviour = Behaviour::Calm;
     person.hostile = person.behaviour == Behaviour::Hunter;
     if (Eid::HasKey(doc, "questTarget")) {
-        person.questType = Eid::GetInt(doc, "questType") == 0 ? 0 : 1;
-        person.questTarget = Eid::GetString(doc, "questTarget");
-        person.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
+        const int32_t code = Eid::GetInt(doc, "questType");
+        const std::string target = Eid::GetString(doc, "questTarget");
+        if (QuestKindFromCode(code, person.questType)) {
+            person.questTarget = target;
+            person.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
+        } else if (!target.empty() && target != "nthng") {
+            LOG("Person file " + folder + file + ".eid: unknown quest kind " +
+                    std::to_string(code) + "; the quest is dropped.",
+                kLogRed);
+        }
     }
     ListReader memories(Eid::GetList(doc, "memories"));
     for (size_t n = 0; n < kMostMemories && memories.Has(3); ++n) {
@@ -214,7 +246,7 @@ void AddPersonDetails(EidData& data, const std::string& section, const Entity& p
     Eid::AddString(data, section, "line", Plain(p.line));
     Eid::AddString(data, section, "tradeWants", Plain(p.tradeWants));
     Eid::AddString(data, section, "tradeGives", Plain(p.tradeGives));
-    Eid::AddInt(data, section, "questType", p.questType);
+    Eid::AddInt(data, section, "questType", QuestKindCode(p.questType));
     Eid::AddString(data, section, "questTarget", Plain(p.questTarget));
     Eid::AddInt(data, section, "questKills", p.questKills);
     // Eight entries per memory: subject, type, text, age, trust, fear, happy, permanent.
@@ -261,10 +293,18 @@ PersonDetails ReadPersonDetails(const EidDocument& doc) {
     d.tradeWants = Eid::GetString(doc, "tradeWants");
     d.tradeGives = Eid::GetString(doc, "tradeGives");
     if (d.tradeWants.empty() || d.tradeGives.empty()) d.tradeWants = d.tradeGives = "nthng";
-    d.questType = Eid::GetInt(doc, "questType") == 0 ? 0 : 1;
     d.questTarget = Eid::GetString(doc, "questTarget");
     if (d.questTarget.empty()) d.questTarget = "nthng";
     d.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
+    // Files written before quests existed have no quest kind and no quest.
+    const int32_t code = Eid::HasKey(doc, "questType") ? Eid::GetInt(doc, "questType")
+                                                        : QuestKindCode(QuestKind::Kill);
+    if (!QuestKindFromCode(code, d.questType) && d.questTarget != "nthng") {
+        d.problems.push_back("unknown quest kind " + std::to_string(code) +
+                             "; the quest is dropped");
+        d.questTarget = "nthng";
+        d.questKills = 0;
+    }
 
     ListReader memories(Eid::GetList(doc, "memoryDetails"));
     while (d.memories.size() < kMostMemories && memories.Has(8)) {

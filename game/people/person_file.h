@@ -32,7 +32,8 @@ bool WritePersonFile(const std::string& folder, const Entity& person);
 // Brings back a stored person of the world's save into `person`: a uid picked
 // uniformly from "names.eid" and the leaders and notable people of the new world not
 // yet met ("entities/leaders/", "entities/unique/"), whose file has health above 0,
-// and who is not already walking around in a loaded chunk. Its name, health, behaviour, faction,
+// who is not already walking around in a chunk in memory, and whom no creature file
+// of the save holds (reading that chunk again would bring them back there too). Its name, health, behaviour, faction,
 // damage, feelings and quest come from the file, and its memories come back as permanent memories
 // with no mood change. False (person untouched) when none can come back.
 bool BringBackStoredPerson(World& world, Entity& person);
@@ -44,12 +45,13 @@ struct PersonDetails {
     std::string line = "...";
     std::string tradeWants = "nthng";
     std::string tradeGives = "nthng";
-    int32_t questType = 1;
+    QuestKind questType = QuestKind::Kill;
     std::string questTarget = "nthng";
     int32_t questKills = 0;
     std::vector<Memory> memories;
     std::vector<std::pair<int32_t, Relation>> relations;
     std::vector<Task> tasks;
+    std::vector<std::string> problems; // what was damaged and how it was read
 };
 
 // Adds the person's details to its section of a creature file.

@@ -2,13 +2,22 @@
 
 #include <memory>
 
+#include "entities/creature_kinds.h"
 #include "inventory/inventory.h"
 #include "items/item_registry.h"
 #include "items/loot.h"
 #include "people/world_people.h"
 #include "tembrix/objects/tokenizer.h"
 
-const char* const kQuestCreatures[5] = {"Zombie", "Chicken", "Frog", "Cat", "Bull"};
+const std::vector<std::string>& QuestCreatures() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> quarry;
+        for (const CreatureKind& kind : CreatureKinds())
+            if (kind.quarry) quarry.push_back(kind.name);
+        return quarry;
+    }();
+    return names;
+}
 
 namespace {
 
@@ -43,11 +52,13 @@ void MaybeGiveQuest(Entity& person, const WorldPeople& people, RandomDraw draw) 
     if (PositiveMod(draw(), 2) == 0) {
         const std::string item = PickItem(TradeList("WANTS"), draw);
         if (item == "nthng") return;
-        person.questType = 0;
+        person.questType = QuestKind::Find;
         person.questTarget = item;
     } else {
-        person.questType = 1;
-        person.questTarget = kQuestCreatures[PositiveMod(draw(), 5)];
+        person.questType = QuestKind::Kill;
+        const std::vector<std::string>& quarry = QuestCreatures();
+        person.questTarget =
+            quarry[static_cast<size_t>(PositiveMod(draw(), static_cast<int>(quarry.size())))];
         person.questKills = KillsOf(people, person.questTarget);
     }
 }
@@ -58,7 +69,7 @@ void CountKill(WorldPeople& people, const Entity& killed) {
 
 bool QuestReady(const Entity& person, const Inventory& inventory, const WorldPeople& people) {
     if (person.questTarget == "nthng" || !person.Alive()) return false;
-    if (person.questType == 0) return inventory.FindItem(person.questTarget).first;
+    if (person.questType == QuestKind::Find) return inventory.FindItem(person.questTarget).first;
     return KillsOf(people, person.questTarget) > person.questKills;
 }
 
@@ -66,7 +77,7 @@ std::string CompleteQuest(Entity& person, Inventory& inventory, ItemRegistry& re
                           const WorldPeople& people, RandomDraw draw) {
     if (!QuestReady(person, inventory, people)) return "";
     std::string deed;
-    if (person.questType == 0) {
+    if (person.questType == QuestKind::Find) {
         inventory.RemoveItem(person.questTarget, 1);
         deed = "finding a " + registry.Make(person.questTarget).DisplayName();
     } else {

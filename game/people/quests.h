@@ -5,6 +5,7 @@
 // person gives a reward, remembers being helped, and has no quest any more.
 
 #include <string>
+#include <vector>
 
 #include "entities/entity.h"
 #include "random.h"
@@ -13,8 +14,9 @@ struct Inventory;
 class ItemRegistry;
 struct WorldPeople;
 
-// The creatures a kill quest may name (creature names, as the player's kills count them).
-extern const char* const kQuestCreatures[5];
+// The creatures a kill quest may name, in kind order (creature names, as the player's
+// kills count them): the kinds marked as quarry in the creature kinds table.
+const std::vector<std::string>& QuestCreatures();
 
 // A person without a quest is given one with chance 1/4: half of them find quests for
 // an item of the trade table's wants, half kill quests for a creature kind.

@@ -109,11 +109,48 @@ TEST_F(PeoplePanelTest, FollowAndSplitUp) {
     EXPECT_EQ(app.uiState.popups.at("Response"), "Alright, we'll split up.");
 }
 
+TEST_F(PeoplePanelTest, AFollowerCanBeSentAwayWhateverItsTrust) {
+    person->trust = 1.0f;
+    Select();
+    Click("Follow me.");
+    person->trust = -2.0f; // a follower the player has since angered
+    EXPECT_TRUE(Has("Stop following me."));
+    Click("Stop following me.");
+    EXPECT_EQ(person->behaviour, Behaviour::Calm);
+    EXPECT_FALSE(Has("Follow me."));
+}
+
+TEST_F(PeoplePanelTest, OnlyPeopleTradeAndNoHostilePersonOffersItsQuest) {
+    person->questType = QuestKind::Find;
+    person->questTarget = "CANNED_BEANS";
+    game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
+    person->hostile = true;
+    person->happy = -5.0f;
+    Select();
+    EXPECT_EQ(person->line.find("help me out"), std::string::npos) << person->line;
+    EXPECT_FALSE(Has("Complete Quest"));
+    EXPECT_TRUE(Has("Trade?"));
+
+    auto* zombie = new Entity(15, "Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 7, 8, 14,
+                              15, game.factions.Add("Zombie"), [] { return 2; });
+    game.world.CurrentChunk()->AddEntity(zombie);
+    game.world.CurrentChunk()->SeatEntities();
+    app.interactMode = true;
+    app.DirectionKey(Direction::Up);
+    Frame();
+    ASSERT_EQ(app.selection.tile, &play.TileAt(14, 15));
+    EXPECT_TRUE(Has("Hostile"));
+    EXPECT_FALSE(Has("Trade?"));
+}
+
 TEST_F(PeoplePanelTest, AQuestIsOfferedOnceItCanBeCompleted) {
-    person->questType = 0;
+    person->questType = QuestKind::Find;
     person->questTarget = "CANNED_BEANS";
     Select();
-    EXPECT_NE(person->line.find("need you to find me a CANNED_BEANS"), std::string::npos);
+    EXPECT_NE(person->line.find("need you to find me a Canned Beans."), std::string::npos) << person->line;
+    EXPECT_EQ(person->line.find("help me out", person->line.find("help me out") + 1),
+              std::string::npos)
+        << "the question is asked once: " << person->line;
     EXPECT_FALSE(Has("Complete Quest"));
     game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
     Frame();

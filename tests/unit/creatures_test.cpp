@@ -722,6 +722,24 @@ TEST_F(CreatureTest, CreaturesComeBackWithTheirChunk) {
     EXPECT_TRUE(ChunkAt({501, 501}).entities.empty());
 }
 
+TEST_F(CreatureTest, ACreatureReadWithoutAFactionNameRegistersNone) {
+    const size_t before = game.factions.table.size();
+    EXPECT_EQ(game.factions.Add(""), nullptr);
+    SavedCreature saved;
+    saved.uid = 7;
+    saved.health = 35.0f;
+    saved.displayName = "Ada";
+    saved.kind = EntityKind::Person;
+    saved.detailed = true;
+    saved.isPerson = true;
+    saved.faction = "";
+    world.AddSavedCreature(ChunkAt({500, 500}), saved);
+    ASSERT_EQ(ChunkAt({500, 500}).entities.size(), 1u);
+    EXPECT_EQ(ChunkAt({500, 500}).entities[0]->faction, nullptr);
+    EXPECT_EQ(game.factions.table.size(), before);
+    EXPECT_EQ(game.factions.table.count(""), 0u);
+}
+
 TEST_F(CreatureTest, ADamagedCreatureFileIsReportedAndSkipped) {
     const std::string path = ChunkCreatureFilePath("test", {500, 500});
     WriteTextFile(path, "NAMES {\n names : [abc, 7_0, 8_1, 9_2, end];\n}\n"

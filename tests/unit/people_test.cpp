@@ -4,6 +4,7 @@
 // "dat/people.eid").
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -290,34 +291,33 @@ TEST_F(PeopleTest, TheLineFollowsTheQuestTheMoodAndTheFaction) {
         const char* what;
         const char* faction;
         Mood feelings;
-        int questType;
+        QuestKind questType;
         const char* quest;
         std::string line; // with the draw 6 where an index is drawn
+        bool hostile = false;
     };
+    Item cordage;
+    cordage.id = "CORDAGE";
+    cordage.name = "Cordage";
+    game.itemRegistry.items["CORDAGE"] = cordage;
     const std::vector<Case> cases = {
-        {"calm wanderer (short list: 6 mod 4)", "Human_W", {}, 1, "nthng", "WANDERER_CALM2"},
-        {"calm farmer", "Farmer", {1.9f, 0, 0}, 1, "nthng", "FARMER_CALM2"},
-        {"calm bandit keeps its line", "Bandit", {}, 1, "nthng", "..."},
-        {"happy", "Human_W", {0, 0, 2.0f}, 1, "nthng", "HAPPY_WANDERER2"},
-        {"angry before trust", "Human_W", {2.0f, 0, -2.0f}, 1, "nthng", "ANGRY_WANDERER2"},
-        {"trusting", "Human_W", {3.0f, 1.0f, 1.0f}, 1, "nthng", "TRUST_WANDERER2"},
-        {"distrusting", "Bandit", {-3.0f, 0, 0}, 1, "nthng", "UNTRUST_WANDERER2"},
-        {"afraid", "Human_W", {0, 2.5f, 0}, 1, "nthng", "AFRAID_WANDERER2"},
-        {"brave", "Human_W", {0, -2.5f, 0}, 1, "nthng", "BRAVE_WANDERER2"},
-        {"kill quest",
-         "Human_W",
-         {0, 0, 5.0f},
-         1,
-         "Zombie",
-         "Hey, would you be able to help me out? I need you to kill Zombie. Would you be able "
-         "to help me out?"},
-        {"find quest",
-         "Bandit",
-         {},
-         0,
-         "TOMATO",
-         "Hey, would you be able to help me out? I need you to find me a TOMATO. Would you be "
-         "able to help me out?"},
+        {"calm wanderer (short list: 6 mod 4)", "Human_W", {}, QuestKind::Kill, "nthng", "WANDERER_CALM2"},
+        {"calm farmer", "Farmer", {1.9f, 0, 0}, QuestKind::Kill, "nthng", "FARMER_CALM2"},
+        {"calm bandit keeps its line", "Bandit", {}, QuestKind::Kill, "nthng", "..."},
+        {"happy", "Human_W", {0, 0, 2.0f}, QuestKind::Kill, "nthng", "HAPPY_WANDERER2"},
+        {"angry before trust", "Human_W", {2.0f, 0, -2.0f}, QuestKind::Kill, "nthng", "ANGRY_WANDERER2"},
+        {"trusting", "Human_W", {3.0f, 1.0f, 1.0f}, QuestKind::Kill, "nthng", "TRUST_WANDERER2"},
+        {"distrusting", "Bandit", {-3.0f, 0, 0}, QuestKind::Kill, "nthng", "UNTRUST_WANDERER2"},
+        {"afraid", "Human_W", {0, 2.5f, 0}, QuestKind::Kill, "nthng", "AFRAID_WANDERER2"},
+        {"brave", "Human_W", {0, -2.5f, 0}, QuestKind::Kill, "nthng", "BRAVE_WANDERER2"},
+        {"kill quest", "Human_W", {0, 0, 5.0f}, QuestKind::Kill, "Zombie",
+         "Hey, would you be able to help me out? I need you to kill a Zombie."},
+        {"find quest, by the item's name", "Bandit", {}, QuestKind::Find, "CORDAGE",
+         "Hey, would you be able to help me out? I need you to find me a Cordage."},
+        {"find quest for an item no one knows", "Human_W", {}, QuestKind::Find, "TOMATO",
+         "Hey, would you be able to help me out? I need you to find me a TOMATO."},
+        {"a hostile person asks no favours", "Human_W", {0, 0, -5.0f}, QuestKind::Kill, "Zombie",
+         "ANGRY_WANDERER2", true},
     };
     for (const Case& c : cases) {
         Entity p;
@@ -328,7 +328,9 @@ TEST_F(PeopleTest, TheLineFollowsTheQuestTheMoodAndTheFaction) {
         p.happy = c.feelings.happy;
         p.questType = c.questType;
         p.questTarget = c.quest;
-        ChooseLine(p, dialogue, [] { return 6; });
+        p.hostile = c.hostile;
+        p.health = 35.0f;
+        ChooseLine(p, dialogue, [] { return 6; }, &game.itemRegistry);
         EXPECT_EQ(p.line, c.line) << c.what;
     }
     // An empty list leaves the line as it was.
@@ -394,18 +396,64 @@ TEST_F(PeopleTest, TradingWithAndWithoutTheNecklace) {
     EXPECT_FALSE(ConfirmTrade(*p, inv, reg, [] { return 0; }));
 }
 
+TEST_F(PeopleTest, AnUnknownQuestKindIsReportedAndTheQuestDropped) {
+    Entity* p = Person(5, 5, "Finn");
+    p->trust = 1.0f;
+    p->questType = QuestKind::Find;
+    p->questTarget = "CANNED_BEANS";
+    ASSERT_TRUE(ChunkAt({500, 500}).WriteFiles("test"));
+    const std::string creatures = ChunkCreatureFilePath("test", {500, 500});
+    const std::string person = "dat/saves/test/entities/" + std::to_string(p->uid) + ".eid";
+    for (const std::string& path : {creatures, person}) {
+        const std::string text = ReadFile(path);
+        const std::string written = std::regex_replace(
+            text, std::regex("questType : 0;"), "questType : 7;");
+        ASSERT_NE(written, text) << path;
+        WriteTextFile(path, written);
+    }
+    // The chunk's creature file: read with a problem, the person without a quest.
+    const CreatureFileContents read = ReadCreatureFileAt(creatures);
+    ASSERT_EQ(read.creatures.size(), 1u);
+    EXPECT_EQ(read.creatures[0].person.questTarget, "nthng");
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_NE(read.problems[0].find("unknown quest kind 7"), std::string::npos) << read.problems[0];
+    // The person file: brought back without the quest, not with a kill quest.
+    WriteTextFile(creatures, "NAMES {\n names : [end];\n}\n");
+    world.groundChunks.erase({500, 500});
+    world.draw = [] { return 0; };
+    Entity back;
+    ASSERT_TRUE(BringBackStoredPerson(world, back));
+    EXPECT_EQ(back.name, "Finn");
+    EXPECT_EQ(back.questTarget, "nthng");
+}
+
+TEST_F(PeopleTest, NoHostilePersonIsGivenAQuest) {
+    game.factions.Add("Human_W");
+    game.factions.Add("Bandit");
+    int calmWithQuest = 0;
+    for (int uid = 0; uid < 64; ++uid) {
+        SCOPED_TRACE(uid);
+        world.draw = [uid] { return uid; };
+        std::unique_ptr<Entity> bandit(world.CreatePerson({3, 3}, Behaviour::Hunter, "Bandit", false));
+        EXPECT_EQ(bandit->questTarget, "nthng");
+        std::unique_ptr<Entity> calm(world.CreatePerson({3, 3}, Behaviour::Calm, "Human_W", false));
+        calmWithQuest += calm->questTarget != "nthng";
+    }
+    EXPECT_GT(calmWithQuest, 0); // the same uids do give calm people quests
+}
+
 TEST_F(PeopleTest, AQuestIsGivenCompletedAndSaved) {
     WorldPeople& people = game.people;
     // Draws: 0 = give a quest, 0 = find, 0 = the first wanted item.
     Entity* finder = Person(5, 5, "Finn");
     MaybeGiveQuest(*finder, people, ScriptedDraw({0, 0, 0}, 0));
-    EXPECT_EQ(finder->questType, 0);
+    EXPECT_EQ(finder->questType, QuestKind::Find);
     EXPECT_EQ(finder->questTarget, "CANNED_BEANS");
     // Draws: 0 = give, 1 = kill, 0 = "Zombie".
     Entity* hunter = Person(6, 6, "Hunt");
     people.kills["Zombie"] = 2;
     MaybeGiveQuest(*hunter, people, ScriptedDraw({0, 1, 0}, 0));
-    EXPECT_EQ(hunter->questType, 1);
+    EXPECT_EQ(hunter->questType, QuestKind::Kill);
     EXPECT_EQ(hunter->questTarget, "Zombie");
     EXPECT_EQ(hunter->questKills, 2);
     // A draw other than 0 mod 4 gives none.
@@ -433,7 +481,7 @@ TEST_F(PeopleTest, AQuestIsGivenCompletedAndSaved) {
     }
     ASSERT_TRUE(back && hunterBack);
     EXPECT_EQ(back->questTarget, "CANNED_BEANS");
-    EXPECT_EQ(back->questType, 0);
+    EXPECT_EQ(back->questType, QuestKind::Find);
     EXPECT_EQ(hunterBack->questKills, 2);
     const std::string file =
         ReadFile("dat/saves/test/entities/" + std::to_string(back->uid) + ".eid");
@@ -517,7 +565,7 @@ TEST_F(PeopleTest, PersonFilesListedByUidBringAStoredPersonBack) {
     Entity* p = Person(3, 4, "Kell");
     p->trust = 1.0f;
     p->happy = 0.5f;
-    p->questType = 1;
+    p->questType = QuestKind::Kill;
     p->questTarget = "Zombie";
     p->Remember(MemoryType::Traded, 0, Mood{}, "Canned Beans", false);
     Entity* unnamed = Person(5, 5, "Human");
@@ -534,10 +582,19 @@ TEST_F(PeopleTest, PersonFilesListedByUidBringAStoredPersonBack) {
     Entity fresh;
     fresh.name = "Human";
     EXPECT_FALSE(BringBackStoredPerson(world, fresh));
-    // Once its chunk is gone, it does.
+    // Nor while its chunk waits in memory for the next save.
     const int32_t uid = p->uid;
-    world.groundChunks.erase({500, 500});
     world.draw = [] { return 0; };
+    world.leftChunks[{500, 500}] = world.groundChunks.at({500, 500});
+    world.groundChunks.erase({500, 500});
+    EXPECT_FALSE(BringBackStoredPerson(world, fresh));
+    // Nor, its chunk gone from memory, while the chunk's creature file still holds it:
+    // it would be there too once the chunk is read again.
+    world.leftChunks.clear();
+    EXPECT_FALSE(BringBackStoredPerson(world, fresh));
+    EXPECT_EQ(fresh.uid, 0);
+    // Once no creature file holds it, it does.
+    WriteTextFile(ChunkCreatureFilePath("test", {500, 500}), "NAMES {\n names : [end];\n}\n");
     ASSERT_TRUE(BringBackStoredPerson(world, fresh));
     EXPECT_EQ(fresh.uid, uid);
     EXPECT_EQ(fresh.name, "Kell");
@@ -586,6 +643,8 @@ TEST_F(PeopleTest, ALeaderOfTheNewWorldCanBeMetAndComesBackAsLastSaved) {
     ASSERT_TRUE(ChunkAt({500, 500}).WriteFiles("test"));
     world.groundChunks.erase({500, 500});
     Entity again;
+    EXPECT_FALSE(BringBackStoredPerson(world, again)); // its chunk's creature file holds it
+    WriteTextFile(ChunkCreatureFilePath("test", {500, 500}), "NAMES {\n names : [end];\n}\n");
     ASSERT_TRUE(BringBackStoredPerson(world, again));
     EXPECT_EQ(again.uid, 4242);
     EXPECT_FLOAT_EQ(again.trust, 2.0f);

@@ -131,6 +131,7 @@ TEST_F(StructureTest, GridCharactersBecomeTheirTiles) {
     // chunk's own source.
     world.draw = ScriptedDraw({0, 0, 0}, 0);
     world.chunkDraw = ScriptedDraw({4, 0, 0, 3}, 0);
+    game.factions.Add("Human_W");
     const std::string tiles = std::string("~+M") + char(23) + char(35) + char(35);
     world.PlaceStructureTiles({500, 500}, tiles, 3, 2, {1, 2});
     const Chunk& c = *Home();
@@ -139,6 +140,10 @@ TEST_F(StructureTest, GridCharactersBecomeTheirTiles) {
     ASSERT_EQ(c.entities.size(), 1u);
     EXPECT_EQ((LocalPos{c.entities[0]->x, c.entities[0]->y}), (LocalPos{1, 3}));
     EXPECT_TRUE(c.entities[0]->isPerson);
+    // A resident is a calm wanderer of "Human_W", who talks like one.
+    ASSERT_NE(c.entities[0]->faction, nullptr);
+    EXPECT_EQ(c.entities[0]->faction->name, "Human_W");
+    EXPECT_EQ(c.entities[0]->behaviour, Behaviour::Calm);
     EXPECT_EQ(c.At({1, 4}).id, TileId::Marker);
     const Tile& floor = c.At({2, 2});
     EXPECT_EQ(floor.id, TileId::IndoorFloor);
