@@ -196,6 +196,10 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     leaveWithoutSave = false;
     saveFailedWindow.Close();
     game.crafting.LoadRecipes();
+    // Every game starts with a log of its own (creating save after save before
+    // starting one must not stack up the greeting); what the start itself finds, such
+    // as a damaged chunk file, is told in it.
+    game.actionLog.Clear();
     game.world.Start(landSeed, temperatureSeed, moistureSeed);
 
     Factions& factions = game.factions;
@@ -203,9 +207,6 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     factions.Add("Zombie")->enemies.insert({"Human_W", "Wildlife"});
     factions.Add("Bandit")->enemies.insert({"Human_W", "Zombie"});
 
-    // Every game starts with a log of its own: creating save after save before
-    // starting one must not stack up the greeting.
-    game.actionLog.Clear();
     game.actionLog.Append("Press H to open the help menu.");
 }
 

@@ -819,4 +819,24 @@ TEST_F(MenuTest, AFailedSaveIsShownAndLeavingAsksFirst) {
     EXPECT_NE(ReadFile(SaveFolder("full") + "save.eid").find("x_pos : 4;"), std::string::npos);
 }
 
+// A chunk file found damaged while a game starts is told in the game's own log.
+TEST_F(MenuTest, ADamagedChunkReadAtTheStartIsToldInTheLog) {
+    NewGame("torn");
+    StartAs("Hiker");
+    ASSERT_TRUE(app->SaveGame());
+    app->ReturnToMenu();
+    Frames();
+    WriteTextFile(SaveFolder("torn") + "map/500501.chunk", "torn");
+    Click("Continue Game", "Menu");
+    Click("torn");
+    Click("Load Save", "Load Game Menu");
+    ASSERT_EQ(app->gameState, GameState::Playing);
+    const auto& lines = app->game.actionLog.lines;
+    const auto told = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("The saved ground of chunk 500, 501 was damaged") == 0;
+    });
+    EXPECT_NE(told, lines.end());
+    EXPECT_EQ(lines.back(), "Press H to open the help menu.");
+}
+
 } // namespace
