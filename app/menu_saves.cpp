@@ -57,12 +57,31 @@ bool Quarrow::CreateSave(const std::string& name) {
         uiState.ShowPopup("Error", problem);
         return false;
     }
-    const std::string folder = Saves::kRoot + name;
-    if (!Saves::CreateDirectory(folder)) {
+    if (Saves::PathExists(Saves::kRoot + name)) {
         LOG("Failed to create save or save exists!", kLogRed);
         uiState.ShowPopup("Error", "A save named \"" + name + "\" already exists.");
         return false;
     }
+    // Nothing is written yet: the folder and the world are made by "Start", so a
+    // player who leaves the character screen leaves no half-made save behind.
+    newSaveName = name;
+    newSaveSeeds = worldSeedField.Seeds();
+    game.world.currentChunk = kStartChunk;
+    game.inventory.Clear();
+    game.crafting.savedRecipes.clear();
+    game.player.Reset();
+    characterCreationOpen = true;
+    return true;
+}
+
+bool Quarrow::MakeNewWorld() {
+    const std::string name = newSaveName;
+    if (!Saves::IsValidSaveName(name) || !Saves::CreateDirectory(Saves::kRoot + name)) {
+        LOG("Failed to create save or save exists!", kLogRed);
+        uiState.ShowPopup("Error", "The save \"" + name + "\" could not be created.");
+        return false;
+    }
+    const std::string folder = Saves::kRoot + name;
     for (const char* sub : {"/map", "/entities", "/entities/unique", "/entities/leaders"})
         Saves::CreateDirectory(folder + sub);
     LOG("New save created successfully!", kLogGreen);
@@ -72,12 +91,8 @@ bool Quarrow::CreateSave(const std::string& name) {
     LeaveWorld(game.world);
     game.world.saveName = name;
     game.world.currentChunk = kStartChunk;
-    game.inventory.Clear();
-    game.crafting.savedRecipes.clear();
-    game.player.Reset();
-    const std::optional<WorldSeeds> seeds = worldSeedField.Seeds();
-    if (seeds)
-        StartGame(seeds->land, seeds->temperature, seeds->moisture);
+    if (newSaveSeeds)
+        StartGame(newSaveSeeds->land, newSaveSeeds->temperature, newSaveSeeds->moisture);
     else
         StartGame(-1, -1, -1);
     CreateFactionsAndPeople(game);
@@ -86,8 +101,6 @@ bool Quarrow::CreateSave(const std::string& name) {
     game.player.y_pos = start.second;
     TintForPlayer();
     UpdateVisibleArea();
-
-    characterCreationOpen = true;
     return true;
 }
 

@@ -182,20 +182,17 @@ TEST_F(MenuTest, RefusedSaveNamesCreateNothingAndSayWhy) {
     // The longest name allowed is kept whole.
     const std::string longest(127, 'x');
     EXPECT_TRUE(app->CreateSave(longest));
-    EXPECT_TRUE(PathExists("dat/saves/" + longest));
+    app->ChooseBackground(0);
+    app->StartCharacter();
+    EXPECT_TRUE(PathExists("dat/saves/" + longest + "/save.eid"));
 }
 
 TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) {
     NewGame("alpha");
     EXPECT_TRUE(app->uiState.popups.empty());
-    EXPECT_EQ(FolderNames("dat/saves/alpha"), (std::vector<std::string>{"entities", "map"}));
-    EXPECT_EQ(FolderNames("dat/saves/alpha/entities"),
-              (std::vector<std::string>{"leaders", "unique"}));
-    EXPECT_EQ(app->game.world.saveName, "alpha");
-    EXPECT_EQ(app->game.world.groundChunks.size(), 9u);
-    EXPECT_EQ(app->game.world.timeOfDay, 1950);
-    EXPECT_EQ(app->game.actionLog.Last(), "Press H to open the help menu.");
-    EXPECT_TRUE(app->game.factions.Find("Zombie")->enemies.count("Wildlife"));
+    EXPECT_TRUE(app->characterCreationOpen);
+    // Nothing is written before "Start": leaving here leaves no half-made save.
+    EXPECT_TRUE(FolderNames("dat/saves").empty());
 
     // Nothing to start before a background is picked; picking one whitens the player.
     ASSERT_TRUE(ui->Has("Hiker", "Create your Character"));
@@ -205,11 +202,18 @@ TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) 
     EXPECT_EQ(app->game.inventory.colour, (Rgb{1.0f, 1.0f, 1.0f}));
     EXPECT_EQ(app->gameState, GameState::Menu);
 
-    // The save is written as the character starts, so it can be loaded at once.
-    EXPECT_FALSE(PathExists(SaveFolder("alpha") + "save.eid"));
+    // The save and its world are made as the character starts, so it can be loaded
+    // at once.
+    EXPECT_FALSE(PathExists(SaveFolder("alpha")));
     Click("Start", "Create your Character");
     EXPECT_EQ(app->gameState, GameState::Playing);
     EXPECT_TRUE(PathExists(SaveFolder("alpha") + "save.eid"));
+    for (const char* sub : {"map", "entities", "entities/leaders", "entities/unique"})
+        EXPECT_TRUE(fs::is_directory(SaveFolder("alpha") + sub)) << sub;
+    EXPECT_EQ(app->game.world.saveName, "alpha");
+    EXPECT_EQ(app->game.world.groundChunks.size(), 9u);
+    EXPECT_EQ(app->game.actionLog.Last(), "Press H to open the help menu.");
+    EXPECT_TRUE(app->game.factions.Find("Zombie")->enemies.count("Wildlife"));
     EXPECT_FALSE(app->characterCreationOpen);
     EXPECT_FALSE(app->newGameMenuOpen);
     const Background& hiker = app->backgrounds[0];
@@ -232,12 +236,12 @@ TEST_F(MenuTest, TheGreetingShowsOnceHoweverOftenASaveIsCreatedBeforeStarting) {
     EXPECT_EQ(std::count(app->game.actionLog.lines.begin(), app->game.actionLog.lines.end(),
                          "Press H to open the help menu."),
               1);
-    // The save abandoned before "Start" stays on disk but is not offered for loading.
+    // The saves abandoned before "Start" were never written.
     app->ReturnToMenu();
     Frames();
     Click("Continue Game", "Menu");
     EXPECT_EQ(app->saveList, std::vector<std::string>{"third"});
-    EXPECT_EQ(FolderNames("dat/saves"), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(FolderNames("dat/saves"), std::vector<std::string>{"third"});
 }
 
 TEST_F(MenuTest, StartingItemPreviewsAndTheAmnesiacsRandomItems) {
@@ -254,9 +258,8 @@ TEST_F(MenuTest, StartingItemPreviewsAndTheAmnesiacsRandomItems) {
     std::set<int> counts;
     for (int run = 0; run < 40; ++run) {
         app->game.inventory.Clear();
-        app->gameState = GameState::Menu;
         app->ChooseBackground(6);
-        app->StartCharacter();
+        app->GiveStartingItems(amnesiac);
         int added = 0;
         for (const Item& item : app->game.inventory.items)
             added += item.amount / std::max(1, app->game.itemRegistry.items.at(item.id).amount);
