@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "quarrow.h"
+#include "save/backups.h"
+#include "save/save_commit.h"
 #include "save/save_folder.h"
 #include "save/save_game.h"
 #include "sound.h"
@@ -107,16 +109,24 @@ bool Quarrow::MakeNewWorld() {
 void Quarrow::RefreshSaveList() {
     selectedSave = -1;
     saveList.clear();
+    damagedSaves.clear();
     saveListRead = true;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("dat/saves", ec)) {
         // Only real folders are saves; a link could lead out of the saves folder.
         std::error_code entryError;
         if (entry.is_symlink(entryError) || !entry.is_directory(entryError)) continue;
-        // A folder without a saved game (made by hand, or by a game closed before it
-        // started) cannot be loaded; it is left on disk but not offered.
-        if (!Saves::HoldsSavedGame(entry.path().filename().string())) continue;
-        saveList.push_back(entry.path().filename().string());
+        const std::string name = entry.path().filename().string();
+        // A save whose "save.eid" is gone or unreadable but has backups is listed as
+        // damaged: loading it offers the backups. A folder with neither cannot be
+        // loaded; it is left on disk but not offered.
+        const std::string folder = Saves::SaveFolderPath(name);
+        const bool readable = Saves::HoldsSavedGame(name) &&
+                              (SaveCommit::HoldsCommittedSave(folder) ||
+                               Backups::LooksLikeSave(Backups::SaveFilePath(folder)));
+        const bool backedUp = Saves::IsValidSaveName(name) && !Backups::List(folder).empty();
+        if (!readable && backedUp) damagedSaves.insert(name);
+        if (readable || backedUp || Saves::HoldsSavedGame(name)) saveList.push_back(name);
     }
     std::sort(saveList.begin(), saveList.end());
 }
@@ -148,7 +158,9 @@ bool Quarrow::LoadSave(const std::string& name) {
         return false;
     }
     if (!loaded.refusal.empty()) {
-        uiState.ShowPopup("Error", loaded.refusal);
+        // A backup may hold the game from before whatever put the player out there.
+        if (!restoreBackupWindow.Open(name, loaded.refusal))
+            uiState.ShowPopup("Error", loaded.refusal);
         return false;
     }
     game.world.saveName = name;

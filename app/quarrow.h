@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -108,6 +109,9 @@ class Quarrow : public App {
     bool leaveWithoutSave = false;
     // Folders found under "dat/saves", read when the load menu opens with an empty list.
     std::vector<std::string> saveList;
+    // Saves of the list whose "save.eid" is missing or unreadable but that have
+    // backups: shown as "name (damaged)".
+    std::set<std::string> damagedSaves;
     bool saveListRead = false; // the list is read when the load menu next shows
     int selectedSave = -1;
     // The OpenGL viewport (x, y, width, height) the logo scene is drawn with, read

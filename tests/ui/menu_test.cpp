@@ -741,7 +741,7 @@ TEST_F(MenuTest, UnreadableSaveOffersItsBackups) {
     WriteTextFile(SaveFolder("kept") + "save.eid", "not a save");
 
     Click("Continue Game", "Menu");
-    Click("kept");
+    Click("kept (damaged)");
     Click("Load Save", "Load Game Menu");
     EXPECT_EQ(app->gameState, GameState::Menu);
     EXPECT_TRUE(app->uiState.popups.empty());
@@ -840,6 +840,56 @@ TEST_F(MenuTest, ADamagedChunkReadAtTheStartIsToldInTheLog) {
     });
     EXPECT_NE(told, lines.end());
     EXPECT_EQ(lines.back(), "Press H to open the help menu.");
+}
+
+// A save that lost its "save.eid" but kept backups is listed, marked damaged, and
+// loading it offers the backups; so does a save refused for lying outside the world.
+TEST_F(MenuTest, DamagedAndRefusedSavesOfferTheirBackups) {
+    NewGame("kept");
+    StartAs("Hiker");
+    app->game.player.x_pos = 4;
+    ASSERT_TRUE(app->SaveGame()); // the start becomes backup 1
+    app->game.player.x_pos = 6;
+    ASSERT_TRUE(app->SaveGame()); // x 4 becomes backup 1
+    app->ReturnToMenu();
+    Frames();
+    const std::string good = ReadFile(SaveFolder("kept") + "save.eid");
+    struct Case {
+        const char* name;
+        bool remove;      // "save.eid" is gone
+        const char* text; // or it holds this
+    };
+    const Case cases[] = {
+        {"save.eid gone", true, ""},
+        {"outside the world", false,
+         "STATS {\nglobal_x : 2147483647;\nglobal_y : 500;\nitems : [];\n}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.remove)
+            fs::remove(SaveFolder("kept") + "save.eid");
+        else
+            WriteTextFile(SaveFolder("kept") + "save.eid", c.text);
+        Click("Continue Game", "Menu");
+        EXPECT_EQ(app->saveList, std::vector<std::string>{"kept"});
+        const std::string label = c.remove ? "kept (damaged)" : "kept";
+        ASSERT_TRUE(ui->Has(label)) << label; // an entry of the list box "Saves"
+        Click(label);
+        EXPECT_STREQ(app->saveNameBuffer, "kept");
+        Click("Load Save", "Load Game Menu");
+        EXPECT_EQ(app->gameState, GameState::Menu);
+        EXPECT_TRUE(app->uiState.popups.empty());
+        ASSERT_TRUE(app->restoreBackupWindow.IsOpen());
+        EXPECT_TRUE(ui->Has("Backup 1 from " +
+                                Backups::FormatTime(Backups::List(SaveFolder("kept"))[0].written),
+                            "Restore Backup"));
+        ASSERT_TRUE(app->restoreBackupWindow.Restore(1));
+        ASSERT_TRUE(app->LoadSave("kept"));
+        EXPECT_EQ(app->game.player.x_pos, 4);
+        app->ReturnToMenu();
+        Frames();
+        WriteTextFile(SaveFolder("kept") + "save.eid", good);
+    }
 }
 
 } // namespace
