@@ -87,11 +87,31 @@ std::string Quarrow::StartingItemsPreview(const Background& background) {
 
 void Quarrow::StartCharacter() {
     if (chosenBackground < 0 || chosenBackground >= static_cast<int>(backgrounds.size())) return;
+    if (!MakeNewWorld()) {
+        characterCreationOpen = false;
+        return;
+    }
     const Background& background = backgrounds[static_cast<size_t>(chosenBackground)];
-    ItemRegistry& registry = game.itemRegistry;
     game.player.background = background.name;
+    GiveStartingItems(background);
 
-    if (chosenBackground == kRandomItemsBackground) {
+    PlayTrack("dat/sounds/music/ambient12.wav", "ambient_day");
+    Engine::Instance().SetTrackVolume(game.settings.musicSound, "ambient_day");
+
+    newGameMenuOpen = false;
+    loadGameMenuOpen = false;
+    characterCreationOpen = false;
+    gameState = GameState::Playing;
+    UpdateVisibleArea();
+    // The save exists from the first moment of play, so it can be loaded even if
+    // the game ends before the player saves.
+    SaveGame();
+}
+
+void Quarrow::GiveStartingItems(const Background& background) {
+    ItemRegistry& registry = game.itemRegistry;
+    const bool random = chosenBackground == kRandomItemsBackground;
+    if (random) {
         // Two to four items drawn from every item there is.
         std::vector<const Item*> pool;
         for (const auto& entry : registry.items)
@@ -112,16 +132,4 @@ void Quarrow::StartCharacter() {
             game.inventory.AddItemById(background.items[j], background.itemAmounts[j], registry);
     }
     game.inventory.Compact();
-
-    PlayTrack("dat/sounds/music/ambient12.wav", "ambient_day");
-    Engine::Instance().SetTrackVolume(game.settings.musicSound, "ambient_day");
-
-    newGameMenuOpen = false;
-    loadGameMenuOpen = false;
-    characterCreationOpen = false;
-    gameState = GameState::Playing;
-    UpdateVisibleArea();
-    // The save exists from the first moment of play, so it can be loaded even if
-    // the game ends before the player saves.
-    SaveGame();
 }

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "quarrow.h"
+#include "save/backups.h"
+#include "save/save_commit.h"
 #include "save/save_folder.h"
 #include "save/save_game.h"
 #include "sound.h"
@@ -57,12 +59,31 @@ bool Quarrow::CreateSave(const std::string& name) {
         uiState.ShowPopup("Error", problem);
         return false;
     }
-    const std::string folder = Saves::kRoot + name;
-    if (!Saves::CreateDirectory(folder)) {
+    if (Saves::PathExists(Saves::kRoot + name)) {
         LOG("Failed to create save or save exists!", kLogRed);
         uiState.ShowPopup("Error", "A save named \"" + name + "\" already exists.");
         return false;
     }
+    // Nothing is written yet: the folder and the world are made by "Start", so a
+    // player who leaves the character screen leaves no half-made save behind.
+    newSaveName = name;
+    newSaveSeeds = worldSeedField.Seeds();
+    game.world.currentChunk = kStartChunk;
+    game.inventory.Clear();
+    game.crafting.savedRecipes.clear();
+    game.player.Reset();
+    characterCreationOpen = true;
+    return true;
+}
+
+bool Quarrow::MakeNewWorld() {
+    const std::string name = newSaveName;
+    if (!Saves::IsValidSaveName(name) || !Saves::CreateDirectory(Saves::kRoot + name)) {
+        LOG("Failed to create save or save exists!", kLogRed);
+        uiState.ShowPopup("Error", "The save \"" + name + "\" could not be created.");
+        return false;
+    }
+    const std::string folder = Saves::kRoot + name;
     for (const char* sub : {"/map", "/entities", "/entities/unique", "/entities/leaders"})
         Saves::CreateDirectory(folder + sub);
     LOG("New save created successfully!", kLogGreen);
@@ -72,12 +93,8 @@ bool Quarrow::CreateSave(const std::string& name) {
     LeaveWorld(game.world);
     game.world.saveName = name;
     game.world.currentChunk = kStartChunk;
-    game.inventory.Clear();
-    game.crafting.savedRecipes.clear();
-    game.player.Reset();
-    const std::optional<WorldSeeds> seeds = worldSeedField.Seeds();
-    if (seeds)
-        StartGame(seeds->land, seeds->temperature, seeds->moisture);
+    if (newSaveSeeds)
+        StartGame(newSaveSeeds->land, newSaveSeeds->temperature, newSaveSeeds->moisture);
     else
         StartGame(-1, -1, -1);
     CreateFactionsAndPeople(game);
@@ -86,24 +103,30 @@ bool Quarrow::CreateSave(const std::string& name) {
     game.player.y_pos = start.second;
     TintForPlayer();
     UpdateVisibleArea();
-
-    characterCreationOpen = true;
     return true;
 }
 
 void Quarrow::RefreshSaveList() {
     selectedSave = -1;
     saveList.clear();
+    damagedSaves.clear();
     saveListRead = true;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("dat/saves", ec)) {
         // Only real folders are saves; a link could lead out of the saves folder.
         std::error_code entryError;
         if (entry.is_symlink(entryError) || !entry.is_directory(entryError)) continue;
-        // A folder without a saved game (made by hand, or by a game closed before it
-        // started) cannot be loaded; it is left on disk but not offered.
-        if (!Saves::HoldsSavedGame(entry.path().filename().string())) continue;
-        saveList.push_back(entry.path().filename().string());
+        const std::string name = entry.path().filename().string();
+        // A save whose "save.eid" is gone or unreadable but has backups is listed as
+        // damaged: loading it offers the backups. A folder with neither cannot be
+        // loaded; it is left on disk but not offered.
+        const std::string folder = Saves::SaveFolderPath(name);
+        const bool readable = Saves::HoldsSavedGame(name) &&
+                              (SaveCommit::HoldsCommittedSave(folder) ||
+                               Backups::LooksLikeSave(Backups::SaveFilePath(folder)));
+        const bool backedUp = Saves::IsValidSaveName(name) && !Backups::List(folder).empty();
+        if (!readable && backedUp) damagedSaves.insert(name);
+        if (readable || backedUp || Saves::HoldsSavedGame(name)) saveList.push_back(name);
     }
     std::sort(saveList.begin(), saveList.end());
 }
@@ -135,7 +158,9 @@ bool Quarrow::LoadSave(const std::string& name) {
         return false;
     }
     if (!loaded.refusal.empty()) {
-        uiState.ShowPopup("Error", loaded.refusal);
+        // A backup may hold the game from before whatever put the player out there.
+        if (!restoreBackupWindow.Open(name, loaded.refusal))
+            uiState.ShowPopup("Error", loaded.refusal);
         return false;
     }
     game.world.saveName = name;
@@ -197,6 +222,10 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     saveFailedWindow.Close();
     worldPause.Reset();
     game.crafting.LoadRecipes();
+    // Every game starts with a log of its own (creating save after save before
+    // starting one must not stack up the greeting); what the start itself finds, such
+    // as a damaged chunk file, is told in it.
+    game.actionLog.Clear();
     game.world.Start(landSeed, temperatureSeed, moistureSeed);
 
     Factions& factions = game.factions;
@@ -204,9 +233,6 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     factions.Add("Zombie")->enemies.insert({"Human_W", "Wildlife"});
     factions.Add("Bandit")->enemies.insert({"Human_W", "Zombie"});
 
-    // Every game starts with a log of its own: creating save after save before
-    // starting one must not stack up the greeting.
-    game.actionLog.Clear();
     game.actionLog.Append("Press H to open the help menu.");
 }
 

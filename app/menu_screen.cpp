@@ -124,7 +124,9 @@ void Quarrow::DrawLoadGameMenu() {
     if (ImGui::BeginListBox("Saves", listSize)) {
         for (size_t i = 0; i < saveList.size(); ++i) {
             const bool selected = selectedSave == static_cast<int>(i);
-            const std::string label = saveList[i] + "##save" + std::to_string(i);
+            const std::string label = saveList[i] +
+                                      (damagedSaves.count(saveList[i]) ? " (damaged)" : "") +
+                                      "##save" + std::to_string(i);
             if (ui::Selectable(label.c_str(), selected)) {
                 selectedSave = static_cast<int>(i);
                 CopyToBuffer(saveNameBuffer, saveList[i]);

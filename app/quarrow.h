@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -100,6 +102,9 @@ class Quarrow : public App {
     char saveNameBuffer[256] = {};
     // The new-game menu's optional world seed.
     WorldSeedField worldSeedField;
+    // The save "Create New Save" accepted, and its seeds, made by "Start".
+    std::string newSaveName;
+    std::optional<WorldSeeds> newSaveSeeds;
     // Saves the game in the background every few minutes of play and after stairs.
     Autosaver autosaver;
     // The "Loading..." frame shown before starting, loading or leaving a game.
@@ -115,6 +120,9 @@ class Quarrow : public App {
     bool leaveWithoutSave = false;
     // Folders found under "dat/saves", read when the load menu opens with an empty list.
     std::vector<std::string> saveList;
+    // Saves of the list whose "save.eid" is missing or unreadable but that have
+    // backups: shown as "name (damaged)".
+    std::set<std::string> damagedSaves;
     bool saveListRead = false; // the list is read when the load menu next shows
     int selectedSave = -1;
     // The OpenGL viewport (x, y, width, height) the logo scene is drawn with, read
@@ -154,10 +162,14 @@ class Quarrow : public App {
     void DrawPopupNotices();
 
     // What the menu buttons do (menu_saves.cpp, menu_character.cpp).
-    // "Create New Save": makes the save folder and a new world (from the world seed
-    // field, random when it is empty), then opens character creation. False (with a
-    // popup or a log line) when the name is refused.
+    // "Create New Save": checks the name (no folder of that name may exist) and opens
+    // character creation. Nothing is written until "Start". False (with a popup or a
+    // log line) when the name is refused.
     bool CreateSave(const std::string& name);
+    // On "Start": makes the save folder and the new world (from the world seed given
+    // with the name, random when there was none). False (with a popup) when the
+    // folder cannot be made.
+    bool MakeNewWorld();
     // "Load Save": reads the save and starts playing it. False (with a popup) when
     // the name is refused or there is nothing to load.
     bool LoadSave(const std::string& name);
@@ -174,8 +186,11 @@ class Quarrow : public App {
     void ChooseBackground(int index);
     // The starting inventory shown for a background ("?x ???" for the Amnesiac).
     std::string StartingItemsPreview(const Background& background);
-    // "Start": hands out the chosen background's items and starts playing.
+    // "Start": makes the new world, hands out the chosen background's items and
+    // starts playing.
     void StartCharacter();
+    // The starting items of a background (drawn at random for the Amnesiac).
+    void GiveStartingItems(const Background& background);
     // "Save Game": writes the save of the game being played. False when not written.
     bool SaveGame();
     // Leaving a game: empties the inventory, resets the player, unloads the world and

@@ -5,8 +5,9 @@
 #include "save/save_folder.h"
 #include "ui_widgets.h"
 
-bool RestoreBackupWindow::Open(const std::string& name) {
+bool RestoreBackupWindow::Open(const std::string& name, const std::string& why) {
     if (!Saves::IsValidSaveName(name)) return false;
+    refusal = why;
     backups = Backups::List(Saves::SaveFolderPath(name));
     open = !backups.empty();
     saveName = name;
@@ -33,9 +34,13 @@ std::string RestoreBackupWindow::Draw(float width) {
                  ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
     if (ImGui::IsWindowAppearing()) ImGui::SetWindowFocus();
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
-    ImGui::TextWrapped("The save \"%s\" cannot be read. Put back one of its backups? The map "
-                       "stays as it is now.",
-                       saveName.c_str());
+    if (refusal.empty())
+        ImGui::TextWrapped("The save \"%s\" cannot be read. Put back one of its backups? The "
+                           "map stays as it is now.",
+                           saveName.c_str());
+    else
+        ImGui::TextWrapped("%s Put back one of its backups? The map stays as it is now.",
+                           refusal.c_str());
     ImGui::PopTextWrapPos();
     std::string restored;
     for (const Backups::Backup& backup : backups) {

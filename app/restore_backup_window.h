@@ -11,7 +11,8 @@
 class RestoreBackupWindow {
   public:
     // Opens the window for a save; false (nothing opens) when it has no backups.
-    bool Open(const std::string& saveName);
+    // `refusal` says why the save was refused when it could be read but not played.
+    bool Open(const std::string& saveName, const std::string& refusal = "");
     bool IsOpen() const { return open; }
     // Draws the window while open. Returns the save's name in the frame a backup was
     // put back, so the caller loads it; otherwise the empty text.
@@ -25,4 +26,5 @@ class RestoreBackupWindow {
     std::string saveName;
     std::vector<Backups::Backup> backups;
     std::string problem; // shown when a restore failed
+    std::string refusal; // why the save could not be loaded, when it was read
 };

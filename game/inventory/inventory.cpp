@@ -2,6 +2,8 @@
 
 #include "inventory/inventory.h"
 
+#include <algorithm>
+
 #include "items/item_registry.h"
 
 namespace {
@@ -13,18 +15,47 @@ int FirstWithId(const std::vector<Item>& items, const std::string& id) {
     return -1;
 }
 
+// Index of the first entry with that id that can take `units` more, or -1.
+int FirstWithRoom(const std::vector<Item>& items, const std::string& id, int units) {
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].id == id && items[i].amount <= kMaxStackAmount - units)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Adds units to the entry at `index`; what does not fit goes into new entries of the
+// same item at the end. Computed wide, so no amount ever wraps around.
+void AddUnits(std::vector<Item>& items, size_t index, const Item& item, long long units) {
+    Item& entry = items[index];
+    if (units <= 0) { // taking away: an entry below 1 is dropped by Compact
+        entry.amount = static_cast<int>(std::max<long long>(entry.amount + units, 0));
+        return;
+    }
+    const long long room = std::max(0, kMaxStackAmount - entry.amount);
+    const long long here = std::min(room, units);
+    entry.amount += static_cast<int>(here);
+    for (units -= here; units > 0;) {
+        items.push_back(item);
+        const long long part = std::min<long long>(units, kMaxStackAmount);
+        items.back().amount = static_cast<int>(part);
+        units -= part;
+    }
+}
+
 } // namespace
 
 // A stackable item always ends up in one entry, also when several units arrive at
-// once and none is carried yet.
+// once and none is carried yet (unless the entry would pass kMaxStackAmount).
 void Inventory::AddItem(const Item& item, int count) {
     const int existing = item.stackable ? FirstWithId(items, item.id) : -1;
+    const long long units = static_cast<long long>(count) * item.amount;
     if (existing >= 0) {
-        items[static_cast<size_t>(existing)].amount += count * item.amount;
+        AddUnits(items, static_cast<size_t>(existing), item, units);
         carriedWeight += item.weight;
     } else if (item.stackable && count > 0) {
         items.push_back(item);
-        items.back().amount = count * item.amount;
+        items.back().amount = 0;
+        AddUnits(items, items.size() - 1, item, units);
         carriedWeight += item.weight * static_cast<float>(count);
     } else {
         for (int i = 0; i < count; ++i) {
@@ -38,7 +69,7 @@ void Inventory::AddItem(const Item& item, int count) {
 void Inventory::AddItemById(const std::string& id, int count, ItemRegistry& registry) {
     for (int i = 0; i < count; ++i) {
         Item copy = registry.Make(id);
-        const int existing = copy.stackable ? FirstWithId(items, id) : -1;
+        const int existing = copy.stackable ? FirstWithRoom(items, id, copy.amount) : -1;
         if (existing >= 0)
             items[static_cast<size_t>(existing)].amount += copy.amount;
         else

@@ -9,6 +9,7 @@
 
 #include "color.h"
 #include "items/item.h"
+#include "items/item_container.h"
 #include "random.h"
 
 class ItemRegistry;
@@ -22,6 +23,9 @@ struct Tile;
 
 // Carrying limit without a Back item.
 constexpr float kBaseWeightLimit = 10.0f;
+// Units one inventory entry holds at most, as many as a container holds: a stack
+// never grows past it (so it never overflows); further units start a new entry.
+constexpr int kMaxStackAmount = kMaxContainerUnits;
 
 // How an item is applied to the player's body.
 enum class ApplyMode { Consume, UseOnSelf };
@@ -36,9 +40,10 @@ struct Inventory {
 
     // --- entries (inventory.cpp) ---------------------------------------------------------
     // Adds `count` copies of an item; a stackable item joins its entry with
-    // count x its amount.
+    // count x its amount (up to kMaxStackAmount; the rest in new entries).
     void AddItem(const Item& item, int count);
-    // Adds `count` copies of the definition with that id, stacking where it can.
+    // Adds `count` copies of the definition with that id, stacking where it can
+    // (up to kMaxStackAmount an entry).
     void AddItemById(const std::string& id, int count, ItemRegistry& registry);
     // Takes `count` units from the first entry with that id. True when that entry was
     // used up and removed.

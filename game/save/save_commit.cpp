@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <set>
 #include <filesystem>
 #include <unistd.h>
 #include <vector>
@@ -74,8 +75,13 @@ bool Apply(const std::string& folder) {
         return fs::relative(f, committed, ec) != fs::path("save.eid");
     });
     bool ok = true;
+    std::set<std::string> touched; // folders whose entries the moves changed
     for (auto from = files.begin(); from != files.end(); ++from) {
-        if (from == live && !ok) break;
+        if (from == live) {
+            if (!ok) break;
+            // The moves so far reach the disk before "save.eid" names their files.
+            for (const std::string& changed : touched) SyncFolder(changed);
+        }
         const fs::path to = fs::path(folder) / fs::relative(*from, committed, ec);
         std::error_code moveError;
         fs::create_directories(to.parent_path(), moveError);
@@ -84,11 +90,18 @@ bool Apply(const std::string& folder) {
             LOG("Could not move " + from->string() + " into place: " + moveError.message(),
                 kLogRed);
             ok = false;
+            continue;
         }
+        touched.insert(to.parent_path().string());
+        touched.insert(from->parent_path().string());
     }
-    // What did not move stays in "commit/" for the next load to try again.
-    if (ok) fs::remove_all(committed, ec);
-    return ok;
+    if (!ok) return false; // what did not move stays in "commit/" for the next load
+    // Every move is on the disk before "commit/" goes, so no file is ever only in a
+    // folder that is being removed.
+    SyncFolder(folder);
+    fs::remove_all(committed, ec);
+    SyncFolder(folder);
+    return true;
 }
 
 } // namespace
@@ -121,11 +134,12 @@ bool Transaction::Stage(const std::string& relative, const std::string& bytes) {
     }
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    // "save.eid" reaches the disk before the commit's rename can point at it. Chunk
-    // and creature files are rewritten with every save and are not waited for, as
-    // they never were: waiting for the disk a score of times per save would hold up
-    // the next save, and the game thread with it, on a busy disk.
-    if (!WriteFileAtomically(path.string(), bytes, relative == "save.eid")) {
+    // Every staged file's data reaches the disk before the commit's rename makes it
+    // the save: after a power cut the committed save never names an empty or torn
+    // file. One sync per file, on the writer thread only (the game thread never waits
+    // for it); a sync of the whole file system would also wait for every other
+    // program's writes.
+    if (!WriteFileAtomically(path.string(), bytes, true)) {
         // A folder that could not be made says more than the file that then failed.
         error = ec ? ec.value() : (errno != 0 ? errno : EIO);
         LOG("Could not write " + path.string() + ": " + std::strerror(error), kLogRed);
@@ -141,8 +155,9 @@ bool Transaction::Commit() {
         fs::remove_all(staging, ec);
         return false;
     }
-    // Every staged name is on the disk before the rename makes it the save.
-    for (const char* sub : {"", "map", "entities"}) SyncFolder((staging / sub).string());
+    // Every staged name is on the disk before the rename makes it the save: the
+    // sub-folders first, then the staging folder that holds them.
+    for (const char* sub : {"map", "entities", ""}) SyncFolder((staging / sub).string());
     if (const int fault = InjectedFault("commit", ""))
         ec = std::error_code(fault, std::generic_category());
     else

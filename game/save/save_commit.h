@@ -39,9 +39,12 @@ class Transaction {
     // Stages a file at a path relative to the save folder ("map/500500.chunk"). False
     // when it could not be written; the save is then not made.
     bool Stage(const std::string& relative, const std::string& bytes);
-    // Makes the staged files the save: flushes them to the disk, renames the staging
-    // folder to "commit/" and moves every file into its place. False, with the old
-    // save left whole, when a file could not be staged or the rename failed.
+    // Makes the staged files the save, in an order that survives a power cut at any
+    // point: each file's data was synced as it was staged; the staging folders are
+    // synced, "commit.new/" is renamed to "commit/" and the save folder synced (the
+    // save is made); the files are moved into place, the folders the moves changed
+    // synced, "save.eid" moved last, and "commit/" removed. False, with the old save
+    // left whole, when a file could not be staged or the rename failed.
     bool Commit();
     // Every Stage so far succeeded.
     bool Staged() const { return staged; }

@@ -332,6 +332,15 @@ void LoadItems(const SaveReader& save, Inventory& inventory, ItemRegistry& regis
         save.Int(id, "heldLiquid", item.heldLiquid, n);
         if (item.heldLiquid != LiquidKind::Nothing)
             save.Float(id, "liquidAmount", item.liquidAmount, seenLiquid[id]++);
+        // A stack holds 1..kMaxStackAmount units: anything else is a damaged entry
+        // (and a huge one would overflow at the next pick-up).
+        if (item.amount < 1 || item.amount > kMaxStackAmount) {
+            LOG("Save file " + save.path + ": item '" + id + "' has the count " +
+                    std::to_string(item.amount) + ", not 1.." + std::to_string(kMaxStackAmount) +
+                    "; left out.",
+                kLogRed);
+            continue;
+        }
         inventory.items.push_back(item);
     }
 }

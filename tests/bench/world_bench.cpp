@@ -139,4 +139,28 @@ void BM_Autosave(benchmark::State& state) {
 }
 BENCHMARK(BM_Autosave)->Unit(benchmark::kMillisecond);
 
+// The writer thread's part of a save: staging the nine chunk files, their creature
+// files and "save.eid", the backup rotation and the commit with every sync it makes.
+void BM_WriteSnapshot(benchmark::State& state) {
+    BenchWorld& bench = Shared();
+    bench.ResetSave();
+    Game& game = bench.game;
+    game.world.saveName = "bench";
+    game.world.Start(1234, 5678, 9012);
+    const SaveSnapshot snapshot =
+        TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, game.world);
+    int64_t saves = 0;
+    for (auto _ : state) {
+        if (!WriteSnapshot(snapshot)) state.SkipWithError("the save was not made");
+        if (++saves % 200 == 0) {
+            state.PauseTiming();
+            ClearLogForTesting();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["chunks"] = static_cast<double>(snapshot.chunks.size());
+    game.world.UnloadAll();
+}
+BENCHMARK(BM_WriteSnapshot)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -117,12 +117,11 @@ try:
     # The "Save Name" field sits right above "Create New Save".
     game.click(create[0] + 40, create[1] - 15)
     game.type(NEW_SAVE)
-    created = os.path.join(workdir, "dat", "saves", NEW_SAVE, "entities", "leaders")
     image, _, fresh = buttons_after(game, lambda: game.click(*centre(create)),
-                                    "03_character_creation", image,
-                                    done=lambda im: os.path.isdir(created))
-    check(os.path.isdir(os.path.join(workdir, "dat", "saves", NEW_SAVE, "entities", "leaders")),
-          "the save folder was not created")
+                                    "03_character_creation", image)
+    # Nothing is written before "Start": a player leaving here leaves no half-made save.
+    check(not os.path.exists(os.path.join(workdir, "dat", "saves", NEW_SAVE)),
+          "the save folder was written before \"Start\"")
     # Pick a background with the keyboard (arrows and space), then press "Start".
     image, _, fresh = buttons_after(game, lambda: (game.press("Down"), game.press("space")),
                                     "04_background_chosen", image)
@@ -133,6 +132,8 @@ try:
                                15.0)
     image.save(os.path.join(game.out_dir, "05_game_screen.png"))
     check(started, "the menu is still shown after Start")
+    check(os.path.isdir(os.path.join(workdir, "dat", "saves", NEW_SAVE, "entities", "leaders")),
+          "the save folder was not created by \"Start\"")
     save_from_settings(game, "05_new_game_saved")
     started, _ = read_save(workdir, NEW_SAVE)
     check((started["global_x"], started["global_y"]) == ("500", "500"),

@@ -185,20 +185,17 @@ TEST_F(MenuTest, RefusedSaveNamesCreateNothingAndSayWhy) {
     // The longest name allowed is kept whole.
     const std::string longest(127, 'x');
     EXPECT_TRUE(app->CreateSave(longest));
-    EXPECT_TRUE(PathExists("dat/saves/" + longest));
+    app->ChooseBackground(0);
+    app->StartCharacter();
+    EXPECT_TRUE(PathExists("dat/saves/" + longest + "/save.eid"));
 }
 
 TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) {
     NewGame("alpha");
     EXPECT_TRUE(app->uiState.popups.empty());
-    EXPECT_EQ(FolderNames("dat/saves/alpha"), (std::vector<std::string>{"entities", "map"}));
-    EXPECT_EQ(FolderNames("dat/saves/alpha/entities"),
-              (std::vector<std::string>{"leaders", "unique"}));
-    EXPECT_EQ(app->game.world.saveName, "alpha");
-    EXPECT_EQ(app->game.world.groundChunks.size(), 9u);
-    EXPECT_EQ(app->game.world.timeOfDay, 1950);
-    EXPECT_EQ(app->game.actionLog.Last(), "Press H to open the help menu.");
-    EXPECT_TRUE(app->game.factions.Find("Zombie")->enemies.count("Wildlife"));
+    EXPECT_TRUE(app->characterCreationOpen);
+    // Nothing is written before "Start": leaving here leaves no half-made save.
+    EXPECT_TRUE(FolderNames("dat/saves").empty());
 
     // Nothing to start before a background is picked; picking one whitens the player.
     ASSERT_TRUE(ui->Has("Hiker", "Create your Character"));
@@ -208,11 +205,18 @@ TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) 
     EXPECT_EQ(app->game.inventory.colour, (Rgb{1.0f, 1.0f, 1.0f}));
     EXPECT_EQ(app->gameState, GameState::Menu);
 
-    // The save is written as the character starts, so it can be loaded at once.
-    EXPECT_FALSE(PathExists(SaveFolder("alpha") + "save.eid"));
+    // The save and its world are made as the character starts, so it can be loaded
+    // at once.
+    EXPECT_FALSE(PathExists(SaveFolder("alpha")));
     Click("Start", "Create your Character");
     EXPECT_EQ(app->gameState, GameState::Playing);
     EXPECT_TRUE(PathExists(SaveFolder("alpha") + "save.eid"));
+    for (const char* sub : {"map", "entities", "entities/leaders", "entities/unique"})
+        EXPECT_TRUE(fs::is_directory(SaveFolder("alpha") + sub)) << sub;
+    EXPECT_EQ(app->game.world.saveName, "alpha");
+    EXPECT_EQ(app->game.world.groundChunks.size(), 9u);
+    EXPECT_EQ(app->game.actionLog.Last(), "Press H to open the help menu.");
+    EXPECT_TRUE(app->game.factions.Find("Zombie")->enemies.count("Wildlife"));
     EXPECT_FALSE(app->characterCreationOpen);
     EXPECT_FALSE(app->newGameMenuOpen);
     const Background& hiker = app->backgrounds[0];
@@ -235,12 +239,12 @@ TEST_F(MenuTest, TheGreetingShowsOnceHoweverOftenASaveIsCreatedBeforeStarting) {
     EXPECT_EQ(std::count(app->game.actionLog.lines.begin(), app->game.actionLog.lines.end(),
                          "Press H to open the help menu."),
               1);
-    // The save abandoned before "Start" stays on disk but is not offered for loading.
+    // The saves abandoned before "Start" were never written.
     app->ReturnToMenu();
     Frames();
     Click("Continue Game", "Menu");
     EXPECT_EQ(app->saveList, std::vector<std::string>{"third"});
-    EXPECT_EQ(FolderNames("dat/saves"), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(FolderNames("dat/saves"), std::vector<std::string>{"third"});
 }
 
 TEST_F(MenuTest, StartingItemPreviewsAndTheAmnesiacsRandomItems) {
@@ -257,9 +261,8 @@ TEST_F(MenuTest, StartingItemPreviewsAndTheAmnesiacsRandomItems) {
     std::set<int> counts;
     for (int run = 0; run < 40; ++run) {
         app->game.inventory.Clear();
-        app->gameState = GameState::Menu;
         app->ChooseBackground(6);
-        app->StartCharacter();
+        app->GiveStartingItems(amnesiac);
         int added = 0;
         for (const Item& item : app->game.inventory.items)
             added += item.amount / std::max(1, app->game.itemRegistry.items.at(item.id).amount);
@@ -743,7 +746,7 @@ TEST_F(MenuTest, UnreadableSaveOffersItsBackups) {
     WriteTextFile(SaveFolder("kept") + "save.eid", "not a save");
 
     Click("Continue Game", "Menu");
-    Click("kept");
+    Click("kept (damaged)");
     Click("Load Save", "Load Game Menu");
     EXPECT_EQ(app->gameState, GameState::Menu);
     EXPECT_TRUE(app->uiState.popups.empty());
@@ -824,7 +827,7 @@ TEST_F(MenuTest, AFailedSaveIsShownAndLeavingAsksFirst) {
     EXPECT_NE(ReadFile(SaveFolder("full") + "save.eid").find("x_pos : 4;"), std::string::npos);
 }
 
-// What "World Seed" holds when "Create New Save" is pressed is the world generated:
+// What "World Seed" holds when "Create New Save" is pressed is the world "Start" makes:
 // two games created through the menu with the same typed seed have the same ground
 // in all nine chunks around the player, and another seed gives other ground.
 TEST_F(MenuTest, TheTypedWorldSeedMakesTheWorld) {
@@ -836,11 +839,14 @@ TEST_F(MenuTest, TheTypedWorldSeedMakesTheWorld) {
         app->worldSeedField.Set(""); // the field keeps what was typed for the last game
         TypeInto("World Seed", "New Game Menu", seed);
         Click("Create New Save", "New Game Menu");
+        StartAs("Hiker");
         Ground ground;
         for (const auto& [at, chunk] : app->game.world.groundChunks)
             for (int x = 0; x < kChunkSize; ++x)
                 for (int y = 0; y < kChunkSize; ++y)
                     ground[at].push_back({chunk->tiles[x][y].id, chunk->tiles[x][y].biome});
+        app->ReturnToMenu();
+        Frames();
         return ground;
     };
     const auto differing = [](const Ground& a, const Ground& b) {
@@ -856,7 +862,6 @@ TEST_F(MenuTest, TheTypedWorldSeedMakesTheWorld) {
     const Ground again = created("again", "Vellowmere");
     const Ground other = created("other", "Vellowmere2");
     ASSERT_EQ(first.size(), 9u);
-    EXPECT_EQ(app->game.world.saveName, "other");
     EXPECT_EQ(differing(first, again), 0);
     EXPECT_GT(differing(first, other), 100);
 }
@@ -912,6 +917,76 @@ TEST_F(MenuTest, TheChosenAutosaveIntervalAndTheStairsSaveTheGame) {
     Press({GLFW_KEY_D});
     EXPECT_EQ(game.world.level, 1);
     EXPECT_EQ(savedYSep(), started + 3);
+}
+
+// A chunk file found damaged while a game starts is told in the game's own log.
+TEST_F(MenuTest, ADamagedChunkReadAtTheStartIsToldInTheLog) {
+    NewGame("torn");
+    StartAs("Hiker");
+    ASSERT_TRUE(app->SaveGame());
+    app->ReturnToMenu();
+    Frames();
+    WriteTextFile(SaveFolder("torn") + "map/500501.chunk", "torn");
+    Click("Continue Game", "Menu");
+    Click("torn");
+    Click("Load Save", "Load Game Menu");
+    ASSERT_EQ(app->gameState, GameState::Playing);
+    const auto& lines = app->game.actionLog.lines;
+    const auto told = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("The saved ground of chunk 500, 501 was damaged") == 0;
+    });
+    EXPECT_NE(told, lines.end());
+    EXPECT_EQ(lines.back(), "Press H to open the help menu.");
+}
+
+// A save that lost its "save.eid" but kept backups is listed, marked damaged, and
+// loading it offers the backups; so does a save refused for lying outside the world.
+TEST_F(MenuTest, DamagedAndRefusedSavesOfferTheirBackups) {
+    NewGame("kept");
+    StartAs("Hiker");
+    app->game.player.x_pos = 4;
+    ASSERT_TRUE(app->SaveGame()); // the start becomes backup 1
+    app->game.player.x_pos = 6;
+    ASSERT_TRUE(app->SaveGame()); // x 4 becomes backup 1
+    app->ReturnToMenu();
+    Frames();
+    const std::string good = ReadFile(SaveFolder("kept") + "save.eid");
+    struct Case {
+        const char* name;
+        bool remove;      // "save.eid" is gone
+        const char* text; // or it holds this
+    };
+    const Case cases[] = {
+        {"save.eid gone", true, ""},
+        {"outside the world", false,
+         "STATS {\nglobal_x : 2147483647;\nglobal_y : 500;\nitems : [];\n}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.remove)
+            fs::remove(SaveFolder("kept") + "save.eid");
+        else
+            WriteTextFile(SaveFolder("kept") + "save.eid", c.text);
+        Click("Continue Game", "Menu");
+        EXPECT_EQ(app->saveList, std::vector<std::string>{"kept"});
+        const std::string label = c.remove ? "kept (damaged)" : "kept";
+        ASSERT_TRUE(ui->Has(label)) << label; // an entry of the list box "Saves"
+        Click(label);
+        EXPECT_STREQ(app->saveNameBuffer, "kept");
+        Click("Load Save", "Load Game Menu");
+        EXPECT_EQ(app->gameState, GameState::Menu);
+        EXPECT_TRUE(app->uiState.popups.empty());
+        ASSERT_TRUE(app->restoreBackupWindow.IsOpen());
+        EXPECT_TRUE(ui->Has("Backup 1 from " +
+                                Backups::FormatTime(Backups::List(SaveFolder("kept"))[0].written),
+                            "Restore Backup"));
+        ASSERT_TRUE(app->restoreBackupWindow.Restore(1));
+        ASSERT_TRUE(app->LoadSave("kept"));
+        EXPECT_EQ(app->game.player.x_pos, 4);
+        app->ReturnToMenu();
+        Frames();
+        WriteTextFile(SaveFolder("kept") + "save.eid", good);
+    }
 }
 
 } // namespace

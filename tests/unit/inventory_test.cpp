@@ -182,6 +182,37 @@ TEST_F(InventoryTest, StackableItemsShareAnEntryAndLabelsShowTheAmount) {
     EXPECT_EQ(inventory.items.size(), inventory.labels.size());
 }
 
+// A stack never grows past 9999 units, so it never overflows: the units beyond go
+// into a new entry, however they arrive.
+TEST_F(InventoryTest, AStackNeverPassesItsBound) {
+    struct Case {
+        const char* name;
+        int carried;   // the stack before
+        int added;     // units added
+        bool byId;     // through AddItemById rather than AddItem
+        std::vector<int> after;
+    };
+    const Case cases[] = {
+        {"one more onto a full stack", 9999, 1, false, {9999, 1}},
+        {"one more by id onto a full stack", 9999, 1, true, {9999, 1}},
+        {"filling up the stack", 9990, 9, false, {9999}},
+        {"past the stack", 9990, 20, false, {9999, 11}},
+        {"by id past the stack", 9998, 3, true, {9999, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Inventory bag;
+        bag.AddItem(items.Make("MEAT"), c.carried);
+        if (c.byId)
+            bag.AddItemById("MEAT", c.added, items);
+        else
+            bag.AddItem(items.Make("MEAT"), c.added);
+        std::vector<int> amounts;
+        for (const Item& item : bag.items) amounts.push_back(item.amount);
+        EXPECT_EQ(amounts, c.after);
+    }
+}
+
 TEST_F(InventoryTest, RemovingTakesFromTheFirstEntryOnly) {
     EXPECT_FALSE(inventory.RemoveItem("MEAT", 1));
     Carry("MEAT", 3);

@@ -430,6 +430,36 @@ TEST_F(SaveGameTest, ChunkCoordinatesOutsideTheWorldAreRefused) {
     }
 }
 
+// A stack holds 1..9999 units: any other count is a damaged entry, left out (and
+// logged) while the rest of the save loads.
+TEST_F(SaveGameTest, CountsOutsideTheStackBoundAreLeftOut) {
+    struct Case {
+        const char* count;
+        int loaded; // 0: the entry is left out
+    };
+    const Case cases[] = {{"1", 1},           {"42", 42},         {"9999", 9999},
+                          {"10000", 0},       {"0", 0},           {"-5", 0},
+                          {"2147483647", 0},  {"-2147483648", 0}, {"99999999999", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("count ") + c.count);
+        WriteTextFile("dat/saves/test/save.eid", std::string("STATS {\n"
+                                                             "items : [MEAT,KNIFE];\n"
+                                                             "}\n"
+                                                             "MEAT {\n"
+                                                             "count : ") +
+                                                     c.count + ";\n}\nKNIFE {\ncount : 1;\n}\n");
+        World fresh;
+        Inventory bag;
+        ASSERT_TRUE(
+            LoadGame("test", player, bag, crafting, settings, fresh, game.itemRegistry).found);
+        int meat = 0;
+        for (const Item& item : bag.items)
+            if (item.id == "MEAT") meat += item.amount;
+        EXPECT_EQ(meat, c.loaded);
+        EXPECT_EQ(bag.items.back().id, "KNIFE"); // the rest of the save loads
+    }
+}
+
 TEST_F(SaveGameTest, DamagedValuesKeepWhatWasThereAndAreReported) {
     WriteTextFile("dat/saves/test/save.eid", "STATS {\n"
                                              "health : lots;\n"
