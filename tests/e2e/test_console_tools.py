@@ -3,8 +3,9 @@ grave accent opens the console, "give STICK 3" and "set weather rain" are typed 
 run with Enter, the reply shows, rain falls once the console is closed, and the save
 written at the window's close holds the sticks and the rain. Then on the menu: the
 grave accent opens the "Debug Menu", its viewers open, and the structure editor
-paints a few cells, refuses an export whose size disagrees and writes "newStructure".
-Screenshots of every window stay in the output folder."""
+paints a few cells with the held Space key and goes back to the menu. (What an export
+refuses and writes is proven by the headless UI tests.) Screenshots of every window
+stay in the output folder."""
 
 import os
 import re
@@ -13,21 +14,10 @@ import time
 
 from harness import (Game, act_until, args, centre, changed_pixels, check, eid_list,
                      find_buttons, load_first_save, new_buttons, open_menu, read_eid,
-                     rewritten, save_stamps, settle_on, wait_until)
+                     rewritten, save_stamps, settle_on)
 
 binary, runtime, out = args()
 SAVE = "console"
-
-
-def section(text, name):
-    """A section of "newStructure" (an export, not a save)."""
-    found = re.search(r"^%s \{\n(.*?)^\}" % re.escape(name), text, re.M | re.S)
-    return found.group(1) if found else ""
-
-
-def value(body, key):
-    found = re.search(r"^\s*%s\s*:\s*(.*?);\s*$" % re.escape(key), body, re.M)
-    return found.group(1) if found else None
 
 
 def map_below_console(image):
@@ -148,39 +138,6 @@ try:
     painted, shown = settle_on(game, lambda im: changed_pixels(editor, im, canvas) > 100)
     painted.save(os.path.join(game.out_dir, "15_painted.png"))
     check(shown, "the canvas shows the paint")
-
-    # The name field is three rows above the export button, Width two and Height one.
-    row = 26
-    game.click(export[0] + 60, export[1] - 15 - 2 * row)
-    game.type("E2E_HUT")
-    refused = act_until(game, lambda: game.click(*centre(export)),
-                        lambda im: new_buttons(find_buttons(painted), find_buttons(im)),
-                        "16_export_refused")
-    popup = new_buttons(find_buttons(painted), find_buttons(refused))
-    check(len(popup) == 1, "an \"Error\" popup with \"Close\" refuses the 1 x 1 export: %s" % popup)
-    check(not os.path.exists(os.path.join(game.workdir, "newStructure")), "nothing was written")
-    act_until(game, lambda: game.click(*centre(popup[0])),
-              lambda im: not new_buttons(find_buttons(painted), find_buttons(im)))
-
-    for offset in (row, 0):  # Width, then Height
-        game.click(export[0] + 60, export[1] - 15 - offset)
-        game.key("ctrl+a")
-        game.type("30")
-        game.press("Return")
-    path = os.path.join(game.workdir, "newStructure")
-    game.click(*centre(export))
-    check(wait_until(lambda: os.path.exists(path), 5.0), "\"newStructure\" is written")
-    game.window_image("17_exported")
-    with open(path, encoding="latin-1") as f:
-        written = f.read()
-    body = section(written, "E2E_HUT")
-    check(value(body, "width") == "30" and value(body, "height") == "30",
-          "width and height 30: %r" % body[:80])
-    tiles = re.search(r'tiles : "(.*)";', body, re.S).group(1)
-    check(len(tiles) == 900, "900 cells: %d" % len(tiles))
-    check(tiles[15 * 30 + 15: 15 * 30 + 18] == "$$$", "three stone cells in row 15: %r"
-          % tiles[15 * 30 + 14: 15 * 30 + 19])
-    check(tiles.count("~") == 897, "the rest is ground left as it is")
 
     # "Back to Menu" is the lower of the two buttons right of the canvas.
     back = max((b for b in editor_buttons if b[0] > export[2]), key=lambda box: box[1])

@@ -11,7 +11,8 @@ import subprocess
 import time
 
 from harness import (Game, args, centre, check, find_buttons, first_save_entry,
-                     load_first_save, new_buttons, open_menu, open_save_list, settle_on)
+                     load_first_save, new_buttons, open_menu, open_save_list, read_eid,
+                     rewritten, save_stamps, settle_on)
 
 binary, runtime, out = args()
 SAVE = "known"
@@ -34,10 +35,7 @@ def resize(game, width, height, name):
 
 
 def stats(workdir):
-    with open(os.path.join(workdir, "dat", "saves", SAVE, "save.eid"), encoding="utf-8") as f:
-        text = f.read()
-    body = text[text.index("STATS {"):]
-    return dict(re.findall(r"^\s*(\w+)\s*:\s*(.*?);\s*$", body[:body.index("}")], re.M))
+    return read_eid(workdir, SAVE, "save.eid").get("STATS", {})
 
 
 def layouts(log):
@@ -143,8 +141,10 @@ try:
     time.sleep(0.5)
     game.window_image("08_after_holding_d")
 
+    before_closing = save_stamps(game.workdir)
     code = game.close()
     check(code == 0, "exit status %s" % code)
+    check(rewritten(game.workdir, before_closing, SAVE), "closing the window did not save the game")
     after = stats(game.workdir)
     steps = int(after["y_pos"]) - int(before["y_pos"])
     check(after["x_pos"] == before["x_pos"] and after["global_y"] == before["global_y"],

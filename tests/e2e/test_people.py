@@ -8,12 +8,12 @@ the trade. What she said and did is read back from the files the game wrote."""
 import os
 import time
 
-from harness import (Game, args, centre, check, eid_list, find_buttons, load_first_save,
-                     new_buttons, open_menu, read_eid, save_from_settings_and_wait)
+from harness import (Game, act_until, args, centre, changed_pixels, check, eid_list,
+                     find_buttons, load_first_save, new_buttons, open_menu, read_eid,
+                     save_from_settings_and_wait)
 
 binary, runtime, out = args()
 SAVE = "people"
-WAIT = 0.7
 
 
 def person_in(workdir, chunk_stem, name="Mara"):
@@ -37,28 +37,35 @@ def select_right(game, name):
     """E and Right: the person right of the player shows in "Selected Block". Returns
     the buttons that appeared, top to bottom."""
     before = game.window_image()
-    game.press("e")
-    game.press("Right")
-    time.sleep(WAIT)
-    after = game.window_image(name)
+    after = act_until(game, lambda: (game.press("e"), game.press("Right")),
+                      lambda im: len(new_buttons(find_buttons(before), find_buttons(im))) >= 2,
+                      name)
     return after, new_buttons(find_buttons(before), find_buttons(after))
 
 
 def click_and_shoot(game, box, name):
+    """Clicks a button and waits until the buttons on screen change (the click was
+    taken); returns the image and the buttons that appeared."""
     before = game.window_image()
-    game.click(*centre(box))
-    time.sleep(WAIT)
-    after = game.window_image(name)
-    return after, new_buttons(find_buttons(before), find_buttons(after))
+    known = find_buttons(before)
+    panel = (max(0, box[0] - 10), max(0, box[1] - 200), min(before.width, box[0] + 400),
+             min(before.height, box[3] + 200))
+    after = act_until(game, lambda: game.click(*centre(box)),
+                      lambda im: find_buttons(im) != known
+                      or changed_pixels(before, im, panel) > 200, name)
+    return after, new_buttons(known, find_buttons(after))
 
 
 def close_popup(game, image, fresh, name):
     """Clicks the "Close" button of the popup notice in the middle of the window."""
     middle = (image.width / 2, image.height / 2)
     close = min(fresh, key=lambda b: abs(centre(b)[0] - middle[0]) + abs(centre(b)[1] - middle[1]))
-    game.click(*centre(close))
-    time.sleep(WAIT)
-    game.window_image(name)
+    act_until(game, lambda: game.click(*centre(close)),
+              lambda im: not any(b == close for b in find_buttons(im)), name)
+
+
+def help_region(image):
+    return (int(image.width * 0.74), int(image.height * 0.45), image.width - 4, image.height - 4)
 
 
 def save_from_settings(game, name):
@@ -72,12 +79,11 @@ try:
     check(person_in(game.workdir, "500500") is not None, "the tool placed Mara in (500, 500)")
 
     menu, buttons = open_menu(game, "01_menu")
-    load_first_save(game, menu, buttons, "02_loaded")
-    time.sleep(1.0)
+    loaded = load_first_save(game, menu, buttons, "02_loaded")
     # The help text shares its slot with "Selected Block": hidden, it leaves the panel
     # room for all her buttons under a long line.
-    game.press("h", hold=0.15)
-    time.sleep(0.5)
+    act_until(game, lambda: game.press("h", hold=0.15),
+              lambda im: changed_pixels(loaded, im, help_region(im)) > 2000)
 
     # Selected: her line, "Trade?", "Remember me?" (she trusts the player a little) and
     # "Follow me.", top to bottom.
@@ -130,10 +136,9 @@ try:
 
     # The program again: load, select her, "Remember me?".
     menu, buttons = open_menu(game, "11_menu_again")
-    load_first_save(game, menu, buttons, "12_reloaded")
-    time.sleep(1.0)
-    game.press("h", hold=0.15)
-    time.sleep(0.5)
+    loaded = load_first_save(game, menu, buttons, "12_reloaded")
+    act_until(game, lambda: game.press("h", hold=0.15),
+              lambda im: changed_pixels(loaded, im, help_region(im)) > 2000)
     image, fresh = select_right(game, "13_selected_after_reload")
     # "Trade?" and "Remember me?" come first; "Stop following me." may lie below.
     check(len(fresh) >= 2, "her buttons after the reload: %s" % fresh)

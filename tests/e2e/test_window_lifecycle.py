@@ -3,9 +3,8 @@ manager asks it to close, and leaves "output_log.txt". Without a display it repo
 why, runs no loop and ends with a non-zero status."""
 
 import os
-import time
 
-from harness import Game, args, check
+from harness import Game, args, check, find_buttons, settle_on
 
 binary, runtime, out = args()
 
@@ -13,8 +12,10 @@ game = Game(binary, runtime, os.path.join(out, "window"))
 try:
     game.start()
     game.find_window("Vellowmere")
-    time.sleep(1.0)
+    # The menu's two buttons show once the first frames are drawn.
+    _, shown = settle_on(game, lambda im: len(find_buttons(im)) == 2, 15.0)
     game.screenshot("menu")
+    check(shown, "the window shows the menu")
     code = game.close()
     check(code == 0, "exit status %s after WM_DELETE_WINDOW" % code)
     log = game.log()

@@ -463,6 +463,8 @@ TEST_F(DevToolsUi, TheEditorPaintsExportsChecksTheSizeAndGoesBackToTheMenu) {
     ASSERT_EQ(tiles.size(), 900u);
     EXPECT_EQ(tiles[15 * 30 + 15], static_cast<char>(planks));
     EXPECT_EQ(tiles[14 * 30 + 15], '~');
+    // Only the painted cells differ from the ground the canvas starts with.
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), '~'), 900 - 3);
 
     Click("Back to Menu", "Settings");
     EXPECT_EQ(app->gameState, GameState::Menu);
