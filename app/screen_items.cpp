@@ -220,7 +220,21 @@ void Quarrow::DrawCurrentItem() {
     // Copied: the buttons below may change the inventory.
     const Item item = game.inventory.items[static_cast<size_t>(selectedItemIndex)];
     ImGui::TextUnformatted(item.DisplayName().c_str());
-    ImGui::NewLine();
+    // The actions come first, right under the name: they stay in sight without
+    // scrolling and do not move when a bar or a line below comes or goes (a covering
+    // that starts to dry, a vessel being emptied).
+    if (ui::Button("Use")) useMenuOpen = !useMenuOpen;
+    if (item.equipType != EquipType::None) {
+        ImGui::SameLine();
+        if (ui::Button("Equip")) EquipSelectedItem();
+    }
+    if (useMenuOpen) {
+        ImGui::TextUnformatted("On what?");
+        if (ui::Button("Consume")) ConsumeSelectedItem();
+        ImGui::SameLine();
+        if (ui::Button("Body (Self)")) UseSelectedItemOnSelf();
+    }
+    ImGui::Separator();
     ItemGlyphLarge(game, item.id);
     DurabilityBar(item);
     ImGui::TextWrapped("%s", item.description.c_str());
@@ -251,17 +265,6 @@ void Quarrow::DrawCurrentItem() {
         ImGui::TextColored(grey, "Consumable: %d", item.consumable ? 1 : 0);
         ImGui::TextColored(grey, "Consume Text: %s", item.consumeTxt.c_str());
         ImGui::TextColored(grey, "Use Text: %s", item.useTxt.c_str());
-    }
-    if (ui::Button("Use")) useMenuOpen = !useMenuOpen;
-    if (item.equipType != EquipType::None) {
-        ImGui::SameLine();
-        if (ui::Button("Equip")) EquipSelectedItem();
-    }
-    if (useMenuOpen) {
-        ImGui::TextUnformatted("On what?");
-        if (ui::Button("Consume")) ConsumeSelectedItem();
-        ImGui::SameLine();
-        if (ui::Button("Body (Self)")) UseSelectedItemOnSelf();
     }
     ImGui::End();
 }

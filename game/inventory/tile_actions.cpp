@@ -49,13 +49,23 @@ CollectResult CollectSelected(Inventory& inventory, Tile& tile, ActionLog& log,
         log.Append("This container still contains items.");
         return CollectResult::ContainerNotEmpty;
     }
+    // A dose of the tile's liquid may go into the held vessel instead: the message says
+    // so, as the player could not tell what was collected otherwise.
+    const Item* held = inventory.Equipped(EquipType::Weapon);
+    const bool mayFill =
+        !tile.hasItem && tile.liquid != LiquidKind::Nothing && held && held->holdsLiquid;
+    const float liquidBefore = mayFill ? held->liquidAmount : 0.0f;
     if (!inventory.CollectFromTile(tile, items, tiles, draw)) {
         log.Append("You can't collect that.");
         return CollectResult::Refused;
     }
     tile.items = nullptr;
     sounds.Named("collect");
-    log.Append("You collect an item off the ground.");
+    held = inventory.Equipped(EquipType::Weapon);
+    if (mayFill && held && held->liquidAmount != liquidBefore)
+        log.Append("You fill the " + held->name + ".");
+    else
+        log.Append("You collect an item off the ground.");
     return CollectResult::Collected;
 }
 

@@ -267,6 +267,41 @@ TEST_F(GameScreen, InventoryConsumeUseAndEquip) {
     EXPECT_EQ(play.Count("STONE_KNIFE"), 1);
 }
 
+// The actions of "Current Item" sit at its top: in sight without scrolling, and still
+// under the cursor when the item's state adds a line (a covering that starts drying).
+TEST_F(GameScreen, CurrentItemActionsStayAtTheTop) {
+    game.inventory.AddItemById("STONE_KNIFE", 1, game.itemRegistry);
+    game.inventory.AddItemById("WATER_BOTTLE", 1, game.itemRegistry);
+    Frame();
+    const auto inSight = [&](const char* label) {
+        const ImGuiWindow* window = ImGui::FindWindowByName("Current Item");
+        const auto widget = driver.Find(label, "Current Item");
+        return window && widget && window->ScrollMax.y >= 0.0f &&
+               window->InnerRect.Contains(ImRect(widget->min, widget->max));
+    };
+    Click("Stone Knife");
+    Frame();
+    const auto before = driver.Find("Equip", "Current Item");
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(inSight("Equip"));
+    Item& knife = game.inventory.items[static_cast<size_t>(app.selectedItemIndex)];
+    knife.coveredIn = LiquidKind::Mud;
+    knife.ticksUntilDry = knife.initialTickTime = 40;
+    game.inventory.RebuildLabels();
+    Frame();
+    const auto after = driver.Find("Equip", "Current Item");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->min.y, before->min.y) << "Equip stays where the cursor is";
+    Click("Equip");
+    EXPECT_TRUE(game.inventory.SlotHoldsItem(EquipType::Weapon, "STONE_KNIFE"));
+
+    // A vessel's "Consume" shows right under "Use".
+    Frame();
+    Click("Water Bottle");
+    Click("Use");
+    EXPECT_TRUE(inSight("Consume"));
+}
+
 TEST_F(GameScreen, EatingTheLastUnitClearsTheCurrentItem) {
     game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
     Frame();
