@@ -130,6 +130,19 @@ void Quarrow::CollectSelectedTile() {
     selection.Clear();
 }
 
+Tile* Quarrow::DrinkSource() {
+    if (selection.tile && CanDrinkFrom(game.inventory, *selection.tile)) return selection.tile;
+    Tile* under = game.world.GetTile({game.player.x_pos, game.player.y_pos});
+    if (under && CanDrinkFrom(game.inventory, *under)) return under;
+    return nullptr;
+}
+
+void Quarrow::DrinkAtSelection() {
+    if (Tile* water = DrinkSource())
+        DrinkFromTile(game.inventory, *water, game.player, game.actionLog, game.sounds,
+                      game.itemRegistry);
+}
+
 void Quarrow::CraftSelectedRecipe() {
     if (selectedRecipe.empty()) return;
     const bool crafted = game.crafting.CraftItem(selectedRecipe, game.inventory, game.itemRegistry,
@@ -387,6 +400,10 @@ void Quarrow::DrawTileItemActions(Tile& tile) {
             CollectSelectedTile();
             return;
         }
+    }
+    if (DrinkSource()) {
+        ImGui::SameLine();
+        if (ui::Button("Drink")) DrinkAtSelection();
     }
     DrawAdditionalOptions(tile);
 }

@@ -414,6 +414,49 @@ TEST_F(GameScreen, SelectedBlockDropCollectAndContainers) {
     EXPECT_EQ(play.Count("ROCK"), 1);
 }
 
+// Drinking needs no manual: next to water, or standing in it, with nothing in hand,
+// "Selected Block" offers "Drink", which drinks as a water bottle would.
+TEST_F(GameScreen, DrinkFromWaterWithBareHands) {
+    const struct {
+        const char* what;
+        bool selectedWater, standingInWater, permanent, holdKnife;
+        bool offered;
+    } cases[] = {
+        {"a lake beside the player", true, false, true, false, true},
+        {"a puddle beside the player", true, false, false, false, true},
+        {"standing in a lake, a dry tile chosen", false, true, true, false, true},
+        {"a lake, a knife in hand", true, false, true, true, false},
+        {"dry ground all round", false, false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tile& beside = play.TileAt(15, 16);
+        Tile& under = play.TileAt(15, 15);
+        for (Tile* t : {&beside, &under}) t->SetLiquid(LiquidKind::Nothing, false);
+        Tile& water = c.selectedWater ? beside : under;
+        if (c.selectedWater || c.standingInWater) water.SetLiquid(LiquidKind::Water, c.permanent);
+        game.inventory.Clear();
+        if (c.holdKnife) {
+            game.inventory.AddItemById("STONE_KNIFE", 1, game.itemRegistry);
+            game.inventory.Equip(0);
+        }
+        game.player.thirst = 50.0f;
+        app.selection.tile = &beside;
+        Frame();
+        ASSERT_TRUE(Shown("Selected Block"));
+        EXPECT_EQ(driver.Has("Drink", "Selected Block"), c.offered);
+        if (!c.offered) continue;
+        play.sounds.clear();
+        Click("Drink");
+        EXPECT_FLOAT_EQ(game.player.thirst, 75.0f);
+        EXPECT_EQ(game.actionLog.Last(), "You drink the water.");
+        ASSERT_FALSE(play.sounds.empty());
+        EXPECT_EQ(play.sounds.back(), game.sounds.registry.at("drink"));
+        EXPECT_EQ(water.liquid, c.permanent ? LiquidKind::Water : LiquidKind::Nothing)
+            << "a puddle is drunk up, a lake is not";
+    }
+}
+
 TEST_F(GameScreen, DeathScreenReturnsToTheMenu) {
     game.inventory.AddItemById("ROCK", 3, game.itemRegistry);
     game.player.health = 0.0f;
