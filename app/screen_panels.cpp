@@ -70,6 +70,10 @@ void Quarrow::DrawStats() {
     const Player& p = game.player;
     windowPlacer.Place("Stats", FrameLayout().stats);
     ImGui::Begin("Stats");
+    // The day and the time of day, so the player can tell when night comes.
+    const std::string clock = DayAndTimeText(game.world.clock.daysPassed, game.world.timeOfDay);
+    ImGui::TextUnformatted(clock.c_str());
+    ui::RecordLastItem(clock.c_str());
     ImGui::TextColored(ImVec4(0.85f, 0.15f, 0.15f, 1.0f), "Health");
     Bar(p.health / 100.0f, ImVec4(0.85f, 0.0f, 0.0f, 1.0f), ImVec4(0.5f, 0.0f, 0.0f, 1.0f));
     ImGui::TextColored(ImVec4(0.15f, 0.65f, 1.0f, 1.0f), "Thirst");

@@ -457,6 +457,14 @@ TEST_F(GameScreen, DrinkFromWaterWithBareHands) {
     }
 }
 
+// The stats show the day and the time of day.
+TEST_F(GameScreen, StatsShowTheDayAndTheTime) {
+    game.world.clock.daysPassed = 1;
+    game.world.timeOfDay = 2850;
+    Frame();
+    EXPECT_TRUE(driver.Has("Day 2, 19:00", "Stats"));
+}
+
 TEST_F(GameScreen, DeathScreenReturnsToTheMenu) {
     game.inventory.AddItemById("ROCK", 3, game.itemRegistry);
     game.player.health = 0.0f;
