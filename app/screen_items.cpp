@@ -222,7 +222,10 @@ void Quarrow::DrawInventory() {
     const float fraction =
         inventory.weightLimit > 0.0f ? inventory.carriedWeight / inventory.weightLimit : 1.0f;
     ImGui::ProgressBar(fraction, ImVec2(-1.0f, 0.0f));
-    ImGui::Text("%f / %f", inventory.carriedWeight, inventory.weightLimit);
+    const std::string weight =
+        ui::Decimal(inventory.carriedWeight) + " / " + ui::Decimal(inventory.weightLimit);
+    ImGui::TextUnformatted(weight.c_str());
+    ui::RecordLastItem(weight.c_str());
     ImGui::End();
 }
 
@@ -270,7 +273,9 @@ void Quarrow::DrawCurrentItem() {
     }
     if (item.stackable) ImGui::Text("[ Holding x %d ]", item.amount);
     ImGui::Text("Crafting ID :: %s", item.id.c_str());
-    ImGui::Text("Weight : %f", item.weight);
+    const std::string weight = "Weight : " + ui::Decimal(item.weight);
+    ImGui::TextUnformatted(weight.c_str());
+    ui::RecordLastItem(weight.c_str());
     if (uiState.debugShown) {
         const ImVec4 grey(0.7f, 0.7f, 0.7f, 1.0f);
         ImGui::TextColored(grey, "==DEBUG INFO==");

@@ -465,6 +465,24 @@ TEST_F(GameScreen, StatsShowTheDayAndTheTime) {
     EXPECT_TRUE(driver.Has("Day 2, 19:00", "Stats"));
 }
 
+// Weights and other decimals read as numbers: at most two decimals, no trailing zeros.
+TEST_F(GameScreen, DecimalsShowAtMostTwoDecimals) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{3.1, "3.1"}, {10.0, "10"},  {6.150001, "6.15"}, {2.999, "3"},
+                 {0.3, "0.3"}, {-0.001, "0"}, {1234.5, "1234.5"}};
+    for (const auto& c : cases) EXPECT_EQ(ui::Decimal(c.value), c.text) << c.value;
+
+    game.inventory.AddItemById("WATER_BOTTLE", 1, game.itemRegistry);
+    game.inventory.carriedWeight = 6.150001f;
+    Frame();
+    EXPECT_TRUE(driver.Has("6.15 / 10", "Inventory"));
+    Click("Water Bottle");
+    Frame();
+    EXPECT_TRUE(driver.Has("Weight : 0.3", "Current Item"));
+}
+
 TEST_F(GameScreen, DeathScreenReturnsToTheMenu) {
     game.inventory.AddItemById("ROCK", 3, game.itemRegistry);
     game.player.health = 0.0f;
