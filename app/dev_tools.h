@@ -47,6 +47,10 @@ struct MenuToolsPlaces {
     PanelRect mapGen, debugMenu;
 };
 
+// The editor's world-generation window: shown as "Settings", but a window of its own,
+// so that its place and size never become those of the game's "Settings" window.
+constexpr const char* kEditorSettingsWindow = "Settings##editor";
+
 class DevTools {
   public:
     // --- map-generation preview ("Map Gen Screen") --------------------------------------
@@ -104,7 +108,8 @@ class DevTools {
     void DrawItemViewer(const PanelRect& place, const ItemRegistry& items);
 
     // Editor state: the keys (arrows move the cursor, Space held paints) and the
-    // windows "Tile Selector", "Custom Building Tool" and "Settings".
+    // windows "Tile Selector", "Custom Building Tool" and "Settings" (kEditorSettingsWindow:
+    // titled as the game's "Settings" but a window of its own).
     void EditorKeys(Engine& engine, TileRegistry& tiles);
     void DrawStructureEditor(Game& game, UiState& ui, int& gameState, bool showShadows);
     // "Back to Menu": leaves the editor. The world it generated belongs to no save and

@@ -48,13 +48,13 @@ void Quarrow::DrawSettingsWindow() {
     ImGui::TextUnformatted("\n--UI Settings--");
     ui::SliderInt("View Distance (Width)", &settings.yDist, 5, 40, "%d");
     ui::SliderInt("View Distance (Height)", &settings.xDist, 5, 40, "%d");
-    ui::SliderFloat("Font Size ", &settings.uiFontSize, 8.0f, 64.0f, "%.3f");
+    ui::SliderFloat("Font Size ", &settings.uiFontSize, 8.0f, 64.0f, "%.2f");
 
     ImGui::TextUnformatted("\n--Sound Settings--");
     float sfx = settings.sfxSound;
-    if (ui::SliderFloat("SFX Volume Level", &sfx, 0.0f, 1.0f, "%.3f")) SetSfxVolume(sfx);
+    if (ui::SliderFloat("SFX Volume Level", &sfx, 0.0f, 1.0f, "%.2f")) SetSfxVolume(sfx);
     float music = settings.musicSound;
-    if (ui::SliderFloat("Music Volume Level", &music, 0.0f, 1.0f, "%.3f")) SetMusicVolume(music);
+    if (ui::SliderFloat("Music Volume Level", &music, 0.0f, 1.0f, "%.2f")) SetMusicVolume(music);
 
     ImGui::TextUnformatted("\n--Graphics Settings--");
     if (game.world.level == Level::Ground &&
@@ -69,7 +69,7 @@ void Quarrow::DrawSettingsWindow() {
     if (uiState.debugShown) {
         ImGui::TextUnformatted("\n--Debug Settings--");
         ui::DragFloat("Vignette Strength", &game.world.clock.vignetteStrength, 0.1f, 0.0f, 2.0f,
-                      "%.3f");
+                      "%.2f");
         ui::SliderInt("Y Separator Value", &settings.ySep, 0, 20, "%d");
     }
 

@@ -255,6 +255,10 @@ class Quarrow : public App {
     void UnequipSlot(int slot);
     void DropSelectedItem();
     void CollectSelectedTile();
+    // The water "Drink" drinks from with bare hands: the selected tile's, else the
+    // water the player stands in; null when there is none or something is held.
+    Tile* DrinkSource();
+    void DrinkAtSelection();
     void CraftSelectedRecipe();
     void ToggleSelectedRecipeSaved();
     void CloseCrafting();

@@ -130,6 +130,19 @@ void Quarrow::CollectSelectedTile() {
     selection.Clear();
 }
 
+Tile* Quarrow::DrinkSource() {
+    if (selection.tile && CanDrinkFrom(game.inventory, *selection.tile)) return selection.tile;
+    Tile* under = game.world.GetTile({game.player.x_pos, game.player.y_pos});
+    if (under && CanDrinkFrom(game.inventory, *under)) return under;
+    return nullptr;
+}
+
+void Quarrow::DrinkAtSelection() {
+    if (Tile* water = DrinkSource())
+        DrinkFromTile(game.inventory, *water, game.player, game.actionLog, game.sounds,
+                      game.itemRegistry);
+}
+
 void Quarrow::CraftSelectedRecipe() {
     if (selectedRecipe.empty()) return;
     const bool crafted = game.crafting.CraftItem(selectedRecipe, game.inventory, game.itemRegistry,
@@ -209,7 +222,10 @@ void Quarrow::DrawInventory() {
     const float fraction =
         inventory.weightLimit > 0.0f ? inventory.carriedWeight / inventory.weightLimit : 1.0f;
     ImGui::ProgressBar(fraction, ImVec2(-1.0f, 0.0f));
-    ImGui::Text("%f / %f", inventory.carriedWeight, inventory.weightLimit);
+    const std::string weight =
+        ui::Decimal(inventory.carriedWeight) + " / " + ui::Decimal(inventory.weightLimit);
+    ImGui::TextUnformatted(weight.c_str());
+    ui::RecordLastItem(weight.c_str());
     ImGui::End();
 }
 
@@ -220,7 +236,21 @@ void Quarrow::DrawCurrentItem() {
     // Copied: the buttons below may change the inventory.
     const Item item = game.inventory.items[static_cast<size_t>(selectedItemIndex)];
     ImGui::TextUnformatted(item.DisplayName().c_str());
-    ImGui::NewLine();
+    // The actions come first, right under the name: they stay in sight without
+    // scrolling and do not move when a bar or a line below comes or goes (a covering
+    // that starts to dry, a vessel being emptied).
+    if (ui::Button("Use")) useMenuOpen = !useMenuOpen;
+    if (item.equipType != EquipType::None) {
+        ImGui::SameLine();
+        if (ui::Button("Equip")) EquipSelectedItem();
+    }
+    if (useMenuOpen) {
+        ImGui::TextUnformatted("On what?");
+        if (ui::Button("Consume")) ConsumeSelectedItem();
+        ImGui::SameLine();
+        if (ui::Button("Body (Self)")) UseSelectedItemOnSelf();
+    }
+    ImGui::Separator();
     ItemGlyphLarge(game, item.id);
     DurabilityBar(item);
     ImGui::TextWrapped("%s", item.description.c_str());
@@ -243,7 +273,9 @@ void Quarrow::DrawCurrentItem() {
     }
     if (item.stackable) ImGui::Text("[ Holding x %d ]", item.amount);
     ImGui::Text("Crafting ID :: %s", item.id.c_str());
-    ImGui::Text("Weight : %f", item.weight);
+    const std::string weight = "Weight : " + ui::Decimal(item.weight);
+    ImGui::TextUnformatted(weight.c_str());
+    ui::RecordLastItem(weight.c_str());
     if (uiState.debugShown) {
         const ImVec4 grey(0.7f, 0.7f, 0.7f, 1.0f);
         ImGui::TextColored(grey, "==DEBUG INFO==");
@@ -251,17 +283,6 @@ void Quarrow::DrawCurrentItem() {
         ImGui::TextColored(grey, "Consumable: %d", item.consumable ? 1 : 0);
         ImGui::TextColored(grey, "Consume Text: %s", item.consumeTxt.c_str());
         ImGui::TextColored(grey, "Use Text: %s", item.useTxt.c_str());
-    }
-    if (ui::Button("Use")) useMenuOpen = !useMenuOpen;
-    if (item.equipType != EquipType::None) {
-        ImGui::SameLine();
-        if (ui::Button("Equip")) EquipSelectedItem();
-    }
-    if (useMenuOpen) {
-        ImGui::TextUnformatted("On what?");
-        if (ui::Button("Consume")) ConsumeSelectedItem();
-        ImGui::SameLine();
-        if (ui::Button("Body (Self)")) UseSelectedItemOnSelf();
     }
     ImGui::End();
 }
@@ -384,6 +405,10 @@ void Quarrow::DrawTileItemActions(Tile& tile) {
             CollectSelectedTile();
             return;
         }
+    }
+    if (DrinkSource()) {
+        ImGui::SameLine();
+        if (ui::Button("Drink")) DrinkAtSelection();
     }
     DrawAdditionalOptions(tile);
 }

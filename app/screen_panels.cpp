@@ -70,6 +70,10 @@ void Quarrow::DrawStats() {
     const Player& p = game.player;
     windowPlacer.Place("Stats", FrameLayout().stats);
     ImGui::Begin("Stats");
+    // The day and the time of day, so the player can tell when night comes.
+    const std::string clock = DayAndTimeText(game.world.clock.daysPassed, game.world.timeOfDay);
+    ImGui::TextUnformatted(clock.c_str());
+    ui::RecordLastItem(clock.c_str());
     ImGui::TextColored(ImVec4(0.85f, 0.15f, 0.15f, 1.0f), "Health");
     Bar(p.health / 100.0f, ImVec4(0.85f, 0.0f, 0.0f, 1.0f), ImVec4(0.5f, 0.0f, 0.0f, 1.0f));
     ImGui::TextColored(ImVec4(0.15f, 0.65f, 1.0f, 1.0f), "Thirst");
@@ -185,15 +189,16 @@ void Quarrow::DrawDebugWindow() {
     ImGui::Begin("Debug Window");
     ImGui::Text("Current World Time: %d", world.timeOfDay);
     ImGui::Text("Days Passed: %d", world.clock.daysPassed);
-    ImGui::Text("High: %f", fpsHigh);
-    ImGui::Text("Low: %f", fpsLow);
-    ImGui::Text("Average: %f", fps);
+    ImGui::Text("High: %s", ui::Decimal(fpsHigh).c_str());
+    ImGui::Text("Low: %s", ui::Decimal(fpsLow).c_str());
+    ImGui::Text("Average: %s", ui::Decimal(fps).c_str());
     ImGui::TextUnformatted("Time until next update:");
     const float period = world.clock.tickLength;
     const float left =
         period > 0.0f ? (period - static_cast<float>(world.clock.tickAccumulator)) / period : 0.0f;
     ImGui::ProgressBar(std::clamp(left, 0.0f, 1.0f), ImVec2(-1.0f, 0.0f));
-    ImGui::TextWrapped("Light Calculation Time:\n%f", world.clock.lightCalculationTime);
+    ImGui::TextWrapped("Light Calculation Time:\n%s",
+                       ui::Decimal(world.clock.lightCalculationTime).c_str());
     ImGui::TextUnformatted("Weather : ");
     ImGui::SameLine(0.0f, 0.0f);
     const std::string weather = WeatherName(world.weather);

@@ -170,8 +170,8 @@ void DevTools::DrawStructureEditor(Game& game, UiState& ui, int& gameState, bool
 
     // --- world generation ---------------------------------------------------------------
     World& world = game.world;
-    placer.Place("Settings", places.settings);
-    ImGui::Begin("Settings");
+    placer.Place(kEditorSettingsWindow, places.settings);
+    ImGui::Begin(kEditorSettingsWindow);
     // The inputs leave room for their labels.
     ImGui::PushItemWidth(-ImGui::CalcTextSize("Temperature Minimum").x -
                          ImGui::GetStyle().ItemInnerSpacing.x);

@@ -2,6 +2,9 @@
 
 #include <imgui_internal.h>
 
+#include <cmath>
+#include <cstdio>
+
 namespace ui {
 namespace {
 std::vector<WidgetRecord>& Records() {
@@ -113,3 +116,16 @@ bool CollapsingHeader(const char* label, ImGuiTreeNodeFlags flags) {
 }
 
 } // namespace ui
+
+std::string ui::Decimal(double value) {
+    if (!std::isfinite(value)) return value != value ? "0" : (value > 0 ? "inf" : "-inf");
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string out = text;
+    if (out.find('.') != std::string::npos) {
+        while (out.back() == '0') out.pop_back();
+        if (out.back() == '.') out.pop_back();
+    }
+    if (out == "-0") out = "0";
+    return out;
+}

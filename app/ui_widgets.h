@@ -39,4 +39,8 @@ bool DragFloat(const char* label, float* value, float speed, float min, float ma
                const char* format = "%.3f");
 bool CollapsingHeader(const char* label, ImGuiTreeNodeFlags flags = 0);
 
+// A number as the player reads it: rounded to at most two decimals, without trailing
+// zeros ("3.1", "10", "6.15"; never "6.150001").
+std::string Decimal(double value);
+
 } // namespace ui

@@ -114,7 +114,8 @@ bool DropSelected(Inventory& inventory, int& selectedIndex, Tile& tile, Chunk& c
 // What "Collect" did.
 enum class CollectResult { Collected, ContainerNotEmpty, Refused };
 // "Collect" on the tile: refuses while its container holds items, else picks up and
-// logs the outcome. The caller clears the tile selection afterwards in every case.
+// logs the outcome ("You fill the " + the vessel's name + "." when the held vessel took
+// a dose of the tile's liquid). The caller clears the tile selection afterwards in every case.
 CollectResult CollectSelected(Inventory& inventory, Tile& tile, ActionLog& log,
                               const SoundOut& sounds, ItemRegistry& items, TileRegistry& tiles,
                               const RandomDraw& draw = StdRandom);
@@ -131,3 +132,12 @@ bool MarkTile(Inventory& inventory, Tile& tile, const SoundOut& sounds);
 bool TillTile(Inventory& inventory, Tile& tile, TileRegistry& tiles);
 // "Place Wall" / "Place Floor": one rock becomes stone wall or stone floor on the tile.
 bool PlaceStone(Inventory& inventory, Tile& tile, TileRegistry& tiles, bool wall);
+// The item whose drink a drink with bare hands equals.
+constexpr const char* kHandDrinkVessel = "WATER_BOTTLE";
+// True when the player can drink from the tile with bare hands: it holds water and
+// nothing is held in hand.
+bool CanDrinkFrom(const Inventory& inventory, const Tile& tile);
+// "Drink": one drink of the tile's water, as drinking it from a water bottle gives (the
+// thirst it quenches, the sound); a puddle is used up, a lake or a stream is not.
+bool DrinkFromTile(Inventory& inventory, Tile& tile, Player& player, ActionLog& log,
+                   const SoundOut& sounds, ItemRegistry& registry);

@@ -8,6 +8,7 @@
 #include "items/tile.h"
 #include "items/tile_registry.h"
 #include "map/chunk.h"
+#include "player/player.h"
 #include "player/sound_out.h"
 
 namespace {
@@ -49,13 +50,23 @@ CollectResult CollectSelected(Inventory& inventory, Tile& tile, ActionLog& log,
         log.Append("This container still contains items.");
         return CollectResult::ContainerNotEmpty;
     }
+    // A dose of the tile's liquid may go into the held vessel instead: the message says
+    // so, as the player could not tell what was collected otherwise.
+    const Item* held = inventory.Equipped(EquipType::Weapon);
+    const bool mayFill =
+        !tile.hasItem && tile.liquid != LiquidKind::Nothing && held && held->holdsLiquid;
+    const float liquidBefore = mayFill ? held->liquidAmount : 0.0f;
     if (!inventory.CollectFromTile(tile, items, tiles, draw)) {
         log.Append("You can't collect that.");
         return CollectResult::Refused;
     }
     tile.items = nullptr;
     sounds.Named("collect");
-    log.Append("You collect an item off the ground.");
+    held = inventory.Equipped(EquipType::Weapon);
+    if (mayFill && held && held->liquidAmount != liquidBefore)
+        log.Append("You fill the " + held->name + ".");
+    else
+        log.Append("You collect an item off the ground.");
     return CollectResult::Collected;
 }
 
@@ -113,5 +124,27 @@ bool PlaceStone(Inventory& inventory, Tile& tile, TileRegistry& tiles, bool wall
     if (!inventory.FindItem("ROCK").first) return false;
     tile.Become(tiles.Make(wall ? "TILE_STONE" : "TILE_STONE_FLOOR"));
     inventory.RemoveItem("ROCK", 1);
+    return true;
+}
+
+bool CanDrinkFrom(const Inventory& inventory, const Tile& tile) {
+    return tile.liquid == LiquidKind::Water && !inventory.IsSlotFilled(EquipType::Weapon);
+}
+
+bool DrinkFromTile(Inventory& inventory, Tile& tile, Player& player, ActionLog& log,
+                   const SoundOut& sounds, ItemRegistry& registry) {
+    if (!CanDrinkFrom(inventory, tile)) return false;
+    // A bottle full of the tile's water, drunk from once.
+    Item vessel = registry.Make(kHandDrinkVessel);
+    vessel.amount = 1;
+    vessel.heldLiquid = LiquidKind::Water;
+    vessel.liquidAmount = 100.0f;
+    if (!inventory.ApplyItem(ApplyMode::Consume, vessel, player)) {
+        log.Append("You can't drink that.");
+        return false;
+    }
+    sounds.Named("drink");
+    if (tile.liquidTimer != -1) tile.SetLiquid(LiquidKind::Nothing, false);
+    log.Append("You drink the water.");
     return true;
 }

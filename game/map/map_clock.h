@@ -25,6 +25,11 @@ std::string WeatherName(int32_t weather);
 // Any other time reads as full night (10).
 float NightDarkness(int32_t time);
 
+// The day and the time of day as a player reads them: "Day " + (days passed + 1) + ", "
+// + the hour and minute of a 24-hour clock, the 3600 ticks of a day being 24 hours (dawn
+// at 900 is 06:00, dusk at 2850 is 19:00), as "Day 2, 18:40".
+std::string DayAndTimeText(int32_t daysPassed, int32_t timeOfDay);
+
 // Members of the set of active events.
 constexpr int32_t kStormEvent = 0;
 

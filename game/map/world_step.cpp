@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 
 #include "game.h"
 #include "map/world.h"
@@ -26,6 +29,16 @@ float NightDarkness(int32_t time) {
     if (time >= 2850 && time < 2970) return 1.0f + 9.0f * static_cast<float>(time - 2850) / 120.0f;
     if (time >= 720 && time < kDawn) return 10.0f - 9.0f * static_cast<float>(time - 720) / 180.0f;
     return 10.0f;
+}
+
+std::string DayAndTimeText(int32_t daysPassed, int32_t timeOfDay) {
+    const int64_t time = std::clamp<int64_t>(timeOfDay, 0, kLastTimeOfDay);
+    const int64_t minutes = std::min<int64_t>(time * 24 * 60 / kLastTimeOfDay, 24 * 60 - 1);
+    const int64_t day = std::clamp<int64_t>(daysPassed, 0, INT32_MAX - 1) + 1;
+    char text[48];
+    std::snprintf(text, sizeof text, "Day %lld, %02lld:%02lld", static_cast<long long>(day),
+                  static_cast<long long>(minutes / 60), static_cast<long long>(minutes % 60));
+    return text;
 }
 
 void TrackOut::Play(const std::string& path, const std::string& track) const {
@@ -195,6 +208,7 @@ void World::RunDayCycle() {
         clock.tracks.Play(game->dayMusicPath, "ambient_day");
         clock.tracks.Volume("ambient_day", musicVolume);
         clock.daysPassed += 1;
+        game->actionLog.Append("Dawn breaks.");
         if (clock.daysPassed == kStormDay) {
             clock.activeEvents.insert(kStormEvent);
             SetWeather(Weather::Thunder);
@@ -210,6 +224,7 @@ void World::RunDayCycle() {
 
     clock.night = true;
     if (!clock.nightStarted) {
+        game->actionLog.Append("Night falls.");
         clock.tracks.Stop("ambient_day");
         clock.tracks.Play(kCricketsPath, "crickets");
         clock.tracks.Play(game->nightMusicPath, "night_music");

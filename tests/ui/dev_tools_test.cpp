@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "menu_layout.h"
@@ -413,7 +414,7 @@ TEST_F(DevToolsUi, TheEditorPaintsExportsChecksTheSizeAndGoesBackToTheMenu) {
     Click("Open Custom Structure Editor", "Debug Menu");
     ASSERT_EQ(app->gameState, GameState::Editor);
     EXPECT_EQ(app->game.world.groundChunks.size(), 9u);
-    for (const char* window : {"Tile Selector", "Custom Building Tool", "Settings"})
+    for (const char* window : {"Tile Selector", "Custom Building Tool", kEditorSettingsWindow})
         EXPECT_TRUE(Shown(window)) << window;
 
     // Pick planks from the palette and paint a line of three cells leftwards.
@@ -466,9 +467,55 @@ TEST_F(DevToolsUi, TheEditorPaintsExportsChecksTheSizeAndGoesBackToTheMenu) {
     // Only the painted cells differ from the ground the canvas starts with.
     EXPECT_EQ(std::count(tiles.begin(), tiles.end(), '~'), 900 - 3);
 
-    Click("Back to Menu", "Settings");
+    Click("Back to Menu", kEditorSettingsWindow);
     EXPECT_EQ(app->gameState, GameState::Menu);
     EXPECT_TRUE(app->game.world.groundChunks.empty());
     EXPECT_TRUE(Shown("Menu"));
     EXPECT_TRUE(fs::is_empty("dat/saves"));
+}
+
+namespace {
+
+// The game's "Settings" window as drawn now: its rectangle and its two buttons.
+struct SettingsSeen {
+    ImRect rect;
+    std::optional<ui::WidgetRecord> save, exit;
+};
+
+} // namespace
+
+// The structure editor's window is a window of its own: after the editor the game's
+// "Settings" opens just as it does before, whole and with its buttons where they are.
+TEST_F(DevToolsUi, TheEditorsWindowIsNotTheGamesSettings) {
+    const auto settingsNow = [&] {
+        app->uiState.settingsShown = true;
+        Frames(3);
+        SettingsSeen seen;
+        const ImGuiWindow* window = ImGui::FindWindowByName("Settings");
+        if (window) seen.rect = window->Rect();
+        seen.save = driver->Find("Save Game", "Settings");
+        seen.exit = driver->Find("Exit to Menu", "Settings");
+        app->uiState.settingsShown = false;
+        Frames();
+        return seen;
+    };
+    const SettingsSeen before = settingsNow();
+    ASSERT_TRUE(before.save && before.exit);
+
+    PressGraveOnMenu();
+    Click("Open Custom Structure Editor", "Debug Menu");
+    ASSERT_EQ(app->gameState, GameState::Editor);
+    Frames(3);
+    EXPECT_NE(ImGui::FindWindowByName(kEditorSettingsWindow), ImGui::FindWindowByName("Settings"));
+    Click("Back to Menu", kEditorSettingsWindow);
+    ASSERT_EQ(app->gameState, GameState::Menu);
+
+    const SettingsSeen after = settingsNow();
+    ASSERT_TRUE(after.save && after.exit);
+    EXPECT_EQ(after.rect.Min.x, before.rect.Min.x);
+    EXPECT_EQ(after.rect.Min.y, before.rect.Min.y);
+    EXPECT_EQ(after.rect.Max.x, before.rect.Max.x);
+    EXPECT_EQ(after.rect.Max.y, before.rect.Max.y);
+    EXPECT_EQ(after.save->min.x, before.save->min.x);
+    EXPECT_EQ(after.save->min.y, before.save->min.y);
 }

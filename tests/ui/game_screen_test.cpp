@@ -269,6 +269,41 @@ TEST_F(GameScreen, InventoryConsumeUseAndEquip) {
     EXPECT_EQ(play.Count("STONE_KNIFE"), 1);
 }
 
+// The actions of "Current Item" sit at its top: in sight without scrolling, and still
+// under the cursor when the item's state adds a line (a covering that starts drying).
+TEST_F(GameScreen, CurrentItemActionsStayAtTheTop) {
+    game.inventory.AddItemById("STONE_KNIFE", 1, game.itemRegistry);
+    game.inventory.AddItemById("WATER_BOTTLE", 1, game.itemRegistry);
+    Frame();
+    const auto inSight = [&](const char* label) {
+        const ImGuiWindow* window = ImGui::FindWindowByName("Current Item");
+        const auto widget = driver.Find(label, "Current Item");
+        return window && widget && window->ScrollMax.y >= 0.0f &&
+               window->InnerRect.Contains(ImRect(widget->min, widget->max));
+    };
+    Click("Stone Knife");
+    Frame();
+    const auto before = driver.Find("Equip", "Current Item");
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(inSight("Equip"));
+    Item& knife = game.inventory.items[static_cast<size_t>(app.selectedItemIndex)];
+    knife.coveredIn = LiquidKind::Mud;
+    knife.ticksUntilDry = knife.initialTickTime = 40;
+    game.inventory.RebuildLabels();
+    Frame();
+    const auto after = driver.Find("Equip", "Current Item");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->min.y, before->min.y) << "Equip stays where the cursor is";
+    Click("Equip");
+    EXPECT_TRUE(game.inventory.SlotHoldsItem(EquipType::Weapon, "STONE_KNIFE"));
+
+    // A vessel's "Consume" shows right under "Use".
+    Frame();
+    Click("Water Bottle");
+    Click("Use");
+    EXPECT_TRUE(inSight("Consume"));
+}
+
 TEST_F(GameScreen, EatingTheLastUnitClearsTheCurrentItem) {
     game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
     Frame();
@@ -379,6 +414,75 @@ TEST_F(GameScreen, SelectedBlockDropCollectAndContainers) {
     EXPECT_EQ(other.sprite, game.tileRegistry.Make("TILE_STONE").sprite);
     EXPECT_FALSE(other.walkable);
     EXPECT_EQ(play.Count("ROCK"), 1);
+}
+
+// Drinking needs no manual: next to water, or standing in it, with nothing in hand,
+// "Selected Block" offers "Drink", which drinks as a water bottle would.
+TEST_F(GameScreen, DrinkFromWaterWithBareHands) {
+    const struct {
+        const char* what;
+        bool selectedWater, standingInWater, permanent, holdKnife;
+        bool offered;
+    } cases[] = {
+        {"a lake beside the player", true, false, true, false, true},
+        {"a puddle beside the player", true, false, false, false, true},
+        {"standing in a lake, a dry tile chosen", false, true, true, false, true},
+        {"a lake, a knife in hand", true, false, true, true, false},
+        {"dry ground all round", false, false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tile& beside = play.TileAt(15, 16);
+        Tile& under = play.TileAt(15, 15);
+        for (Tile* t : {&beside, &under}) t->SetLiquid(LiquidKind::Nothing, false);
+        Tile& water = c.selectedWater ? beside : under;
+        if (c.selectedWater || c.standingInWater) water.SetLiquid(LiquidKind::Water, c.permanent);
+        game.inventory.Clear();
+        if (c.holdKnife) {
+            game.inventory.AddItemById("STONE_KNIFE", 1, game.itemRegistry);
+            game.inventory.Equip(0);
+        }
+        game.player.thirst = 50.0f;
+        app.selection.tile = &beside;
+        Frame();
+        ASSERT_TRUE(Shown("Selected Block"));
+        EXPECT_EQ(driver.Has("Drink", "Selected Block"), c.offered);
+        if (!c.offered) continue;
+        play.sounds.clear();
+        Click("Drink");
+        EXPECT_FLOAT_EQ(game.player.thirst, 75.0f);
+        EXPECT_EQ(game.actionLog.Last(), "You drink the water.");
+        ASSERT_FALSE(play.sounds.empty());
+        EXPECT_EQ(play.sounds.back(), game.sounds.registry.at("drink"));
+        EXPECT_EQ(water.liquid, c.permanent ? LiquidKind::Water : LiquidKind::Nothing)
+            << "a puddle is drunk up, a lake is not";
+    }
+}
+
+// The stats show the day and the time of day.
+TEST_F(GameScreen, StatsShowTheDayAndTheTime) {
+    game.world.clock.daysPassed = 1;
+    game.world.timeOfDay = 2850;
+    Frame();
+    EXPECT_TRUE(driver.Has("Day 2, 19:00", "Stats"));
+}
+
+// Weights and other decimals read as numbers: at most two decimals, no trailing zeros.
+TEST_F(GameScreen, DecimalsShowAtMostTwoDecimals) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{3.1, "3.1"}, {10.0, "10"},  {6.150001, "6.15"}, {2.999, "3"},
+                 {0.3, "0.3"}, {-0.001, "0"}, {1234.5, "1234.5"}};
+    for (const auto& c : cases) EXPECT_EQ(ui::Decimal(c.value), c.text) << c.value;
+
+    game.inventory.AddItemById("WATER_BOTTLE", 1, game.itemRegistry);
+    game.inventory.carriedWeight = 6.150001f;
+    Frame();
+    EXPECT_TRUE(driver.Has("6.15 / 10", "Inventory"));
+    Click("Water Bottle");
+    Frame();
+    EXPECT_TRUE(driver.Has("Weight : 0.3", "Current Item"));
 }
 
 TEST_F(GameScreen, DeathScreenReturnsToTheMenu) {

@@ -510,6 +510,36 @@ TEST_F(InventoryTest, CollectingFillsTheHeldVesselOrTakesTheTile) {
     EXPECT_FALSE(inventory.CollectFromTile(grass, items, tiles));
 }
 
+// "Collect" says what it did: filling the held vessel names it, anything else is an
+// item taken off the ground.
+TEST_F(InventoryTest, CollectSaysWhenItFillsTheHeldVessel) {
+    const struct {
+        const char* what;
+        bool holdBottle;
+        const char* tile;
+        int liquid;
+        const char* said;
+    } cases[] = {
+        {"a puddle into the bottle", true, "TILE_GRASS", LiquidKind::Water, "You fill the Bottle."},
+        {"a bush while holding the bottle", true, "TILE_BUSH", LiquidKind::Nothing,
+         "You collect an item off the ground."},
+        {"a wet bush with empty hands", false, "TILE_BUSH", LiquidKind::Water,
+         "You collect an item off the ground."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        inventory.Clear();
+        if (c.holdBottle) Hold("BOTTLE");
+        Chunk chunk;
+        Tile& tile = chunk.At({2, 2});
+        tile.Become(std::string(c.tile) == "TILE_GRASS" ? Grass() : tiles.Make(c.tile));
+        tile.liquid = c.liquid;
+        EXPECT_EQ(CollectSelected(inventory, tile, log, sounds, items, tiles),
+                  CollectResult::Collected);
+        EXPECT_EQ(log.Last(), c.said);
+    }
+}
+
 // Filling a vessel takes up a puddle but never empties a lake, a swamp or a mud hole;
 // the mud a pulled cattail leaves is lasting ground like generated mud.
 TEST_F(InventoryTest, LastingLiquidsStayWhenAVesselIsFilledOrTheirPlantPulled) {

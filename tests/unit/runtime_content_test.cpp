@@ -11,6 +11,7 @@
 #include "backgrounds.h"
 #include "entities/creature_kinds.h"
 #include "game.h"
+#include "inventory/inventory.h"
 #include "settings.h"
 #include "tembrix/core/log.h"
 #include "tembrix/objects/tokenizer.h"
@@ -113,11 +114,12 @@ TEST_F(RuntimeContent, NamesTheProgramUsesResolve) {
             << "tile id " << id;
     }
     for (const char* item :
-         {"LILYPAD",     "GLOWING_MUSHROOM", "FLAT_MUSHROOM",  "STICK",     "BASIC_FLOWER",
-          "ROCK",        "TOMATO",           "TOMATO_SEEDS",   "CAMPFIRE",  "CHEST",
-          "LIVING_MOSS", "BEAR_TRAP",        "BEAR_TRAP_C",    "CRYSTAL",   "SCRAP",
-          "GUTS",        "LEATHER",          "MEAT",           "BULL_HORN", "OLD_CLOTH",
-          "BITS",        "LEATHER_BOOTS",    "TOOTH_NECKLACE", "LIGHTER",   "LIGHTER_EMPTY"})
+         {"LILYPAD",       "GLOWING_MUSHROOM", "FLAT_MUSHROOM",  "STICK",     "BASIC_FLOWER",
+          "ROCK",          "TOMATO",           "TOMATO_SEEDS",   "CAMPFIRE",  "CHEST",
+          "LIVING_MOSS",   "BEAR_TRAP",        "BEAR_TRAP_C",    "CRYSTAL",   "SCRAP",
+          "GUTS",          "LEATHER",          "MEAT",           "BULL_HORN", "OLD_CLOTH",
+          "BITS",          "LEATHER_BOOTS",    "TOOTH_NECKLACE", "LIGHTER",   "LIGHTER_EMPTY",
+          kHandDrinkVessel})
         EXPECT_TRUE(HasItem(item)) << item;
     for (const char* glyph :
          {"ent_player_up",   "ent_player_down", "ent_player_left",  "ent_player_right",

@@ -181,6 +181,7 @@ TEST_F(ClockTest, DawnCountsADayAndSwitchesToDayMusicOnlyOnTheGround) {
     world.Tick();
     EXPECT_EQ(world.clock.daysPassed, 0);
     EXPECT_TRUE(tracks.empty());
+    EXPECT_FALSE(Logged("Dawn breaks.")) << "no dawn is seen upstairs";
 
     world.level = Level::Ground;
     world.timeOfDay = 899;
@@ -188,6 +189,7 @@ TEST_F(ClockTest, DawnCountsADayAndSwitchesToDayMusicOnlyOnTheGround) {
     world.clock.nightStarted = true;
     world.Tick();
     EXPECT_EQ(world.clock.daysPassed, 1);
+    EXPECT_TRUE(Logged("Dawn breaks."));
     EXPECT_FALSE(world.clock.night);
     EXPECT_FALSE(world.clock.nightStarted);
     EXPECT_FLOAT_EQ(world.clock.darkness, 1.0f);
@@ -214,6 +216,20 @@ TEST_F(ClockTest, NightfallSwitchesMusicAndFadesTheBackgroundOncePerNight) {
     tracks.clear();
     for (int i = 0; i < 10; ++i) world.Tick();
     EXPECT_TRUE(tracks.empty());
+    const auto& lines = game.actionLog.lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Night falls."), 1) << "once, at dusk";
+}
+
+TEST(DayAndTime, TheClockReadsAsADayAndA24HourTime) {
+    const struct {
+        int days, time;
+        const char* text;
+    } cases[] = {
+        {0, 1950, "Day 1, 13:00"}, {1, 2777, "Day 2, 18:30"},  {0, 900, "Day 1, 06:00"},
+        {0, 2850, "Day 1, 19:00"}, {3, 0, "Day 4, 00:00"},     {0, 3600, "Day 1, 23:59"},
+        {0, -5, "Day 1, 00:00"},   {0, 99999, "Day 1, 23:59"}, {-3, 1000, "Day 1, 06:40"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DayAndTimeText(c.days, c.time), c.text) << c.time;
 }
 
 TEST_F(ClockTest, TheSeventhDawnBeginsAStormThatHoldsTheWeather) {
