@@ -16,6 +16,7 @@
 #include "layout_record.h"
 #include "look_window.h"
 #include "loading_screen.h"
+#include "log_window.h"
 #include "map/chunk.h"
 #include "people_panel.h"
 #include "restore_backup_window.h"
@@ -69,6 +70,8 @@ class Quarrow : public App {
     LookWindow lookWindow;
     // The death screen with the cause, and the memorial written at death.
     DeathWindow deathWindow;
+    // The action log under the map, scrolled with the wheel and the log keys.
+    LogWindow logWindow;
     // The console of the game screen: input line, output and history.
     ConsoleWindow console;
     // The developer tools: map-generation preview, debug menu, viewers, structure editor.

@@ -57,13 +57,7 @@ void BigGlyph(const std::string& text, float size, const ImVec4& colour) {
 } // namespace
 
 void Quarrow::DrawActionLog() {
-    windowPlacer.Place("Action Log", FrameLayout().log);
-    ImGui::Begin("Action Log");
-    // Keep the newest line in sight unless the player scrolled up to read.
-    const bool atBottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY();
-    for (const std::string& line : game.actionLog.lines) ImGui::TextWrapped("%s", line.c_str());
-    if (atBottom) ImGui::SetScrollHereY(1.0f);
-    ImGui::End();
+    logWindow.Draw(game.actionLog, windowPlacer, FrameLayout().log);
 }
 
 void Quarrow::DrawStats() {
