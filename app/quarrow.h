@@ -18,6 +18,7 @@
 #include "loading_screen.h"
 #include "log_window.h"
 #include "map/chunk.h"
+#include "overworld_window.h"
 #include "people_panel.h"
 #include "restore_backup_window.h"
 #include "settings.h"
@@ -72,6 +73,8 @@ class Quarrow : public App {
     DeathWindow deathWindow;
     // The action log under the map, scrolled with the wheel and the log keys.
     LogWindow logWindow;
+    // The overworld map with the visited chunks and a legend.
+    OverworldWindow overworldWindow;
     // The console of the game screen: input line, output and history.
     ConsoleWindow console;
     // The developer tools: map-generation preview, debug menu, viewers, structure editor.

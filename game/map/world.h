@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,7 @@ class World {
     bool holdLeftChunks = false;
     ChunkTable leftChunks;
     ChunkGrid overworldMap{}; // biome class per chunk, 15 chunks to each side
+    std::set<ChunkCoord> visitedChunks; // chunks the player has stood in (saved)
     int32_t level = Level::Ground;
     std::vector<LocalPos> markedCells; // cells written by MarkCells
     int32_t weather = 0;
