@@ -220,6 +220,8 @@ void Quarrow::Update() {
         if (engine.KeyPressedOnce(keys.Key(KeyAction::Map))) uiState.mapShown = !uiState.mapShown;
         if (engine.KeyPressedOnce(keys.Key(KeyAction::Pause))) worldPause.Toggle();
         waitPressed = engine.KeyPressedOnce(keys.Key(KeyAction::Wait));
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::LogOlder))) logWindow.Page(-1);
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::LogNewer))) logWindow.Page(1);
         if (engine.KeyPressedOnce(keys.Key(KeyAction::Look))) {
             interactMode = false;
             directionRepeat.Stop();

@@ -18,7 +18,9 @@
 #include "layout_record.h"
 #include "look_window.h"
 #include "loading_screen.h"
+#include "log_window.h"
 #include "map/chunk.h"
+#include "overworld_window.h"
 #include "people_panel.h"
 #include "restore_backup_window.h"
 #include "save_failed_window.h"
@@ -77,6 +79,10 @@ class Quarrow : public App {
     LookWindow lookWindow;
     // The death screen with the cause, and the memorial written at death.
     DeathWindow deathWindow;
+    // The action log under the map, scrolled with the wheel and the log keys.
+    LogWindow logWindow;
+    // The overworld map with the visited chunks and a legend.
+    OverworldWindow overworldWindow;
     // The console of the game screen: input line, output and history.
     ConsoleWindow console;
     // The developer tools: map-generation preview, debug menu, viewers, structure editor.

@@ -132,7 +132,8 @@ GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds, const 
     const float overTop = open.console ? layout.console.pos.y + layout.console.size.y + g : g;
     const float overH = g + mapH - overTop;
     const float craftW = std::min(mapW, 460.0f);
-    const float overW = std::min(mapW, 520.0f);
+    // The overworld map's 30 glyph columns with its legend beside them.
+    const float overW = std::min(mapW, 660.0f);
     if (open.crafting && open.overworld) {
         const float half = std::floor((mapW - g) * 0.5f);
         const float leftW = std::min(overW, half);

@@ -57,13 +57,7 @@ void BigGlyph(const std::string& text, float size, const ImVec4& colour) {
 } // namespace
 
 void Quarrow::DrawActionLog() {
-    windowPlacer.Place("Action Log", FrameLayout().log);
-    ImGui::Begin("Action Log");
-    // Keep the newest line in sight unless the player scrolled up to read.
-    const bool atBottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY();
-    for (const std::string& line : game.actionLog.lines) ImGui::TextWrapped("%s", line.c_str());
-    if (atBottom) ImGui::SetScrollHereY(1.0f);
-    ImGui::End();
+    logWindow.Draw(game.actionLog, windowPlacer, FrameLayout().log);
 }
 
 void Quarrow::DrawStats() {
@@ -224,58 +218,5 @@ void Quarrow::DrawDebugWindow() {
 }
 
 void Quarrow::DrawOverworldMap() {
-    windowPlacer.Place("Overworld Map", FrameLayout().overworld);
-    ImGui::Begin("Overworld Map");
-    ImFont* font = Engine::Instance().GetFont("main");
-    if (!font) font = ImGui::GetFont();
-    const float size = font->FontSize;
-    GlyphCatalogue& glyphs = game.glyphCatalogue;
-    const std::string& sand = glyphs.Get("tile_sand");
-    const std::string& water = glyphs.Get("tile_water");
-    const std::string& tree = glyphs.Get("tile_tree_top");
-    const std::string& grass = glyphs.Get("tile_tall_grass");
-    const std::string& unknown = glyphs.Get("vfx_exclamation");
-    const std::string& player = glyphs.Get("ent_player_right");
-    const ImU32 textColour = ImGui::GetColorU32(ImGuiCol_Text);
-
-    ImDrawList* drawList = ImGui::GetWindowDrawList();
-    const ImVec2 origin = ImGui::GetCursorScreenPos();
-    const float ox = std::floor(origin.x), oy = std::floor(origin.y);
-    for (int row = 0; row < kChunkSize; ++row) {
-        for (int column = 0; column < kChunkSize; ++column) {
-            const std::string* text = &unknown;
-            ImVec4 colour(1.0f, 0.0f, 0.0f, 1.0f);
-            switch (
-                game.world.overworldMap[static_cast<size_t>(row)][static_cast<size_t>(column)]) {
-            case Biome::Desert:
-                text = &sand;
-                colour = ImVec4(1.0f, 1.0f, 0.5f, 1.0f);
-                break;
-            case Biome::Swamp:
-                text = &water;
-                colour = ImVec4(0.6f, 0.4f, 0.3f, 1.0f);
-                break;
-            case Biome::Grassland:
-                text = &tree;
-                colour = ImVec4(0.0f, 0.45f, 0.0f, 1.0f);
-                break;
-            case Biome::DryGrassland:
-                text = &grass;
-                colour = ImVec4(0.65f, 1.0f, 0.1f, 1.0f);
-                break;
-            default: break;
-            }
-            ImU32 packed = ImGui::ColorConvertFloat4ToU32(colour);
-            if (row == 15 && column == 16) {
-                text = &player;
-                packed = textColour;
-            }
-            drawList->AddText(
-                font, size,
-                ImVec2(ox + static_cast<float>(column) * size, oy + static_cast<float>(row) * size),
-                packed, text->data(), text->data() + text->size());
-        }
-    }
-    ImGui::Dummy(ImVec2(size * kChunkSize, size * kChunkSize));
-    ImGui::End();
+    overworldWindow.Draw(game, windowPlacer, FrameLayout().overworld);
 }

@@ -147,6 +147,7 @@ void World::AddLevelChunks(ChunkCoord coordinate) {
 }
 
 void World::RefreshAround(ChunkCoord center) {
+    visitedChunks.insert(currentChunk);
     for (int32_t dy = -1; dy <= 1; ++dy)
         for (int32_t dx = -1; dx <= 1; ++dx)
             EnsureChunk({currentChunk.first + dx, currentChunk.second + dy});
@@ -256,6 +257,7 @@ void World::UnloadAll() {
     leftStamps.clear();
     weather = 0;
     saveName.clear();
+    visitedChunks.clear();
 }
 
 void World::MarkCells(const std::vector<LocalPos>& cells, int32_t code) {

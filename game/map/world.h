@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,7 @@ class World {
     std::map<ChunkCoord, uint64_t> leftStamps;
     uint64_t lastHandOver = 0;
     ChunkGrid overworldMap{}; // biome class per chunk, 15 chunks to each side
+    std::set<ChunkCoord> visitedChunks; // chunks the player has stood in (saved)
     int32_t level = Level::Ground;
     std::vector<LocalPos> markedCells; // cells written by MarkCells
     int32_t weather = 0;

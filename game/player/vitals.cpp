@@ -21,6 +21,18 @@ int32_t BleedInterval(int32_t level) {
     return 2;
 }
 
+// Log lines as thirst or hunger falls to the stats panel's "!!" and "!!!" marks.
+constexpr struct {
+    bool thirst;
+    float below;
+    const char* line;
+} kGaugeAlarms[] = {
+    {true, 40.0f, "You are thirsty."},
+    {true, 10.0f, "You are dying of thirst!"},
+    {false, 40.0f, "You are hungry."},
+    {false, 10.0f, "You are starving!"},
+};
+
 } // namespace
 
 bool Player::TickVitals() {
@@ -172,7 +184,14 @@ void Player::TickItemCoverings(Inventory& inventory, const RandomDraw& draw) {
 
 void Player::TickBodyBeforeWeather(World& world, Inventory& inventory, ActionLog& log,
                                    const RandomDraw& draw) {
+    const float thirstBefore = thirst, hungerBefore = hunger;
     TickBleeding(Underfoot(world), log);
+    // The stats panel's alarm marks also reach the log, once, as a gauge passes them.
+    for (const auto& alarm : kGaugeAlarms) {
+        const float before = alarm.thirst ? thirstBefore : hungerBefore;
+        const float now = alarm.thirst ? thirst : hunger;
+        if (before > alarm.below && now <= alarm.below) log.Append(alarm.line);
+    }
     TickStandingInLiquid(Underfoot(world), inventory, draw);
     TickRain(world.weather, Underfoot(world), inventory, draw);
 }

@@ -123,6 +123,11 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddList(
         data, kStats, "savedRecipes",
         std::vector<std::string>(crafting.savedRecipes.begin(), crafting.savedRecipes.end()));
+    // The chunks the player has stood in, for the overworld map, as "x_y" entries.
+    std::vector<std::string> visited;
+    for (const ChunkCoord& c : world.visitedChunks)
+        visited.push_back(std::to_string(c.first) + "_" + std::to_string(c.second));
+    Eid::AddList(data, kStats, "visitedChunks", visited);
     Eid::AddList(data, kStats, "items", ids);
     // The world's factions and notable people, in a section of their own.
     if (world.game) AddWorldPeople(data, world.game->people, world.game->factions);
@@ -484,6 +489,18 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     crafting.savedRecipes.clear();
     for (const std::string& id : save.List(kStats, "savedRecipes"))
         crafting.savedRecipes.insert(id);
+    // Saves from before the overworld map marked visits have none; malformed entries
+    // and coordinates outside the world are skipped.
+    world.visitedChunks.clear();
+    for (const std::string& entry : save.List(kStats, "visitedChunks")) {
+        const size_t sep = entry.find('_', 1);
+        int32_t x = 0, y = 0;
+        if (sep == std::string::npos || !ParseWholeInt(entry.substr(0, sep), x) ||
+            !ParseWholeInt(entry.substr(sep + 1), y) || std::abs(x) > kMaxChunkCoordinate ||
+            std::abs(y) > kMaxChunkCoordinate)
+            continue;
+        world.visitedChunks.insert({x, y});
+    }
 
     save.Int(kStats, "seed", loaded.landSeed);
     save.Int(kStats, "biomes", loaded.temperatureSeed);

@@ -71,6 +71,13 @@ try:
     check(not new_buttons(before, find_buttons(image)),
           "Escape leaves the look without opening the settings")
 
+    # The overworld map with the player's chunk and its legend (a look, no check).
+    game.press("m", hold=0.15)
+    time.sleep(0.4)
+    game.window_image("09b_overworld")
+    game.press("m", hold=0.15)
+    time.sleep(0.3)
+
     # Unpaused, the zombie walks up and strikes until the player dies.
     game.press("space", hold=0.15)
     memorials = os.path.join(game.workdir, "dat", "memorial")

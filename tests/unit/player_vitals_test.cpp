@@ -4,10 +4,12 @@
 
 #include <deque>
 #include <functional>
+#include <iterator>
 
 #include "action_log.h"
 #include "inventory/inventory.h"
 #include "items/tile.h"
+#include "map/world.h"
 #include "player/player.h"
 
 namespace {
@@ -407,12 +409,63 @@ TEST(PlayerBodyStepsTest, CoveringsSpreadToCarriedItemsAndDry) {
     EXPECT_EQ(inventory.items[0].coveredIn, LiquidKind::Nothing);
 }
 
-TEST(ActionLogTest, KeepsTheNewestSixteenLines) {
+TEST(ActionLogTest, KeepsTheNewestThousandLines) {
     ActionLog log;
-    for (int i = 0; i < 40; ++i) log.Append("line " + std::to_string(i));
-    ASSERT_EQ(log.lines.size(), 16u);
-    EXPECT_EQ(log.lines.front(), "line 24");
-    EXPECT_EQ(log.Last(), "line 39");
+    for (int i = 0; i < 1040; ++i) log.Append("line " + std::to_string(i));
+    ASSERT_EQ(log.lines.size(), 1000u);
+    EXPECT_EQ(log.lines.front(), "line 40");
+    EXPECT_EQ(log.Last(), "line 1039");
+}
+
+TEST(ActionLogTest, RunsOfTheSameLineFoldIntoOneAndWarningsStandOut) {
+    ActionLog log;
+    for (const char* line : {"Cat dies.", "Cat dies.", "Cat dies.", "Zombie hits you for 8 damage!",
+                             "You can't walk there.", "Cat dies.", "You are thirsty."})
+        log.Append(line);
+    const auto entries = log.Collapsed();
+    const struct {
+        const char* shown;
+        bool warning;
+    } expected[] = {
+        {"Cat dies. \u00d73", false}, {"Zombie hits you for 8 damage!", true},
+        {"You can't walk there.", false}, {"Cat dies.", false}, {"You are thirsty.", true},
+    };
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].Shown(), expected[i].shown);
+        EXPECT_EQ(entries[i].warning, expected[i].warning) << expected[i].shown;
+    }
+    EXPECT_EQ(log.lines.size(), 7u) << "every line is kept as it was said";
+}
+
+TEST(PlayerBodyStepsTest, ThirstAndHungerAlarmsAreLoggedOnceAsTheGaugesFall) {
+    const struct {
+        float thirst, hunger;
+        const char* line; // nullptr: nothing logged
+    } cases[] = {
+        {40.02f, 100.0f, "You are thirsty."},
+        {10.02f, 100.0f, "You are dying of thirst!"},
+        {100.0f, 40.005f, "You are hungry."},
+        {100.0f, 10.005f, "You are starving!"},
+        {39.0f, 100.0f, nullptr}, // already below the mark: no second alarm
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "no alarm");
+        World world; // no chunk: nothing underfoot
+        Inventory inventory;
+        Player p;
+        p.thirst = c.thirst;
+        p.hunger = c.hunger;
+        // The next tick takes a point from the gauge that sits just above its mark.
+        p.thirstTicks = c.thirst < 100.0f ? 49 : 0;
+        p.hungerTicks = c.hunger < 100.0f ? 99 : 0;
+        ActionLog log;
+        p.TickBodyBeforeWeather(world, inventory, log, Draws({}));
+        if (c.line)
+            EXPECT_EQ(log.Last(), c.line);
+        else
+            EXPECT_TRUE(log.lines.empty());
+    }
 }
 
 } // namespace

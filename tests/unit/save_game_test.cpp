@@ -166,6 +166,7 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "bodyTemperature : 98.500000;\n"
                           "items : [BOTTLE,KNIFE,MEAT,KNIFE];\n"
                           "savedRecipes : [CLUB,SPEAR];\n"
+                          "visitedChunks : [];\n"
                           "}\n"
                           "Weapon {\n"
                           "coveredIn : 0;\n"
@@ -554,6 +555,41 @@ TEST_F(SaveGameTest, SaveNamesMustBeSingleFolderNames) {
     EXPECT_EQ(Saves::SaveFolderPath("fresh"), "dat/saves/fresh/");
     EXPECT_GT(Saves::RemoveAll("dat/saves/fresh"), 4u);
     EXPECT_FALSE(Saves::PathExists("dat/saves/fresh"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SaveGameTest, TheVisitedChunksAndTheBackgroundComeBackAndBadEntriesAreSkipped) {
+    Play();
+    world.visitedChunks = {{500, 500}, {-3, 12}, {501, 500}};
+    player.background = "The \"Scout\"";
+    ASSERT_TRUE(Save());
+    {
+        Player back;
+        Inventory carried;
+        Crafting recipes;
+        PlayerSettings chosen;
+        World fresh;
+        ASSERT_TRUE(
+            LoadGame("test", back, carried, recipes, chosen, fresh, game.itemRegistry).found);
+        EXPECT_EQ(fresh.visitedChunks, world.visitedChunks);
+        EXPECT_EQ(back.background, "The Scout") << "quotes would end the value";
+    }
+    // Entries a hand or a fault damaged are skipped; a save without them has none.
+    std::string text = SaveText();
+    const size_t at = text.find("visitedChunks : [");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 17, "x_1, 5, 2_, 9999999_1, ");
+    WriteTextFile("dat/saves/test/save.eid", text);
+    Player back;
+    Inventory carried;
+    Crafting recipes;
+    PlayerSettings chosen;
+    World fresh;
+    ASSERT_TRUE(LoadGame("test", back, carried, recipes, chosen, fresh, game.itemRegistry).found);
+    EXPECT_EQ(fresh.visitedChunks, world.visitedChunks);
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The "Action Log" window under the map: every line the log keeps, with runs of the
+// same line folded ("Cat dies. ×3") and warnings in colour. It scrolls back with the
+// mouse wheel and the log keys (Page Up and Page Down by default) and stays at the
+// newest line unless the player scrolled away from it.
+
+#include "screen_layout.h"
+#include "window_placer.h"
+
+struct ActionLog;
+
+class LogWindow {
+  public:
+    // The log keys: one page back (-1) or forward (+1), applied when next drawn.
+    void Page(int pages) { pagesToScroll += pages; }
+    void Draw(const ActionLog& log, WindowPlacer& placer, const PanelRect& place);
+    // How far the window is scrolled back from the newest line, in pixels, after the
+    // last draw (0 at the newest line).
+    float ScrolledBack() const { return scrolledBack; }
+
+  private:
+    int pagesToScroll = 0;
+    float scrolledBack = 0.0f;
+};
