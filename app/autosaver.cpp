@@ -91,6 +91,11 @@ void Autosaver::DrawNote() {
     ImGui::PopStyleVar();
 }
 
+double Autosaver::MsToNoteChange() const {
+    if (noteAgeMs < 0.0) return -1.0;
+    return noteAgeMs < kNoteShownMs ? kNoteShownMs - noteAgeMs : 0.0;
+}
+
 void Autosaver::DrawSetting(int& minutes) {
     ImGui::TextUnformatted("Autosave");
     for (int choice : AutosaveClock::kChoices) {

@@ -27,6 +27,8 @@ class Autosaver {
     void Reset();
     // The fading "Autosaved" note, drawn over everything while it shows.
     void DrawNote();
+    // Ms until the note looks different (0 while it fades), or -1 without a note.
+    double MsToNoteChange() const;
     // The setting's radio buttons in the settings window.
     static void DrawSetting(int& minutes);
 
