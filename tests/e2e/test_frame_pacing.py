@@ -12,7 +12,7 @@ CPU time the program consumes depends little on other processes when it sleeps, 
 the bounds hold on a busy machine: at most 0.2 core while idle, and a held key walks at
 the game's own pace (the first step, then one every 125 ms after 250 ms) with no frame
 gap as long as a world tick (500 ms), which would mean the next step was not
-awaited."""
+awaited. Resident memory in play stays at most 150 MB."""
 
 import os
 import subprocess
@@ -30,6 +30,7 @@ binary, runtime, out = args()
 SAVE = "pacing"
 IDLE_SECONDS = 10.0
 IDLE_LIMIT_CORES = 0.2
+RESIDENT_LIMIT_MB = 150.0
 HOLD_SECONDS = 2.5
 START_COL = 2
 
@@ -111,6 +112,7 @@ try:
              expected, walk_rss))
     check(menu_cpu <= IDLE_LIMIT_CORES, "the untouched menu used %.3f cores" % menu_cpu)
     check(play_cpu <= IDLE_LIMIT_CORES, "standing still used %.3f cores" % play_cpu)
+    check(play_rss <= RESIDENT_LIMIT_MB, "%.0f MB resident in play" % play_rss)
     check(frames, "no frame was drawn while the key was held")
     check(longest_gap_ms < 400.0, "a held key left a %.0f ms gap between frames" % longest_gap_ms)
     check(expected - 4 <= walked <= expected + 1,
