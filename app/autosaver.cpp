@@ -97,6 +97,8 @@ double Autosaver::MsToNoteChange() const {
 }
 
 void Autosaver::DrawSetting(int& minutes) {
+    // On the line of the radio buttons beside it.
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Autosave");
     for (int choice : AutosaveClock::kChoices) {
         ImGui::SameLine();

@@ -63,6 +63,7 @@ void Quarrow::DrawSettingsWindow() {
         centerCamera = !centerCamera;
     if (ui::RadioButton("Show Shadows", showShadows)) showShadows = !showShadows;
     // Frames are drawn only when the picture changes, and then at most this often.
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Frame Rate Cap");
     for (const int32_t cap : kFrameRateCaps) {
         ImGui::SameLine();
