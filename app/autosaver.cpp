@@ -125,7 +125,14 @@ void Autosaver::DrawNote() {
     ImGui::PopStyleVar();
 }
 
+double Autosaver::MsToNoteChange() const {
+    if (noteAgeMs < 0.0) return -1.0;
+    return noteAgeMs < kNoteShownMs ? kNoteShownMs - noteAgeMs : 0.0;
+}
+
 void Autosaver::DrawSetting(int& minutes) {
+    // On the line of the radio buttons beside it.
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Autosave");
     for (int choice : AutosaveClock::kChoices) {
         ImGui::SameLine();

@@ -48,6 +48,8 @@ class Autosaver {
     void Reset();
     // The fading "Autosaved" note or the failure note, drawn over everything.
     void DrawNote();
+    // Ms until the note looks different (0 while it fades), or -1 without a note.
+    double MsToNoteChange() const;
     // The setting's radio buttons in the settings window.
     static void DrawSetting(int& minutes);
 

@@ -1,22 +1,21 @@
 #include "frame_meter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include "tembrix/core/log.h"
 
-double FrameMeter::ThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+double FrameMeter::WallMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-void FrameMeter::FrameStarted() {
-    const double now = ThreadCpuMs();
+void FrameMeter::FrameStarted(double idleMs) {
+    const double now = clock();
     if (frameStartMs >= 0.0) {
         double& slot = longest[label.empty() ? fallback : label];
-        slot = std::max(slot, now - frameStartMs);
+        slot = std::max(slot, now - frameStartMs - std::max(idleMs, 0.0));
     }
     frameStartMs = now;
     label.clear();

@@ -20,6 +20,8 @@ class KeyRepeat {
     void Stop();
     // The key being repeated, or -1.
     int Key() const { return key; }
+    // Ms of held time until the next repeated step, or -1 while nothing repeats.
+    double MsToNextStep() const { return key < 0 ? -1.0 : nextAt - elapsed; }
 
   private:
     int key = -1;

@@ -18,6 +18,8 @@ class LayoutRecord {
     // The arrangement of the last frame in the logged form:
     // "Layout WxH: Name [x,y wxh]; Name [x,y wxh]; ..." (top-level windows drawn).
     static std::string Describe();
+    // A changed arrangement waits for more frames to settle before it is written.
+    bool Settling() const { return last != written; }
 
   private:
     std::string last;    // the arrangement seen in the previous frame

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <imgui.h>
+#include <string>
 
 #include "quarrow.h"
 #include "tembrix/core/engine.h"
@@ -64,6 +65,15 @@ void Quarrow::DrawSettingsWindow() {
         ui::RadioButton("Center camera on Player", centerCamera))
         centerCamera = !centerCamera;
     if (ui::RadioButton("Show Shadows", showShadows)) showShadows = !showShadows;
+    // Frames are drawn only when the picture changes, and then at most this often.
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted("Frame Rate Cap");
+    for (const int32_t cap : kFrameRateCaps) {
+        ImGui::SameLine();
+        const std::string label = cap == 0 ? std::string("Unlimited") : std::to_string(cap);
+        if (ui::RadioButton(label.c_str(), settings.frameRateCap == cap))
+            settings.frameRateCap = cap;
+    }
 
     ImGui::TextUnformatted("\n--Controls--");
     if (ui::RadioButton("Keep walking while a direction key is held", settings.keyRepeat))

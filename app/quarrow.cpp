@@ -143,13 +143,15 @@ void Quarrow::Shutdown() {
     if (gameState == GameState::Playing && !leaveWithoutSave) SaveGame();
     // The last background save lands before the program ends.
     game.saveWriter.Wait();
-    frameMeter.FrameStarted();
+    // The last frame's own presenting is a wait, as between frames.
+    frameMeter.FrameStarted(Engine::Instance().window.presentMs);
     frameMeter.Report();
 }
 
 void Quarrow::Update() {
     Engine& engine = Engine::Instance();
-    frameMeter.FrameStarted();
+    frameMeter.FrameStarted(engine.idleMs);
+    engine.SetFrameCap(game.settings.frameRateCap);
     frameMeter.Fallback(gameState == GameState::Playing ? "play"
                         : gameState == GameState::Menu  ? "menu"
                                                         : "editor");
@@ -407,6 +409,7 @@ void Quarrow::ImguiRender() {
 
     // Work queued behind a "Loading..." frame runs before anything is drawn.
     loading.RunNextStep();
+    mapFlickers = false;
     DrawPopupNotices();
     AnswerSaveFailed(saveFailedWindow.Draw());
     if (uiState.settingsShown) DrawSettingsWindow();
@@ -438,4 +441,23 @@ void Quarrow::ImguiRender() {
     }
     loading.Draw();
     layoutRecord.EndOfFrame();
+    AskForFrames();
+}
+
+void Quarrow::AskForFrames() {
+    Engine& engine = Engine::Instance();
+    // Work behind the "Loading..." note runs one step a frame; a new arrangement of
+    // the windows is written once it has stayed for a few frames.
+    if (loading.Active() || layoutRecord.Settling()) engine.FrameDueIn(0.0);
+    // Fire, strange liquids and smoke take new colours while they are in view.
+    if (mapFlickers) engine.FrameDueIn(World::kFlickerMs);
+    if (gameState != GameState::Playing || isDead || uiState.consoleShown ||
+        uiState.craftingShown)
+        return;
+    // The world runs: its next tick or effect step, the held key's next step and the
+    // autosave note's fading.
+    engine.FrameDueIn(game.world.MsToNextChange());
+    if (game.settings.keyRepeat && directionRepeat.Key() >= 0)
+        engine.FrameDueIn(directionRepeat.MsToNextStep());
+    if (const double note = autosaver.MsToNoteChange(); note >= 0.0) engine.FrameDueIn(note);
 }

@@ -157,6 +157,9 @@ class Quarrow : public App {
     // A frame of play while looking: the direction keys move the cursor, Escape or the
     // look key leave; the world waits.
     void LookKeys();
+    // Tells the frame cycle when this frame's picture will next change on its own
+    // (the world's next tick, an animation's next step), so it rests until then.
+    void AskForFrames();
 
     // Screens and windows (menu_screen.cpp, menu_character.cpp, menu_settings.cpp).
     void DrawMenuScreen();
@@ -232,6 +235,8 @@ class Quarrow : public App {
     std::pair<float, float> MapWindowSize() const;
     // The world view grid, drawn straight into the current window's draw list.
     void DrawMapGrid();
+    // The last grid drawn held colours picked at random (fire, strange liquid, smoke).
+    bool mapFlickers = false;
     // The "Dead" window; true when "Return to Menu" was pressed this frame.
     bool DrawDeathScreen();
     // Panels (screen_panels.cpp).

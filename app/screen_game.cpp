@@ -187,6 +187,11 @@ void Quarrow::DrawMapGrid() {
     rules.darkness = world.clock.darkness;
     rules.playerFacing = game.player.facing;
     rules.playerColour = PlayerDisplayColour(game.inventory.colour, game.player.coveredIn);
+    // A colour picked at random flickers: the grid is drawn again soon.
+    rules.draw = [this] {
+        mapFlickers = true;
+        return StdRandom();
+    };
 
     const int centreRow = (viewRowStart + viewRowEnd) / 2;
     const int centreColumn = (viewColStart + viewColEnd) / 2;

@@ -53,8 +53,10 @@ void World::ComputeLight(Chunk& chunk) {
             if (tile.liquid == LiquidKind::Fire) lights.push_back({{x, y}, kFireRadius, false});
         }
     }
-    for (const PointLight& light : lights)
+    for (const PointLight& light : lights) {
         AddPointLight(chunk, light.at, light.radius, light.flicker);
+        lightFlickers = lightFlickers || light.flicker;
+    }
 }
 
 // A flood from the source with a step budget: each visit lights its cell by the
@@ -142,6 +144,7 @@ void World::LightCurrentChunk(const Player& player, const Item* held) {
     const std::shared_ptr<Chunk> chunk = CurrentChunk();
     if (!chunk) return;
     const auto started = std::chrono::steady_clock::now();
+    lightFlickers = false;
     ComputeLight(*chunk);
     const std::chrono::duration<float> took = std::chrono::steady_clock::now() - started;
     clock.lightCalculationTime = took.count();

@@ -253,6 +253,15 @@ class World {
     // A frame while the world is held (paused): no time passes, but creatures the
     // player pushed are seated and the light follows the player as in Step.
     void StepHeld();
+    // Ms of frame time until Step next changes what the view shows: the next tick, or
+    // the next step of the effect grid while rain falls or smoke, lightning or drops
+    // are in it, or the next flicker while a flickering light is lit. The frame cycle
+    // rests until then when nothing else moves.
+    double MsToNextChange() const;
+    // How often flickering things (lights, fire, smoke's shimmer) change while shown.
+    static constexpr double kFlickerMs = 100.0;
+    // The last light pass lit a flickering light (drawn anew each frame it runs).
+    bool lightFlickers = false;
     // One tick: clock, weather, the player's body, lightning, the day cycle and the
     // chunk updates around the player, in that order.
     void Tick();

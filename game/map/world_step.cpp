@@ -154,6 +154,19 @@ void World::StepHeld() {
         LightCurrentChunk(game->player, game->inventory.HeldItem());
 }
 
+double World::MsToNextChange() const {
+    double ms = clock.tickLength - clock.tickAccumulator;
+    bool effects = weather == Weather::Rainy || weather == Weather::Thunder;
+    for (const auto& row : effectGrid)
+        for (const int32_t code : row)
+            // The aim line is marked anew each frame; it is not animated.
+            effects = effects || (code != Effect::None && code != Effect::AimLine);
+    if (effects) ms = std::min(ms, clock.effectsStep - clock.effectsAccumulator);
+    const bool lighting = !IsDaytime(timeOfDay) || level != Level::Ground;
+    if (lighting && lightFlickers) ms = std::min(ms, kFlickerMs);
+    return std::max(ms, 0.0);
+}
+
 void World::Tick() {
     // The tick acts on the player's body and surroundings: without a game there is none.
     if (!game) return;

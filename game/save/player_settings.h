@@ -15,4 +15,15 @@ struct PlayerSettings {
     bool keyRepeat = true;       // a held direction key keeps walking
     int32_t autosaveMinutes = 5; // minutes of play between autosaves: 0 (off), 2, 5 or 10
     KeyBindings keys;            // the key of each play action
+    int32_t frameRateCap = 60;   // frames a second at most, 0 for no cap
 };
+
+// The frame-rate caps offered, in frames per second; 0 stands for no cap.
+constexpr int32_t kFrameRateCaps[] = {30, 60, 120, 0};
+
+// `value` when it is one of the caps offered, otherwise the default.
+inline int32_t ValidFrameRateCap(int32_t value) {
+    for (const int32_t cap : kFrameRateCaps)
+        if (value == cap) return cap;
+    return PlayerSettings().frameRateCap;
+}

@@ -99,6 +99,7 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kSettings, "yDist", settings.yDist);
     Eid::AddInt(data, kSettings, "keyRepeat", settings.keyRepeat ? 1 : 0);
     Eid::AddInt(data, kSettings, "autosaveMinutes", settings.autosaveMinutes);
+    Eid::AddInt(data, kSettings, "frameRateCap", settings.frameRateCap);
 
     std::vector<std::string> ids;
     for (const Item& item : inventory.items) {
@@ -530,6 +531,10 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     settings.keyRepeat = PlayerSettings().keyRepeat;
     if (save.Raw(kSettings, "keyRepeat", -1) && save.Int(kSettings, "keyRepeat", whole))
         settings.keyRepeat = whole != 0;
+    // Saves from before the cap existed get the default; a cap not offered, too.
+    settings.frameRateCap = PlayerSettings().frameRateCap;
+    if (save.Raw(kSettings, "frameRateCap", -1) && save.Int(kSettings, "frameRateCap", whole))
+        settings.frameRateCap = ValidFrameRateCap(whole);
 
     LoadEquipment(save, inventory, registry);
     inventory.Compact();

@@ -11,12 +11,24 @@
 
 #include "settings.h"
 #include "tembrix/core/engine.h"
+#include "tembrix/core/picture_signature.h"
 #include "ui/playing_game.h"
 
 namespace {
 
-void BM_GameScreenFrame(benchmark::State& state) {
-    PlayingGame play(40);
+// The game screen of the benchmarks: a stocked inventory, a full log, the vignette in
+// tenths and the display size (0: the game's window, 1: every cell drawn).
+class ScreenFixture {
+  public:
+    ScreenFixture(int vignetteTenths, int wide);
+    ~ScreenFixture();
+    void Frame();
+
+  private:
+    PlayingGame play{40};
+};
+
+ScreenFixture::ScreenFixture(int vignetteTenths, int wide) {
     Quarrow& app = *play.app;
     Game& game = play.game();
     for (const char* id : {"ROCK", "STICK", "PLANT_FIBER", "CANNED_BEANS", "WATER_BOTTLE"})
@@ -25,7 +37,7 @@ void BM_GameScreenFrame(benchmark::State& state) {
     game.inventory.Equip(static_cast<int>(game.inventory.items.size()) - 1);
     for (int i = 0; i < 16; ++i) game.actionLog.Append("You collect an item off the ground.");
     app.selectedItemLabel = game.inventory.labels[0];
-    game.world.clock.vignetteStrength = static_cast<float>(state.range(0)) / 10.0f;
+    game.world.clock.vignetteStrength = static_cast<float>(vignetteTenths) / 10.0f;
 
     // The window's UI host without a native window: the same fonts as the game.
     const FontSettings fonts = ReadFontSettings();
@@ -39,23 +51,43 @@ void BM_GameScreenFrame(benchmark::State& state) {
     std::cout.rdbuf(old);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    io.DisplaySize = state.range(1) ? ImVec2(3000, 1500) : ImVec2(1344, 723);
+    io.DisplaySize = wide ? ImVec2(3000, 1500) : ImVec2(1344, 723);
     io.DeltaTime = 1.0f / 60.0f;
+}
 
+ScreenFixture::~ScreenFixture() {
+    Engine::Instance().window.fonts.clear();
+    ImGui::DestroyContext();
+}
+
+void ScreenFixture::Frame() {
+    ImGui::NewFrame();
+    play.app->DrawGameScreen();
+    ImGui::Render();
+}
+
+void BM_GameScreenFrame(benchmark::State& state) {
+    ScreenFixture screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        ImGui::NewFrame();
-        app.DrawGameScreen();
-        ImGui::Render();
+        screen.Frame();
         benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
     }
     state.counters["vertices"] = ImGui::GetDrawData()->TotalVtxCount;
-    window.fonts.clear();
-    ImGui::DestroyContext();
 }
 BENCHMARK(BM_GameScreenFrame)
     ->Args({5, 0})
     ->Args({0, 0})
     ->Args({0, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// What every frame adds to decide whether its picture is new: the signature of the
+// finished frame's draw data, at the game's window and with every cell drawn.
+void BM_PictureSignature(benchmark::State& state) {
+    ScreenFixture screen(0, static_cast<int>(state.range(0)));
+    screen.Frame();
+    for (auto _ : state) benchmark::DoNotOptimize(PictureSignature(*ImGui::GetDrawData()));
+    state.counters["vertices"] = ImGui::GetDrawData()->TotalVtxCount;
+}
+BENCHMARK(BM_PictureSignature)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -472,3 +472,61 @@ def act_until(game, action, done, name=None, tries=3, timeout=4.0):
     if name:
         image.save(os.path.join(game.out_dir, name + "_not_shown.png"))
     check(False, "the game never showed the effect of an action%s" % (" (%s)" % name if name else ""))
+
+
+# --- what the program costs: CPU, memory and frames drawn ------------------------------
+
+def cpu_seconds(pid):
+    """User + system CPU time the whole process (all its threads) has used, in s."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # Fields 14 and 15 of the line, counted from the pid; two are before ")".
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def resident_mb(pid):
+    """The process's resident memory (VmRSS) in MB."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+class FrameWatch:
+    """Counts the frames the program puts on screen: every picture it presents damages
+    its window, which the X server reports (DAMAGE extension) on a connection of our
+    own. Reports are read on a thread and kept with the time they arrived."""
+
+    def __init__(self, window_id):
+        import threading
+        from Xlib.ext import damage
+        self.dpy = xdisplay.Display()
+        self.dpy.damage_query_version()
+        self.window = self.dpy.create_resource_object("window", window_id)
+        self.damage = self.window.damage_create(damage.DamageReportNonEmpty)
+        self.dpy.flush()
+        self.times = []
+        self.running = True
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+
+    def _read(self):
+        import select
+        while self.running:
+            select.select([self.dpy.fileno()], [], [], 0.05)
+            while self.dpy.pending_events():
+                event = self.dpy.next_event()
+                if type(event).__name__ == "DamageNotify":
+                    self.times.append(time.monotonic())
+                    # The next picture is reported as a new one.
+                    self.dpy.damage_subtract(self.damage)
+            self.dpy.flush()
+
+    def since(self, start, end=None):
+        return [t for t in list(self.times) if t >= start and (end is None or t < end)]
+
+    def stop(self):
+        self.running = False
+        self.thread.join(1.0)
+        self.dpy.close()

@@ -1,6 +1,7 @@
 """No frame holds the window up: the program logs its longest main-thread work of a
-frame (in the main thread's CPU time, which a busy machine does not inflate) when a
-game is left and when it ends. This test loads a prepared save, catching the
+frame (in wall time, so waiting for the save writer, a thread or the disk counts; the
+waits between frames for input and for presenting the picture do not) when a game is
+left and when it ends. This test loads a prepared save, catching the
 "Loading..." frame in a screenshot before the game screen (VELLOWMERE_LOADING_HOLD_MS
 keeps the note up for 2 s, as quick work would hardly show in a screenshot), walks
 over chunk edges with an autosave every second, leaves for the menu, starts a new
@@ -133,7 +134,7 @@ try:
     for wanted in ("Create New Save", "Start", "closing"):
         check(wanted in found[1][1], "the second report covers %s: %s" % (wanted, found[1][1]))
     for ms, detail in found:
-        check(ms <= LIMIT_MS, "a frame took %.1f ms of main-thread time: %s" % (ms, detail))
+        check(ms <= LIMIT_MS, "a frame took %.1f ms of main-thread work: %s" % (ms, detail))
 finally:
     game.cleanup()
 print("ok")

@@ -127,6 +127,7 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "yDist : 15;\n"
                           "keyRepeat : 1;\n"
                           "autosaveMinutes : 5;\n"
+                          "frameRateCap : 60;\n"
                           "uiFontSize : 16.000000;\n"
                           "sfxSound : 1.000000;\n"
                           "musicSound : 1.000000;\n"
@@ -199,6 +200,7 @@ TEST_F(SaveGameTest, EmptyInventoryAndRecipeSetWriteEmptyLists) {
 TEST_F(SaveGameTest, LoadingGivesBackWhatWasSaved) {
     Play();
     settings.keyRepeat = false;
+    settings.frameRateCap = 120;
     ASSERT_TRUE(Save());
 
     Player loadedPlayer;
@@ -225,6 +227,7 @@ TEST_F(SaveGameTest, LoadingGivesBackWhatWasSaved) {
     EXPECT_EQ(loadedInventory.colour, (Rgb{0.5f, 0.25f, 1.0f}));
     EXPECT_EQ(loadedSettings.ySep, 4);
     EXPECT_FALSE(loadedSettings.keyRepeat);
+    EXPECT_EQ(loadedSettings.frameRateCap, 120);
     EXPECT_EQ(loadedCrafting.savedRecipes, (std::set<std::string>{"CLUB", "SPEAR"}));
 
     ASSERT_EQ(loadedInventory.items.size(), 4u);
@@ -503,6 +506,29 @@ TEST_F(SaveGameTest, DamagedValuesKeepWhatWasThereAndAreReported) {
         LoadGame("missing", untouched, inventory, crafting, settings, fresh, game.itemRegistry)
             .found);
     EXPECT_FLOAT_EQ(untouched.health, 100);
+}
+
+// The frame-rate cap comes back as saved when it is one of the caps offered; anything
+// else (an older save without it, a number typed into the file) gives the default.
+TEST_F(SaveGameTest, FrameRateCapLoadsOnlyAsOneOfTheCapsOffered) {
+    const struct {
+        const char* line; // the SETTINGS line, or empty for none
+        int32_t loaded;
+    } cases[] = {
+        {"frameRateCap : 30;\n", 30},   {"frameRateCap : 120;\n", 120},
+        {"frameRateCap : 0;\n", 0},     {"frameRateCap : 45;\n", 60},
+        {"frameRateCap : -30;\n", 60},  {"frameRateCap : 99999999999;\n", 60},
+        {"frameRateCap : fast;\n", 60}, {"", 60},
+    };
+    for (const auto& c : cases) {
+        WriteTextFile("dat/saves/test/save.eid",
+                      std::string("STATS {\nitems : [];\n}\nSETTINGS {\n") + c.line + "}\n");
+        settings.frameRateCap = 30; // from a game played before
+        World fresh;
+        ASSERT_TRUE(
+            LoadGame("test", player, inventory, crafting, settings, fresh, game.itemRegistry).found);
+        EXPECT_EQ(settings.frameRateCap, c.loaded) << c.line;
+    }
 }
 
 // Temporary files of an interrupted write are removed when the save is loaded; the

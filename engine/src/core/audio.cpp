@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 #include <algorithm>
 #include <iostream>
+#include <malloc.h>
 
 // A named looping track: its decoded sound and the mixer channel reserved for it.
 struct AudioPlayer::Track {
@@ -16,6 +17,9 @@ struct AudioPlayer::Track {
 
 namespace {
 constexpr int kOneShotChannels = 24;
+// The format every sound file of the game is in (the sound tools check it).
+constexpr int kMixRate = 22050;
+constexpr int kMixChannels = 1;
 
 int ToMixVolume(float v) {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
@@ -46,7 +50,11 @@ int AudioPlayer::Start() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 1;
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The mixer works in the format the game's sounds are made in (22050 Hz, mono):
+    // sounds are decoded to it without resampling, and a decoded music track takes a
+    // quarter of the memory it would at 44100 Hz in stereo. The sound system converts
+    // the mix for the device. 512 frames keep the delay of a sound at about 23 ms.
+    if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 2;
     }
@@ -149,6 +157,8 @@ void AudioPlayer::PreloadTracks(const std::vector<std::string>& paths) {
             const std::lock_guard<std::mutex> lock(trackCacheMutex);
             trackCache.emplace(path, chunk);
         }
+        // Decoding leaves freed buffers in this thread's own heap; hand them back.
+        malloc_trim(0);
     });
 }
 

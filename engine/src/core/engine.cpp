@@ -1,6 +1,8 @@
 #include "tembrix/core/engine.h"
 
 #include <GLFW/glfw3.h>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -81,11 +83,13 @@ int Engine::Run() {
 
     LOG_INT(audio.Start(), kLogRed);
 
+    SetFrameCap(pacer.Cap());
     currentApp->Init();
 
     lastTime = glfwGetTime();
     windowShouldClose = false;
     while (true) {
+        pacer.FrameStarted(Now());
         Update();
         glfwPollEvents();
         keyPresses.Polled(glfwGetTime() * 1000.0);
@@ -103,6 +107,8 @@ int Engine::Run() {
             window.SetShouldClose(false);
         }
         if (windowShouldClose) break;
+        AskForTimerFrames();
+        IdleUntilNextFrame();
     }
 
     currentApp->Shutdown();
@@ -113,6 +119,51 @@ int Engine::Run() {
 
     WriteLogFile("output_log.txt");
     return 0;
+}
+
+double Engine::Now() const {
+    if (window.glfwReady) return glfwGetTime();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Engine::FrameDueIn(double ms) {
+    pacer.DueAt(Now() + std::max(ms, 0.0) / 1000.0);
+}
+
+void Engine::WakeFromAnyThread() {
+    pacer.Woken();
+    if (window.handle) glfwPostEmptyEvent();
+}
+
+void Engine::SetFrameCap(int framesPerSecond) {
+    pacer.SetCap(framesPerSecond);
+    const int interval = pacer.Cap() > 0 ? 1 : 0;
+    if (!window.handle || interval == swapInterval) return;
+    swapInterval = interval;
+    glfwSwapInterval(interval);
+}
+
+void Engine::AskForTimerFrames() {
+    // A running lerp changes its value (a colour, the vignette) in every frame.
+    if (!lerpStack.empty()) FrameDueIn(0.0);
+    for (const auto& [name, entry] : boolStack)
+        FrameDueIn((static_cast<double>(entry.delay) - entry.elapsed) * 1000.0);
+}
+
+void Engine::IdleUntilNextFrame() {
+    const double began = Now();
+    while (!window.ShouldClose()) {
+        const double now = Now();
+        const double next = pacer.NextFrameAt(now);
+        if (next <= now) break;
+        // Input ends the wait early; what it changes is seen in the next frame.
+        if (next == FramePacer::kNever)
+            glfwWaitEvents();
+        else
+            glfwWaitEventsTimeout(next - now);
+    }
+    idleMs = (Now() - began) * 1000.0 + window.presentMs;
 }
 
 void Engine::StepClock(double now) {

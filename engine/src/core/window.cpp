@@ -6,15 +6,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <glad/gl.h>
+#include <cmath>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
+#include <imgui_internal.h>
 #include <imgui_impl_opengl3.h>
 #include <iostream>
 
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
+#include "tembrix/core/picture_signature.h"
 #include "tembrix/graphics/framebuffer.h"
 #include "tembrix/graphics/helpers.h"
+#include "tembrix/objects/scene.h"
 
 namespace {
 // The glyph ranges must outlive the font atlas build, so they live here.
@@ -47,7 +51,17 @@ std::string FontFileProblem(const std::string& path) {
 GLFWkeyfun uiKeyCallback = nullptr;
 GLFWcharfun uiCharCallback = nullptr;
 
+// Input wakes the resting frame cycle. A key held down repeats, but the game reads
+// held keys by their state: only a text field or the menus' keyboard control use the
+// repeats, so only then are they worth a frame.
+void MarkInput() {
+    Engine::Instance().pacer.InputArrived();
+}
+
 void QueueKey(GLFWwindow*, int key, int scancode, int action, int mods) {
+    if (action != KeyEventQueue::kRepeat ||
+        (ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureKeyboard))
+        MarkInput();
     KeyEvent event;
     event.key = key;
     event.scancode = scancode;
@@ -61,6 +75,7 @@ void QueueKey(GLFWwindow*, int key, int scancode, int action, int mods) {
 }
 
 void QueueChar(GLFWwindow*, unsigned int codepoint) {
+    MarkInput();
     KeyEvent event;
     event.isChar = true;
     event.codepoint = codepoint;
@@ -70,6 +85,39 @@ void QueueChar(GLFWwindow*, unsigned int codepoint) {
 void FramebufferSizeCallback(GLFWwindow*, int w, int h) {
     glViewport(0, 0, w, h);
     CheckGLError();
+    Engine::Instance().window.presentDue = true;
+    MarkInput();
+}
+
+// The window was uncovered or must be drawn again: its pixels are gone.
+void RefreshCallback(GLFWwindow*) {
+    Engine::Instance().window.presentDue = true;
+    MarkInput();
+}
+
+// The UI back-end hands these on to what was installed before it.
+void CursorPosCallback(GLFWwindow*, double, double) {
+    MarkInput();
+}
+void MouseButtonCallback(GLFWwindow*, int, int, int) {
+    MarkInput();
+}
+void ScrollCallback(GLFWwindow*, double, double) {
+    MarkInput();
+}
+void FocusCallback(GLFWwindow*, int) {
+    MarkInput();
+}
+void CursorEnterCallback(GLFWwindow*, int) {
+    MarkInput();
+}
+
+// Seconds until the text cursor of the field being edited next turns on or off: it
+// stays on for a moment after each keystroke, then shows 0.8 s of every 1.2 s.
+double SecondsToCursorBlink(float anim) {
+    if (anim < 0.0f) return 0.8 - anim;
+    const double phase = std::fmod(static_cast<double>(anim), 1.2);
+    return phase < 0.8 ? 0.8 - phase : 1.2 - phase;
 }
 } // namespace
 
@@ -158,6 +206,13 @@ void Window::InitUI(const WindowProperties& props) {
     ImGui::StyleColorsDark();
 
     if (handle) {
+        // Installed first, so that the UI back-end's own callbacks call them too.
+        glfwSetCursorPosCallback(handle, CursorPosCallback);
+        glfwSetMouseButtonCallback(handle, MouseButtonCallback);
+        glfwSetScrollCallback(handle, ScrollCallback);
+        glfwSetWindowFocusCallback(handle, FocusCallback);
+        glfwSetCursorEnterCallback(handle, CursorEnterCallback);
+        glfwSetWindowRefreshCallback(handle, RefreshCallback);
         ImGui_ImplGlfw_InitForOpenGL(handle, true);
         ImGui_ImplOpenGL3_Init("#version 330");
         // Keys and characters go through the queue first (see EndRender).
@@ -223,16 +278,62 @@ void Window::EndRender() {
     if (engine.currentApp) engine.currentApp->ImguiRender();
     DrawEngineWindows();
     ImGui::Render();
+    AskForUiFrames();
+    // A picture that is already on screen is not drawn and presented again. What the
+    // scene draws is part of the picture; the offscreen framebuffer's is not known.
+    uint64_t signature = PictureSignature(*ImGui::GetDrawData());
+    for (Scene* scene : engine.scenes) {
+        if (scene) signature = scene->Signature(signature);
+        break;
+    }
+    bool viewports = false;
+#ifdef IMGUI_HAS_DOCK
+    viewports = (ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_ViewportsEnable) != 0;
+#endif
+    presentMs = 0.0;
+    if (!presentDue && !useFramebuffer && !viewports && signature == shownSignature) return;
+    presentDue = false;
+    shownSignature = signature;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 #ifdef IMGUI_HAS_DOCK
-    if (ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_ViewportsEnable) {
+    if (viewports) {
         GLFWwindow* backup = glfwGetCurrentContext();
         ImGui::UpdatePlatformWindows();
         ImGui::RenderPlatformWindowsDefault();
         glfwMakeContextCurrent(backup);
     }
 #endif
+    const double swapStart = glfwGetTime();
     glfwSwapBuffers(handle);
+    presentMs = (glfwGetTime() - swapStart) * 1000.0;
+    ++framesPresented;
+}
+
+void Window::AskForUiFrames() {
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    if (!context) return;
+    Engine& engine = Engine::Instance();
+    if (keyQueue.Waiting() > 0) engine.FrameDueIn(0.0);
+    for (const ImGuiWindow* window : context->Windows) {
+        if (!window->Active) continue;
+        if (window->HiddenFramesCanSkipItems > 0 || window->HiddenFramesCannotSkipItems > 0 ||
+            window->HiddenFramesForRenderOnly > 0 || window->AutoFitFramesX > 0 ||
+            window->AutoFitFramesY > 0) {
+            engine.FrameDueIn(0.0);
+            break;
+        }
+    }
+    const ImGuiInputTextState& text = context->InputTextState;
+    if (text.ID != 0 && context->ActiveId == text.ID) {
+        if (context->IO.ConfigInputTextCursorBlink)
+            engine.FrameDueIn(SecondsToCursorBlink(text.CursorAnim) * 1000.0 + 1.0);
+        // A key held in the field repeats by the UI's own clock.
+        for (const bool down : context->IO.KeysDown) {
+            if (!down) continue;
+            engine.FrameDueIn(context->IO.KeyRepeatRate * 1000.0);
+            break;
+        }
+    }
 }
 
 std::pair<int, int> Window::GetSize() const {

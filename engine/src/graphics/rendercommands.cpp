@@ -64,6 +64,8 @@ void RenderManager::Init() {
 void RenderManager::SetClearColour(float r, float g, float b, float a) {
     glClearColor(r, g, b, a);
     CheckGLError();
+    // The background of the picture changed: the next frame must be shown.
+    Engine::Instance().window.presentDue = true;
 }
 
 void RenderManager::Submit(std::unique_ptr<RenderCommand> command) {

@@ -1,6 +1,7 @@
 #include "tembrix/objects/scene.h"
 
 #include "tembrix/core/log.h"
+#include "tembrix/core/picture_signature.h"
 #include "tembrix/graphics/sprite.h"
 
 void GameObject::Render() {
@@ -37,4 +38,19 @@ void Scene::Update() {
 
 void Scene::Render() {
     for (auto& [key, object] : objects) object->Render();
+}
+
+uint64_t Scene::Signature(uint64_t signature) const {
+    for (const auto& [key, object] : objects) {
+        const bool drawn = object->visible && object->sprite && object->sprite->valid;
+        signature = MixSignature(signature, &drawn, sizeof drawn);
+        if (!drawn) continue;
+        const Sprite& sprite = *object->sprite;
+        const void* texture = sprite.texture.get();
+        signature = MixSignature(signature, key.data(), key.size());
+        signature = MixSignature(signature, sprite.position.data(), sizeof sprite.position);
+        signature = MixSignature(signature, sprite.scale.data(), sizeof sprite.scale);
+        signature = MixSignature(signature, &texture, sizeof texture);
+    }
+    return signature;
 }

@@ -7,6 +7,7 @@
 #include "tembrix/core/app.h"
 #include "tembrix/core/audio.h"
 #include "tembrix/core/key_presses.h"
+#include "tembrix/core/frame_pacer.h"
 #include "tembrix/core/window.h"
 #include "tembrix/graphics/rendercommands.h"
 
@@ -49,6 +50,12 @@ class Engine {
     int frameCounter = 0;
     bool windowShouldClose = false;
     std::vector<Scene*> scenes;
+    // When the next frame starts; the frame cycle rests until then (see FramePacer).
+    FramePacer pacer;
+    // The frame cycle's deliberate waits between the work of the last frame and the
+    // current one, in ms: presenting the last frame (vsync, the display server) and
+    // the rest until the current frame was due. No part of any frame's work.
+    double idleMs = 0.0;
 
     static Engine& Instance();
 
@@ -64,6 +71,21 @@ class Engine {
     // True while the key is down; unlike KeyPressedOnce it neither sets nor reads the latch.
     bool KeyHeld(int key) const;
     ImFont* GetFont(const std::string& name) const;
+
+    // The engine's timer in seconds (the window library's, steady).
+    double Now() const;
+    // The hook of every system that changes the picture over time: a frame is wanted
+    // within `ms` from now (0: as soon as the frame-rate cap allows). Ask in every frame
+    // for as long as something is still coming (main thread).
+    void FrameDueIn(double ms);
+    // From another thread (a background job whose result the next frame shows): wakes
+    // the resting frame cycle for one frame. Safe while the window exists.
+    void WakeFromAnyThread();
+    // The frame-rate cap in frames per second, 0 for none; vsync is asked of the driver
+    // while a cap is set (a driver may not honour it; the cap holds either way).
+    void SetFrameCap(int framesPerSecond);
+    // The frame cycle's rest: waits for input or the next moment due (see FramePacer).
+    void IdleUntilNextFrame();
 
     float GetMasterVolume() const;
     void SetMasterVolume(float volume);
@@ -89,7 +111,11 @@ class Engine {
 
   private:
     Engine();
+    // The timers' own wishes: the next frame of a running lerp, the toggle of a bool.
+    void AskForTimerFrames();
     bool ran = false;
+    int swapInterval = -1; // as last set on the window, -1 before
+
 };
 
 void LerpFloat(const std::string& name, float* target, float end, float duration);

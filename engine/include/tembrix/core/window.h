@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -65,7 +66,23 @@ class Window {
     // that quick taps are not lost.
     KeyEventQueue keyQueue;
 
+    // The next frame is presented even if its picture is the one already shown (the
+    // window was exposed or resized, or something drew outside the UI and the scene).
+    bool presentDue = true;
+    // Frames presented since the window was created; frames whose picture was already
+    // on screen are not presented again.
+    long long framesPresented = 0;
+    // How long presenting the last frame waited, in ms (vsync, the display server).
+    double presentMs = 0.0;
+    // Asks for the frames the UI itself still needs: a window that appears shows from
+    // its second frame, the cursor of a text field blinks, queued key events wait.
+    void AskForUiFrames();
+
     // True when the UI back-ends were started (a native window existed).
     bool uiBackendsStarted = false;
     bool glfwReady = false;
+
+  private:
+    uint64_t shownSignature = 0; // of the picture on screen
+
 };

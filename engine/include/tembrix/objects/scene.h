@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,4 +30,7 @@ class Scene {
     std::shared_ptr<GameObject> GetObject(const std::string& objectName) const;
     void Update();
     void Render();
+    // What the scene draws (the objects shown, where and how large), folded into
+    // `signature`: the same signature draws the same pixels.
+    uint64_t Signature(uint64_t signature) const;
 };
