@@ -20,8 +20,12 @@ class KeyRepeat {
     void Stop();
     // The key being repeated, or -1.
     int Key() const { return key; }
-    // Ms of held time until the next repeated step, or -1 while nothing repeats.
-    double MsToNextStep() const { return key < 0 ? -1.0 : nextAt - elapsed; }
+    // Ms from `nowMs` (the frame clock) until the next repeated step is due, or -1
+    // while nothing repeats.
+    double MsToNextStep(double nowMs) const {
+        if (key < 0) return -1.0;
+        return nextAtMs > nowMs ? nextAtMs - nowMs : 0.0;
+    }
 
   private:
     int key = -1;

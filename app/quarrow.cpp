@@ -458,6 +458,6 @@ void Quarrow::AskForFrames() {
     // autosave note's fading.
     engine.FrameDueIn(game.world.MsToNextChange());
     if (game.settings.keyRepeat && directionRepeat.Key() >= 0)
-        engine.FrameDueIn(directionRepeat.MsToNextStep());
+        engine.FrameDueIn(directionRepeat.MsToNextStep(engine.NowMs()));
     if (const double note = autosaver.MsToNoteChange(); note >= 0.0) engine.FrameDueIn(note);
 }
