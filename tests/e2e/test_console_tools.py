@@ -59,10 +59,11 @@ try:
     run_command(game, "give STICK 3", "05_console_give")
     run_command(game, "set weather rain", "06_console_weather")
     # Typed fast, the next command straight after Enter: each Enter runs its whole line.
+    before = game.window_image()
     for step in (["type", "--delay", "15", "give STICK 2"], ["key", "Return"],
                  ["type", "--delay", "15", "set day 3"], ["key", "Return"]):
         subprocess.run(["xdotool"] + step, check=True)
-    time.sleep(WAIT)
+    settle_on(game, lambda im: changed_pixels(before, im, console_area(im)) > 400)
     game.window_image("06b_console_typed_fast")
     # The world waits while the console is open, rain included.
     a = game.window_image()
