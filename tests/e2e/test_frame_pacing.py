@@ -10,9 +10,9 @@ writes when it closes).
 
 CPU time the program consumes depends little on other processes when it sleeps, so
 the bounds hold on a busy machine: at most 0.2 core while idle, and a held key walks at
-the game's own pace (the first step, then one every 125 ms after 250 ms) with no frame
-gap as long as a world tick (500 ms), which would mean the next step was not
-awaited. Resident memory in play stays at most 150 MB."""
+the game's own pace (the first step, then one 400 ms after the press and one every 125 ms
+after that) with no frame gap between repeated steps as long as a world tick (500 ms),
+which would mean the next step was not awaited. Resident memory in play stays at most 150 MB."""
 
 import os
 import subprocess
@@ -28,6 +28,10 @@ from eid import EidFile, get_int  # noqa: E402
 
 binary, runtime, out = args()
 SAVE = "pacing"
+# The held key's pace: the first repeated step this long after the press, then one a
+# step interval (the game's key repeat).
+FIRST_REPEAT_MS = 400.0
+REPEAT_MS = 125.0
 IDLE_SECONDS = 10.0
 IDLE_LIMIT_CORES = 0.2
 RESIDENT_LIMIT_MB = 150.0
@@ -72,7 +76,7 @@ try:
     play_rss = resident_mb(game.proc.pid)
     game.window_image("04_play_after_idle")
 
-    # A held key: the press is drawn at once, then a step every 125 ms after 250 ms.
+    # A held key: the press is drawn at once, then a step every 125 ms after 400 ms.
     pid = game.proc.pid
     cpu_start = cpu_seconds(pid)
     pressed = time.monotonic()
@@ -84,10 +88,14 @@ try:
     frames = watch.since(pressed, released)
     walk_fps = len(frames) / (released - pressed)
     first_delay_ms = (frames[0] - pressed) * 1000.0 if frames else float("inf")
-    gaps = [(b - a) * 1000.0 for a, b in zip(frames, frames[1:])]
+    # Between the press and the first repeat nothing changes, so no frame is drawn;
+    # from then on a frame follows every step.
+    first_repeat = frames[0] + FIRST_REPEAT_MS / 1000.0 if frames else 0.0
+    stepping = [t for t in frames if t >= first_repeat - 0.005]
+    gaps = [(b - a) * 1000.0 for a, b in zip(stepping, stepping[1:])]
     longest_gap_ms = max(gaps) if gaps else float("inf")
     # The lag of each repeat step's frame behind the moment that step fell due.
-    due = [frames[0] + (250.0 + 125.0 * k) / 1000.0 for k in range(40)] if frames else []
+    due = [first_repeat + REPEAT_MS * k / 1000.0 for k in range(40)] if frames else []
     lags = []
     for when in due:
         later = [t for t in frames if t >= when - 0.005]
@@ -99,13 +107,13 @@ try:
 
     check(game.close() == 0, "the program did not close cleanly")
     walked = column(game) - START_COL
-    expected = 1 + int((HOLD_SECONDS * 1000.0 - 250.0) / 125.0) + 1
+    expected = 1 + int((HOLD_SECONDS * 1000.0 - FIRST_REPEAT_MS) / REPEAT_MS) + 1
 
     print("menu, untouched %.0f s: %.3f cores, %.1f frames/s" % (IDLE_SECONDS, menu_cpu, menu_fps))
     print("play, standing still %.0f s: %.3f cores, %.1f frames/s, %.0f MB resident"
           % (IDLE_SECONDS, play_cpu, play_fps, play_rss))
     print("held key %.1f s: %.3f cores, %.1f frames/s, press to frame %.0f ms, longest frame "
-          "gap %.0f ms, step lag median %.0f ms max %.0f ms, walked %d tiles (about %d due), "
+          "gap while stepping %.0f ms, step lag median %.0f ms max %.0f ms, walked %d tiles (about %d due), "
           "%.0f MB resident"
           % (HOLD_SECONDS, walk_cpu, walk_fps, first_delay_ms, longest_gap_ms,
              sorted(lags)[len(lags) // 2] if lags else -1, max(lags) if lags else -1, walked,

@@ -163,6 +163,9 @@ void Engine::IdleUntilNextFrame() {
         else
             glfwWaitEventsTimeout(next - now);
     }
+    // The wait read the window's events: the keys' states are known up to now, so the
+    // frame that follows sees a key held through the wait as still down at its start.
+    keyPresses.Polled(Now() * 1000.0);
     idleMs = (Now() - began) * 1000.0 + window.presentMs;
 }
 
