@@ -149,7 +149,8 @@ TEST_F(PeoplePanelTest, AQuestIsOfferedOnceItCanBeCompleted) {
     person->questType = QuestKind::Find;
     person->questTarget = "CANNED_BEANS";
     Select();
-    EXPECT_NE(person->line.find("need you to find me a Canned Beans."), std::string::npos) << person->line;
+    EXPECT_NE(person->line.find("need you to find me a Canned Beans."), std::string::npos)
+        << person->line;
     EXPECT_EQ(person->line.find("help me out", person->line.find("help me out") + 1),
               std::string::npos)
         << "the question is asked once: " << person->line;

@@ -6,7 +6,8 @@
 //
 // Usage: make_test_save <working folder> <save name> [--time T] [--keep-terrain]
 //                       [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] [--no-creatures]
-//                       [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT ...]
+//                       [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT
+//                       ...]
 //        make_test_save <working folder> <save name> --check ID[,ID...]
 //   <working folder>  a folder holding dat/eid (the game's content); the save is
 //                     written to <working folder>/dat/saves/<save name>/
@@ -81,13 +82,12 @@ constexpr unsigned kRandomSeed = 42;
 
 int Usage(const char* message) {
     std::fprintf(stderr, "make_test_save: %s\n", message);
-    std::fprintf(
-        stderr,
-        "usage: make_test_save <working folder> <save name> [--time T] "
-        "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] "
-        "[--no-creatures] [--person] [--fair-fight] [--clear-block] [--at ROW,COL] "
-        "[--carry ID,COUNT ...]\n"
-        "       make_test_save <working folder> <save name> --check ID[,ID...]\n");
+    std::fprintf(stderr,
+                 "usage: make_test_save <working folder> <save name> [--time T] "
+                 "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] "
+                 "[--no-creatures] [--person] [--fair-fight] [--clear-block] [--at ROW,COL] "
+                 "[--carry ID,COUNT ...]\n"
+                 "       make_test_save <working folder> <save name> --check ID[,ID...]\n");
     return 2;
 }
 
@@ -272,8 +272,8 @@ void PlaceZombieNearPlayer(Game& game) {
     RemoveAllCreatures(game.world);
     Chunk& home = *game.world.groundChunks.at(kStartChunk);
     game.factions.Add("Zombie");
-    home.AddEntity(game.world.MakeCreature(EntityKind::Zombie,
-                                           {kPlayerCell.first, kPlayerCell.second + 2}));
+    home.AddEntity(
+        game.world.MakeCreature(EntityKind::Zombie, {kPlayerCell.first, kPlayerCell.second + 2}));
     home.SeatEntities();
 
     game.inventory.AddItemById("SPEAR", 1, game.itemRegistry);
