@@ -40,24 +40,24 @@ void PeoplePanel::DrawIdentity(Game& game, Entity& entity, const UiState& ui) {
 }
 
 void PeoplePanel::DrawDialogue(Game& game, Entity& entity, UiState& ui) {
+    // Zombies and animals have nothing to say, trade or follow for: no empty section.
+    if (!entity.isPerson) return;
     ImGui::TextUnformatted("---Dialogue---");
+    ui::RecordLastItem("---Dialogue---");
     if (ui.tradeMode) {
         const TradeView view = ViewTrade(entity, game.inventory, game.itemRegistry);
         ImGui::TextWrapped("%s", view.text.c_str());
         if (view.canConfirm && ui::Button("Confirm Trade")) ConfirmTrade(game, entity);
     } else {
-        if (entity.isPerson) {
-            ImGui::TextWrapped("\"%s\"", entity.line.c_str());
-            ImGui::Text("%d", static_cast<int>(entity.tasks.size()));
-            if (lastHelpedUid == entity.uid && !lastReward.empty())
-                ImGui::TextWrapped("(You received: %s)", lastReward.c_str());
-        }
-        // Only people trade: zombies and animals have nothing to say about it.
-        if (entity.isPerson && ui::Button("Trade?")) Trade(game, entity, ui);
+        ImGui::TextWrapped("\"%s\"", entity.line.c_str());
+        ImGui::Text("%d", static_cast<int>(entity.tasks.size()));
+        if (lastHelpedUid == entity.uid && !lastReward.empty())
+            ImGui::TextWrapped("(You received: %s)", lastReward.c_str());
+        if (ui::Button("Trade?")) Trade(game, entity, ui);
         if (entity.fear + entity.trust + entity.happy != 0.0f && ui::Button("Remember me?"))
             RememberMe(entity);
-        if (entity.isPerson && !entity.Threatening() &&
-            QuestReady(entity, game.inventory, game.people) && ui::Button("Complete Quest"))
+        if (!entity.Threatening() && QuestReady(entity, game.inventory, game.people) &&
+            ui::Button("Complete Quest"))
             CompleteQuest(game, entity);
     }
     // A follower can always be sent away, whatever its trust has fallen to since.

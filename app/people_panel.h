@@ -22,7 +22,8 @@ class PeoplePanel {
     // Names a person still called "Human"; shows its feelings while the debug window
     // is shown.
     void DrawIdentity(Game& game, Entity& entity, const UiState& ui);
-    // "---Dialogue---" and what follows, for a living creature.
+    // "---Dialogue---" and what follows, for a living person (other creatures have no
+    // dialogue section).
     void DrawDialogue(Game& game, Entity& entity, UiState& ui);
 
     // --- the buttons ---------------------------------------------------------------------

@@ -144,8 +144,7 @@ void Quarrow::DrawSelectedBlock() {
         entity = &look;
         ImGui::TextColored(ImVec4(0.0f, 1.0f, 0.5f, 1.0f), "-----ENTITY INFO-----");
         ImGui::TextColored(ImVec4(0.0f, 0.5f, 1.0f, 1.0f), "Name : %s", look.name.c_str());
-        if (look.alive)
-            ImGui::Text("Health : %.0f", static_cast<double>(look.health));
+        if (look.alive) ImGui::Text("Health : %.0f", static_cast<double>(look.health));
         if (look.threatening) {
             ImGui::TextColored(ImVec4(1.0f, 0.25f, 0.25f, 1.0f), "Hostile");
             ui::RecordLastItem("Hostile");

@@ -25,9 +25,9 @@ struct EntityLook {
     bool alive = true;
     bool bandit = false; // a person of the faction "Bandit"
     int32_t coveredIn = LiquidKind::Nothing;
-    bool alert = false; // fighting something or chasing the player
+    bool alert = false;       // fighting something or chasing the player
     bool threatening = false; // alive and hostile or hunting the player: framed in red
-    std::string name;   // for the debug window's creature list and "Selected Block"
+    std::string name;         // for the debug window's creature list and "Selected Block"
     float health = 0.0f;
     int32_t x = 0, y = 0;
 };

@@ -243,8 +243,8 @@ class Action {
             // From a corner of the player the way ends on the player's own cell, where
             // no step may end: it steps beside the player instead, where it can strike.
             if (path[1] == playerAt && Diagonal({e.x, e.y}, playerAt)) {
-                for (const LocalPos& side : {LocalPos{e.x, playerAt.second},
-                                            LocalPos{playerAt.first, e.y}}) {
+                for (const LocalPos& side :
+                     {LocalPos{e.x, playerAt.second}, LocalPos{playerAt.first, e.y}}) {
                     const Tile* tile = TileAt(side);
                     if (tile && tile->walkable) {
                         MoveTo(side);

@@ -32,8 +32,7 @@ bool World::PlayerSees(const Chunk& chunk, LocalPos cell) {
     const auto found = table.find(chunk.coordinate);
     if (found == table.end() || found->second.get() != &chunk) return false;
     const int32_t row = (chunk.coordinate.first - currentChunk.first) * kChunkSize + cell.first;
-    const int32_t col =
-        (chunk.coordinate.second - currentChunk.second) * kChunkSize + cell.second;
+    const int32_t col = (chunk.coordinate.second - currentChunk.second) * kChunkSize + cell.second;
     return row >= shownCells.rowStart && row < shownCells.rowEnd && col >= shownCells.colStart &&
            col < shownCells.colEnd;
 }
@@ -44,8 +43,8 @@ void World::StrikeEntity(Entity& entity, int32_t damage, ActionLog& log, Chunk& 
     if (game) game->sounds.File(kHitCreatureSound);
     const bool dead = entity.health <= 0.0f;
     if (!attacker) {
-        log.Append(entity.name + (dead ? " dies." : " takes " + std::to_string(damage) +
-                                                        " damage."));
+        log.Append(entity.name +
+                   (dead ? " dies." : " takes " + std::to_string(damage) + " damage."));
     } else if (PlayerSees(chunk, {entity.x, entity.y})) {
         // Blows between creatures out of view would be lines about nothing the player
         // can find; those in view say who struck whom.

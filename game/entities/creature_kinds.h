@@ -1,8 +1,9 @@
 #pragma once
 // The kinds of creature, one record each: what a new creature of the kind is (name,
 // health, blow, behaviour, sight, faction, what it carries, its sounds) and how the
-// world view draws it (glyph and colour when alive and clean). Spawning, the world
-// view and the console read this one table, so a new kind is one more record here.
+// world view draws it (glyph and colour when alive and clean). Spawning (also of the
+// console's "spawn human" and the prepared-save tool), the world view and kill quests
+// read this one table, so a new kind is one more record here.
 
 #include <cstdint>
 #include <string>
@@ -11,10 +12,10 @@
 #include "color.h"
 
 struct CreatureKind {
-    int32_t kind = -1;   // EntityKind code, the creature's `kind`
-    std::string name;    // display name of a new one; a person is "Human" until named
-    std::string glyph;   // glyph name in the glyph catalogue
-    std::string banditGlyph; // glyph of one of the faction "Bandit"; "" = `glyph`
+    int32_t kind = -1;            // EntityKind code, the creature's `kind`
+    std::string name;             // display name of a new one; a person is "Human" until named
+    std::string glyph;            // glyph name in the glyph catalogue
+    std::string banditGlyph;      // glyph of one of the faction "Bandit"; "" = `glyph`
     Rgb colour{1.0f, 1.0f, 1.0f}; // drawn in while alive and not covered in a liquid
     int32_t health = 0;
     int32_t damage = 0; // of one blow
@@ -24,14 +25,12 @@ struct CreatureKind {
     std::string faction;                 // the faction a spawned one belongs to
     std::vector<std::string> carries;    // item ids, left on its corpse
     std::vector<std::string> idleSounds; // played now and then near the player
-    std::string angrySound; // played now and then while it hunts the player; "" = none
-    bool spawned = true;    // false: no spawner makes it (it comes only from files)
-    bool quarry = false;    // a kill quest may ask for one
+    std::string angrySound;              // played now and then while it hunts the player; "" = none
+    bool spawned = true;                 // false: no spawner makes it (it comes only from files)
+    bool quarry = false;                 // a kill quest may ask for one
 };
 
 // Every kind, in kind order.
 const std::vector<CreatureKind>& CreatureKinds();
 // The record of a kind code, or null for a code no kind has.
 const CreatureKind* FindCreatureKind(int32_t kind);
-// The record whose name matches in any case ("zombie", "Human"), or null.
-const CreatureKind* FindCreatureKindNamed(const std::string& name);

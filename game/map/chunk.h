@@ -68,8 +68,8 @@ struct PersonRecord {
     float happy = 0.0f;
     float fear = 0.0f;
     float trust = 0.0f;
-    std::vector<std::string> memories; // three entries per memory: subject, type, text
-    std::string name;                  // display name
+    std::vector<std::string> memories;     // three entries per memory: subject, type, text
+    std::string name;                      // display name
     QuestKind questType = QuestKind::Kill; // the quest keys that older files lack
     std::string questTarget = "nthng";
     int32_t questKills = 0;

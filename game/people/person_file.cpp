@@ -194,8 +194,8 @@ bool BringBackStoredPerson(World& world, Entity& person) {
     // Someone already walking around in a chunk in memory does not come back twice,
     // nor someone a chunk's creature file still holds: reading that chunk again would
     // bring them back there too.
-    for (const ChunkTable* table : {&world.groundChunks, &world.undergroundChunks,
-                                    &world.upstairsChunks, &world.leftChunks})
+    for (const ChunkTable* table :
+         {&world.groundChunks, &world.undergroundChunks, &world.upstairsChunks, &world.leftChunks})
         for (const auto& [at, chunk] : *table)
             for (const Entity* other : chunk->entities)
                 if (other->isPerson && other->uid == uid) return false;
@@ -298,7 +298,7 @@ PersonDetails ReadPersonDetails(const EidDocument& doc) {
     d.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
     // Files written before quests existed have no quest kind and no quest.
     const int32_t code = Eid::HasKey(doc, "questType") ? Eid::GetInt(doc, "questType")
-                                                        : QuestKindCode(QuestKind::Kill);
+                                                       : QuestKindCode(QuestKind::Kill);
     if (!QuestKindFromCode(code, d.questType) && d.questTarget != "nthng") {
         d.problems.push_back("unknown quest kind " + std::to_string(code) +
                              "; the quest is dropped");

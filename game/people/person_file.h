@@ -33,9 +33,9 @@ bool WritePersonFile(const std::string& folder, const Entity& person);
 // uniformly from "names.eid" and the leaders and notable people of the new world not
 // yet met ("entities/leaders/", "entities/unique/"), whose file has health above 0,
 // who is not already walking around in a chunk in memory, and whom no creature file
-// of the save holds (reading that chunk again would bring them back there too). Its name, health, behaviour, faction,
-// damage, feelings and quest come from the file, and its memories come back as permanent memories
-// with no mood change. False (person untouched) when none can come back.
+// of the save holds (reading that chunk again would bring them back there too). Its name, health,
+// behaviour, faction, damage, feelings and quest come from the file, and its memories come back as
+// permanent memories with no mood change. False (person untouched) when none can come back.
 bool BringBackStoredPerson(World& world, Entity& person);
 
 // A person's state beyond what every creature keeps, as written in its chunk's

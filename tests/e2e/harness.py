@@ -530,3 +530,65 @@ class FrameWatch:
         self.running = False
         self.thread.join(1.0)
         self.dpy.close()
+
+
+# --- the world stopped with the console ----------------------------------------------
+# The world waits while the console is open, so a test can look at the screen between
+# short stretches of play however slowly the machine draws.
+
+def console_covers_map(image):
+    """True when the console covers the top of the map: its body is plain dark grey,
+    while the map's ground is tinted (olive by day, red while the player bleeds)."""
+    x0, y0, x1, y1 = 20, 60, int(image.width * 0.42), int(image.height * 0.28)
+    pixels = image.load()
+    grey = total = 0
+    for y in range(y0, y1, 3):
+        for x in range(x0, x1, 3):
+            r, g, b = pixels[x, y][:3]
+            total += 1
+            grey += max(r, g, b) < 50 and max(r, g, b) - min(r, g, b) < 10
+    return grey > 0.9 * total
+
+
+def toggle_console_seen(game):
+    """The grave accent opens or closes the console; the key is pressed again only
+    when no change has shown for two seconds, so a press is never counted twice."""
+    was = console_covers_map(game.window_image())
+    for _ in range(3):
+        game.press("grave", hold=0.3, after=0.2)
+        deadline = time.time() + 2.0
+        while time.time() < deadline:
+            if console_covers_map(game.window_image()) != was:
+                time.sleep(0.2)  # a frame without (or with) it reaches the key tests
+                return
+            time.sleep(0.1)
+    check(False, "the console key was not seen (console %s)" % ("open" if was else "closed"))
+
+
+def load_save_paused(game, menu, menu_buttons, name):
+    """From the menu: "Continue Game", the first save, "Load Save", then the console
+    key as soon as the game shows, and "buddha on" so that no stretch of play, however
+    long a busy machine makes it, kills the player. Returns with the console open."""
+    game.click(*centre(menu_buttons[1]))
+    time.sleep(0.6)
+    image = game.window_image(name)
+    fresh = new_buttons(find_buttons(menu), find_buttons(image))
+    check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
+    load = fresh[0]
+    line = 20
+    list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
+    game.click(load[0] + 40, list_top + 3 + line // 2)
+    game.click(*centre(load))
+    _, loaded = settle_on(
+        game, lambda im: not any(b == menu_buttons[0] for b in find_buttons(im)), 15.0)
+    check(loaded, "the game did not load")
+    toggle_console_seen(game)
+    game.type("buddha on")
+    game.press("Return", hold=0.2, after=0.5)
+
+
+def run_world_for(game, seconds):
+    """Closes the console for a while, then opens it again."""
+    toggle_console_seen(game)
+    time.sleep(seconds)
+    toggle_console_seen(game)

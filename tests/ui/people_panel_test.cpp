@@ -127,6 +127,7 @@ TEST_F(PeoplePanelTest, OnlyPeopleTradeAndNoHostilePersonOffersItsQuest) {
     person->hostile = true;
     person->happy = -5.0f;
     Select();
+    EXPECT_TRUE(Has("---Dialogue---"));
     EXPECT_EQ(person->line.find("help me out"), std::string::npos) << person->line;
     EXPECT_FALSE(Has("Complete Quest"));
     EXPECT_TRUE(Has("Trade?"));
@@ -141,13 +142,15 @@ TEST_F(PeoplePanelTest, OnlyPeopleTradeAndNoHostilePersonOffersItsQuest) {
     ASSERT_EQ(app.selection.tile, &play.TileAt(14, 15));
     EXPECT_TRUE(Has("Hostile"));
     EXPECT_FALSE(Has("Trade?"));
+    EXPECT_FALSE(Has("---Dialogue---"));
 }
 
 TEST_F(PeoplePanelTest, AQuestIsOfferedOnceItCanBeCompleted) {
     person->questType = QuestKind::Find;
     person->questTarget = "CANNED_BEANS";
     Select();
-    EXPECT_NE(person->line.find("need you to find me a Canned Beans."), std::string::npos) << person->line;
+    EXPECT_NE(person->line.find("need you to find me a Canned Beans."), std::string::npos)
+        << person->line;
     EXPECT_EQ(person->line.find("help me out", person->line.find("help me out") + 1),
               std::string::npos)
         << "the question is asked once: " << person->line;

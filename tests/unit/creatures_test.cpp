@@ -465,7 +465,7 @@ TEST_F(CreatureTest, AHunterThatReachesThePlayerStrikes) {
         game.player.x_pos = 15;
         game.player.y_pos = 15;
         Entity* hunter = Zombie(c.from.first, c.from.second);
-        hunter->hostile = false; // calmed down while it saw nobody
+        hunter->hostile = false;              // calmed down while it saw nobody
         world.draw = ScriptedDraw({8, 5}, 9); // w = 8, no angry sound
         hunter->Act(world, *chunk);
         EXPECT_TRUE(hunter->chasingPlayer);
@@ -484,7 +484,7 @@ TEST_F(CreatureTest, BlowsBetweenCreaturesAreLoggedOnlyWhereThePlayerSees) {
         const char* what;
         ChunkCoord chunk;
         World::ShownCells shown;
-        int health; // of the chicken before the blow
+        int health;       // of the chicken before the blow
         const char* line; // "" = nothing logged
     };
     const World::ShownCells wholeChunk{0, 30, 0, 30};

@@ -339,7 +339,7 @@ TEST_F(MovementTest, AStepIntoACalmPersonAsksFirstAndASecondSoonAfterStrikes) {
     Chunk& chunk = *world.groundChunks.at({500, 500});
 
     struct Step {
-        double at;   // seconds of the frame clock
+        double at;    // seconds of the frame clock
         float health; // of the creature afterwards
     };
     struct Case {
@@ -353,9 +353,17 @@ TEST_F(MovementTest, AStepIntoACalmPersonAsksFirstAndASecondSoonAfterStrikes) {
     const std::vector<Case> cases = {
         {"calm person, twice within 3 s", true, false, false, {{10.0, 35.0f}, {12.5, 30.0f}}, 1},
         {"calm person, blows keep coming",
-         true, false, false, {{10.0, 35.0f}, {11.0, 30.0f}, {13.5, 25.0f}, {16.0, 20.0f}}, 1},
+         true,
+         false,
+         false,
+         {{10.0, 35.0f}, {11.0, 30.0f}, {13.5, 25.0f}, {16.0, 20.0f}},
+         1},
         {"calm person, the second step too late",
-         true, false, false, {{10.0, 35.0f}, {13.5, 35.0f}, {14.0, 30.0f}}, 2},
+         true,
+         false,
+         false,
+         {{10.0, 35.0f}, {13.5, 35.0f}, {14.0, 30.0f}},
+         2},
         {"hostile person", true, true, false, {{10.0, 30.0f}}, 0},
         {"person hunting the player", true, false, true, {{10.0, 30.0f}}, 0},
         {"calm animal", false, false, false, {{10.0, 30.0f}}, 0},
@@ -404,8 +412,8 @@ TEST_F(MovementTest, AStepIntoACalmPersonAsksFirstAndASecondSoonAfterStrikes) {
     first->health = 35.0f;
     chunk.SeatEntities();
     log.lines.clear();
-    for (const auto& [cell, at] : std::vector<std::pair<LocalPos, double>>{
-             {{5, 6}, 20.0}, {{6, 5}, 20.5}, {{5, 6}, 21.0}}) {
+    for (const auto& [cell, at] :
+         std::vector<std::pair<LocalPos, double>>{{{5, 6}, 20.0}, {{6, 5}, 20.5}, {{5, 6}, 21.0}}) {
         StepContext context = Context();
         context.nowSeconds = at;
         player.stepPlayerTo(cell.first, cell.second, context);

@@ -301,23 +301,50 @@ TEST_F(PeopleTest, TheLineFollowsTheQuestTheMoodAndTheFaction) {
     cordage.name = "Cordage";
     game.itemRegistry.items["CORDAGE"] = cordage;
     const std::vector<Case> cases = {
-        {"calm wanderer (short list: 6 mod 4)", "Human_W", {}, QuestKind::Kill, "nthng", "WANDERER_CALM2"},
+        {"calm wanderer (short list: 6 mod 4)",
+         "Human_W",
+         {},
+         QuestKind::Kill,
+         "nthng",
+         "WANDERER_CALM2"},
         {"calm farmer", "Farmer", {1.9f, 0, 0}, QuestKind::Kill, "nthng", "FARMER_CALM2"},
         {"calm bandit keeps its line", "Bandit", {}, QuestKind::Kill, "nthng", "..."},
         {"happy", "Human_W", {0, 0, 2.0f}, QuestKind::Kill, "nthng", "HAPPY_WANDERER2"},
-        {"angry before trust", "Human_W", {2.0f, 0, -2.0f}, QuestKind::Kill, "nthng", "ANGRY_WANDERER2"},
+        {"angry before trust",
+         "Human_W",
+         {2.0f, 0, -2.0f},
+         QuestKind::Kill,
+         "nthng",
+         "ANGRY_WANDERER2"},
         {"trusting", "Human_W", {3.0f, 1.0f, 1.0f}, QuestKind::Kill, "nthng", "TRUST_WANDERER2"},
         {"distrusting", "Bandit", {-3.0f, 0, 0}, QuestKind::Kill, "nthng", "UNTRUST_WANDERER2"},
         {"afraid", "Human_W", {0, 2.5f, 0}, QuestKind::Kill, "nthng", "AFRAID_WANDERER2"},
         {"brave", "Human_W", {0, -2.5f, 0}, QuestKind::Kill, "nthng", "BRAVE_WANDERER2"},
-        {"kill quest", "Human_W", {0, 0, 5.0f}, QuestKind::Kill, "Zombie",
+        {"kill quest",
+         "Human_W",
+         {0, 0, 5.0f},
+         QuestKind::Kill,
+         "Zombie",
          "Hey, would you be able to help me out? I need you to kill a Zombie."},
-        {"find quest, by the item's name", "Bandit", {}, QuestKind::Find, "CORDAGE",
+        {"find quest, by the item's name",
+         "Bandit",
+         {},
+         QuestKind::Find,
+         "CORDAGE",
          "Hey, would you be able to help me out? I need you to find me a Cordage."},
-        {"find quest for an item no one knows", "Human_W", {}, QuestKind::Find, "TOMATO",
+        {"find quest for an item no one knows",
+         "Human_W",
+         {},
+         QuestKind::Find,
+         "TOMATO",
          "Hey, would you be able to help me out? I need you to find me a TOMATO."},
-        {"a hostile person asks no favours", "Human_W", {0, 0, -5.0f}, QuestKind::Kill, "Zombie",
-         "ANGRY_WANDERER2", true},
+        {"a hostile person asks no favours",
+         "Human_W",
+         {0, 0, -5.0f},
+         QuestKind::Kill,
+         "Zombie",
+         "ANGRY_WANDERER2",
+         true},
     };
     for (const Case& c : cases) {
         Entity p;
@@ -330,7 +357,8 @@ TEST_F(PeopleTest, TheLineFollowsTheQuestTheMoodAndTheFaction) {
         p.questTarget = c.quest;
         p.hostile = c.hostile;
         p.health = 35.0f;
-        ChooseLine(p, dialogue, [] { return 6; }, &game.itemRegistry);
+        ChooseLine(
+            p, dialogue, [] { return 6; }, &game.itemRegistry);
         EXPECT_EQ(p.line, c.line) << c.what;
     }
     // An empty list leaves the line as it was.
@@ -406,8 +434,8 @@ TEST_F(PeopleTest, AnUnknownQuestKindIsReportedAndTheQuestDropped) {
     const std::string person = "dat/saves/test/entities/" + std::to_string(p->uid) + ".eid";
     for (const std::string& path : {creatures, person}) {
         const std::string text = ReadFile(path);
-        const std::string written = std::regex_replace(
-            text, std::regex("questType : 0;"), "questType : 7;");
+        const std::string written =
+            std::regex_replace(text, std::regex("questType : 0;"), "questType : 7;");
         ASSERT_NE(written, text) << path;
         WriteTextFile(path, written);
     }
@@ -434,7 +462,8 @@ TEST_F(PeopleTest, NoHostilePersonIsGivenAQuest) {
     for (int uid = 0; uid < 64; ++uid) {
         SCOPED_TRACE(uid);
         world.draw = [uid] { return uid; };
-        std::unique_ptr<Entity> bandit(world.CreatePerson({3, 3}, Behaviour::Hunter, "Bandit", false));
+        std::unique_ptr<Entity> bandit(
+            world.CreatePerson({3, 3}, Behaviour::Hunter, "Bandit", false));
         EXPECT_EQ(bandit->questTarget, "nthng");
         std::unique_ptr<Entity> calm(world.CreatePerson({3, 3}, Behaviour::Calm, "Human_W", false));
         calmWithQuest += calm->questTarget != "nthng";

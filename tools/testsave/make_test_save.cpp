@@ -6,7 +6,8 @@
 //
 // Usage: make_test_save <working folder> <save name> [--time T] [--keep-terrain]
 //                       [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] [--no-creatures]
-//                       [--person] [--clear-block] [--at ROW,COL] [--carry ID,COUNT ...]
+//                       [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT
+//                       ...]
 //        make_test_save <working folder> <save name> --check ID[,ID...]
 //   <working folder>  a folder holding dat/eid (the game's content); the save is
 //                     written to <working folder>/dat/saves/<save name>/
@@ -19,6 +20,8 @@
 //                     of the player, who holds a spear (see PlaceZombieNearPlayer)
 //   --no-creatures    no creatures in the nine chunks around the player
 //   --person          a calm person to talk to right of the player (see PlacePerson)
+//   --fair-fight      a zombie out of sight behind a wall and a calm stranger beside the
+//                     player, who holds a spear (see PlaceFairFight)
 //   --clear-block     all nine chunks around the player are plain grass without
 //                     creatures, so the player can walk over the chunk edges freely
 //   --at ROW,COL      where the player stands in the start chunk (default 15,15)
@@ -68,6 +71,7 @@ struct Options {
     bool zombieNearby = false;
     bool noCreatures = false;
     bool person = false;
+    bool fairFight = false;
     bool clearBlock = false;
     LocalPos playerCell{15, 15};
     std::vector<std::pair<std::string, int>> carried;
@@ -91,7 +95,7 @@ int Usage(const char* message) {
         stderr,
         "usage: make_test_save <working folder> <save name> [--time T] "
         "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] "
-        "[--no-creatures] [--person] [--clear-block] [--at ROW,COL] [--carry ID,COUNT ...]\n"
+        "[--no-creatures] [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT ...]\n"
         "       make_test_save <working folder> <save name> --check ID[,ID...]\n"
         "       make_test_save <working folder> <save name> --read FILE\n");
     return 2;
@@ -114,6 +118,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
             options.zombieNearby = true;
         } else if (arg == "--person") {
             options.person = true;
+        } else if (arg == "--fair-fight") {
+            options.fairFight = true;
         } else if (arg == "--clear-block") {
             options.clearBlock = true;
         } else if (arg == "--at" && i + 1 < argc) {
@@ -320,8 +326,8 @@ void PlaceZombieNearPlayer(Game& game) {
     RemoveAllCreatures(game.world);
     Chunk& home = *game.world.groundChunks.at(kStartChunk);
     game.factions.Add("Zombie");
-    home.AddEntity(game.world.MakeCreature(EntityKind::Zombie,
-                                           {kPlayerCell.first, kPlayerCell.second + 2}));
+    home.AddEntity(
+        game.world.MakeCreature(EntityKind::Zombie, {kPlayerCell.first, kPlayerCell.second + 2}));
     home.SeatEntities();
 
     game.inventory.AddItemById("SPEAR", 1, game.itemRegistry);
@@ -347,6 +353,34 @@ void PlacePerson(Game& game) {
     world.groundChunks.at(kStartChunk)->AddEntity(person);
     game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
     world.groundChunks.at(kStartChunk)->SeatEntities();
+}
+
+// A hunter and a bystander, and nobody else in the 3 x 3 block: a stone wall one step
+// left of the player hides a zombie two steps left (it sees neither the player nor
+// the person at first); a calm, still unnamed person of "Human_W" stands one step
+// right (an empty task list keeps them in place). The player holds a spear.
+void PlaceFairFight(Game& game) {
+    World& world = game.world;
+    RemoveAllCreatures(world);
+    Chunk& home = *world.groundChunks.at(kStartChunk);
+    const LocalPos wall{kPlayerCell.first, kPlayerCell.second - 1};
+    Tile& cell = home.At(wall);
+    const int16_t biome = cell.biome;
+    cell.Become(game.tileRegistry.Make("TILE_STONE"));
+    cell.localPos = wall;
+    cell.biome = biome;
+    game.factions.Add("Zombie");
+    home.AddEntity(
+        world.MakeCreature(EntityKind::Zombie, {kPlayerCell.first, kPlayerCell.second - 2}));
+    game.factions.Add("Human_W");
+    Entity* person = world.CreatePerson({kPlayerCell.first, kPlayerCell.second + 1},
+                                        Behaviour::Work, "Human_W", false);
+    person->questTarget = "nthng";
+    home.AddEntity(person);
+    home.SeatEntities();
+    game.inventory.AddItemById("SPEAR", 1, game.itemRegistry);
+    const auto [found, index] = game.inventory.FindItem("SPEAR");
+    if (found) game.inventory.Equip(index);
 }
 
 } // namespace
@@ -396,6 +430,7 @@ int main(int argc, char** argv) {
     game.player.x_pos = options.playerCell.first;
     game.player.y_pos = options.playerCell.second;
     if (options.zombieNearby) PlaceZombieNearPlayer(game);
+    if (options.fairFight) PlaceFairFight(game);
     for (const auto& [id, count] : options.carried) {
         if (!game.itemRegistry.items.count(id)) return Usage(("no item named " + id).c_str());
         game.inventory.AddItemById(id, count, game.itemRegistry);
