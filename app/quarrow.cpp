@@ -131,6 +131,8 @@ void Quarrow::Shutdown() {
 
 void Quarrow::Update() {
     Engine& engine = Engine::Instance();
+    const bool worldResumes = !worldRanLastFrame;
+    worldRanLastFrame = false;
     frameMeter.FrameStarted(engine.idleMs);
     engine.SetFrameCap(game.settings.frameRateCap);
     frameMeter.Fallback(gameState == GameState::Playing ? "play"
@@ -190,9 +192,10 @@ void Quarrow::Update() {
         return;
     }
 
+    worldRanLastFrame = true;
     game.world.Step();
     if (!game.world.leftChunks.empty()) frameMeter.Label("chunk crossing");
-    if (autosaver.Frame(game, engine.deltaMs)) frameMeter.Label("autosave");
+    if (autosaver.Frame(game, worldResumes ? 0.0 : engine.deltaMs)) frameMeter.Label("autosave");
 
     int direction = 0;
     int directionKey = -1;

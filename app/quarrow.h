@@ -60,6 +60,10 @@ class Quarrow : public App {
     bool isDead = false;
     // Repeats the step of a held direction key.
     KeyRepeat directionRepeat;
+    // The world ran in the last frame. The first frame after it stood still (console,
+    // crafting, the menu) may come long after the one before, as the frame cycle rests
+    // while nothing moves: that time was not played.
+    bool worldRanLastFrame = false;
     // The console of the game screen: input line, output and history.
     ConsoleWindow console;
     // The developer tools: map-generation preview, debug menu, viewers, structure editor.
