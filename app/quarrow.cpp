@@ -150,6 +150,8 @@ void Quarrow::Shutdown() {
 
 void Quarrow::Update() {
     Engine& engine = Engine::Instance();
+    const bool worldResumes = !worldRanLastFrame;
+    worldRanLastFrame = false;
     frameMeter.FrameStarted(engine.idleMs);
     engine.SetFrameCap(game.settings.frameRateCap);
     frameMeter.Fallback(gameState == GameState::Playing ? "play"
@@ -238,10 +240,11 @@ void Quarrow::Update() {
         return;
     }
 
+    worldRanLastFrame = true;
     // The world waits while paused and while the settings window is open.
     worldPause.Frame(game, uiState.settingsShown, waitPressed);
     if (!game.world.leftChunks.empty()) frameMeter.Label("chunk crossing");
-    if (autosaver.Frame(game, engine.deltaMs)) frameMeter.Label("autosave");
+    if (autosaver.Frame(game, worldResumes ? 0.0 : engine.deltaMs)) frameMeter.Label("autosave");
 
     if (keysFree)
         PlayKeys(engine);

@@ -83,6 +83,10 @@ class Quarrow : public App {
     LogWindow logWindow;
     // The overworld map with the visited chunks and a legend.
     OverworldWindow overworldWindow;
+    // The world ran in the last frame. The first frame after it stood still (console,
+    // crafting, the menu) may come long after the one before, as the frame cycle rests
+    // while nothing moves: that time was not played.
+    bool worldRanLastFrame = false;
     // The console of the game screen: input line, output and history.
     ConsoleWindow console;
     // The developer tools: map-generation preview, debug menu, viewers, structure editor.

@@ -12,15 +12,16 @@ CPU time the program consumes depends little on other processes when it sleeps, 
 the bounds hold on a busy machine: at most 0.2 core while idle, and a held key walks at
 the game's own pace (the first step, then one 400 ms after the press and one every 125 ms
 after that) with no frame gap between repeated steps as long as a world tick (500 ms),
-which would mean the next step was not awaited. Resident memory in play stays at most 150 MB."""
+which would mean the next step was not awaited. Resident memory in play stays at most 150 MB, and a resting window that
+was hidden and shown again draws itself again."""
 
 import os
 import subprocess
 import sys
 import time
 
-from harness import (FrameWatch, Game, args, check, cpu_seconds, load_first_save, open_menu,
-                     resident_mb)
+from harness import (FrameWatch, Game, args, check, cpu_seconds, find_buttons, load_first_save,
+                     open_menu, resident_mb, settle_on)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "tools", "content"))
@@ -69,6 +70,15 @@ try:
     time.sleep(2.0)
     menu_cpu, menu_fps = measure(game, watch, IDLE_SECONDS)
     game.window_image("02_menu_after_idle")
+    # A resting window that is hidden and shown again has lost its pixels: it must
+    # draw them again although nothing in it changed.
+    subprocess.run(["xdotool", "windowunmap", "--sync", str(game.window.id)], check=True)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "windowmap", "--sync", str(game.window.id)], check=True)
+    game.focus()  # hiding the window took the keyboard from it
+    shown, redrawn = settle_on(game, lambda im: len(find_buttons(im)) == 2, 5.0)
+    shown.save(os.path.join(game.out_dir, "02_menu_shown_again.png"))
+    check(redrawn, "the menu was not drawn again after its window was hidden and shown")
 
     load_first_save(game, menu, buttons, "03_load")
     time.sleep(2.0)
