@@ -167,8 +167,9 @@ void Quarrow::Update() {
         directionRepeat.Stop();
         return;
     }
-    // The world waits while the player decides about a save that failed.
-    if (saveFailedWindow.IsOpen()) {
+    // The world waits while the player decides about a save that failed, and while
+    // the save of leaving for the menu is being written.
+    if (saveFailedWindow.IsOpen() || leavingForMenu) {
         directionRepeat.Stop();
         return;
     }
