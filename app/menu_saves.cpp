@@ -2,10 +2,12 @@
 // every game shares, and leaving a game for the menu.
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 
 #include "quarrow.h"
+#include "save/autosave.h"
 #include "save/backups.h"
 #include "save/save_commit.h"
 #include "save/save_folder.h"
@@ -219,6 +221,7 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     game.world.holdLeftChunks = true;
     autosaver.Reset();
     leaveWithoutSave = false;
+    leavingForMenu = false;
     saveFailedWindow.Close();
     worldPause.Reset();
     game.crafting.LoadRecipes();
@@ -283,11 +286,46 @@ void Quarrow::ExitToMenu() {
     uiState.consoleShown = false;
     chosenBackground = -1;
     if (gameState != GameState::Playing) return;
-    if (!isDead && !SaveGame()) {
-        saveFailedWindow.Open(SaveFailedWindow::Leaving::ToMenu, autosaver.FailureError());
+    if (isDead) {
+        ReturnToMenu();
         return;
     }
-    ReturnToMenu();
+    // The save is handed to the background writer; the frames go on under the
+    // "Loading..." note, with the world still, until it has been made.
+    leavingForMenu = true;
+    exitSaveStarted = false;
+    LeaveWhenSaved();
+}
+
+void Quarrow::LeaveWhenSaved() {
+    // Without frames to show (the headless tests) there is nothing to go on with.
+    if (!loading.showFrames) game.saveWriter.Wait();
+    const auto again = [this] {
+        loading.Begin({[this] {
+            frameMeter.Step("leaving a game");
+            LeaveWhenSaved();
+        }});
+    };
+    if (game.saveWriter.Busy()) return again();
+    if (!exitSaveStarted) {
+        // An autosave that finished just before is taken first; this save is newer.
+        SettleBackgroundSave(game.world, game.saveWriter);
+        game.saveWriter.Start(
+            TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, game.world));
+        exitSaveStarted = true;
+        return again();
+    }
+    const auto done = SettleBackgroundSave(game.world, game.saveWriter);
+    leavingForMenu = false;
+    exitSaveStarted = false;
+    if (done && done->result) {
+        autosaver.Saved();
+        ReturnToMenu();
+        return;
+    }
+    const int error = done ? done->result.error : EIO;
+    autosaver.ShowFailure(error);
+    saveFailedWindow.Open(SaveFailedWindow::Leaving::ToMenu, error);
 }
 
 void Quarrow::AnswerSaveFailed(SaveFailedWindow::Choice choice) {

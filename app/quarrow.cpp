@@ -180,8 +180,9 @@ void Quarrow::Update() {
         StopPlayKeys();
         return;
     }
-    // The world waits while the player decides about a save that failed.
-    if (saveFailedWindow.IsOpen()) {
+    // The world waits while the player decides about a save that failed, and while
+    // the save of leaving for the menu is being written.
+    if (saveFailedWindow.IsOpen() || leavingForMenu) {
         directionRepeat.Stop();
         return;
     }

@@ -128,6 +128,9 @@ class Quarrow : public App {
     // The game may be left without another save: it was saved on the way out, or the
     // player chose to quit without saving.
     bool leaveWithoutSave = false;
+    // "Exit to Menu" waits for its save (the world stands still meanwhile).
+    bool leavingForMenu = false;
+    bool exitSaveStarted = false;
     // Folders found under "dat/saves", read when the load menu opens with an empty list.
     std::vector<std::string> saveList;
     // Saves of the list whose "save.eid" is missing or unreadable but that have
@@ -212,6 +215,9 @@ class Quarrow : public App {
     // "Exit to Menu" in the settings: saves the game being played, then leaves it;
     // when the save fails the player is asked first.
     void ExitToMenu();
+    // The save of "Exit to Menu", one frame at a time: starts it on the writer, then
+    // looks each frame whether it has been made (leaves) or failed (asks).
+    void LeaveWhenSaved();
     // The player's answer to the failed save on the way out (SaveFailedWindow).
     void AnswerSaveFailed(SaveFailedWindow::Choice choice);
     // The settings window's volume controls.

@@ -86,8 +86,9 @@ bool World::EnsureChunk(ChunkCoord coordinate) {
         AddLevelChunks(coordinate);
         return true;
     }
-    // A save being written may still be moving this chunk's file into place.
-    if (game) game->saveWriter.Wait();
+    // No wait for a save being written: it only writes chunks that are in memory
+    // (held ones included), and a chunk leaves memory only once a save holding it has
+    // been made, so the file of a chunk read here is never being written.
     const std::string path = ChunkPath(coordinate);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -172,6 +173,13 @@ void World::RefreshAround(ChunkCoord center) {
 }
 
 void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {
+    // While a game is played every chunk file is written by the saves, through their
+    // one-step commit: a chunk unloaded now (a neighbour generated for a structure)
+    // is held for the next save like one the player left, and nothing waits.
+    if (holdLeftChunks) {
+        HoldChunks(coordinates);
+        return;
+    }
     // An autosave being written holds older copies of these chunks: let it land first.
     if (game) game->saveWriter.Wait();
     std::vector<std::shared_ptr<Chunk>> leaving;

@@ -147,7 +147,8 @@ class World {
     // chunk as one batch and rebuilds the overworld map around `center`.
     void RefreshAround(ChunkCoord center);
     // Writes the present ground chunks of the list on worker threads (one each), waits
-    // for all of them, then drops those coordinates from all three tables.
+    // for all of them, then drops those coordinates from all three tables. While
+    // chunks are held for saves (`holdLeftChunks`) it holds them instead.
     void UnloadChunks(const std::vector<ChunkCoord>& coordinates);
     // Leaving a game: writes every ground chunk in order, empties the ground table,
     // clears the weather and the save name. The other levels stay as they are. While

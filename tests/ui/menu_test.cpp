@@ -8,6 +8,8 @@
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -716,7 +718,19 @@ TEST_F(MenuTest, SlowWorkWaitsBehindALoadingFrame) {
     pressThenNextFrame("Start", "Create your Character", GameState::Menu, GameState::Playing);
     app->uiState.settingsShown = true;
     Frames();
-    pressThenNextFrame("Exit to Menu", "Settings", GameState::Playing, GameState::Menu);
+    // Leaving hands its save to the writer: the note stays and the frames go on until
+    // the save has been made.
+    ASSERT_TRUE(ui->Click("Exit to Menu", draw, "Settings"));
+    EXPECT_TRUE(loadingShown());
+    for (int frame = 0; frame < 1000 && app->gameState == GameState::Playing; ++frame) {
+        ui->Frame(draw);
+        if (app->gameState == GameState::Playing) EXPECT_TRUE(loadingShown());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(app->gameState, GameState::Menu);
+    EXPECT_TRUE(PathExists(SaveFolder("slow") + "save.eid"));
+    ui->Frame(draw);
+    EXPECT_FALSE(loadingShown());
     Click("Continue Game", "Menu");
     Click("slow");
     pressThenNextFrame("Load Save", "Load Game Menu", GameState::Menu, GameState::Playing);

@@ -1,10 +1,13 @@
 // A save made in one step: what a load finds after a crash at each point of writing
 // a save, and the chunks that leave memory during play waiting for the next save.
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "map/chunk_file.h"
 #include "save/autosave.h"
@@ -253,6 +256,48 @@ TEST_F(HeldChunksTest, BackgroundSaveReleasesOnlyWhatItMade) {
     // 499 left again after the snapshot, with what was done there in between.
     EXPECT_EQ(world.leftChunks.size(), 3u);
     for (int dy = -1; dy <= 1; ++dy) EXPECT_TRUE(world.leftChunks.count({499, 500 + dy}));
+}
+
+// A writer stuck on a slow disk until released (or for at most five seconds).
+struct StuckDisk {
+    static inline std::atomic<bool> released{false};
+    static int Hook(const char*, const std::string&) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!released && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        released = true; // stuck once, not for every file
+        return 0;
+    }
+};
+
+// The game thread never waits for the writer: while a save hangs on the disk, the
+// player walks back into chunks that come from their files, and on again.
+TEST_F(HeldChunksTest, CrossingsNeverWaitForTheWriter) {
+    world.groundChunks.at({499, 500})->At({4, 5}).itemName = "MEAT";
+    world.groundChunks.at({499, 500})->At({4, 5}).hasItem = true;
+    LocalPos player{30, 3};
+    world.StepIntoNextChunk(player); // the 499 row is held ...
+    ASSERT_TRUE(SaveGame(game.player, game.inventory, game.crafting, game.settings, world));
+    ASSERT_TRUE(world.leftChunks.empty()); // ... and now only on disk
+
+    StuckDisk::released = false;
+    SaveCommit::InjectFault(&StuckDisk::Hook);
+    game.saveWriter.Start(
+        TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, world));
+    const auto began = std::chrono::steady_clock::now();
+    player = {-1, 3};
+    world.StepIntoNextChunk(player); // back: the 499 row is read from its files
+    player = {30, 3};
+    world.StepIntoNextChunk(player);
+    const double tookMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+            .count();
+    EXPECT_TRUE(game.saveWriter.Busy());
+    StuckDisk::released = true;
+    game.saveWriter.Wait();
+    SaveCommit::InjectFault(nullptr);
+    EXPECT_LT(tookMs, 1000.0);
+    EXPECT_EQ(world.leftChunks.at({499, 500})->At({4, 5}).itemName, "MEAT");
 }
 
 } // namespace

@@ -27,6 +27,11 @@
 //   --at ROW,COL      where the player stands in the start chunk (default 15,15)
 //   --carry ID,COUNT  the player carries COUNT of the item ID (repeatable, in order:
 //                     the first is the inventory's first entry)
+//   --play            after the first save, plays a fixed sequence through the game's
+//                     own save code: a step east over the chunk edge, one unit of the
+//                     first carried item dropped where the player stands, an autosave
+//                     on the background writer, a step, a second autosave, and a
+//                     "Save Game" (for recording the file-system calls of saving)
 //   --check IDS       writes nothing: reads the save as the game loads it (finishing
 //                     or dropping an interrupted save first) and prints one line of
 //                     JSON: whether "save.eid" was found, the player's chunk and
@@ -58,6 +63,7 @@
 #include "map/chunk_file.h"
 #include "map/map_clock.h"
 #include "save/save_folder.h"
+#include "save/autosave.h"
 #include "save/save_game.h"
 
 namespace {
@@ -76,6 +82,7 @@ struct Options {
     LocalPos playerCell{15, 15};
     std::vector<std::pair<std::string, int>> carried;
     bool check = false;
+    bool play = false;
     std::vector<std::string> checkedIds;
     std::string readFile; // --read: a file inside the save folder
 };
@@ -143,6 +150,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
                 return false;
             }
             options.carried.push_back({given.substr(0, comma), static_cast<int>(count)});
+        } else if (arg == "--play") {
+            options.play = true;
         } else if (arg == "--check" && i + 1 < argc) {
             options.check = true;
             std::stringstream ids(argv[++i]);
@@ -383,6 +392,34 @@ void PlaceFairFight(Game& game) {
     if (found) game.inventory.Equip(index);
 }
 
+// The sequence of --play (see the usage above). False when a save was not made.
+bool PlaySequence(Game& game) {
+    World& world = game.world;
+    Player& player = game.player;
+    world.holdLeftChunks = true;
+    LocalPos at{player.x_pos, player.y_pos + 1};
+    world.StepIntoNextChunk(at);
+    player.x_pos = at.first;
+    player.y_pos = at.second;
+    if (!game.inventory.items.empty()) {
+        const std::string id = game.inventory.items.front().id;
+        Tile& tile = world.CurrentChunk()->At(at);
+        tile.itemName = id;
+        tile.hasItem = true;
+        game.inventory.RemoveItem(id, 1);
+    }
+    bool made = true;
+    for (int autosave = 0; autosave < 2; ++autosave) {
+        game.saveWriter.Start(
+            TakeSnapshot(player, game.inventory, game.crafting, game.settings, world));
+        game.saveWriter.Wait();
+        const auto done = SettleBackgroundSave(world, game.saveWriter);
+        made = made && done && done->result;
+        player.y_pos = std::min(player.y_pos + 1, kChunkSize - 1);
+    }
+    return SaveGame(player, game.inventory, game.crafting, game.settings, world).made && made;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -438,6 +475,10 @@ int main(int argc, char** argv) {
 
     if (!SaveGame(game.player, game.inventory, game.crafting, game.settings, world)) {
         std::fprintf(stderr, "make_test_save: the save could not be written\n");
+        return 1;
+    }
+    if (options.play && !PlaySequence(game)) {
+        std::fprintf(stderr, "make_test_save: a save of the played sequence was not made\n");
         return 1;
     }
     std::printf("%s\n", Saves::SaveFolderPath(options.saveName).c_str());

@@ -1,0 +1,244 @@
+"""Saves survive a power cut at any moment. The file-system calls of a real save
+sequence are recorded with strace (the prepared-save tool plays it through the game's
+own code: a new game's first save, a step over a chunk edge, a dropped clay, two
+autosaves on the background writer and a "Save Game"). Then, for every point of the
+trace after the first save was made, the folders a power cut there could leave are
+built in a scratch folder, as ext4 keeps them: the changes of names (create, rename,
+unlink, mkdir, rmdir) land in order up to that point; the data of each file is what
+was last synced, or everything written, or everything written torn at a 4 KiB
+boundary. Each folder is loaded with the game's own load code (the tool's --check):
+it must load (or a backup must, when one is offered), the player must stand on a
+whole chunk file, and the six clay must be carried or on the ground, exactly once.
+Prints how many states were explored and how many recovered; fails on any other.
+Skipped (status 77) where strace is missing."""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from harness import args, check
+
+_, runtime, out = args()
+TOOL = os.environ.get("VELLOWMERE_MAKE_TEST_SAVE")
+check(TOOL, "VELLOWMERE_MAKE_TEST_SAVE is not set")
+SAVE = "cut"
+CLAY = 6
+BLOCK = 4096
+if not shutil.which("strace"):
+    print("SKIPPED: strace is not installed; the file-system calls cannot be recorded.")
+    sys.exit(77)
+
+os.makedirs(out, exist_ok=True)
+scratch = tempfile.mkdtemp(prefix="vellowmere-cut-")
+
+
+def link_content(folder):
+    os.makedirs(os.path.join(folder, "dat", "saves"), exist_ok=True)
+    for sub in ("eid", "fonts", "sounds"):
+        os.symlink(os.path.join(runtime, "dat", sub), os.path.join(folder, "dat", sub))
+
+
+LINE = re.compile(r"^(\d+)\s+(\w+)\((.*)\)\s+=\s+(-?\d+)(?:<([^>]*)>)?")
+FD = re.compile(r"^(-?\d+)<([^>]*)>")
+STRING = re.compile(r'"((?:[^"\\]|\\.)*)"')
+
+
+def unescape(text):
+    return bytes(int(h, 16) for h in re.findall(r"\\x([0-9a-f]{2})", text))
+
+
+def path_text(text):
+    return unescape(text).decode("utf-8", "replace") if "\\x" in text else text
+
+
+class Model:
+    """The save folder as the program sees it: names to inodes, inode contents, and
+    what of each inode was last synced."""
+
+    def __init__(self, root, cwd):
+        self.root = root
+        self.cwd = cwd
+        self.names = {}  # relative path -> inode number, or "dir"
+        self.data = {}
+        self.synced = {}
+        self.next_inode = 0
+
+    def rel(self, path):
+        path = os.path.normpath(os.path.join(self.cwd, path))
+        if path == self.root:
+            return ""
+        if path.startswith(self.root + "/"):
+            return path[len(self.root) + 1:]
+        return None
+
+    def create(self, rel):
+        self.next_inode += 1
+        self.names[rel] = self.next_inode
+        self.data[self.next_inode] = b""
+        self.synced[self.next_inode] = b""
+        return self.next_inode
+
+    def rename(self, a, b):
+        moved = {k: v for k, v in self.names.items() if k == a or k.startswith(a + "/")}
+        for k in list(self.names):
+            if k == b or k.startswith(b + "/"):
+                del self.names[k]
+        for k, v in moved.items():
+            del self.names[k]
+            self.names[b + k[len(a):]] = v
+
+    def remove(self, rel):
+        self.names.pop(rel, None)
+
+    def build(self, folder, variant):
+        for rel, inode in sorted(self.names.items()):
+            target = os.path.join(folder, rel)
+            if inode == "dir":
+                os.makedirs(target, exist_ok=True)
+                continue
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            latest, synced = self.data[inode], self.synced[inode]
+            if variant == "synced":
+                content = synced
+            elif variant == "torn" and latest != synced:
+                content = latest[:max(len(synced), (len(latest) - 1) // BLOCK * BLOCK)]
+            else:
+                content = latest
+            with open(target, "wb") as f:
+                f.write(content)
+
+
+def record():
+    work = os.path.join(scratch, "record")
+    link_content(work)
+    trace = os.path.join(scratch, "trace.txt")
+    result = subprocess.run(
+        ["strace", "-f", "-qq", "-xx", "-y", "-s", "100000000", "-o", trace, "-e",
+         "trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,mkdir,mkdirat,"
+         "unlink,unlinkat,rmdir,ftruncate",
+         TOOL, work, SAVE, "--clear-block", "--at", "15,29", "--carry", "CLAY,%d" % CLAY,
+         "--play"], capture_output=True, text=True)
+    check(result.returncode == 0, "the recorded sequence failed: %s" % result.stderr[-2000:])
+    work = os.path.realpath(work)
+    return work, trace
+
+
+def points(work, trace):
+    """Replays the trace; yields (description, model) after every change of names,
+    once the first save has been made."""
+    model = Model(os.path.join(work, "dat", "saves", SAVE), work)
+    model.names[""] = "dir"
+    made = False
+    with open(trace, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = LINE.match(line)
+            if not m:
+                continue
+            _, call, arguments, result, result_path = m.groups()
+            if int(result) < 0:
+                continue
+            result_path = path_text(result_path) if result_path else None
+            raw = STRING.findall(arguments)
+            strings = [path_text(s) for s in raw]
+            fd = FD.match(arguments)
+            fd_path = path_text(fd.group(2)) if fd else None
+            changed = None
+            if call == "openat" and result_path:
+                rel = model.rel(result_path)
+                if rel is None:
+                    continue
+                if "O_DIRECTORY" in arguments:
+                    continue
+                if rel not in model.names and "O_CREAT" in arguments:
+                    model.create(rel)
+                    changed = "create " + rel
+                elif "O_TRUNC" in arguments and rel in model.names:
+                    model.data[model.names[rel]] = b""
+            elif call == "write" and fd_path:
+                rel = model.rel(fd_path)
+                if rel in model.names and model.names[rel] != "dir":
+                    model.data[model.names[rel]] += unescape(raw[0]) if raw else b""
+            elif call in ("fsync", "fdatasync") and fd_path:
+                rel = model.rel(fd_path)
+                if rel in model.names and model.names[rel] != "dir":
+                    inode = model.names[rel]
+                    model.synced[inode] = model.data[inode]
+            elif call in ("rename", "renameat", "renameat2"):
+                paths = [model.rel(os.path.normpath(p)) for p in strings[:2]]
+                if len(paths) == 2 and None not in paths:
+                    model.rename(paths[0], paths[1])
+                    changed = "rename %s -> %s" % tuple(paths)
+                    if paths[1] == "save.eid":
+                        made = True
+            elif call in ("mkdir", "mkdirat"):
+                rel = model.rel(os.path.normpath(strings[0]))
+                if rel is not None:
+                    model.names[rel] = "dir"
+                    changed = "mkdir " + rel
+            elif call in ("unlink", "rmdir"):
+                rel = model.rel(os.path.normpath(strings[0]))
+                if rel is not None:
+                    model.remove(rel)
+                    changed = "%s %s" % (call, rel)
+            elif call == "unlinkat" and fd_path and strings:
+                rel = model.rel(os.path.normpath(os.path.join(fd_path, strings[0])))
+                if rel is not None:
+                    model.remove(rel)
+                    changed = "unlink " + rel
+            if changed and made:
+                yield changed, model
+
+
+def loads(folder):
+    result = subprocess.run([TOOL, folder, SAVE, "--check", "CLAY"], capture_output=True,
+                            text=True)
+    if result.returncode != 0:
+        return None, "the checker failed: " + result.stderr[-300:]
+    state = json.loads(result.stdout.strip().splitlines()[-1])
+    return state, ""
+
+
+def recovered(state):
+    if not state or not state["found"] or state["refusal"]:
+        return False
+    clay = state["carried"].get("CLAY", 0) + state["ground"].get("CLAY", 0)
+    return state["chunk_file_exists"] and state["chunk_file_whole"] and clay == CLAY
+
+
+try:
+    work, trace = record()
+    explored = 0
+    good = 0
+    failures = []
+    case = os.path.join(scratch, "state")
+    for number, (what, model) in enumerate(points(work, trace)):
+        for variant in ("written", "synced", "torn"):
+            shutil.rmtree(case, ignore_errors=True)
+            link_content(case)
+            model.build(os.path.join(case, "dat", "saves", SAVE), variant)
+            state, problem = loads(case)
+            if not recovered(state):
+                # A save that cannot be read offers its backups: the newest must load.
+                folder = os.path.join(case, "dat", "saves", SAVE)
+                backup = os.path.join(folder, "save.eid.1")
+                if state and not state["found"] and os.path.exists(backup):
+                    shutil.copyfile(backup, os.path.join(folder, "save.eid"))
+                    state, problem = loads(case)
+            explored += 1
+            if recovered(state):
+                good += 1
+            else:
+                failures.append("point %d (%s), %s data: %s %s" % (number, what, variant, state,
+                                                                   problem))
+    print("%d crash states explored, %d recovered" % (explored, good))
+    for failure in failures[:10]:
+        print("  not recovered:", failure)
+    check(explored > 0, "no crash state was explored")
+    check(not failures, "%d crash states did not recover" % len(failures))
+finally:
+    shutil.rmtree(scratch, ignore_errors=True)
+print("ok")
