@@ -87,7 +87,7 @@ bool Quarrow::CreateSave(const std::string& name) {
     TintForPlayer();
     UpdateVisibleArea();
 
-    characterCreationOpen = true;
+    OpenMenuWindow(MenuWindow::CharacterCreation);
     return true;
 }
 
