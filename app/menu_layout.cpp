@@ -137,12 +137,12 @@ ToolPlaces ComputeTools(const ImVec2& display, const Rect& logoIn) {
         const float viewerTop = places.debugMenu.pos.y + debugH + m;
         places.viewer = rect(x, viewerTop, width, display.y - m - viewerTop);
     }
-    // A tool that reaches into the place of a save menu or of character creation ends
-    // above it, or starts below it when there is no room above.
+    // A tool that reaches into the place of a save menu ends above it, or starts below
+    // it when there is no room above. (Character creation, shown only while a new game
+    // is being set up, may cover a tool, as it may cover the logo.)
     const PanelRect beside[] = {
         {layout.newGamePos, ImVec2(layout.columnWidth, NewGameMenuHeight())},
-        {layout.loadGamePos, ImVec2(layout.columnWidth, LoadGameMenuHeight())},
-        {layout.characterPos, layout.characterSize}};
+        {layout.loadGamePos, ImVec2(layout.columnWidth, LoadGameMenuHeight())}};
     for (PanelRect* tool : {&places.mapGen, &places.debugMenu, &places.viewer}) {
         for (const PanelRect& taken : beside) {
             if (!RectsOverlap(*tool, taken)) continue;

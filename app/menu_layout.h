@@ -44,7 +44,7 @@ Layout Compute(const ImVec2& display, const Rect& logo);
 // The developer tools of the menu screen: "Map Gen Screen" and "Debug Menu" one under
 // the other in a side strip and a viewer in the other, or all three in the narrower
 // strip when only one side beside the logo has room; each clear of the logo, the
-// "Menu" window and the place beside it, above which a tool reaching into it ends.
+// "Menu" window and the save menus beside it, above which a tool reaching there ends.
 struct ToolPlaces {
     PanelRect mapGen, debugMenu, viewer;
 };

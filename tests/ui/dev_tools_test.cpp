@@ -393,7 +393,6 @@ TEST_F(DevToolsUi, TheMenuToolsHavePlacesClearOfTheMenusAndOfEachOther) {
              ImVec2(menus.menuButtonWidth, frame * 5.0f)},
             {menus.newGamePos, ImVec2(menus.columnWidth, menu_layout::NewGameMenuHeight())},
             {menus.loadGamePos, ImVec2(menus.columnWidth, menu_layout::LoadGameMenuHeight())},
-            {menus.characterPos, menus.characterSize},
         };
         const PanelRect mine[] = {tools.mapGen, tools.debugMenu, tools.viewer};
         for (size_t i = 0; i < 3; ++i) {
