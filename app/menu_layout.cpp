@@ -53,45 +53,35 @@ Layout Compute(const ImVec2& display, const Rect& logoIn) {
                    std::max(menuWidth * 0.5f + m, display.x - menuWidth * 0.5f - m));
     const float menuY = std::max(m, std::min(logo.maxY + m, display.y - MenuHeight() - m));
     layout.menuPos = ImVec2(menuX, menuY);
+    layout.menuWidth = menuWidth;
 
-    // The save menus beside the logo; in a small window their columns narrow so that
-    // they still fit beside it.
+    // The two save menus and character creation open one at a time in one place
+    // beside "Menu": on its right, or on its left when the right has no room, top
+    // aligned with it and moved up as far as a taller window needs.
     const float column = std::clamp(display.x * 0.25f - 2.0f * m, 170.0f, 360.0f);
     layout.columnWidth = column;
-    const float leftRoom = logo.minX - 2.0f * m;
-    const float rightRoom = display.x - logo.maxX - 2.0f * m;
-    const float top = std::max(m, logo.minY);
-    const bool bothSides = leftRoom >= column && rightRoom >= column;
-    const bool onRight = rightRoom >= leftRoom;
-    if (bothSides) {
-        layout.newGamePos = ImVec2(logo.minX - m - column, top);
-        layout.loadGamePos = ImVec2(logo.maxX + m, top);
-    } else {
-        const float room = onRight ? rightRoom : leftRoom;
-        // Never past the window's right edge, even where that means covering the logo.
-        const float start = std::min(onRight ? logo.maxX + m : m, display.x - m - column);
-        if (room >= 2.0f * column + m) {
-            layout.newGamePos = ImVec2(start, top);
-            layout.loadGamePos = ImVec2(start + column + m, top);
-        } else {
-            // One column: "New Game Menu" is short, "Load Game Menu" goes under it.
-            layout.newGamePos = ImVec2(start, m);
-            layout.loadGamePos = ImVec2(start, m + ImGui::GetFrameHeightWithSpacing() * 5.0f);
-        }
-    }
-
-    // Character creation over the logo, taking in the side that holds no save menu.
-    float left = logo.minX + m;
-    float right = logo.maxX - m;
-    if (!bothSides) {
-        if (onRight)
-            left = m;
-        else
-            right = display.x - m;
-    }
-    layout.characterPos = ImVec2(left, m);
-    layout.characterSize =
-        ImVec2(std::max(200.0f, right - left), std::max(160.0f, layout.menuPos.y - 2.0f * m));
+    const float menuLeft = menuX - menuWidth * 0.5f;
+    const float menuRight = menuX + menuWidth * 0.5f;
+    const float rightRoom = display.x - m - (menuRight + m);
+    const float leftRoom = menuLeft - m - m;
+    // All on the same side, narrowed to the room there when a window is wider.
+    const bool onRight = rightRoom >= column || rightRoom >= leftRoom;
+    const float room = std::max(1.0f, onRight ? rightRoom : leftRoom);
+    const auto beside = [&](float width, float height) {
+        width = std::min(width, room);
+        const float x = onRight ? menuRight + m : menuLeft - m - width;
+        const float y = std::max(m, std::min(menuY, display.y - m - height));
+        return PanelRect{ImVec2(x, y), ImVec2(width, height)};
+    };
+    layout.newGamePos = beside(column, NewGameMenuHeight()).pos;
+    layout.loadGamePos = beside(column, LoadGameMenuHeight()).pos;
+    // Character creation lists the stories beside the chosen one: wider and taller.
+    const float characterWidth = std::clamp(display.x * 0.4f, column, display.x - 2.0f * m);
+    const float characterHeight =
+        std::clamp(display.y * 0.62f, std::min(360.0f, display.y - 2.0f * m), display.y - 2.0f * m);
+    const PanelRect character = beside(characterWidth, characterHeight);
+    layout.characterPos = character.pos;
+    layout.characterSize = character.size;
     return layout;
 }
 
@@ -103,11 +93,11 @@ float NewGameMenuHeight() {
 }
 
 float LoadGameMenuHeight() {
-    // Title, the list of eight lines, the name and two buttons; the delete warning,
-    // shown on demand, may reach over what lies below.
+    // Title, the list of eight lines, the name and two buttons, and room for the delete
+    // warning (three lines) with its button, shown on demand.
     const ImGuiStyle& style = ImGui::GetStyle();
-    return ImGui::GetFrameHeightWithSpacing() * 4.0f +
-           ImGui::GetTextLineHeightWithSpacing() * 8.0f + style.FramePadding.y * 2.0f +
+    return ImGui::GetFrameHeightWithSpacing() * 5.0f +
+           ImGui::GetTextLineHeightWithSpacing() * 11.0f + style.FramePadding.y * 2.0f +
            style.WindowPadding.y * 2.0f;
 }
 
@@ -129,26 +119,43 @@ ToolPlaces ComputeTools(const ImVec2& display, const Rect& logoIn) {
 
     ToolPlaces places;
     if (bothSides) {
-        // Under "New Game Menu" on the left, under "Load Game Menu" on the right.
-        const float leftTop = layout.newGamePos.y + NewGameMenuHeight() + m;
+        // The map preview and the debug menu on the left, the viewer on the right.
         const float bottom = display.y - m;
-        const float mapGenH = std::max(60.0f, bottom - leftTop - debugH - m);
-        places.mapGen = rect(m, leftTop, leftRoom, mapGenH);
-        places.debugMenu = rect(m, leftTop + mapGenH + m, leftRoom, debugH);
-        const float rightTop = layout.loadGamePos.y + LoadGameMenuHeight() + m;
-        places.viewer = rect(logo.maxX + m, rightTop, rightRoom, bottom - rightTop);
-        return places;
+        const float mapGenH = std::max(60.0f, bottom - m - debugH - m);
+        places.mapGen = rect(m, m, leftRoom, mapGenH);
+        places.debugMenu = rect(m, m + mapGenH + m, leftRoom, debugH);
+        places.viewer = rect(logo.maxX + m, m, rightRoom, bottom - m);
+    } else {
+        // All three in the narrower side strip, from top to bottom.
+        const bool wideOnRight = rightRoom >= leftRoom;
+        const float x = wideOnRight ? m : logo.maxX + m;
+        const float width = wideOnRight ? leftRoom : rightRoom;
+        const float usable = display.y - 2.0f * m - debugH - 2.0f * m;
+        const float mapGenH = std::floor(usable * 0.5f);
+        places.mapGen = rect(x, m, width, mapGenH);
+        places.debugMenu = rect(x, m + mapGenH + m, width, debugH);
+        const float viewerTop = places.debugMenu.pos.y + debugH + m;
+        places.viewer = rect(x, viewerTop, width, display.y - m - viewerTop);
     }
-    // All three in the side the save menus leave free, from top to bottom.
-    const bool menusOnRight = rightRoom >= leftRoom;
-    const float x = menusOnRight ? m : logo.maxX + m;
-    const float width = menusOnRight ? leftRoom : rightRoom;
-    const float usable = display.y - 2.0f * m - debugH - 2.0f * m;
-    const float mapGenH = std::floor(usable * 0.5f);
-    places.mapGen = rect(x, m, width, mapGenH);
-    places.debugMenu = rect(x, m + mapGenH + m, width, debugH);
-    const float viewerTop = places.debugMenu.pos.y + debugH + m;
-    places.viewer = rect(x, viewerTop, width, display.y - m - viewerTop);
+    // A tool that reaches into the place of a save menu ends above it, or starts below
+    // it when there is no room above. (Character creation, shown only while a new game
+    // is being set up, may cover a tool, as it may cover the logo.)
+    const PanelRect beside[] = {
+        {layout.newGamePos, ImVec2(layout.columnWidth, NewGameMenuHeight())},
+        {layout.loadGamePos, ImVec2(layout.columnWidth, LoadGameMenuHeight())}};
+    for (PanelRect* tool : {&places.mapGen, &places.debugMenu, &places.viewer}) {
+        for (const PanelRect& taken : beside) {
+            if (!RectsOverlap(*tool, taken)) continue;
+            const float above = taken.pos.y - m - tool->pos.y;
+            const float belowTop = taken.pos.y + taken.size.y + m;
+            if (above >= 60.0f) {
+                tool->size.y = above;
+            } else if (display.y - m - belowTop >= 60.0f) {
+                tool->size.y = display.y - m - belowTop;
+                tool->pos.y = belowTop;
+            }
+        }
+    }
     return places;
 }
 

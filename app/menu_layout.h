@@ -26,22 +26,25 @@ struct Layout {
     float margin = 8.0f;
     ImVec2 menuPos;                 // "Menu": top centre
     float menuButtonWidth = 200.0f; // width of its buttons
-    ImVec2 newGamePos;              // "New Game Menu": top left
-    ImVec2 loadGamePos;             // "Load Game Menu": top left
+    float menuWidth = 216.0f;       // its outer width
+    ImVec2 newGamePos;              // "New Game Menu": top left, beside "Menu"
+    ImVec2 loadGamePos;             // "Load Game Menu": top left, beside "Menu"
     float columnWidth = 240.0f;     // outer width of the two save menus
-    ImVec2 characterPos;            // "Create your Character": top left
+    ImVec2 characterPos;            // "Create your Character": top left, beside "Menu"
     ImVec2 characterSize;
 };
 
-// The "Menu" window sits under the logo; the two save menus beside it, on both sides
-// when both have room, otherwise side by side (or one under the other) on the wider
-// side; character creation over the logo, widened into a side too narrow for a menu.
+// The "Menu" window sits under the logo. The two save menus and character creation,
+// of which one is open at a time, open in one place right beside it: on its right
+// (on its left when only that side has room), top aligned with it and moved up as far
+// as a taller window needs; character creation, the tallest, may cover part of the
+// logo while the player chooses.
 Layout Compute(const ImVec2& display, const Rect& logo);
 
 // The developer tools of the menu screen: "Map Gen Screen" and "Debug Menu" one under
-// the other in a side strip, and a viewer in a strip of its own, each clear of the
-// logo, the "Menu" window and the two save menus. Without save menus on a side that
-// side holds all three; otherwise they go under the save menus.
+// the other in a side strip and a viewer in the other, or all three in the narrower
+// strip when only one side beside the logo has room; each clear of the logo, the
+// "Menu" window and the save menus beside it, above which a tool reaching there ends.
 struct ToolPlaces {
     PanelRect mapGen, debugMenu, viewer;
 };

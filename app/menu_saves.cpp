@@ -74,7 +74,7 @@ bool Quarrow::CreateSave(const std::string& name) {
     game.inventory.Clear();
     game.crafting.savedRecipes.clear();
     game.player.Reset();
-    characterCreationOpen = true;
+    OpenMenuWindow(MenuWindow::CharacterCreation);
     return true;
 }
 

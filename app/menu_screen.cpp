@@ -55,6 +55,9 @@ void Quarrow::DrawMenuScreen() {
         devTools.DrawDebugMenu(tools.debugMenu, game, uiState, gameState, soundRegistry);
     if (newGameMenuOpen) DrawNewGameMenu();
     if (loadGameMenuOpen) DrawLoadGameMenu();
+    // Drawn on its own, not inside "Menu": a window begun inside another one kept the
+    // clicks on "Menu"'s buttons from counting while it was open.
+    if (characterCreationOpen) DrawCharacterCreation();
     const std::string restored = restoreBackupWindow.Draw(MenuLayout(sceneViewport).columnWidth);
     if (!restored.empty())
         loading.Begin({[this, restored] {
@@ -67,22 +70,30 @@ void Quarrow::DrawMenuScreen() {
 
 void Quarrow::DrawMenuWindow() {
     const menu_layout::Layout layout = MenuLayout(sceneViewport);
-    windowPlacer.PlaceAt("Menu", layout.menuPos, ImVec2(0.5f, 0.0f));
+    // Placed by its top left corner: a centre pivot would be applied with the window's
+    // size of the last frame, which is stale right after a resize.
+    windowPlacer.PlaceAt("Menu",
+                         ImVec2(layout.menuPos.x - layout.menuWidth * 0.5f, layout.menuPos.y));
     ImGui::Begin("Menu", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
-    if (characterCreationOpen) DrawCharacterCreation();
     const ImVec2 button(layout.menuButtonWidth, ImGui::GetFrameHeight() * 1.5f);
     if (ui::Button("New Game", button)) {
         PlaySound("crunchy_click");
-        newGameMenuOpen = true;
+        OpenMenuWindow(MenuWindow::NewGame);
     }
     if (ui::Button("Continue Game", button)) {
         PlaySound("crunchy_click");
         // Read the saves afresh each time the list is opened, so a save made earlier
         // in this run is listed too.
         saveListRead = false;
-        loadGameMenuOpen = true;
+        OpenMenuWindow(MenuWindow::LoadGame);
     }
     ImGui::End();
+}
+
+void Quarrow::OpenMenuWindow(MenuWindow window) {
+    newGameMenuOpen = window == MenuWindow::NewGame;
+    loadGameMenuOpen = window == MenuWindow::LoadGame;
+    characterCreationOpen = window == MenuWindow::CharacterCreation;
 }
 
 void Quarrow::DrawNewGameMenu() {

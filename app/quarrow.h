@@ -101,7 +101,8 @@ class Quarrow : public App {
     int chosenBackground = -1;
 
     // ===== Menus, saves, settings and character creation (menu_*.cpp) =====================
-    // Which menu windows are shown.
+    // Which menu windows are shown. The two save menus and character creation share
+    // one place beside "Menu", so at most one of them is open (OpenMenuWindow).
     bool newGameMenuOpen = false;
     bool loadGameMenuOpen = false;
     bool deleteConfirmOpen = false;
@@ -170,6 +171,9 @@ class Quarrow : public App {
 
     // Screens and windows (menu_screen.cpp, menu_character.cpp, menu_settings.cpp).
     void DrawMenuScreen();
+    // Opens one of the windows beside "Menu" and closes the other two.
+    enum class MenuWindow { NewGame, LoadGame, CharacterCreation };
+    void OpenMenuWindow(MenuWindow window);
     void DrawMenuWindow();
     void DrawNewGameMenu();
     void DrawLoadGameMenu();

@@ -76,14 +76,12 @@ try:
     time.sleep(0.5)
     game.window_image("03_name_typed")
 
-    # --- the menu at every size, with both save menus open ------------------------------
-    game.click(*centre(menu_buttons[0]))  # "New Game"
-    time.sleep(0.8)
+    # --- the menu at every size, with the load menu open beside it -----------------------
     for width, height in SIZES:
         resize(game, width, height, "04_menu_%dx%d" % (width, height))
     check(start_size == (1344, 723), "the window started at %dx%d" % start_size)
 
-    # Back at the start size the menus are where they were: "Load Save" loads only the
+    # Back at the start size the menu is where it was: "Load Save" loads only the
     # name "known", so it loads only if every BackSpace tap reached the field.
     game.pointer_away()
     game.click(*centre(load))

@@ -1,5 +1,6 @@
 // The shipped glyph font, loaded the way the window loads it, draws every glyph of the
-// catalogue, and the text font draws the printable ASCII range.
+// catalogue, and the text font draws the printable ASCII range and Latin-1 (save names
+// and other typed text outside ASCII are drawn as typed, not as "?").
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -46,8 +47,10 @@ TEST(ShippedFonts, GlyphFontDrawsEveryCatalogueEntryAndTextFontDrawsAscii) {
         EXPECT_NE(window.fonts["main"]->FindGlyphNoFallback(static_cast<ImWchar>(cp)), nullptr)
             << name << " U+" << std::hex << cp;
     }
-    for (unsigned c = 0x20; c < 0x7F; ++c) {
-        EXPECT_NE(window.fonts["ui"]->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << c;
+    for (unsigned c = 0x20; c <= 0xFF; ++c) {
+        if (c >= 0x7F && c < 0xA0) continue; // control characters
+        EXPECT_NE(window.fonts["ui"]->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
+            << "U+" << std::hex << c;
     }
     ImGui::DestroyContext();
 }

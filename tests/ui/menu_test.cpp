@@ -575,45 +575,58 @@ TEST_F(MenuTest, LeavingAGameEmptiesItAndWritesTheChunksButOnlyExitSavesThePlaye
     EXPECT_NE(ReadFile(SaveFolder("beta") + "save.eid").find("x_pos : 13;"), std::string::npos);
 }
 
-TEST_F(MenuTest, MenuWindowsOpenSideBySideAroundTheLogoAndFollowTheWindowSize) {
+// "New Game", "Continue Game" and character creation open right beside "Menu", one at
+// a time, inside the window at every size.
+TEST_F(MenuTest, MenuWindowsOpenBesideTheMenuOneAtATimeAndFollowTheWindowSize) {
     NewGame("alpha");
-    app->newGameMenuOpen = true;
-    app->loadGameMenuOpen = true;
+    ASSERT_TRUE(app->characterCreationOpen);
+    EXPECT_FALSE(app->newGameMenuOpen) << "the new save's menu gave way to character creation";
     app->chosenBackground = 0;
-    const auto check = [&](const int viewport[4]) {
+    const char* names[] = {"New Game Menu", "Load Game Menu", "Create your Character"};
+    // Opens window `which` the way the player does and checks where it is.
+    const auto check = [&](const int viewport[4], int which) {
+        SCOPED_TRACE(names[which]);
+        Frames(3); // a window that just opened, or a new UI, settles first
+        if (which == 0) Click("New Game", "Menu");
+        if (which == 1) Click("Continue Game", "Menu");
+        if (which == 2) app->OpenMenuWindow(Quarrow::MenuWindow::CharacterCreation);
         Frames(3);
         const ImVec2 display = ImGui::GetIO().DisplaySize;
         const menu_layout::Rect logo = menu_layout::LogoRect(display, viewport, ImVec2(1.0f, 1.0f));
         const ImRect logoRect(logo.minX, logo.minY, logo.maxX, logo.maxY);
-        const char* names[] = {"Menu", "New Game Menu", "Load Game Menu", "Create your Character"};
-        std::vector<ImRect> rects;
-        for (const char* name : names) {
-            ImGuiWindow* window = ImGui::FindWindowByName(name);
-            ASSERT_NE(window, nullptr) << name;
-            ASSERT_TRUE(window->Active) << name;
-            const ImRect rect = window->Rect();
-            rects.push_back(rect);
-            EXPECT_TRUE(ImRect(0, 0, display.x, display.y).Contains(rect)) << name;
+        for (int other = 0; other < 3; ++other) {
+            ImGuiWindow* window = ImGui::FindWindowByName(names[other]);
+            EXPECT_EQ(window && window->Active, other == which) << names[other];
         }
-        for (size_t i = 0; i < rects.size(); ++i)
-            for (size_t j = i + 1; j < rects.size(); ++j)
-                EXPECT_FALSE(rects[i].Overlaps(rects[j])) << names[i] << " / " << names[j];
-        // Only character creation may cover the logo; the "Menu" window sits under it.
-        for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(rects[i].Overlaps(logoRect)) << names[i];
-        EXPECT_GE(rects[0].Min.y, logo.maxY);
-        // Choosing a background shows the whole choice without scrolling (a window
-        // only 500 pixels high scrolls it).
-        const auto start = ui->Find("Start", "Create your Character");
-        ASSERT_TRUE(start.has_value());
-        if (display.y >= 600) {
-            EXPECT_LE(start->max.y, rects[3].Max.y);
+        ImGuiWindow* menu = ImGui::FindWindowByName("Menu");
+        ImGuiWindow* opened = ImGui::FindWindowByName(names[which]);
+        ASSERT_TRUE(menu && opened && opened->Active);
+        const ImRect menuRect = menu->Rect(), rect = opened->Rect();
+        EXPECT_TRUE(ImRect(0, 0, display.x, display.y).Contains(rect));
+        EXPECT_FALSE(rect.Overlaps(menuRect));
+        EXPECT_FALSE(menuRect.Overlaps(logoRect));
+        EXPECT_GE(menuRect.Min.y, logo.maxY);
+        // Beside it: a margin away on one side, and level with it.
+        const float gap = std::max(rect.Min.x - menuRect.Max.x, menuRect.Min.x - rect.Max.x);
+        EXPECT_GE(gap, 0.0f);
+        EXPECT_LE(gap, 0.03f * display.y + 2.0f);
+        EXPECT_LT(rect.Min.y, menuRect.Max.y);
+        EXPECT_GT(rect.Max.y, menuRect.Min.y);
+        if (which == 2) {
+            // The whole choice shows without scrolling (a window only 500 pixels high
+            // scrolls it).
+            const auto start = ui->Find("Start", "Create your Character");
+            ASSERT_TRUE(start.has_value());
+            if (display.y >= 600) EXPECT_LE(start->max.y, rect.Max.y);
         }
-        // The menus speak in the 16-pixel text font: a button is one text line high
-        // plus its padding.
-        const auto button = ui->Find("Create New Save", "New Game Menu");
-        ASSERT_TRUE(button.has_value());
-        EXPECT_FLOAT_EQ(button->max.y - button->min.y,
-                        16.0f + 2.0f * ImGui::GetStyle().FramePadding.y);
+        if (which == 0) {
+            // The menus speak in the 16-pixel text font: a button is one text line
+            // high plus its padding.
+            const auto button = ui->Find("Create New Save", "New Game Menu");
+            ASSERT_TRUE(button.has_value());
+            EXPECT_FLOAT_EQ(button->max.y - button->min.y,
+                            16.0f + 2.0f * ImGui::GetStyle().FramePadding.y);
+        }
     };
 
     // The logo is drawn in the scene's viewport: the whole window, or the 800 x 600
@@ -623,7 +636,7 @@ TEST_F(MenuTest, MenuWindowsOpenSideBySideAroundTheLogoAndFollowTheWindowSize) {
         SCOPED_TRACE("viewport " + std::to_string(viewport[2]) + "x" + std::to_string(viewport[3]));
         NewUi();
         std::copy(viewport.begin(), viewport.end(), app->sceneViewport);
-        check(viewport.data());
+        for (int which = 0; which < 3; ++which) check(viewport.data(), which);
     }
     // Resizing the window (the viewport follows it) puts the windows in their new
     // places, also after the player moved one.
@@ -633,7 +646,7 @@ TEST_F(MenuTest, MenuWindowsOpenSideBySideAroundTheLogoAndFollowTheWindowSize) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
         ImGui::SetWindowPos("Load Game Menu", ImVec2(5, 5));
         ImGui::GetIO().DisplaySize = size;
-        check(whole);
+        for (int which = 0; which < 3; ++which) check(whole, which);
     }
 }
 
