@@ -66,6 +66,14 @@ void Quarrow::DrawSettingsWindow() {
     if (ui::RadioButton("Show Shadows", showShadows)) showShadows = !showShadows;
 
     ImGui::TextUnformatted("\n--Controls--");
+    // In grey: it opens a window rather than acting, unlike "Save Game" and "Exit to Menu".
+    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.30f, 0.30f, 0.33f, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(0.40f, 0.40f, 0.44f, 1.0f));
+    if (ui::Button("Controls...")) {
+        PlaySound("crunchy_click");
+        controlsWindow.open = true;
+    }
+    ImGui::PopStyleColor(2);
     if (ui::RadioButton("Keep walking while a direction key is held", settings.keyRepeat))
         settings.keyRepeat = !settings.keyRepeat;
 

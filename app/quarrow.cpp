@@ -145,6 +145,12 @@ void Quarrow::Update() {
         return;
     }
 
+    // A key being chosen in the "Controls" window is for that window alone.
+    if (keysFree && controlsWindow.CaptureKey(engine, game.settings.keys)) {
+        worldPause.Frame(game, true, false);
+        return;
+    }
+
     if (uiState.consoleShown) {
         // While the input line is being edited, the line itself reports Enter and Up: it
         // gets them in order with the typed characters, whereas the frame's key test
@@ -362,7 +368,11 @@ void Quarrow::ImguiRender() {
     // Work queued behind a "Loading..." frame runs before anything is drawn.
     loading.RunNextStep();
     DrawPopupNotices();
-    if (uiState.settingsShown) DrawSettingsWindow();
+    if (!uiState.settingsShown) controlsWindow.Close();
+    if (controlsWindow.open)
+        controlsWindow.Draw(game.settings.keys, windowPlacer);
+    else if (uiState.settingsShown)
+        DrawSettingsWindow();
     // The viewers open in a place of their own on every screen.
     const ImVec2 display = io.DisplaySize;
     PanelRect viewerPlace;

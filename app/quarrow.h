@@ -8,6 +8,7 @@
 #include "autosaver.h"
 #include "backgrounds.h"
 #include "console_window.h"
+#include "controls_window.h"
 #include "death_window.h"
 #include "dev_tools.h"
 #include "frame_meter.h"
@@ -75,6 +76,8 @@ class Quarrow : public App {
     LogWindow logWindow;
     // The overworld map with the visited chunks and a legend.
     OverworldWindow overworldWindow;
+    // The key bindings, opened from the settings window (which it replaces meanwhile).
+    ControlsWindow controlsWindow;
     // The console of the game screen: input line, output and history.
     ConsoleWindow console;
     // The developer tools: map-generation preview, debug menu, viewers, structure editor.

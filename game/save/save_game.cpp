@@ -98,6 +98,12 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kSettings, "yDist", settings.yDist);
     Eid::AddInt(data, kSettings, "keyRepeat", settings.keyRepeat ? 1 : 0);
     Eid::AddInt(data, kSettings, "autosaveMinutes", settings.autosaveMinutes);
+    // Only keys the player changed are written: a file without them has the default keys.
+    const KeyBindings defaults;
+    for (size_t i = 0; i < kKeyActions.size(); ++i)
+        if (settings.keys.keys[i] != defaults.keys[i])
+            Eid::AddInt(data, kSettings, std::string("key_") + kKeyActions[i].settingKey,
+                        settings.keys.keys[i]);
 
     std::vector<std::string> ids;
     for (const Item& item : inventory.items) {
@@ -511,6 +517,23 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     settings.keyRepeat = PlayerSettings().keyRepeat;
     if (save.Raw(kSettings, "keyRepeat", -1) && save.Int(kSettings, "keyRepeat", whole))
         settings.keyRepeat = whole != 0;
+
+    // The key bindings: keys missing from the file keep their defaults; a set that
+    // binds a key that cannot be bound, or one key twice, is not used at all.
+    KeyBindings keys;
+    bool keysValid = true;
+    for (size_t i = 0; i < kKeyActions.size(); ++i) {
+        const std::string key = std::string("key_") + kKeyActions[i].settingKey;
+        if (!save.Raw(kSettings, key, -1)) continue;
+        if (!save.Optional(kSettings, key, keys.keys[i], 0, 1000)) keysValid = false;
+    }
+    if (!keysValid || !keys.Valid()) {
+        LOG("Save file " + save.path + ": the key bindings bind a key twice or a key that " +
+                "cannot be bound; the default keys are used.",
+            kLogRed);
+        keys.ResetToDefaults();
+    }
+    settings.keys = keys;
 
     LoadEquipment(save, inventory, registry);
     inventory.Compact();
