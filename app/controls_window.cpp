@@ -13,9 +13,13 @@ void ControlsWindow::Draw(KeyBindings& keys, WindowPlacer& placer) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     placer.PlaceAt("Controls", ImVec2(display.x * 0.5f, display.y * 0.5f), ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowBgAlpha(1.0f);
+    // Inside the display at any scale; the list scrolls when it does not fit.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
+                                        ImVec2(display.x - 8.0f, display.y - 8.0f));
     bool stayOpen = true;
     ImGui::Begin("Controls", &stayOpen,
                  ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+    WindowPlacer::KeepInsideDisplay();
     const float nameWidth = ImGui::CalcTextSize("Scroll log forward").x + 24.0f;
     const float keyWidth = ImGui::CalcTextSize("Keypad Enter").x + 24.0f;
     for (int action = 0; action < KeyAction::Count; ++action) {

@@ -16,9 +16,14 @@ void Quarrow::DrawSettingsWindow() {
                          ImVec2(0.5f, 0.5f));
     // Opaque, so the game screen behind does not show through the controls.
     ImGui::SetNextWindowBgAlpha(1.0f);
+    // At a large scale on a small screen the contents outgrow the display: the window
+    // stays inside it and scrolls.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
+                                        ImVec2(display.x - 8.0f, display.y - 8.0f));
     // The window fits its contents, which grow while the debug window is open.
     ImGui::Begin("Settings", &uiState.settingsShown,
                  ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+    WindowPlacer::KeepInsideDisplay();
     const float inner = width - ImGui::GetStyle().WindowPadding.x * 2.0f;
     ImGui::PushItemWidth(inner * 0.5f);
 
@@ -52,6 +57,13 @@ void Quarrow::DrawSettingsWindow() {
     ui::SliderInt("View Distance (Width)", &settings.yDist, 5, 40, "%d");
     ui::SliderInt("View Distance (Height)", &settings.xDist, 5, 40, "%d");
     ui::SliderFloat("Font Size ", &settings.uiFontSize, 8.0f, 64.0f, "%.3f");
+    ImGui::TextUnformatted("Scale");
+    for (const int percent : UiScale::kChoices) {
+        ImGui::SameLine();
+        const std::string label = std::to_string(percent) + " %";
+        if (ui::RadioButton(label.c_str(), settings.scalePercent == percent))
+            settings.scalePercent = percent;
+    }
 
     ImGui::TextUnformatted("\n--Sound Settings--");
     float sfx = settings.sfxSound;

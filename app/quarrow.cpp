@@ -365,6 +365,7 @@ void Quarrow::ImguiRender() {
     else
         io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
 
+    uiScale.Apply(game.settings.scalePercent);
     // Work queued behind a "Loading..." frame runs before anything is drawn.
     loading.RunNextStep();
     DrawPopupNotices();
@@ -378,7 +379,9 @@ void Quarrow::ImguiRender() {
     PanelRect viewerPlace;
     if (gameState == GameState::Playing) {
         const auto [mapW, mapH] = MapWindowSize();
-        viewerPlace = ComputeGameScreenLayout(display, ImVec2(mapW, mapH)).viewer;
+        viewerPlace =
+            ComputeGameScreenLayout(display, ImVec2(mapW, mapH), OpenPanels(), uiScale.Factor())
+                .viewer;
     } else if (gameState == GameState::Menu) {
         viewerPlace =
             menu_layout::ComputeTools(

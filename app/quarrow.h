@@ -25,6 +25,7 @@
 #include "settings.h"
 #include "tembrix/core/app.h"
 #include "tembrix/objects/scene.h"
+#include "ui_scale.h"
 #include "ui_state.h"
 #include "window_placer.h"
 #include "world_pause.h"
@@ -78,6 +79,10 @@ class Quarrow : public App {
     OverworldWindow overworldWindow;
     // The key bindings, opened from the settings window (which it replaces meanwhile).
     ControlsWindow controlsWindow;
+    // The "Scale" setting applied to the text, the windows' spacing and the glyphs.
+    UiScale uiScale;
+    // The map glyphs' size in pixels: the font size setting at the chosen scale.
+    float GlyphSize() const { return game.settings.uiFontSize * uiScale.Factor(); }
     // The console of the game screen: input line, output and history.
     ConsoleWindow console;
     // The developer tools: map-generation preview, debug menu, viewers, structure editor.

@@ -150,7 +150,7 @@ void Quarrow::DrawSelectedBlock() {
     // The owning chunk is looked up only when shadows are shown.
     const Chunk* owner = showShadows ? ChunkOwning(tile) : nullptr;
     const bool shadowed = owner && owner->shadowed.count(tile.localPos) > 0;
-    BigGlyph(TileGlyph(tile, entity, game.glyphCatalogue), game.settings.uiFontSize,
+    BigGlyph(TileGlyph(tile, entity, game.glyphCatalogue), GlyphSize(),
              ToVec4(TileDisplayColour(tile, entity, shadowed, game.world.clock.darkness)));
     if (tile.hasItem) ImGui::Text("Item on tile: %s", tile.itemName.c_str());
     DrawTileItemActions(tile);

@@ -15,4 +15,5 @@ struct PlayerSettings {
     bool keyRepeat = true;       // a held direction key keeps walking
     int32_t autosaveMinutes = 5; // minutes of play between autosaves: 0 (off), 2, 5 or 10
     KeyBindings keys;            // the key of each play action
+    int32_t scalePercent = 100;  // text and glyph scale: 100, 125, 150 or 200
 };

@@ -98,6 +98,7 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kSettings, "yDist", settings.yDist);
     Eid::AddInt(data, kSettings, "keyRepeat", settings.keyRepeat ? 1 : 0);
     Eid::AddInt(data, kSettings, "autosaveMinutes", settings.autosaveMinutes);
+    if (settings.scalePercent != 100) Eid::AddInt(data, kSettings, "scalePercent", settings.scalePercent);
     // Only keys the player changed are written: a file without them has the default keys.
     const KeyBindings defaults;
     for (size_t i = 0; i < kKeyActions.size(); ++i)
@@ -534,6 +535,11 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
         keys.ResetToDefaults();
     }
     settings.keys = keys;
+    // A file without a scale has the normal one; any other value than the four
+    // choices is refused.
+    int32_t scale = 100;
+    save.Optional(kSettings, "scalePercent", scale, 100, 200);
+    settings.scalePercent = scale == 125 || scale == 150 || scale == 200 ? scale : 100;
 
     LoadEquipment(save, inventory, registry);
     inventory.Compact();

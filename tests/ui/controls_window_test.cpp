@@ -39,6 +39,8 @@ struct Controls : ::testing::Test {
         app.Update();
     }
     void OpenControls() {
+        // The game screen is up before the settings open in front of it, as in play.
+        for (int i = 0; i < 2; ++i) driver.Frame(draw);
         app.uiState.settingsShown = true;
         // A window that sizes itself to its contents is placed by its second frame.
         for (int i = 0; i < 3; ++i) driver.Frame(draw);
