@@ -17,9 +17,14 @@ void Quarrow::DrawSettingsWindow() {
                          ImVec2(0.5f, 0.5f));
     // Opaque, so the game screen behind does not show through the controls.
     ImGui::SetNextWindowBgAlpha(1.0f);
+    // At a large scale on a small screen the contents outgrow the display: the window
+    // stays inside it and scrolls.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
+                                        ImVec2(display.x - 8.0f, display.y - 8.0f));
     // The window fits its contents, which grow while the debug window is open.
     ImGui::Begin("Settings", &uiState.settingsShown,
                  ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+    WindowPlacer::KeepInsideDisplay();
     const float inner = width - ImGui::GetStyle().WindowPadding.x * 2.0f;
     ImGui::PushItemWidth(inner * 0.5f);
 
@@ -53,6 +58,13 @@ void Quarrow::DrawSettingsWindow() {
     ui::SliderInt("View Distance (Width)", &settings.yDist, 5, 40, "%d");
     ui::SliderInt("View Distance (Height)", &settings.xDist, 5, 40, "%d");
     ui::SliderFloat("Font Size ", &settings.uiFontSize, 8.0f, 64.0f, "%.2f");
+    ImGui::TextUnformatted("Scale");
+    for (const int percent : UiScale::kChoices) {
+        ImGui::SameLine();
+        const std::string label = std::to_string(percent) + " %";
+        if (ui::RadioButton(label.c_str(), settings.scalePercent == percent))
+            settings.scalePercent = percent;
+    }
 
     ImGui::TextUnformatted("\n--Sound Settings--");
     float sfx = settings.sfxSound;
@@ -76,6 +88,14 @@ void Quarrow::DrawSettingsWindow() {
     }
 
     ImGui::TextUnformatted("\n--Controls--");
+    // In grey: it opens a window rather than acting, unlike "Save Game" and "Exit to Menu".
+    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.30f, 0.30f, 0.33f, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(0.40f, 0.40f, 0.44f, 1.0f));
+    if (ui::Button("Controls...")) {
+        PlaySound("crunchy_click");
+        controlsWindow.open = true;
+    }
+    ImGui::PopStyleColor(2);
     if (ui::RadioButton("Keep walking while a direction key is held", settings.keyRepeat))
         settings.keyRepeat = !settings.keyRepeat;
 

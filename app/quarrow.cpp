@@ -187,6 +187,13 @@ void Quarrow::Update() {
         return;
     }
 
+    // A key being chosen in the "Controls" window is for that window alone.
+    if (keysFree && controlsWindow.CaptureKey(engine, game.settings.keys)) {
+        StopPlayKeys();
+        worldPause.Frame(game, true, false);
+        return;
+    }
+
     if (uiState.consoleShown) {
         // While the input line is being edited, the line itself acts on Enter and Up, in
         // order with the typed characters (the frame's key test would see a quick Enter
@@ -411,18 +418,25 @@ void Quarrow::ImguiRender() {
     else
         io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
 
+    uiScale.Apply(game.settings.scalePercent);
     // Work queued behind a "Loading..." frame runs before anything is drawn.
     loading.RunNextStep();
     mapFlickers = false;
     DrawPopupNotices();
     AnswerSaveFailed(saveFailedWindow.Draw());
-    if (uiState.settingsShown) DrawSettingsWindow();
+    if (!uiState.settingsShown) controlsWindow.Close();
+    if (controlsWindow.open)
+        controlsWindow.Draw(game.settings.keys, windowPlacer);
+    else if (uiState.settingsShown)
+        DrawSettingsWindow();
     // The viewers open in a place of their own on every screen.
     const ImVec2 display = io.DisplaySize;
     PanelRect viewerPlace;
     if (gameState == GameState::Playing) {
         const auto [mapW, mapH] = MapWindowSize();
-        viewerPlace = ComputeGameScreenLayout(display, ImVec2(mapW, mapH)).viewer;
+        viewerPlace =
+            ComputeGameScreenLayout(display, ImVec2(mapW, mapH), OpenPanels(), uiScale.Factor())
+                .viewer;
     } else if (gameState == GameState::Menu) {
         viewerPlace =
             menu_layout::ComputeTools(

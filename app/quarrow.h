@@ -10,6 +10,7 @@
 #include "autosaver.h"
 #include "backgrounds.h"
 #include "console_window.h"
+#include "controls_window.h"
 #include "death_window.h"
 #include "dev_tools.h"
 #include "frame_meter.h"
@@ -27,6 +28,7 @@
 #include "settings.h"
 #include "tembrix/core/app.h"
 #include "tembrix/objects/scene.h"
+#include "ui_scale.h"
 #include "ui_state.h"
 #include "window_placer.h"
 #include "world_pause.h"
@@ -87,6 +89,12 @@ class Quarrow : public App {
     // crafting, the menu) may come long after the one before, as the frame cycle rests
     // while nothing moves: that time was not played.
     bool worldRanLastFrame = false;
+    // The key bindings, opened from the settings window (which it replaces meanwhile).
+    ControlsWindow controlsWindow;
+    // The "Scale" setting applied to the text, the windows' spacing and the glyphs.
+    UiScale uiScale;
+    // The map glyphs' size in pixels: the font size setting at the chosen scale.
+    float GlyphSize() const { return game.settings.uiFontSize * uiScale.Factor(); }
     // The console of the game screen: input line, output and history.
     ConsoleWindow console;
     // The developer tools: map-generation preview, debug menu, viewers, structure editor.

@@ -89,9 +89,10 @@ std::pair<float, float> Quarrow::MapWindowSize() const {
     const float columns = centerCamera ? static_cast<float>(2 * s.yDist + 1) : 30.0f;
     const ImGuiStyle& style = ImGui::GetStyle();
     const float titleBar = ImGui::GetFontSize() + style.FramePadding.y * 2.0f;
+    const float glyph = GlyphSize();
     const float width =
-        columns * (s.uiFontSize + static_cast<float>(s.ySep)) + style.WindowPadding.x * 2.0f;
-    const float height = rows * (s.uiFontSize + 0.5f) + style.WindowPadding.y * 2.0f + titleBar;
+        columns * (glyph + static_cast<float>(s.ySep) * uiScale.Factor()) + style.WindowPadding.x * 2.0f;
+    const float height = rows * (glyph + 0.5f) + style.WindowPadding.y * 2.0f + titleBar;
     return {std::ceil(width), std::ceil(height)};
 }
 
@@ -115,7 +116,8 @@ void Quarrow::DrawGameScreen() {
     open.overworld = uiState.mapShown;
     open.console = uiState.consoleShown;
     open.look = lookWindow.active;
-    frameLayout = ComputeGameScreenLayout(ImGui::GetIO().DisplaySize, ImVec2(mapW, mapH), open);
+    frameLayout = ComputeGameScreenLayout(ImGui::GetIO().DisplaySize, ImVec2(mapW, mapH), open,
+                                          uiScale.Factor());
 
     if (uiState.consoleShown) console.Draw(windowPlacer, frameLayout.console);
 
@@ -159,8 +161,8 @@ void Quarrow::DrawGameScreen() {
 
 void Quarrow::DrawMapGrid() {
     World& world = game.world;
-    const float fontSize = game.settings.uiFontSize;
-    const float stepX = fontSize + static_cast<float>(game.settings.ySep);
+    const float fontSize = GlyphSize();
+    const float stepX = fontSize + static_cast<float>(game.settings.ySep) * uiScale.Factor();
     const float stepY = fontSize + 0.5f;
     const int rows = viewRowEnd - viewRowStart;
     const int columns = viewColEnd - viewColStart;

@@ -69,8 +69,15 @@ void ShareSlot(const PanelRect& slot, PanelRect* (&out)[N], const bool (&open)[N
 
 } // namespace
 
-GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds, const OpenPanels& open) {
+GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds, const OpenPanels& open,
+                                         float scale) {
     GameScreenLayout layout;
+    // Larger text needs wider panels; the columns grow by at most half, so that the
+    // map keeps most of a small screen.
+    scale = std::clamp(scale, 1.0f, 2.0f);
+    const float minColumn = kMinColumn * std::min(scale, 1.5f);
+    const float minLog = kMinLog * scale;
+    const float statsHeight = kStatsHeight * scale;
     const float g = kLayoutGap;
     const float W = std::max(display.x, 320.0f);
     const float H = std::max(display.y, 240.0f);
@@ -79,21 +86,21 @@ GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds, const 
     // right and the log underneath.
     const float mapW =
         std::min(std::ceil(mapNeeds.x),
-                 std::floor(std::min(W * kMapWidthShare, W - 3.0f * g - 2.0f * kMinColumn - g)));
-    const float mapH = std::min(std::ceil(mapNeeds.y), std::floor(H - 3.0f * g - kMinLog));
+                 std::floor(std::min(W * kMapWidthShare, W - 3.0f * g - 2.0f * minColumn - g)));
+    const float mapH = std::min(std::ceil(mapNeeds.y), std::floor(H - 3.0f * g - minLog));
     layout.map = Rect(g, g, mapW, mapH);
     layout.log = Rect(g, g + mapH + g, mapW, H - mapH - 3.0f * g);
 
     const float right = g + mapW + g;
     const float areaW = W - right - g;
-    layout.columns = areaW >= 3.0f * 300.0f + 2.0f * g ? 3 : 2;
+    layout.columns = areaW >= 3.0f * 300.0f * scale + 2.0f * g ? 3 : 2;
     const float colW = std::floor((areaW - g * static_cast<float>(layout.columns - 1)) /
                                   static_cast<float>(layout.columns));
     const float top = g;
     const float bottom = H - g;
     const float x0 = right;
     const float x1 = right + colW + g;
-    const float statsShare = std::min(kStatsHeight, (bottom - top) * 0.45f) / (bottom - top);
+    const float statsShare = std::min(statsHeight, (bottom - top) * 0.45f) / (bottom - top);
 
     // The slot the help text shares with the selected tile and the debug window.
     PanelRect shared;
@@ -125,15 +132,15 @@ GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds, const 
 
     // The grid sits in the middle of the map window, so the player's row begins about
     // half a window down; the console keeps a row and a half clear above it.
-    layout.console = Rect(g, g, mapW, std::floor(mapH * 0.5f - kConsoleClearance));
+    layout.console = Rect(g, g, mapW, std::floor(mapH * 0.5f - kConsoleClearance * scale));
 
     // Windows opened on demand over the map, side by side when both are open; while
     // the console is open they take the part of the map under it.
     const float overTop = open.console ? layout.console.pos.y + layout.console.size.y + g : g;
     const float overH = g + mapH - overTop;
-    const float craftW = std::min(mapW, 460.0f);
+    const float craftW = std::min(mapW, 460.0f * scale);
     // The overworld map's 30 glyph columns with its legend beside them.
-    const float overW = std::min(mapW, 660.0f);
+    const float overW = std::min(mapW, 660.0f * scale);
     if (open.crafting && open.overworld) {
         const float half = std::floor((mapW - g) * 0.5f);
         const float leftW = std::min(overW, half);

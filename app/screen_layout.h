@@ -44,8 +44,9 @@ struct GameScreenLayout {
 constexpr float kLayoutGap = 4.0f;
 
 // `mapNeeds` is the outer size of a "Map" window that shows every cell of the view.
+// `scale` is the interface scale (1 at 100 %): panel columns and shares grow with it.
 GameScreenLayout ComputeGameScreenLayout(ImVec2 display, ImVec2 mapNeeds,
-                                         const OpenPanels& open = OpenPanels());
+                                         const OpenPanels& open = OpenPanels(), float scale = 1.0f);
 
 // True when the two rectangles share any area.
 bool RectsOverlap(const PanelRect& a, const PanelRect& b);

@@ -114,22 +114,14 @@ void Quarrow::DrawStats() {
 }
 
 void Quarrow::DrawHelp() {
-    static const char* const lines[] = {
-        "WASD or Arrow keys to move",
-        "F to toggle Flashlight on and off",
-        "C to open the Crafting menu",
-        "I to open/close the Equipment menu",
-        "M to open/close the Overworld Map",
-        "E to begin selecting a block then any of the directional keys to select a block",
-        "H to open/close the Help menu",
-        "ESC to open/close the Settings menu",
-        "P to open/close the Debug menu",
-        "` to open/close the console",
-        "\nTo attack an entity, walk into it with something equipped.",
-    };
     windowPlacer.Place("Help Menu", FrameLayout().help);
     ImGui::Begin("Help Menu");
-    for (const char* line : lines) ImGui::TextWrapped("%s", line);
+    // One line per action with the key bound to it now.
+    for (int action = 0; action < KeyAction::Count; ++action) {
+        const std::string line = game.settings.keys.HelpLine(action);
+        if (!line.empty()) ImGui::TextWrapped("%s", line.c_str());
+    }
+    ImGui::TextWrapped("\nTo attack an entity, walk into it with something equipped.");
     ImGui::End();
 }
 
@@ -164,7 +156,7 @@ void Quarrow::DrawSelectedBlock() {
     // The owning chunk is looked up only when shadows are shown.
     const Chunk* owner = showShadows ? ChunkOwning(tile) : nullptr;
     const bool shadowed = owner && owner->shadowed.count(tile.localPos) > 0;
-    BigGlyph(TileGlyph(tile, entity, game.glyphCatalogue), game.settings.uiFontSize,
+    BigGlyph(TileGlyph(tile, entity, game.glyphCatalogue), GlyphSize(),
              ToVec4(TileDisplayColour(tile, entity, shadowed, game.world.clock.darkness)));
     if (tile.hasItem) ImGui::Text("Item on tile: %s", tile.itemName.c_str());
     DrawTileItemActions(tile);

@@ -1,5 +1,6 @@
 #include "window_placer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <imgui_internal.h>
 
@@ -53,4 +54,13 @@ void WindowPlacer::PlaceAt(const char* name, const ImVec2& pos, const ImVec2& pi
     const Target target{pos, ImVec2(0.0f, 0.0f), pivot, ImGui::GetIO().DisplaySize};
     if (!NeedsPlacing(name, target)) return;
     ImGui::SetNextWindowPos(pos, ImGuiCond_Always, pivot);
+}
+
+void WindowPlacer::KeepInsideDisplay() {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    const ImVec2 inside(std::clamp(pos.x, 0.0f, std::max(0.0f, display.x - size.x)),
+                        std::clamp(pos.y, 0.0f, std::max(0.0f, display.y - size.y)));
+    if (inside.x != pos.x || inside.y != pos.y) ImGui::SetWindowPos(inside);
 }

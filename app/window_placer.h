@@ -18,6 +18,9 @@ class WindowPlacer {
     // The same for a window that sizes itself to its contents: where its `pivot` point
     // (0..1 of its size) goes.
     void PlaceAt(const char* name, const ImVec2& pos, const ImVec2& pivot = ImVec2(0.0f, 0.0f));
+    // Call right after Begin of a window that sizes itself: moves it back inside the
+    // application window when growing has pushed part of it out.
+    static void KeepInsideDisplay();
     // Forgets every place given, so each window is placed afresh when next shown.
     void Reset() { given.clear(); }
     // The place given to a window, for a panel rectangle.

@@ -85,6 +85,15 @@ int KeyBindings::Holder(int key) const {
     return -1;
 }
 
+bool KeyBindings::Valid() const {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (KeyIsReserved(keys[i]) || KeyName(keys[i]).empty()) return false;
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (k != i && (keys[k] == keys[i] || kKeyActions[k].fixedKey == keys[i])) return false;
+    }
+    return true;
+}
+
 bool KeyBindings::Bind(int action, int key, std::string& refusal) {
     if (action < 0 || action >= KeyAction::Count) {
         refusal = "There is no such action.";
@@ -108,11 +117,14 @@ std::string KeyBindings::HelpLine(int action) const {
     if (action == KeyAction::WalkUp) {
         // The four walking keys in one line: letters run together ("WASD"), longer
         // names are spaced.
+        // In the order of the keyboard's W A S D: up, left, down, right.
+        const int order[4] = {KeyAction::WalkUp, KeyAction::WalkLeft, KeyAction::WalkDown,
+                              KeyAction::WalkRight};
         std::string names[4];
         bool letters = true;
-        for (int a = KeyAction::WalkUp; a <= KeyAction::WalkRight; ++a) {
-            names[a - KeyAction::WalkUp] = KeyName(Key(a));
-            letters = letters && names[a - KeyAction::WalkUp].size() == 1;
+        for (int i = 0; i < 4; ++i) {
+            names[i] = KeyName(Key(order[i]));
+            letters = letters && names[i].size() == 1;
         }
         std::string walk;
         for (const std::string& name : names) walk += (walk.empty() || letters ? "" : " ") + name;

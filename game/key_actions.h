@@ -62,6 +62,8 @@ struct KeyBindings {
     // holds it, or why the key cannot be bound) when another action holds it.
     bool Bind(int action, int key, std::string& refusal);
     void ResetToDefaults() { keys = Defaults(); }
+    // True when every key can be bound and no key serves two actions.
+    bool Valid() const;
     // The help panel's line for an action with the current key.
     std::string HelpLine(int action) const;
 };

@@ -16,6 +16,7 @@ struct PlayerSettings {
     int32_t autosaveMinutes = 5; // minutes of play between autosaves: 0 (off), 2, 5 or 10
     KeyBindings keys;            // the key of each play action
     int32_t frameRateCap = 60;   // frames a second at most, 0 for no cap
+    int32_t scalePercent = 100;  // text and glyph scale: 100, 125, 150 or 200
 };
 
 // The frame-rate caps offered, in frames per second; 0 stands for no cap.

@@ -100,6 +100,13 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kSettings, "keyRepeat", settings.keyRepeat ? 1 : 0);
     Eid::AddInt(data, kSettings, "autosaveMinutes", settings.autosaveMinutes);
     Eid::AddInt(data, kSettings, "frameRateCap", settings.frameRateCap);
+    if (settings.scalePercent != 100) Eid::AddInt(data, kSettings, "scalePercent", settings.scalePercent);
+    // Only keys the player changed are written: a file without them has the default keys.
+    const KeyBindings defaults;
+    for (size_t i = 0; i < kKeyActions.size(); ++i)
+        if (settings.keys.keys[i] != defaults.keys[i])
+            Eid::AddInt(data, kSettings, std::string("key_") + kKeyActions[i].settingKey,
+                        settings.keys.keys[i]);
 
     std::vector<std::string> ids;
     for (const Item& item : inventory.items) {
@@ -535,6 +542,28 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     settings.frameRateCap = PlayerSettings().frameRateCap;
     if (save.Raw(kSettings, "frameRateCap", -1) && save.Int(kSettings, "frameRateCap", whole))
         settings.frameRateCap = ValidFrameRateCap(whole);
+
+    // The key bindings: keys missing from the file keep their defaults; a set that
+    // binds a key that cannot be bound, or one key twice, is not used at all.
+    KeyBindings keys;
+    bool keysValid = true;
+    for (size_t i = 0; i < kKeyActions.size(); ++i) {
+        const std::string key = std::string("key_") + kKeyActions[i].settingKey;
+        if (!save.Raw(kSettings, key, -1)) continue;
+        if (!save.Optional(kSettings, key, keys.keys[i], 0, 1000)) keysValid = false;
+    }
+    if (!keysValid || !keys.Valid()) {
+        LOG("Save file " + save.path + ": the key bindings bind a key twice or a key that " +
+                "cannot be bound; the default keys are used.",
+            kLogRed);
+        keys.ResetToDefaults();
+    }
+    settings.keys = keys;
+    // A file without a scale has the normal one; any other value than the four
+    // choices is refused.
+    int32_t scale = 100;
+    save.Optional(kSettings, "scalePercent", scale, 100, 200);
+    settings.scalePercent = scale == 125 || scale == 150 || scale == 200 ? scale : 100;
 
     LoadEquipment(save, inventory, registry);
     inventory.Compact();

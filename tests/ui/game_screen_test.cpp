@@ -208,6 +208,49 @@ TEST_F(GameScreen, LayoutFollowsTheWindowSizeAndMakesRoomForOpenedWindows) {
     }
 }
 
+TEST_F(GameScreen, EveryScaleKeepsTheLayoutCleanAndGrowsTextAndGlyphsTogether) {
+    ImGuiIO& io = ImGui::GetIO();
+    const auto [mapW100, mapH100] = app.MapWindowSize();
+    for (const int percent : UiScale::kChoices) {
+        game.settings.scalePercent = percent;
+        const float factor = static_cast<float>(percent) / 100.0f;
+        for (const ImVec2 size : {ImVec2(1024, 600), ImVec2(1920, 1080)}) {
+            SCOPED_TRACE(testing::Message() << percent << " % at " << size.x << "x" << size.y);
+            io.DisplaySize = size;
+            app.selection.tile = &play.TileAt(15, 16);
+            app.uiState.debugShown = true;
+            const auto draw = [this] { app.ImguiRender(); };
+            for (int i = 0; i < 3; ++i) driver.Frame(draw);
+            EXPECT_FLOAT_EQ(io.FontGlobalScale, factor);
+            EXPECT_FLOAT_EQ(app.GlyphSize(), game.settings.uiFontSize * factor);
+            ExpectCleanLayout();
+            app.uiState.mapShown = true;
+            for (int i = 0; i < 3; ++i) driver.Frame(draw);
+            ExpectCleanLayout({"Overworld Map"});
+            app.uiState.mapShown = false;
+            // The settings and the controls open over the game screen, inside the display.
+            app.uiState.settingsShown = true;
+            for (const bool controls : {false, true}) {
+                app.controlsWindow.open = controls;
+                for (int i = 0; i < 3; ++i) driver.Frame(draw);
+                ImGuiWindow* w = ImGui::FindWindowByName(controls ? "Controls" : "Settings");
+                ASSERT_TRUE(w && w->Active);
+                EXPECT_TRUE(ImRect(0, 0, size.x, size.y).Contains(w->Rect()))
+                    << w->Name << " " << w->Pos.x << "," << w->Pos.y << " " << w->Size.x << "x" << w->Size.y;
+            }
+            app.uiState.settingsShown = false;
+            app.controlsWindow.Close();
+        }
+        // The map window asks for room in step with the glyphs.
+        EXPECT_GE(app.MapWindowSize().first, mapW100 * factor * 0.95f);
+        EXPECT_GE(app.MapWindowSize().second, mapH100 * factor * 0.9f);
+    }
+    game.settings.scalePercent = 100;
+    for (int i = 0; i < 2; ++i) driver.Frame([this] { app.ImguiRender(); });
+    EXPECT_FLOAT_EQ(io.FontGlobalScale, 1.0f);
+    EXPECT_FLOAT_EQ(ImGui::GetStyle().WindowPadding.x, 8.0f) << "back to the normal spacing";
+}
+
 TEST_F(GameScreen, APlaceRememberedFromAnEarlierRunIsKeptOnlyWhileItFits) {
     // What the UI wrote at the end of an earlier run: "Stats" moved by the player to a
     // place inside this window, "Inventory" left where a larger window had room.

@@ -618,4 +618,31 @@ TEST_F(SaveGameTest, TheVisitedChunksAndTheBackgroundComeBackAndBadEntriesAreSki
     EXPECT_EQ(fresh.visitedChunks, world.visitedChunks);
 }
 
+TEST_F(SaveGameTest, TheScaleComesBackAndOnlyTheFourChoicesAreTaken) {
+    Play();
+    const struct {
+        const char* written; // nullptr: no scale in the file
+        int32_t loaded;
+    } cases[] = {{"150", 150}, {"200", 200}, {nullptr, 100}, {"175", 100}, {"-5", 100},
+                 {"big", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written ? c.written : "none");
+        settings.scalePercent = 125;
+        ASSERT_TRUE(Save());
+        std::string text = SaveText();
+        const size_t at = text.find("scalePercent : 125;\n");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string("scalePercent : 125;\n").size(),
+                     c.written ? std::string("scalePercent : ") + c.written + ";\n" : "");
+        WriteTextFile("dat/saves/test/save.eid", text);
+        Player back;
+        Inventory carried;
+        Crafting recipes;
+        PlayerSettings chosen;
+        World fresh;
+        ASSERT_TRUE(LoadGame("test", back, carried, recipes, chosen, fresh, game.itemRegistry).found);
+        EXPECT_EQ(chosen.scalePercent, c.loaded);
+    }
+}
+
 } // namespace

@@ -1,0 +1,105 @@
+"""Key bindings in the real program on a prepared save: "Controls..." in the settings
+opens the "Controls" window, walking up is bound to K there, K then walks up and W
+does not; after closing and starting the program again and loading the save, K still
+walks up. Screenshots of each step stay in the output folder."""
+
+import os
+import re
+import time
+
+from harness import (Game, args, centre, check, find_buttons, load_first_save, new_buttons,
+                     open_menu, open_settings, settle_on)
+
+binary, runtime, out = args()
+SAVE = "keys"
+
+
+def stats(game):
+    with open(os.path.join(game.workdir, "dat", "saves", SAVE, "save.eid"), encoding="utf-8") as f:
+        text = f.read()
+    body = text[text.index("STATS {"):]
+    return dict(re.findall(r"^\s*(\w+)\s*:\s*(.*?);\s*$", body[:body.index("}")], re.M))
+
+
+def grey_button(image, below):
+    """The grey "Controls..." button of the settings window: the first block of its
+    colour under y = `below`."""
+    pixels = image.load()
+
+    def grey(x, y):
+        r, g, b = pixels[x, y]
+        return abs(r - 76) <= 6 and abs(g - 76) <= 6 and abs(b - 84) <= 6
+
+    for y in range(below, image.height):
+        run = 0
+        for x in range(image.width):
+            run = run + 1 if grey(x, y) else 0
+            if run >= 30:
+                return x - 10, y + 6
+    return None
+
+
+def row_after_save(game, name):
+    """"Save Game" in the settings, then Escape; the player's row in the save."""
+    path = os.path.join(game.workdir, "dat", "saves", SAVE, "save.eid")
+    before = os.stat(path).st_mtime_ns
+    buttons = open_settings(game, name)
+    game.click(*centre(buttons[0]))
+    deadline = time.time() + 10
+    while os.stat(path).st_mtime_ns == before and time.time() < deadline:
+        time.sleep(0.1)
+    game.press("Escape", hold=0.15)
+    time.sleep(0.4)
+    return int(stats(game)["x_pos"])
+
+
+game = Game(binary, runtime, os.path.join(out, "run"))
+try:
+    game.prepare_save(SAVE, "--clear-block")
+    menu, buttons = open_menu(game, "01_menu")
+    load_first_save(game, menu, buttons, "02_loaded")
+    start = row_after_save(game, "03_settings")
+
+    settings = open_settings(game, "04_settings")
+    image = game.window_image()
+    at = grey_button(image, settings[0][3])
+    check(at is not None, "the settings window shows \"Controls...\"")
+    before = find_buttons(image)
+    game.click(*at)
+    image, shown = settle_on(game, lambda im: len(new_buttons(before, find_buttons(im))) >= 10)
+    image.save(os.path.join(game.out_dir, "05_controls.png"))
+    check(shown, "\"Controls...\" opens the \"Controls\" window with a key button per action")
+    keys = new_buttons(before, find_buttons(image))
+    game.click(*centre(keys[0]))  # "Walk up"
+    time.sleep(0.3)
+    game.window_image("06_waiting")
+    game.press("k", hold=0.15)
+    time.sleep(0.4)
+    game.window_image("07_bound")
+    game.press("Escape", hold=0.15)
+    time.sleep(0.5)
+
+    game.press("k", hold=0.15)
+    time.sleep(0.3)
+    moved = row_after_save(game, "08_settings")
+    check(moved == start - 1, "K walks up: row %d, then %d" % (start, moved))
+    game.press("w", hold=0.15)
+    time.sleep(0.3)
+    stayed = row_after_save(game, "09_settings")
+    check(stayed == moved, "W no longer walks: row %d, then %d" % (moved, stayed))
+    code = game.close()
+    check(code == 0, "exit status %s" % code)
+
+    # A new run of the program: the binding comes back with the save.
+    menu, buttons = open_menu(game, "10_menu")
+    load_first_save(game, menu, buttons, "11_loaded")
+    game.press("k", hold=0.15)
+    time.sleep(0.3)
+    again = row_after_save(game, "12_settings")
+    check(again == stayed - 1, "K still walks up after a restart: row %d, then %d"
+          % (stayed, again))
+    code = game.close()
+    check(code == 0, "exit status %s" % code)
+finally:
+    game.cleanup()
+print("ok")

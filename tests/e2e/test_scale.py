@@ -1,0 +1,94 @@
+"""The "Scale" setting in the real program: a prepared save set to 125 % and then to
+200 % loads with larger text and glyphs, and at 1024 x 600 and 1920 x 1080 every
+window the game logs lies inside the application window and none covers another
+(the windows that open over the map aside). Screenshots of each size stay in the
+output folder."""
+
+import os
+import re
+import subprocess
+import time
+
+from harness import Game, args, check, load_first_save, open_menu, open_settings
+
+binary, runtime, out = args()
+SAVE = "scaled"
+SIZES = [(1024, 600), (1920, 1080)]
+OVER_MAP = {"Crafting", "Overworld Map", "Dead"}
+# Windows that open in front of the whole game screen (they must only fit inside it).
+IN_FRONT = {"Settings", "Controls"}
+SETTLE = 3.0
+
+
+def layouts(log):
+    found = []
+    for line in log.splitlines():
+        m = re.search(r"Layout (\d+)x(\d+):(.*)$", line)
+        if not m:
+            continue
+        windows = {}
+        for name, x, y, w, h in re.findall(r"\s*([^;\[]+?) \[(-?\d+),(-?\d+) (\d+)x(\d+)\]",
+                                           m.group(3)):
+            windows[name] = tuple(int(v) for v in (x, y, w, h))
+        found.append((int(m.group(1)), int(m.group(2)), windows))
+    return found
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def set_scale(game, percent):
+    path = os.path.join(game.workdir, "dat", "saves", SAVE, "save.eid")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    text = re.sub(r"^scalePercent : \d+;\n", "", text, flags=re.M)
+    text = text.replace("SETTINGS {\n", "SETTINGS {\nscalePercent : %d;\n" % percent, 1)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+game = Game(binary, runtime, os.path.join(out, "run"))
+try:
+    game.prepare_save(SAVE, "--no-creatures")
+    for percent in (125, 200):
+        set_scale(game, percent)
+        menu, buttons = open_menu(game, "%d_01_menu" % percent)
+        load_first_save(game, menu, buttons, "%d_02_loaded" % percent)
+        for width, height in SIZES:
+            subprocess.run(["xdotool", "windowsize", str(game.window.id), str(width), str(height)],
+                           check=True)
+            time.sleep(SETTLE)
+            game.window_image("%d_03_game_%dx%d" % (percent, width, height))
+            game.press("p", hold=0.4)  # the debug window shares the help's place
+            time.sleep(SETTLE)
+            game.window_image("%d_04_debug_%dx%d" % (percent, width, height))
+            game.press("p", hold=0.4)
+            time.sleep(0.5)
+        open_settings(game, "%d_05_settings" % percent)
+        game.press("Escape", hold=0.15)
+        time.sleep(0.5)
+        code = game.close()
+        check(code == 0, "exit status %s" % code)
+
+        seen = [s for s in layouts(game.log()) if "Map" in s[2]]
+        for want in SIZES:
+            check(any((w, h) == want for w, h, _ in seen),
+                  "no arrangement of the game screen at %dx%d" % want)
+        for width, height, windows in seen:
+            for name, (x, y, w, h) in windows.items():
+                check(x >= 0 and y >= 0 and x + w <= width and y + h <= height,
+                      "%d %%: %s [%d,%d %dx%d] is not inside %dx%d"
+                      % (percent, name, x, y, w, h, width, height))
+            names = sorted(windows)
+            for i, a in enumerate(names):
+                for b in names[i + 1:]:
+                    if ({a, b} & OVER_MAP and "Map" in (a, b)) or {a, b} & IN_FRONT:
+                        continue
+                    check(not overlap(windows[a], windows[b]),
+                          "%d %%: %s and %s overlap at %dx%d" % (percent, a, b, width, height))
+        with open(os.path.join(game.workdir, "output_log.txt"), "w"):
+            pass  # the next run's arrangements only
+finally:
+    game.cleanup()
+print("ok")
