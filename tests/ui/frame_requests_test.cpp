@@ -41,7 +41,10 @@ TEST_F(FrameRequests, TheGameAsksForItsNextChangeAndNothingWhileTheWorldStandsSt
     } cases[] = {
         {"the next tick", [](Quarrow&) {}, 400.0, 390.0},
         {"the next step of a held key",
-         [](Quarrow& a) { a.directionRepeat.Pressed(GLFW_KEY_D, 4); }, 250.0, 240.0},
+         [](Quarrow& a) {
+             a.directionRepeat.Pressed(GLFW_KEY_D, 4, Engine::Instance().NowMs());
+         },
+         KeyRepeat::kFirstDelayMs, KeyRepeat::kFirstDelayMs - 10.0},
         {"the autosave note while it fades",
          [](Quarrow& a) {
              a.autosaver.clock.Request();
