@@ -72,6 +72,9 @@ WindowProperties Quarrow::GetWindowProperties() {
 
 void Quarrow::Init() {
     Engine& engine = Engine::Instance();
+    // A background save's result (the "Autosaved" note, held chunks let go) is taken
+    // in the frame that follows it, even while the frame cycle rests.
+    game.saveWriter.onFinished = [] { Engine::Instance().WakeFromAnyThread(); };
 
     game.itemRegistry.Load();
     game.tileRegistry.Load();

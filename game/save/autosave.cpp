@@ -67,6 +67,7 @@ void BackgroundSave::Start(SaveSnapshot snapshot) {
     worker = std::thread([this, snapshot = std::move(snapshot)] {
         last = WriteSnapshot(snapshot);
         finished = true;
+        if (onFinished) onFinished();
     });
 }
 

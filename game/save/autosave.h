@@ -9,6 +9,7 @@
 // stairs.
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -74,6 +75,9 @@ class BackgroundSave {
     bool LastSucceeded() const { return last.made; }
     // The write that finished since the last call, once; nothing while one runs.
     std::optional<FinishedSave> TakeFinished();
+    // Called on the writer's thread once a write has finished (the application wakes
+    // its resting frame cycle with it, so the result is seen at once); may be empty.
+    std::function<void()> onFinished;
 
   private:
     std::thread worker;

@@ -33,9 +33,9 @@ struct Controls : ::testing::Test {
     }
     void Tap(int key) {
         engine.deltaMs = 16.0;
-        HeldKeys() = {key};
+        HoldKeys({key});
         app.Update();
-        HeldKeys().clear();
+        HoldKeys({});
         app.Update();
     }
     void OpenControls() {

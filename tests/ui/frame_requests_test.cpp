@@ -50,6 +50,7 @@ TEST_F(FrameRequests, TheGameAsksForItsNextChangeAndNothingWhileTheWorldStandsSt
              a.autosaver.clock.Request();
              a.autosaver.Frame(a.game, 0.0);
              a.game.saveWriter.Wait();
+             a.autosaver.Frame(a.game, 0.0); // the save was made: the note shows
              a.autosaver.Frame(a.game, 2500.0);
          },
          0.0, 0.0},

@@ -908,11 +908,19 @@ TEST_F(MenuTest, TheChosenAutosaveIntervalAndTheStairsSaveTheGame) {
         EXPECT_TRUE(Eid::ReadSection(file, "SETTINGS", doc, false));
         return Eid::GetInt(doc, "ySep");
     };
+    // Play with the settings window closed (the world waits while it is open), then
+    // open it again for the next choice. The first frame after the world stood still
+    // counts no time, as in the running game.
     const auto play = [&](int frames, double frameMs) {
+        app->uiState.settingsShown = false;
+        Engine::Instance().deltaMs = 0.0;
+        app->Update();
         Engine::Instance().deltaMs = frameMs;
         for (int i = 0; i < frames; ++i) app->Update();
         Engine::Instance().deltaMs = 0.0;
         ASSERT_FALSE(app->isDead);
+        app->uiState.settingsShown = true;
+        Frames();
     };
     const int started = savedYSep();
     app->uiState.settingsShown = true;
