@@ -2,7 +2,8 @@
 the player three steps from a chunk edge, carrying plant fibre and a stone axe) with
 an autosave every quarter second (VELLOWMERE_AUTOSAVE_SECONDS). Each round loads the
 save, drops one unit of fibre beside the player and sees it land (the inventory
-changes; a tile that already holds an item refuses, so the other sides are tried),
+changes; a tile that already holds an item refuses, so the other sides and then the
+rows above or below are tried),
 then walks back and forth over the chunk edge (each crossing saves too) and is killed
 with SIGKILL a given number of the game's own saves after the drop (each save
 rewrites "save.eid") and a few milliseconds more. After every kill the prepared-save
@@ -40,6 +41,7 @@ CARRIED = {DROPPED: 60, "STONE_AXE": 1}
 # Most rounds must test a drop: at most this share may find every side refused.
 LEAST_DROP_SHARE = 0.75
 AUTOSAVE_SECONDS = "0.25"
+EDGE_COLUMN = 501 * 30  # the first global column of chunk (500, 501)
 
 
 def checked(tool, workdir):
@@ -101,6 +103,7 @@ class Places:
     continue_game = None
     inventory_entry = None
     inventory = None  # the Inventory window's content (x0, y0, x1, y1)
+    action_log = None  # the Action Log window's content
     list_entry = None
     load_save = None
     drop = None
@@ -186,40 +189,48 @@ def inventory_changed(before, after, region, least=12):
     return False
 
 
-def settled_grab(game, region, timeout=1.5):
-    """A grab of the window once the region looks the same in two grabs in a row, so a
+def settled_grab(game, regions, timeout=1.5):
+    """A grab of the window once the regions look the same in two grabs in a row, so a
     frame still catching up with the last input is not taken for the state before."""
     last = Grab(game)
     deadline = time.time() + timeout
     while time.time() < deadline:
         time.sleep(0.1)
         now = Grab(game)
-        if not inventory_changed(last, now, region, least=1):
+        if not any(inventory_changed(last, now, region, least=1) for region in regions):
             return now
         last = now
     return last
 
 
-def drop_one(game, places, rng, name):
+def drop_one(game, places, rng, name, rows=3):
     """Drops one unit of the first inventory entry beside the player and waits until
     the inventory shows it gone; a refused side (a tile holding an item) or a missed
-    click leaves the inventory as it was, and the next side is tried. True when a
-    drop landed."""
-    sides = ["Right", "Left", "Up", "Down"]
-    rng.shuffle(sides)
-    for side in sides:
-        click(game, *places.inventory_entry)
-        game.pointer_away()  # no highlight left under the pointer in the inventory
-        if places.drop is None:
-            places.drop = find_drop(game, name + "_selected")  # selects the right side
-        else:
-            game.press("e", hold=0.1, after=0.03)
-            game.press(side, hold=0.1, after=0.05)
-        before = settled_grab(game, places.inventory)
-        click(game, *places.drop)
-        game.pointer_away()
-        if wait_for(game, lambda im: inventory_changed(before, im, places.inventory), 2.0):
-            return True
+    click leaves the inventory as it was, and the next side is tried. When no side
+    takes it, the player steps up or down a row and tries there. True when a drop
+    landed."""
+    away = rng.choice(("Up", "Down"))
+    for row in range(rows):
+        if row:
+            game.press(away, hold=0.1, after=0.2)
+        sides = ["Right", "Left", "Up", "Down"]
+        rng.shuffle(sides)
+        for side in sides:
+            click(game, *places.inventory_entry)
+            game.pointer_away()  # no highlight left under the pointer in the inventory
+            if places.drop is None:
+                places.drop = find_drop(game, name + "_selected")  # selects the right side
+            else:
+                game.press("e", hold=0.1, after=0.03)
+                game.press(side, hold=0.1, after=0.05)
+            before = settled_grab(game, (places.inventory, places.action_log))
+            click(game, *places.drop)
+            game.pointer_away()
+            # Landed: the inventory changes. Refused: the action log says so at once.
+            after = wait_for(game, lambda im: inventory_changed(before, im, places.inventory)
+                             or inventory_changed(before, im, places.action_log), 2.0)
+            if after and inventory_changed(before, after, places.inventory):
+                return True
     return False
 
 
@@ -228,18 +239,28 @@ class Player(threading.Thread):
     still runs is kept for the round to report (errors once it was killed are the
     kill's: the window went away under the keys)."""
 
-    def __init__(self, game, rng):
+    def __init__(self, game, rng, first):
         super().__init__(daemon=True)
         self.game, self.rng = game, rng
+        self.legs = (first, "Left" if first == "Right" else "Right")
         self.stop = threading.Event()
         self.error = None
 
     def run(self):
+        # Towards the edge first and as long back (the kill mostly comes in the first
+        # legs), so the player keeps crossing the edge and stays inside the plain
+        # block; now and then a step up or down, so the drops find free tiles.
         try:
             while not self.stop.is_set():
-                for key in ("Right", "Left"):
+                leg = self.rng.uniform(0.4, 0.9)
+                for key in self.legs:
                     subprocess.run(["xdotool", "keydown", key], check=True)
-                    self.stop.wait(self.rng.uniform(0.4, 0.9))
+                    self.stop.wait(leg)
+                    subprocess.run(["xdotool", "keyup", key], check=True)
+                if self.rng.random() < 0.5 and not self.stop.is_set():
+                    key = self.rng.choice(("Up", "Down"))
+                    subprocess.run(["xdotool", "keydown", key], check=True)
+                    self.stop.wait(0.1)
                     subprocess.run(["xdotool", "keyup", key], check=True)
         except Exception as error:  # noqa: BLE001 - judged below
             # A key sent as the program dies fails because it died; give its end a
@@ -310,7 +331,12 @@ try:
     places.inventory_entry = (x + 40, y + 40)
     # Below its title bar, whose colour changes with the window's focus alone.
     places.inventory = (x + 4, y + 26, x + w - 4, y + h - 4)
+    logged = re.findall(r"Action Log \[(\d+),(\d+) (\d+)x(\d+)\]", game.log())
+    check(logged, "the engine log holds the action log's place")
+    x, y, w, h = map(int, logged[-1])
+    places.action_log = (x + 4, y + 26, x + w - 4, y + h - 4)
     dropped_rounds = 0
+    towards_edge = "Right"  # the player starts west of the edge into chunk (500, 501)
     for round_number in range(ROUNDS):
         saves_after_drop = rng.randrange(0, 5)
         delay_ms = rng.uniform(0.0, 250.0)
@@ -326,14 +352,14 @@ try:
             game.window_image(name + "_dropped")
         dropped_rounds += landed
         killer = Killer(game, saves_after_drop, delay_ms)
-        walker = Player(game, actions)
+        walker = Player(game, actions, towards_edge)
         killer.start()
         walker.start()
         game.proc.wait()
         walker.stop.set()
         walker.join(3.0)
         killer.join(3.0)
-        for key in ("Right", "Left", "e"):
+        for key in ("Right", "Left", "Up", "Down", "e"):
             subprocess.run(["xdotool", "keyup", key])
         game.stdout_file.close()
         code = game.proc.returncode
@@ -354,9 +380,11 @@ try:
             check(held + lying == count, "%s: %d %s carried and %d on the ground, not %d: %s"
                   % (where, held, item, lying, count, state))
         chunks_seen.add(tuple(state["chunk"]))
+        column = state["chunk"][1] * 30 + state["position"][1]
+        towards_edge = "Left" if column >= EDGE_COLUMN else "Right"
         print("%s: loaded in %.1f s, round %.1f s; %s; chunk %s, %s carried, %s on the ground"
               % (where, loaded_after, time.time() - began,
-                 "the drop landed" if landed else "NO DROP (no side took one)",
+                 "the drop landed" if landed else "NO DROP (no side of three rows took one)",
                  state["chunk"], state["carried"], state["ground"]), flush=True)
 
     check(dropped_rounds >= LEAST_DROP_SHARE * ROUNDS,
