@@ -54,10 +54,16 @@ void Quarrow::DrawCharacterCreation() {
             game.inventory.colour = {1.0f, 1.0f, 1.0f};
             if (ui::Button("Start", ImVec2(ImGui::GetContentRegionAvail().x, 0.0f))) {
                 PlaySound("crunchy_click");
+                // The new world and its first save are two steps behind the note, so
+                // neither frame holds both.
                 loading.Begin({[this] {
-                    frameMeter.Step("Start");
-                    StartCharacter();
-                }});
+                                   frameMeter.Step("Start");
+                                   BeginPlay();
+                               },
+                               [this] {
+                                   frameMeter.Step("first save");
+                                   if (gameState == GameState::Playing) SaveGame();
+                               }});
             }
         }
         ImGui::EndTable();
@@ -86,10 +92,17 @@ std::string Quarrow::StartingItemsPreview(const Background& background) {
 }
 
 void Quarrow::StartCharacter() {
-    if (chosenBackground < 0 || chosenBackground >= static_cast<int>(backgrounds.size())) return;
+    // The save exists from the first moment of play, so it can be loaded even if the
+    // game ends before the player saves.
+    if (BeginPlay()) SaveGame();
+}
+
+bool Quarrow::BeginPlay() {
+    if (chosenBackground < 0 || chosenBackground >= static_cast<int>(backgrounds.size()))
+        return false;
     if (!MakeNewWorld()) {
         characterCreationOpen = false;
-        return;
+        return false;
     }
     const Background& background = backgrounds[static_cast<size_t>(chosenBackground)];
     game.player.background = background.name;
@@ -103,9 +116,7 @@ void Quarrow::StartCharacter() {
     characterCreationOpen = false;
     gameState = GameState::Playing;
     UpdateVisibleArea();
-    // The save exists from the first moment of play, so it can be loaded even if
-    // the game ends before the player saves.
-    SaveGame();
+    return true;
 }
 
 void Quarrow::GiveStartingItems(const Background& background) {

@@ -214,9 +214,12 @@ class Quarrow : public App {
     void ChooseBackground(int index);
     // The starting inventory shown for a background ("?x ???" for the Amnesiac).
     std::string StartingItemsPreview(const Background& background);
-    // "Start": makes the new world, hands out the chosen background's items and
-    // starts playing.
+    // "Start": makes the new world, hands out the chosen background's items, starts
+    // playing and writes the first save.
     void StartCharacter();
+    // StartCharacter without the save (the button runs the save in a frame of its
+    // own). False when no game started.
+    bool BeginPlay();
     // The starting items of a background (drawn at random for the Amnesiac).
     void GiveStartingItems(const Background& background);
     // "Save Game": writes the save of the game being played. False when not written.
