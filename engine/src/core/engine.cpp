@@ -222,6 +222,10 @@ void Engine::Update() {
     window.BeginRender();
     StepClock(glfwGetTime());
     StepTimers(deltaMs);
+    // A latched key that is up again frees the latch even when nothing asks about that
+    // key any more (the play keys are read press by press, and a key taken by the
+    // "Controls" window is never asked about again); else every key would stay locked.
+    if (keyLatched && !KeyHeld(latchedKey)) keyLatched = false;
     if (currentApp) currentApp->Update();
     if (!scenes.empty() && scenes.front()) scenes.front()->Update();
 }
