@@ -715,12 +715,17 @@ TEST_F(MenuTest, SlowWorkWaitsBehindALoadingFrame) {
         const ImGuiWindow* window = ImGui::FindWindowByName("##loading");
         return window && window->Active;
     };
+    // The work runs one step a frame behind the note, which is gone after the last.
     const auto pressThenNextFrame = [&](const char* label, const char* window, int before,
-                                        int after) {
+                                        int after, int steps = 1) {
         SCOPED_TRACE(label);
         ASSERT_TRUE(ui->Click(label, draw, window));
         EXPECT_EQ(app->gameState, before);
         EXPECT_TRUE(loadingShown());
+        for (int step = 1; step < steps; ++step) {
+            ui->Frame(draw);
+            EXPECT_TRUE(loadingShown()) << "after step " << step;
+        }
         ui->Frame(draw);
         EXPECT_EQ(app->gameState, after);
         EXPECT_FALSE(loadingShown());
@@ -728,7 +733,9 @@ TEST_F(MenuTest, SlowWorkWaitsBehindALoadingFrame) {
 
     NewGame("slow");
     Click("Hiker", "Create your Character");
-    pressThenNextFrame("Start", "Create your Character", GameState::Menu, GameState::Playing);
+    // The new world, then its first save, each in a frame of its own.
+    pressThenNextFrame("Start", "Create your Character", GameState::Menu, GameState::Playing, 2);
+    EXPECT_TRUE(PathExists(SaveFolder("slow") + "save.eid"));
     app->uiState.settingsShown = true;
     Frames();
     // Leaving hands its save to the writer: the note stays and the frames go on until
