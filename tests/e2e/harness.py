@@ -3,6 +3,7 @@ the runtime folder, finds its window, sends keys and clicks, takes screenshots a
 closes it the way a window manager does (WM_DELETE_WINDOW)."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -592,3 +593,25 @@ def run_world_for(game, seconds):
     toggle_console_seen(game)
     time.sleep(seconds)
     toggle_console_seen(game)
+
+
+# --- the game's logged arrangement of its windows -------------------------------------
+
+def layouts(log):
+    """[(width, height, {window: (x, y, w, h)})] for every arrangement the game logged."""
+    found = []
+    for line in log.splitlines():
+        m = re.search(r"Layout (\d+)x(\d+):(.*)$", line)
+        if not m:
+            continue
+        windows = {}
+        for name, x, y, w, h in re.findall(r"\s*([^;\[]+?) \[(-?\d+),(-?\d+) (\d+)x(\d+)\]",
+                                           m.group(3)):
+            windows[name] = tuple(int(v) for v in (x, y, w, h))
+        found.append((int(m.group(1)), int(m.group(2)), windows))
+    return found
+
+
+def overlap(a, b):
+    """Two (x, y, w, h) rectangles share some area."""
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]

@@ -13,6 +13,7 @@ import os
 import time
 
 from harness import (Game, args, centre, changed_pixels, check, eid_list, find_buttons,
+                     toggle_console_seen,
                      first_save_entry, load_first_save, new_buttons, open_menu,
                      open_save_list, read_eid, rewritten, save_from_settings_and_wait,
                      save_stamps, settle_on, wait_for_game_screen)
@@ -65,36 +66,6 @@ def player_x(image):
     return mean_x(image, lambda p: p[0] > 150 and p[1] > 90 and p[2] > 90)
 
 
-def console_shown(image):
-    """True when the console covers the top of the map: its body is plain dark grey,
-    while the ground of the map is tinted (olive by day, red while the player bleeds)."""
-    x0, y0, x1, y1 = 20, 60, int(image.width * 0.42), int(image.height * 0.28)
-    pixels = image.load()
-    grey = total = 0
-    for y in range(y0, y1, 3):
-        for x in range(x0, x1, 3):
-            r, g, b = pixels[x, y][:3]
-            total += 1
-            grey += max(r, g, b) < 50 and max(r, g, b) - min(r, g, b) < 10
-    return grey > 0.9 * total
-
-
-def toggle_console(game):
-    """The grave accent opens or closes the console. A busy machine may draw a frame
-    only every few tenths of a second: the key is pressed again only when no change
-    has shown for two seconds, so a press is never counted twice."""
-    was = console_shown(game.window_image())
-    for _ in range(3):
-        game.press("grave", hold=0.3, after=0.2)
-        deadline = time.time() + 2.0
-        while time.time() < deadline:
-            if console_shown(game.window_image()) != was:
-                time.sleep(0.2)  # a frame without (or with) it reaches the key tests
-                return
-            time.sleep(0.1)
-    check(False, "the console key was not seen (console %s)" % ("open" if was else "closed"))
-
-
 def paused(game):
     """True when the world waits: with the console open the game ignores H, so the
     help window neither shows nor hides."""
@@ -122,7 +93,7 @@ def load_paused(game, menu, menu_buttons, name):
         if loaded:
             break
     check(loaded, "the game did not load")
-    toggle_console(game)
+    toggle_console_seen(game)
     # Blows still land, but health stays at 1 or more: on a busy machine the world may
     # run for seconds between two looks at the screen, long enough for the zombie to
     # kill the player.
@@ -132,9 +103,9 @@ def load_paused(game, menu, menu_buttons, name):
 
 def run_for(game, seconds):
     """Closes the console for a while, then opens it again."""
-    toggle_console(game)
+    toggle_console_seen(game)
     time.sleep(seconds)
-    toggle_console(game)
+    toggle_console_seen(game)
 
 
 def save_from_settings(game, name):
@@ -169,13 +140,13 @@ try:
     game.window_image("04_zombie_strikes")
 
     # Two spear blows (8 each) kill the zombie (15 health).
-    toggle_console(game)
+    toggle_console_seen(game)
     game.press("d", hold=0.2, after=0.2)
     game.press("d", hold=0.2, after=0.2)
-    toggle_console(game)
+    toggle_console_seen(game)
     image = game.window_image("05_zombie_killed")
     check(zombie_x(image) is None, "the zombie is still drawn alive and clean after two blows")
-    toggle_console(game)
+    toggle_console_seen(game)
 
     # The corpse's items: E, then east, shows it in "Selected Block" with "Take Item",
     # the first button of the panel; it is pressed once per item.

@@ -12,7 +12,7 @@ import time
 
 from harness import (Game, args, centre, check, find_buttons, first_save_entry,
                      load_first_save, new_buttons, open_menu, open_save_list, read_eid,
-                     rewritten, save_stamps, settle_on)
+                     rewritten, save_stamps, settle_on, layouts, overlap)
 
 binary, runtime, out = args()
 SAVE = "known"
@@ -36,25 +36,6 @@ def resize(game, width, height, name):
 
 def stats(workdir):
     return read_eid(workdir, SAVE, "save.eid").get("STATS", {})
-
-
-def layouts(log):
-    """[(width, height, {window: (x, y, w, h)})] for every arrangement the game logged."""
-    found = []
-    for line in log.splitlines():
-        m = re.search(r"Layout (\d+)x(\d+):(.*)$", line)
-        if not m:
-            continue
-        windows = {}
-        for name, x, y, w, h in re.findall(r"\s*([^;\[]+?) \[(-?\d+),(-?\d+) (\d+)x(\d+)\]",
-                                           m.group(3)):
-            windows[name] = tuple(int(v) for v in (x, y, w, h))
-        found.append((int(m.group(1)), int(m.group(2)), windows))
-    return found
-
-
-def overlap(a, b):
-    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
 game = Game(binary, runtime, os.path.join(out, "layout"))

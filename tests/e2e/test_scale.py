@@ -9,7 +9,8 @@ import re
 import subprocess
 import time
 
-from harness import Game, args, check, load_first_save, open_menu, open_settings
+from harness import (Game, args, check, layouts, load_first_save, open_menu, open_settings,
+                     overlap)
 
 binary, runtime, out = args()
 SAVE = "scaled"
@@ -18,24 +19,6 @@ OVER_MAP = {"Crafting", "Overworld Map", "Dead"}
 # Windows that open in front of the whole game screen (they must only fit inside it).
 IN_FRONT = {"Settings", "Controls"}
 SETTLE = 3.0
-
-
-def layouts(log):
-    found = []
-    for line in log.splitlines():
-        m = re.search(r"Layout (\d+)x(\d+):(.*)$", line)
-        if not m:
-            continue
-        windows = {}
-        for name, x, y, w, h in re.findall(r"\s*([^;\[]+?) \[(-?\d+),(-?\d+) (\d+)x(\d+)\]",
-                                           m.group(3)):
-            windows[name] = tuple(int(v) for v in (x, y, w, h))
-        found.append((int(m.group(1)), int(m.group(2)), windows))
-    return found
-
-
-def overlap(a, b):
-    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
 def set_scale(game, percent):
