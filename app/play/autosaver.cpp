@@ -94,7 +94,8 @@ void Autosaver::DrawNote() {
         // Stays until dismissed: the player must learn that the game is not saved.
         ImGui::SetNextWindowPos(ImVec2(display.x - margin, display.y - margin), ImGuiCond_Always,
                                 ImVec2(1.0f, 1.0f));
-        ImGui::SetNextWindowBgAlpha(0.95f);
+        // Opaque: it sits over the panels in the corner, whose text must not show through.
+        ImGui::SetNextWindowBgAlpha(1.0f);
         ImGui::Begin("##save failure note", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
