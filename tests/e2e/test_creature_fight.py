@@ -10,10 +10,9 @@ keeps the player alive however long a stretch lasts.
 Screenshots of each step stay in the output folder."""
 
 import os
-import time
 
 from harness import (Game, args, centre, changed_pixels, check, eid_list, find_buttons,
-                     toggle_console_seen,
+                     run_world_for, toggle_console_seen,
                      first_save_entry, load_first_save, new_buttons, open_menu,
                      open_save_list, read_eid, rewritten, save_from_settings_and_wait,
                      save_stamps, settle_on, wait_for_game_screen)
@@ -101,13 +100,6 @@ def load_paused(game, menu, menu_buttons, name):
     game.press("Return", hold=0.2, after=0.5)
 
 
-def run_for(game, seconds):
-    """Closes the console for a while, then opens it again."""
-    toggle_console_seen(game)
-    time.sleep(seconds)
-    toggle_console_seen(game)
-
-
 def save_from_settings(game, name):
     """Escape, "Save Game", Escape: returns once the save was written."""
     save_from_settings_and_wait(game, name)
@@ -132,11 +124,11 @@ try:
         check(near is not None, "no living zombie is drawn on the map")
         if near - player < 30:  # one cell (20 pixels) east of the player, not two
             break
-        run_for(game, 0.5)
+        run_world_for(game, 0.5)
         image = game.window_image()
     check(zombie_x(image) - player < 30, "the zombie never came next to the player")
     # A few ticks beside the player: its blows land in the action log.
-    run_for(game, 1.2)
+    run_world_for(game, 1.2)
     game.window_image("04_zombie_strikes")
 
     # Two spear blows (8 each) kill the zombie (15 health).

@@ -8,7 +8,8 @@ import re
 import time
 
 from harness import (Game, args, centre, check, find_buttons, load_first_save, new_buttons,
-                     open_menu, open_settings, settle_on)
+                     open_menu, open_settings, save_from_settings_and_wait,
+                     settle_on)
 
 binary, runtime, out = args()
 SAVE = "keys"
@@ -41,15 +42,7 @@ def grey_button(image, below):
 
 def row_after_save(game, name):
     """"Save Game" in the settings, then Escape; the player's row in the save."""
-    path = os.path.join(game.workdir, "dat", "saves", SAVE, "save.eid")
-    before = os.stat(path).st_mtime_ns
-    buttons = open_settings(game, name)
-    game.click(*centre(buttons[0]))
-    deadline = time.time() + 10
-    while os.stat(path).st_mtime_ns == before and time.time() < deadline:
-        time.sleep(0.1)
-    game.press("Escape", hold=0.15)
-    time.sleep(0.4)
+    save_from_settings_and_wait(game, name)
     return int(stats(game)["x_pos"])
 
 

@@ -10,8 +10,7 @@ import os
 import re
 import time
 
-from harness import (Game, args, centre, check, find_buttons, load_first_save, new_buttons,
-                     open_menu, open_settings, settle_on)
+from harness import (Game, args, check, find_buttons, load_first_save, new_buttons, open_menu, save_from_settings_and_wait)
 
 binary, runtime, out = args()
 SAVE = "doomed"
@@ -25,16 +24,7 @@ def saved_time(game):
 def save_now(game, name):
     """Saves through the settings window (the world waits while it is open) and closes
     it again; returns the time of day written."""
-    save_path = os.path.join(game.workdir, "dat", "saves", SAVE, "save.eid")
-    before = os.stat(save_path).st_mtime_ns
-    buttons = open_settings(game, name)
-    game.click(*centre(buttons[0]))
-    deadline = time.time() + 10
-    while os.stat(save_path).st_mtime_ns == before and time.time() < deadline:
-        time.sleep(0.1)
-    check(os.stat(save_path).st_mtime_ns != before, "\"Save Game\" wrote the save")
-    game.press("Escape", hold=0.15)
-    time.sleep(0.4)
+    save_from_settings_and_wait(game, name)
     return saved_time(game)
 
 
