@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game_folders.h"
+
 struct CommandLine {
     enum class Action { Play, Help, Version, Refuse };
     Action action = Action::Play;
@@ -17,8 +19,9 @@ struct CommandLine {
 // What the arguments after the program's name ask for.
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
 
-// The text "--help" prints; `program` is the name the program was started by.
-std::string UsageText(const std::string& program);
+// The text "--help" prints; `program` is the name the program was started by and
+// `folders` the folders this run reads and writes.
+std::string UsageText(const std::string& program, const GameFolders& folders);
 
 // "vellowmere <version> (commit <hash>)".
 std::string VersionText();
@@ -26,4 +29,5 @@ std::string VersionText();
 // Carries out a command line that does not start the game: prints to standard output
 // (help, version) or standard error (refused) and returns the exit status; -1 when the
 // game is to start.
-int RunCommandLine(const CommandLine& line, const std::string& program);
+int RunCommandLine(const CommandLine& line, const std::string& program,
+                   const GameFolders& folders);

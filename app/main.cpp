@@ -1,16 +1,34 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
+#include "game_folders.h"
 #include "quarrow.h"
 #include "tembrix/core/engine.h"
+#include "tembrix/core/log.h"
 
 int main(int argc, char** argv) {
+    // Where the content is read and what the player makes is kept: the working folder
+    // when run from a source tree, the player's own folders when installed. Choosing
+    // writes nothing, so "--help" can name the folders without making them.
+    GameFolders folders;
+    std::string problem;
+    const bool chosen = ChooseGameFolders(ReadFolderFacts(), folders, problem);
+
     // The command line is answered before anything else starts: "--help" and
     // "--version" open no window, and an option not understood ends with status 2.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const int status = RunCommandLine(ReadCommandLine(arguments), "vellowmere");
+    const int status = RunCommandLine(ReadCommandLine(arguments), "vellowmere", folders);
     if (status >= 0) return status;
+
+    if (!chosen || !PrepareGameFolders(folders, problem)) {
+        std::fprintf(stderr, "vellowmere: %s\n", problem.c_str());
+        return 1;
+    }
+    UseGameFolders(folders);
+    SetLogFilePath(folders.logFile);
+    if (folders.playerFolders) LOG("Saves are kept in " + SavesFolderShown(), kLogGrey);
 
     Engine& engine = Engine::Instance();
     auto* app = new Quarrow();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <imgui.h>
 
+#include "game_folders.h"
 #include "map/lines.h"
 #include "menu_layout.h"
 #include "player/movement.h"
@@ -67,6 +68,7 @@ WindowProperties Quarrow::GetWindowProperties() {
     props.clearColour = {0.5f, 0.5f, 0.5f, 1.0f};
     props.title = "Vellowmere";
     props.useFramebuffer = false;
+    props.layoutFile = CurrentGameFolders().layoutFile;
     return props;
 }
 

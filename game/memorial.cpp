@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "game_folders.h"
 #include "player/player.h"
 #include "save/save_folder.h"
 #include "tembrix/core/files.h"
@@ -42,15 +43,19 @@ std::string Memorial::Text() const {
     return text;
 }
 
+const std::string& Memorials::Folder() {
+    return CurrentGameFolders().memorial;
+}
+
 std::string Memorial::Write() const {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::create_directories(Memorials::kFolder, error);
+    fs::create_directories(Memorials::Folder(), error);
     // The save name is a checked folder name; anything else is written under a plain one.
     const std::string base = Saves::IsValidSaveName(name) ? name : std::string("memorial");
     for (int number = 1; number < 10000; ++number) {
         const std::string path =
-            std::string(Memorials::kFolder) + base + " " + std::to_string(number) + ".txt";
+            Memorials::Folder() + base + " " + std::to_string(number) + ".txt";
         if (fs::exists(path, error)) continue;
         if (WriteFileAtomically(path, Text(), true)) {
             LOG("Memorial written: " + path, kLogGreen);

@@ -11,8 +11,8 @@ struct Player;
 
 namespace Memorials {
 
-// Where the memorial files go, beside "dat/saves/".
-constexpr const char* kFolder = "dat/memorial/";
+// Where the memorial files go, beside the saves folder, ending in '/'.
+const std::string& Folder();
 // How many of the last log lines a memorial keeps.
 constexpr std::size_t kLogLines = 20;
 
@@ -38,7 +38,7 @@ struct Memorial {
 
     // The file's text.
     std::string Text() const;
-    // Writes the file as "dat/memorial/<name> <n>.txt" with the first free number, so
+    // Writes the file as Folder() + "<name> <n>.txt" with the first free number, so
     // no memorial replaces another. The path written, or the empty text when it could
     // not be written (logged).
     std::string Write() const;

@@ -22,8 +22,9 @@ class TileRegistry;
 class Engine;
 struct UiState;
 
-// Where the structure export is written, in the working folder.
-constexpr const char* kStructureExportFile = "newStructure";
+// Where the structure export is written: "newStructure" in the working folder, or in
+// the player's data folder when the game is installed.
+const std::string& StructureExportFile();
 
 // The tiles text of a canvas, row by row and column by column in the structure
 // format: air adds nothing, grass adds "~" (leave the ground as it is), any other
@@ -36,7 +37,7 @@ std::string CanvasTilesText(const Chunk& canvas);
 // tile the format cannot name, or a tiles text that does not hold width x height
 // characters (a structure reader would lay it out misaligned).
 std::string ExportStructure(const Chunk& canvas, const TileRegistry& tiles, const std::string& name,
-                            int width, int height, const std::string& path = kStructureExportFile);
+                            int width, int height, const std::string& path = StructureExportFile());
 
 // True for a name that works as a section of a structure file: letters, digits and
 // underscores, 1..127 of them.

@@ -9,6 +9,7 @@
 
 #include "dev_tools.h"
 #include "game.h"
+#include "game_folders.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/objects/tokenizer.h"
 #include "ui_state.h"
@@ -35,6 +36,10 @@ std::string TileName(const TileRegistry& tiles, int32_t id) {
 }
 
 } // namespace
+
+const std::string& StructureExportFile() {
+    return CurrentGameFolders().structureExport;
+}
 
 std::string CanvasTilesText(const Chunk& canvas) {
     std::string text;

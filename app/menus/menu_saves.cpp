@@ -61,7 +61,7 @@ bool Quarrow::CreateSave(const std::string& name) {
         uiState.ShowPopup("Error", problem);
         return false;
     }
-    if (Saves::PathExists(Saves::kRoot + name)) {
+    if (Saves::PathExists(Saves::Root() + name)) {
         LOG("Failed to create save or save exists!", kLogRed);
         uiState.ShowPopup("Error", "A save named \"" + name + "\" already exists.");
         return false;
@@ -80,12 +80,12 @@ bool Quarrow::CreateSave(const std::string& name) {
 
 bool Quarrow::MakeNewWorld() {
     const std::string name = newSaveName;
-    if (!Saves::IsValidSaveName(name) || !Saves::CreateDirectory(Saves::kRoot + name)) {
+    if (!Saves::IsValidSaveName(name) || !Saves::CreateDirectory(Saves::Root() + name)) {
         LOG("Failed to create save or save exists!", kLogRed);
         uiState.ShowPopup("Error", "The save \"" + name + "\" could not be created.");
         return false;
     }
-    const std::string folder = Saves::kRoot + name;
+    const std::string folder = Saves::Root() + name;
     for (const char* sub : {"/map", "/entities", "/entities/unique", "/entities/leaders"})
         Saves::CreateDirectory(folder + sub);
     LOG("New save created successfully!", kLogGreen);
@@ -114,7 +114,7 @@ void Quarrow::RefreshSaveList() {
     damagedSaves.clear();
     saveListRead = true;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("dat/saves", ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(Saves::Root(), ec)) {
         // Only real folders are saves; a link could lead out of the saves folder.
         std::error_code entryError;
         if (entry.is_symlink(entryError) || !entry.is_directory(entryError)) continue;
@@ -196,10 +196,10 @@ bool Quarrow::DeleteSelectedSave() {
         return false;
     }
     const std::string name = saveList[static_cast<size_t>(selectedSave)];
-    // The list holds folder names read from "dat/saves", but never delete anything
+    // The list holds folder names read from the saves folder, but never delete anything
     // that is not one plain folder inside it.
     const std::uintmax_t removed =
-        Saves::IsValidSaveName(name) ? Saves::RemoveAll(Saves::kRoot + name) : 0;
+        Saves::IsValidSaveName(name) ? Saves::RemoveAll(Saves::Root() + name) : 0;
     if (removed == 0) {
         LOG("Failed to delete save!", kLogRed);
         return false;

@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <string>
 
+#include "game_folders.h"
 #include "quarrow.h"
 #include "tembrix/core/engine.h"
 #include "ui_widgets.h"
@@ -48,6 +49,11 @@ void Quarrow::DrawSettingsWindow() {
     PlayerSettings& settings = game.settings;
     ImGui::TextUnformatted("\n--Saving--");
     Autosaver::DrawSetting(settings.autosaveMinutes);
+    // Where the saves are, for a player who wants to copy or back them up; a long path
+    // wraps inside the window instead of widening it.
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + inner);
+    ImGui::TextWrapped("Saves are kept in %s", SavesFolderShown().c_str());
+    ImGui::PopTextWrapPos();
     // The seed of the world being played, for sharing it.
     if (gameState == GameState::Playing) {
         const World& world = game.world;

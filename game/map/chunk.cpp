@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "save/save_folder.h"
+
 namespace {
 
 bool InFileNameRange(int32_t v) {
@@ -36,11 +38,11 @@ std::string ChunkFileStem(ChunkCoord coordinate) {
 }
 
 std::string EntitiesFolder(const std::string& saveName) {
-    return "dat/saves/" + saveName + "/entities/";
+    return Saves::SaveFolderPath(saveName) + "entities/";
 }
 
 std::string ChunkFilePath(const std::string& saveName, ChunkCoord coordinate) {
-    return "dat/saves/" + saveName + "/map/" + ChunkFileStem(coordinate) + ".chunk";
+    return Saves::SaveFolderPath(saveName) + "map/" + ChunkFileStem(coordinate) + ".chunk";
 }
 
 std::string ChunkCreatureFilePath(const std::string& saveName, ChunkCoord coordinate) {

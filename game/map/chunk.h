@@ -119,11 +119,11 @@ struct Chunk {
 // ("500501") when both lie in 100..999, otherwise joined by "_" ("12_3", "-1_500"),
 // so that no two chunks share a file.
 std::string ChunkFileStem(ChunkCoord coordinate);
-// "dat/saves/" + save + "/map/" + stem + ".chunk".
+// the save folder + "map/" + stem + ".chunk".
 std::string ChunkFilePath(const std::string& saveName, ChunkCoord coordinate);
-// "dat/saves/" + save + "/entities/" + stem + ".eid" (creatures of a chunk, read only).
+// the save folder + "entities/" + stem + ".eid" (creatures of a chunk, read only).
 std::string ChunkCreatureFilePath(const std::string& saveName, ChunkCoord coordinate);
-// "dat/saves/" + save + "/entities/".
+// the save folder + "entities/".
 std::string EntitiesFolder(const std::string& saveName);
 
 // Writes one person file ("entities/" + uid + ".eid") per person and adds the uid

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "game_folders.h"
 #include "save/save_commit.h"
 #include "tembrix/core/log.h"
 
@@ -13,8 +14,12 @@ namespace fs = std::filesystem;
 
 namespace Saves {
 
+const std::string& Root() {
+    return CurrentGameFolders().saves;
+}
+
 std::string SaveFolderPath(const std::string& saveName) {
-    return kRoot + saveName + "/";
+    return Root() + saveName + "/";
 }
 
 bool IsValidSaveName(const std::string& saveName) {
@@ -54,15 +59,15 @@ std::uintmax_t RemoveAll(const std::string& path) {
 }
 
 void EnsureSavesFolder() {
-    if (PathExists("dat/saves")) return;
+    if (PathExists(Root())) return;
     LOG("Save folder does not exist. Creating new...", kLogGrey);
     std::error_code ec;
-    fs::create_directories(kRoot, ec);
+    fs::create_directories(Root(), ec);
 }
 
 bool CreateSaveFolder(const std::string& saveName) {
     if (!IsValidSaveName(saveName)) return false;
-    const std::string folder = kRoot + saveName;
+    const std::string folder = Root() + saveName;
     if (!CreateDirectory(folder)) return false;
     bool made = true;
     for (const char* sub : {"/map", "/entities", "/entities/unique", "/entities/leaders"})
@@ -81,7 +86,7 @@ int RemoveStaleTemporaryFiles(const std::string& saveName) {
     if (!IsValidSaveName(saveName)) return 0;
     std::error_code ec;
     std::vector<fs::path> stale;
-    fs::recursive_directory_iterator it(kRoot + saveName, ec), end;
+    fs::recursive_directory_iterator it(Root() + saveName, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code entryError;
         if (it->is_symlink(entryError) || !it->is_regular_file(entryError)) continue;

@@ -8,13 +8,14 @@
 
 namespace Saves {
 
-// Where all saves live, relative to the working directory.
-constexpr const char* kRoot = "dat/saves/";
+// Where all saves live, ending in '/': "dat/saves/" in the working folder, or the
+// player's saves folder when the game is installed (see game_folders.h).
+const std::string& Root();
 
 // The longest save name a new save may have, in bytes.
 constexpr std::size_t kMaxSaveNameLength = 127;
 
-// "dat/saves/" + name + "/".
+// Root() + name + "/".
 std::string SaveFolderPath(const std::string& saveName);
 // A save name is one plain folder name: not empty, no path separators, no ':' and no
 // control characters, not "." or "..", and nothing that could reach outside
@@ -28,7 +29,7 @@ bool CreateDirectory(const std::string& path);
 bool PathExists(const std::string& path);
 // Removes the path and everything in it; the number of entries removed.
 std::uintmax_t RemoveAll(const std::string& path);
-// Creates "dat/saves/" when it is missing (logged), at start-up.
+// Creates the saves folder when it is missing (logged), at start-up.
 void EnsureSavesFolder();
 // Creates the save folder with its four sub-folders. False when the name is not a
 // valid save name or the folder already exists or cannot be made.

@@ -14,13 +14,23 @@ from Xlib import X, display as xdisplay, protocol
 
 
 class Game:
-    def __init__(self, binary, runtime, out_dir, workdir=None):
+    """`workdir` is the folder the program starts in. By default it gets the content
+    linked in (as the source tree has it), and the program keeps its saves in
+    `workdir`/dat/saves and its log in `workdir`/output_log.txt. An installed program
+    starts in a folder of its own (`link_content=False`) and keeps them where `saves`
+    and `log_path` say."""
+
+    def __init__(self, binary, runtime, out_dir, workdir=None, link_content=True, saves=None,
+                 log_path=None):
         self.binary = os.path.abspath(binary)
         self.runtime = runtime
         self.out_dir = out_dir
         os.makedirs(out_dir, exist_ok=True)
         self.workdir = workdir or tempfile.mkdtemp(prefix="vellowmere-e2e-")
-        self._link_runtime()
+        self.saves = saves or os.path.join(self.workdir, "dat", "saves")
+        self.log_path = log_path or os.path.join(self.workdir, "output_log.txt")
+        if link_content:
+            self._link_runtime()
         self.proc = None
         self.stdout_path = os.path.join(self.out_dir, "stdout.txt")
         self.dpy = None
@@ -169,7 +179,7 @@ class Game:
             return f.read().decode("utf-8", "replace")
 
     def log(self):
-        with open(os.path.join(self.workdir, "output_log.txt"), encoding="utf-8") as f:
+        with open(self.log_path, encoding="utf-8") as f:
             return f.read()
 
     def cleanup(self):
@@ -366,6 +376,46 @@ def load_first_save(game, menu, menu_buttons, name, wait=0.6):
     return image
 
 
+def buttons_after(game, action, name, before=None, done=None):
+    """Runs an action and waits until the game shows it took effect: `done(image)`, or
+    by default a new button. Shoots the window and returns (image, buttons, new ones)."""
+    before_buttons = find_buttons(before) if before is not None else []
+    if done is None:
+        done = lambda im: new_buttons(before_buttons, find_buttons(im))
+    action()
+    image, _ = settle_on(game, done, 5.0)
+    image.save(os.path.join(game.out_dir, name + ".png"))
+    buttons = find_buttons(image)
+    return image, buttons, new_buttons(before_buttons, buttons)
+
+
+def start_new_game(game, menu, menu_buttons, save, name, before_start=None):
+    """From the menu: "New Game", the save's name typed into "Save Name", "Create New
+    Save", a background chosen with the keyboard (Down, Space), "Start". Calls
+    `before_start()` just before "Start" is clicked. Returns the image of the game
+    screen; screenshots of the steps are kept as <name>_1.png and on."""
+    new_game = menu_buttons[0]
+    image, _, fresh = buttons_after(game, lambda: game.click(*centre(new_game)),
+                                    name + "_1_new_game_menu", menu)
+    check(len(fresh) == 1, "\"New Game\" opens a window with one button: %s" % fresh)
+    create = fresh[0]
+    # The "Save Name" field sits right above "Create New Save".
+    game.click(create[0] + 40, create[1] - 15)
+    game.type(save)
+    image, _, fresh = buttons_after(game, lambda: game.click(*centre(create)),
+                                    name + "_2_character_creation", image)
+    image, _, fresh = buttons_after(game, lambda: (game.press("Down"), game.press("space")),
+                                    name + "_3_background_chosen", image)
+    check(len(fresh) == 1, "choosing a background shows \"Start\": %s" % fresh)
+    if before_start:
+        before_start()
+    game.click(*centre(fresh[0]))
+    image, started = wait_for_game_screen(game, menu_buttons)
+    image.save(os.path.join(game.out_dir, name + "_4_game_screen.png"))
+    check(started, "the menu is still shown after Start")
+    return image
+
+
 def open_settings(game, name=None):
     """Escape during play, repeated when a slow frame missed it: returns the settings
     window's two buttons, ["Save Game", "Exit to Menu"]."""
@@ -380,12 +430,13 @@ def open_settings(game, name=None):
     check(False, "the settings window shows \"Save Game\" and \"Exit to Menu\"")
 
 
-def save_stamps(workdir):
+def save_stamps(workdir, root=None):
     """{save name: (inode, modification time, size) of its "save.eid"} of every save of
-    the run's working folder. A save is written to a new file renamed into place, so
-    a new stamp means the game wrote the save, even with the same content."""
+    the run's working folder (or of the saves folder `root`). A save is written to a
+    new file renamed into place, so a new stamp means the game wrote the save, even
+    with the same content."""
     stamps = {}
-    root = os.path.join(workdir, "dat", "saves")
+    root = root or os.path.join(workdir, "dat", "saves")
     for save in sorted(os.listdir(root)) if os.path.isdir(root) else []:
         try:
             st = os.stat(os.path.join(root, save, "save.eid"))
@@ -395,9 +446,9 @@ def save_stamps(workdir):
     return stamps
 
 
-def rewritten(workdir, before, save=None):
+def rewritten(workdir, before, save=None, root=None):
     """The saves whose "save.eid" changed since the stamps `before` (or only `save`)."""
-    now = save_stamps(workdir)
+    now = save_stamps(workdir, root)
     return [name for name, stamp in now.items()
             if (save is None or name == save) and before.get(name) != stamp]
 
@@ -407,12 +458,12 @@ def save_from_settings_and_wait(game, name=None, timeout=10.0):
     (its stamp changed) and the settings window is gone. "Save Game" is clicked again
     when no save came of it, Escape again when a slow frame missed it; a save that
     never comes fails the test."""
-    before = save_stamps(game.workdir)
+    before = save_stamps(game.workdir, game.saves)
     fresh = open_settings(game, name)
     saved = False
     for _ in range(3):
         game.click(*centre(fresh[0]), settle=0.1)
-        if wait_until(lambda: rewritten(game.workdir, before), timeout / 3):
+        if wait_until(lambda: rewritten(game.workdir, before, root=game.saves), timeout / 3):
             saved = True
             break
     check(saved, "\"Save Game\" did not write the save")

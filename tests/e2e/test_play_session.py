@@ -7,9 +7,9 @@ with what they carried. Screenshots of each step stay in the output folder."""
 
 import os
 
-from harness import (Game, args, centre, changed_pixels, check, eid_list, find_buttons,
-                     load_first_save, new_buttons, open_menu, read_eid, rewritten,
-                     save_from_settings_and_wait, save_stamps, settle_on)
+from harness import (Game, args, centre, changed_pixels, check, eid_list,
+                     find_buttons, load_first_save, new_buttons, open_menu, read_eid, rewritten,
+                     save_from_settings_and_wait, save_stamps, settle_on, start_new_game)
 
 binary, runtime, out = args()
 SAVE = "a_known_world"  # prepared; sorts first in the save list
@@ -38,19 +38,6 @@ def save_from_settings(game, name):
 def chunk_files(workdir):
     folder = os.path.join(workdir, "dat", "saves", SAVE, "map")
     return sorted(f for f in os.listdir(folder) if f.endswith(".chunk"))
-
-
-def buttons_after(game, action, name, before=None, done=None):
-    """Runs an action and waits until the game shows it took effect: `done(image)`, or
-    by default a new button. Shoots the window and returns (image, buttons, new ones)."""
-    before_buttons = find_buttons(before) if before is not None else []
-    if done is None:
-        done = lambda im: new_buttons(before_buttons, find_buttons(im))
-    action()
-    image, _ = settle_on(game, done, 5.0)
-    image.save(os.path.join(game.out_dir, name + ".png"))
-    buttons = find_buttons(image)
-    return image, buttons, new_buttons(before_buttons, buttons)
 
 
 # The part of the window the "Map" window covers (the map opens large on the left).
@@ -109,29 +96,12 @@ game = Game(binary, runtime, os.path.join(out, "session"))
 workdir = game.workdir
 try:
     # --- a new game: create, choose a background, start, save, close -------------------
-    menu, (new_game, continue_game) = open_menu(game, "01_menu")
-    image, _, fresh = buttons_after(game, lambda: game.click(*centre(new_game)),
-                                    "02_new_game_menu", menu)
-    check(len(fresh) == 1, "\"New Game\" opens a window with one button: %s" % fresh)
-    create = fresh[0]
-    # The "Save Name" field sits right above "Create New Save".
-    game.click(create[0] + 40, create[1] - 15)
-    game.type(NEW_SAVE)
-    image, _, fresh = buttons_after(game, lambda: game.click(*centre(create)),
-                                    "03_character_creation", image)
-    # Nothing is written before "Start": a player leaving here leaves no half-made save.
-    check(not os.path.exists(os.path.join(workdir, "dat", "saves", NEW_SAVE)),
-          "the save folder was written before \"Start\"")
-    # Pick a background with the keyboard (arrows and space), then press "Start".
-    image, _, fresh = buttons_after(game, lambda: (game.press("Down"), game.press("space")),
-                                    "04_background_chosen", image)
-    check(len(fresh) == 1, "choosing a background shows \"Start\": %s" % fresh)
+    menu, menu_buttons = open_menu(game, "01_menu")
+    # Nothing is written before "Start": a player leaving there leaves no half-made save.
+    start_new_game(game, menu, menu_buttons, NEW_SAVE, "02_new_game", before_start=lambda: check(
+        not os.path.exists(os.path.join(workdir, "dat", "saves", NEW_SAVE)),
+        "the save folder was written before \"Start\""))
     # "Start" writes the new save (its file and chunks) before the game screen shows.
-    game.click(*centre(fresh[0]))
-    image, started = settle_on(game, lambda im: not any(b == new_game for b in find_buttons(im)),
-                               15.0)
-    image.save(os.path.join(game.out_dir, "05_game_screen.png"))
-    check(started, "the menu is still shown after Start")
     check(os.path.isdir(os.path.join(workdir, "dat", "saves", NEW_SAVE, "entities", "leaders")),
           "the save folder was not created by \"Start\"")
     save_from_settings(game, "05_new_game_saved")

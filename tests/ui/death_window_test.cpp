@@ -32,8 +32,8 @@ struct Dying : ::testing::Test {
     }
     std::vector<fs::path> Memorials() const {
         std::vector<fs::path> found;
-        if (fs::exists(Memorials::kFolder))
-            for (const auto& entry : fs::directory_iterator(Memorials::kFolder))
+        if (fs::exists(Memorials::Folder()))
+            for (const auto& entry : fs::directory_iterator(Memorials::Folder()))
                 found.push_back(entry.path());
         return found;
     }

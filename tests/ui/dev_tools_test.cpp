@@ -449,7 +449,7 @@ TEST_F(DevToolsUi, TheEditorPaintsExportsChecksTheSizeAndGoesBackToTheMenu) {
     ASSERT_EQ(app->uiState.popups.count("Error"), 1u);
     EXPECT_EQ(app->uiState.popups["Error"],
               "The tiles text holds 900 characters, but Width x Height is 1.");
-    EXPECT_FALSE(PathExists(kStructureExportFile));
+    EXPECT_FALSE(PathExists(StructureExportFile()));
     Click("Close", "Error");
 
     app->devTools.exportWidth = 30;
@@ -457,7 +457,7 @@ TEST_F(DevToolsUi, TheEditorPaintsExportsChecksTheSizeAndGoesBackToTheMenu) {
     Click("Export Custom Structure", "Custom Building Tool");
     EXPECT_TRUE(app->uiState.popups.empty());
     EidDocument doc;
-    ASSERT_TRUE(Eid::ReadSection(kStructureExportFile, "MY_SHED", doc, false));
+    ASSERT_TRUE(Eid::ReadSection(StructureExportFile(), "MY_SHED", doc, false));
     EXPECT_EQ(Eid::GetInt(doc, "width"), 30);
     EXPECT_EQ(Eid::GetInt(doc, "height"), 30);
     const std::string tiles = Eid::GetString(doc, "tiles");

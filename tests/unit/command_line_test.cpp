@@ -34,11 +34,38 @@ TEST(CommandLineTest, EachArgumentSetAsksForOneAction) {
 }
 
 TEST(CommandLineTest, OnlyPlayStartsTheGameAndARefusalEndsWithStatusTwo) {
-    EXPECT_EQ(RunCommandLine({CommandLine::Action::Play, ""}, "vellowmere"), -1);
-    EXPECT_EQ(RunCommandLine({CommandLine::Action::Refuse, "--x"}, "vellowmere"), 2);
-    const std::string usage = UsageText("vellowmere");
-    for (const char* named : {"--help", "--version", "dat/saves/", "output_log.txt",
-                              "VELLOWMERE_AUTOSAVE_SECONDS", "VELLOWMERE_LOADING_HOLD_MS"})
-        EXPECT_NE(usage.find(named), std::string::npos) << named;
+    EXPECT_EQ(RunCommandLine({CommandLine::Action::Play, ""}, "vellowmere", GameFolders{}), -1);
+    EXPECT_EQ(RunCommandLine({CommandLine::Action::Refuse, "--x"}, "vellowmere", GameFolders{}), 2);
     EXPECT_EQ(VersionText().rfind("vellowmere ", 0), 0u);
+}
+
+TEST(CommandLineTest, TheUsageNamesTheFoldersInUseAndTheEnvironmentVariables) {
+    GameFolders installed;
+    installed.content = "/usr/share/vellowmere";
+    installed.saves = "/home/ann/.local/share/vellowmere/saves/";
+    installed.memorial = "/home/ann/.local/share/vellowmere/memorial/";
+    installed.layoutFile = "/home/ann/.config/vellowmere/imgui.ini";
+    installed.logFile = "/home/ann/.local/state/vellowmere/output_log.txt";
+    installed.playerFolders = true;
+    const struct {
+        const char* name;
+        GameFolders folders;
+        std::vector<const char*> named;
+    } cases[] = {
+        {"source tree", GameFolders{},
+         {"started in", "dat/saves/", "dat/memorial/", "imgui.ini", "output_log.txt"}},
+        {"installed", installed,
+         {"/usr/share/vellowmere/dat/", installed.saves.c_str(), installed.memorial.c_str(),
+          installed.layoutFile.c_str(), installed.logFile.c_str()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string usage = UsageText("vellowmere", c.folders);
+        std::vector<const char*> named = c.named;
+        for (const char* always : {"--help", "--version", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                                   "XDG_STATE_HOME", "HOME", "VELLOWMERE_AUTOSAVE_SECONDS",
+                                   "VELLOWMERE_LOADING_HOLD_MS"})
+            named.push_back(always);
+        for (const char* text : named) EXPECT_NE(usage.find(text), std::string::npos) << text;
+    }
 }

@@ -144,6 +144,6 @@ TEST_F(StructureExport, ExportsTheReaderWouldMisreadAreRefusedAndWriteNothing) {
         Fill("TILE_GRASS");
         if (!c.paint.empty()) Paint(0, 0, c.paint);
         EXPECT_EQ(ExportStructure(canvas, game.tileRegistry, c.name, c.width, c.height), c.error);
-        EXPECT_FALSE(PathExists(kStructureExportFile));
+        EXPECT_FALSE(PathExists(StructureExportFile()));
     }
 }

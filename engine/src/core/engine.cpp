@@ -16,7 +16,7 @@
 namespace {
 // Saves the engine log before an unhandled error ends the process.
 [[noreturn]] void TerminateHandler() {
-    WriteLogFile("output_log.txt");
+    WriteLogFile(LogFilePath());
     std::abort();
 }
 
@@ -25,7 +25,7 @@ namespace {
 // its usual course.
 void FatalSignalHandler(int signal) {
     std::signal(signal, SIG_DFL);
-    WriteLogFile("output_log.txt");
+    WriteLogFile(LogFilePath());
     std::raise(signal);
 }
 
@@ -76,7 +76,7 @@ int Engine::Run() {
         // No window means no loop: end cleanly with a non-zero status.
         currentApp = nullptr;
         window.Destroy();
-        WriteLogFile("output_log.txt");
+        WriteLogFile(LogFilePath());
         return 1;
     }
     renderManager.Init();
@@ -117,7 +117,7 @@ int Engine::Run() {
     renderManager.Shutdown();
     window.Destroy();
 
-    WriteLogFile("output_log.txt");
+    WriteLogFile(LogFilePath());
     return 0;
 }
 

@@ -97,6 +97,21 @@ void ClearLogForTesting() {
     Lines().clear();
 }
 
+namespace {
+std::string& LogFile() {
+    static std::string path = "output_log.txt";
+    return path;
+}
+} // namespace
+
+const std::string& LogFilePath() {
+    return LogFile();
+}
+
+void SetLogFilePath(const std::string& path) {
+    LogFile() = path;
+}
+
 bool WriteLogFile(const std::string& path) {
     // try_lock: the terminate handler may run while another frame holds the lock on
     // this very thread; writing an unlocked snapshot then beats deadlocking.

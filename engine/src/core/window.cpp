@@ -164,6 +164,8 @@ void Window::InitUI(const WindowProperties& props) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.ConfigWindowsMoveFromTitleBarOnly = props.moveFromTitleBarOnly;
+    layoutFile = props.layoutFile;
+    io.IniFilename = layoutFile.empty() ? nullptr : layoutFile.c_str();
 #ifdef IMGUI_HAS_DOCK
     if (props.dockingEnabled) io.ConfigFlags |= ImGuiConfigFlags_DockingEnable;
     if (props.viewportsEnabled) io.ConfigFlags |= ImGuiConfigFlags_ViewportsEnable;

@@ -41,6 +41,10 @@ void ClearLogForTesting();
 // the target, so a crash while writing leaves the old file or the new one. Returns
 // false when the file could not be written. Safe to call from a terminate handler.
 bool WriteLogFile(const std::string& path);
+// Where the engine saves the log when the program ends: "output_log.txt" in the working
+// folder unless the application names another file before the engine runs.
+const std::string& LogFilePath();
+void SetLogFilePath(const std::string& path);
 
 // Prints a console error report to standard output:
 //   "Error at line " + line + " in file " + file + "> " and a line feed, then

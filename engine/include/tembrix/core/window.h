@@ -26,6 +26,8 @@ struct WindowProperties {
     int vsync = 0;
     std::array<float, 4> clearColour{0.45f, 0.45f, 0.45f, 1.0f};
     bool useFramebuffer = false;
+    // Where the UI keeps the places of windows the player moved; empty keeps none.
+    std::string layoutFile = "imgui.ini";
 };
 
 // The native window, its OpenGL context, the UI context and fonts, and an optional
@@ -39,6 +41,8 @@ class Window {
     int height;
     const char* title;
     std::unordered_map<std::string, ImFont*> fonts;
+    // The UI reads its layout file name from here for as long as the window lives.
+    std::string layoutFile;
     std::shared_ptr<Framebuffer> framebuffer;
 
     Window(int width, int height, const char* title);

@@ -1,0 +1,146 @@
+"""The installed game keeps what the player makes in the player's folders. The build is
+installed into a temporary prefix ("cmake --install"), which is then made read-only
+(a read-only bind mount where the test may mount, as root in CI; the files' write
+permissions taken away otherwise), and the installed program is started from an
+empty folder:
+1. with HOME pointing at a temporary home and no XDG variables: a new game is made,
+   saved from the settings and the window closed (exit 0); the program is started
+   again and loads that save from "Continue Game"; the save, the log and the window
+   layout are under the home's ~/.local/share, ~/.local/state and ~/.config;
+2. with XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_STATE_HOME set: a new game goes
+   there, and nothing into HOME.
+Every time, nothing is written into the prefix (every file's size, time and mode are
+compared) or into the starting folder. The prefix also holds the desktop entry, the
+icons and the manual page."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+from harness import (Game, args, check, load_first_save, open_menu, rewritten,
+                     save_from_settings_and_wait, save_stamps, start_new_game)
+
+binary, runtime, out = args()
+build = os.path.dirname(os.path.abspath(binary))
+SAVE = "installed"
+XDG = ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME")
+
+
+def tree(folder):
+    """{relative path: (kind, size, modification time, mode)} of everything under
+    `folder`: any write into it shows as a change."""
+    found = {}
+    for top, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.join(top, name)
+            st = os.lstat(path)
+            found[os.path.relpath(path, folder)] = (st.st_mode, st.st_size, st.st_mtime_ns)
+    return found
+
+
+def files_under(folder):
+    return sorted(p for p, (mode, _, _) in tree(folder).items() if not os.path.isdir(
+        os.path.join(folder, p))) if os.path.isdir(folder) else []
+
+
+def run(*command):
+    return subprocess.run(list(command), capture_output=True, text=True)
+
+
+def make_read_only(prefix):
+    """A read-only bind mount of the prefix over itself; True when mounted (to undo).
+    Without the right to mount, the write permissions are taken away instead (which
+    binds everyone but root)."""
+    if os.geteuid() == 0 and run("mount", "--bind", prefix, prefix).returncode == 0:
+        if run("mount", "-o", "remount,ro,bind", prefix).returncode == 0:
+            return True
+        run("umount", prefix)
+    run("chmod", "-R", "a-w", prefix)
+    return False
+
+
+def play(env, home_folders, name, start, load_again=False):
+    """A new game made and saved, the window closed; with `load_again`, the program is
+    started again and loads it. `home_folders` = (saves, log file)."""
+    saves, log_path = home_folders
+    game = Game(installed, runtime, os.path.join(out, name), workdir=start, link_content=False,
+                saves=saves, log_path=log_path)
+    try:
+        menu, buttons = open_menu(game, "01_menu", env=env)
+        start_new_game(game, menu, buttons, SAVE, "02_new")
+        save_from_settings_and_wait(game, "03_saved")
+        code = game.close()
+        check(code == 0, "%s: closing exits with %s" % (name, code))
+        check(os.path.isfile(os.path.join(saves, SAVE, "save.eid")),
+              "%s: the new game is not in %s: %s" % (name, saves, files_under(saves)))
+        check("] Save complete in " in game.log(), "%s: the log in %s lacks the save" % (name, log_path))
+        if load_again:
+            game = Game(installed, runtime, os.path.join(out, name + "_again"), workdir=start,
+                        link_content=False, saves=saves, log_path=log_path)
+            menu, buttons = open_menu(game, "01_menu", env=env)
+            load_first_save(game, menu, buttons, "02_loaded")
+            before = save_stamps(start, saves)
+            code = game.close()
+            check(code == 0, "%s: closing the loaded game exits with %s" % (name, code))
+            check(rewritten(start, before, SAVE, saves),
+                  "%s: closing the loaded game did not save it into %s" % (name, saves))
+    finally:
+        game.kill()
+
+
+scratch = tempfile.mkdtemp(prefix="vellowmere-install-")
+prefix = os.path.join(scratch, "prefix")
+mounted = False
+try:
+    result = run("cmake", "--install", build, "--prefix", prefix)
+    check(result.returncode == 0, "cmake --install failed: %s" % result.stderr)
+    installed = os.path.join(prefix, "bin", "vellowmere")
+    for path in ["bin/vellowmere", "share/vellowmere/dat/eid/game_settings.eid",
+                 "share/vellowmere/dat/fonts/VGA437.ttf", "share/vellowmere/res/logo.png",
+                 "share/applications/vellowmere.desktop", "share/man/man6/vellowmere.6"] + \
+            ["share/icons/hicolor/%dx%d/apps/vellowmere.png" % (n, n) for n in (16, 32, 48, 256)]:
+        check(os.path.isfile(os.path.join(prefix, path)), "not installed: %s" % path)
+    check(not os.path.exists(os.path.join(prefix, "share", "vellowmere", "dat", "saves")),
+          "the install holds a saves folder")
+    mounted = make_read_only(prefix)
+    installed_tree = tree(prefix)
+
+    base = {k: v for k, v in os.environ.items() if k not in XDG}
+    # 1. HOME only: the XDG defaults under the home.
+    home = os.path.join(scratch, "home")
+    start = os.path.join(scratch, "start")
+    os.makedirs(home)
+    os.makedirs(start)
+    env = dict(base, HOME=home)
+    data = os.path.join(home, ".local", "share", "vellowmere")
+    state_log = os.path.join(home, ".local", "state", "vellowmere", "output_log.txt")
+    play(env, (os.path.join(data, "saves"), state_log), "home", start, load_again=True)
+    check(os.path.isfile(os.path.join(home, ".config", "vellowmere", "imgui.ini")),
+          "the window layout is not in ~/.config/vellowmere: %s" % files_under(home))
+    check(os.listdir(start) == [], "files written in the starting folder: %s" % os.listdir(start))
+    check(tree(prefix) == installed_tree, "the game wrote into the installed tree")
+    help_text = subprocess.run([installed, "--help"], env=env, capture_output=True,
+                               text=True).stdout
+    check(os.path.join(data, "saves") in help_text,
+          "--help does not name the saves folder in use: %s" % help_text)
+
+    # 2. The XDG variables set: everything goes there, nothing into HOME.
+    xdg = {k: os.path.join(scratch, "xdg", k.split("_")[1].lower()) for k in XDG}
+    home2 = os.path.join(scratch, "home2")
+    os.makedirs(home2)
+    env = dict(base, HOME=home2, **xdg)
+    play(env, (os.path.join(xdg["XDG_DATA_HOME"], "vellowmere", "saves"),
+               os.path.join(xdg["XDG_STATE_HOME"], "vellowmere", "output_log.txt")), "xdg", start)
+    check(os.path.isfile(os.path.join(xdg["XDG_CONFIG_HOME"], "vellowmere", "imgui.ini")),
+          "the window layout is not in $XDG_CONFIG_HOME/vellowmere")
+    check(files_under(home2) == [], "files written into HOME: %s" % files_under(home2))
+    check(os.listdir(start) == [], "files written in the starting folder: %s" % os.listdir(start))
+    check(tree(prefix) == installed_tree, "the game wrote into the installed tree")
+    print("installed into %s (%s); two homes checked" %
+          (prefix, "read-only bind mount" if mounted else "write permissions removed"))
+finally:
+    if mounted:
+        run("umount", prefix)
+    run("chmod", "-R", "u+w", scratch)
+    shutil.rmtree(scratch, ignore_errors=True)
