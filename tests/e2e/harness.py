@@ -389,19 +389,38 @@ def buttons_after(game, action, name, before=None, done=None):
     return image, buttons, new_buttons(before_buttons, buttons)
 
 
-def start_new_game(game, menu, menu_buttons, save, name, before_start=None):
-    """From the menu: "New Game", the save's name typed into "Save Name", "Create New
-    Save", a background chosen with the keyboard (Down, Space), "Start". Calls
-    `before_start()` just before "Start" is clicked. Returns the image of the game
-    screen; screenshots of the steps are kept as <name>_1.png and on."""
+# The "New Game Menu": "Save Name" sits right above "Create New Save", the "World Seed"
+# field above it with its hint between them; their points, from the button's box.
+def save_name_field(create_box):
+    return (create_box[0] + 40, create_box[1] - 15)
+
+
+def world_seed_field(create_box):
+    return (create_box[0] + 40, create_box[1] - 63)
+
+
+def start_new_game(game, menu, menu_buttons, save, name, seed, before_start=None):
+    """From the menu: "New Game", the save's name typed into "Save Name" and `seed`
+    into "World Seed" (a known world), "Create New Save", a background chosen with the
+    keyboard (Down, Space), "Start". Calls `before_start()` just before "Start" is
+    clicked. Returns the image of the game screen; screenshots of the steps are kept
+    as <name>_1.png and on."""
     new_game = menu_buttons[0]
     image, _, fresh = buttons_after(game, lambda: game.click(*centre(new_game)),
                                     name + "_1_new_game_menu", menu)
     check(len(fresh) == 1, "\"New Game\" opens a window with one button: %s" % fresh)
-    create = fresh[0]
-    # The "Save Name" field sits right above "Create New Save".
-    game.click(create[0] + 40, create[1] - 15)
+    game.click(*save_name_field(fresh[0]))
     game.type(save)
+    game.click(*world_seed_field(fresh[0]))
+    game.type(seed)
+    # The typed seed's code, shown under the field, is longer than the empty field's
+    # hint and wraps: the button moves down, which shows the seed was taken.
+    typed_before = fresh[0]
+    image, _, fresh = buttons_after(game, lambda: None, name + "_1_named", menu,
+                                    done=lambda im: [b for b in new_buttons(
+                                        find_buttons(menu), find_buttons(im)) if b != typed_before])
+    check(len(fresh) == 1, "the New Game menu keeps one button: %s" % fresh)
+    create = fresh[0]
     image, _, fresh = buttons_after(game, lambda: game.click(*centre(create)),
                                     name + "_2_character_creation", image)
     image, _, fresh = buttons_after(game, lambda: (game.press("Down"), game.press("space")),

@@ -17,7 +17,7 @@ import time
 
 
 from harness import (Game, args, centre, check, find_buttons, load_first_save, new_buttons,
-                     open_menu, open_settings, settle_on)
+                     open_menu, open_settings, save_name_field, settle_on, world_seed_field)
 
 binary, runtime, out = args()
 SAVE = "frames"
@@ -93,10 +93,10 @@ try:
     # "Save Name" sits right above "Create New Save" and still holds the name loaded
     # last; the seed field is above it, with its hint between them. A typed seed makes
     # the hint longer, so the button is found again afterwards.
-    game.click(create[0] + 40, create[1] - 15)
+    game.click(*save_name_field(create))
     subprocess.run(["xdotool", "key", "--delay", "40", "End"] + ["BackSpace"] * 12, check=True)
     game.type("seeded")
-    game.click(create[0] + 40, create[1] - 63)
+    game.click(*world_seed_field(create))
     game.type("frames")
     named = game.window_image("07_named")
     fresh = new_buttons(find_buttons(image), find_buttons(named))

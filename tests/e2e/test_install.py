@@ -11,7 +11,12 @@ empty folder:
    there, and nothing into HOME.
 Every time, nothing is written into the prefix (every file's size, time and mode are
 compared) or into the starting folder. The prefix also holds the desktop entry, the
-icons and the manual page."""
+icons and the manual page.
+3. The Debian package ("cpack -G DEB") is built, "dpkg-deb -I" must list the
+   libraries' packages as dependencies and "-c" the program, content, desktop entry,
+   icon and manual page; it is installed with apt, played once as in 1 from the same
+   empty folder, and removed (where it cannot be installed, its unpacked tree is
+   played instead)."""
 
 import os
 import shutil
@@ -24,6 +29,7 @@ from harness import (Game, args, check, load_first_save, open_menu, rewritten,
 binary, runtime, out = args()
 build = os.path.dirname(os.path.abspath(binary))
 SAVE = "installed"
+SEED = "installed world"  # a known world, the same every run
 XDG = ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME")
 
 
@@ -60,15 +66,15 @@ def make_read_only(prefix):
     return False
 
 
-def play(env, home_folders, name, start, load_again=False):
+def play(program, env, home_folders, name, start, load_again=False):
     """A new game made and saved, the window closed; with `load_again`, the program is
     started again and loads it. `home_folders` = (saves, log file)."""
     saves, log_path = home_folders
-    game = Game(installed, runtime, os.path.join(out, name), workdir=start, link_content=False,
+    game = Game(program, runtime, os.path.join(out, name), workdir=start, link_content=False,
                 saves=saves, log_path=log_path)
     try:
         menu, buttons = open_menu(game, "01_menu", env=env)
-        start_new_game(game, menu, buttons, SAVE, "02_new")
+        start_new_game(game, menu, buttons, SAVE, "02_new", SEED)
         save_from_settings_and_wait(game, "03_saved")
         code = game.close()
         check(code == 0, "%s: closing exits with %s" % (name, code))
@@ -76,7 +82,7 @@ def play(env, home_folders, name, start, load_again=False):
               "%s: the new game is not in %s: %s" % (name, saves, files_under(saves)))
         check("] Save complete in " in game.log(), "%s: the log in %s lacks the save" % (name, log_path))
         if load_again:
-            game = Game(installed, runtime, os.path.join(out, name + "_again"), workdir=start,
+            game = Game(program, runtime, os.path.join(out, name + "_again"), workdir=start,
                         link_content=False, saves=saves, log_path=log_path)
             menu, buttons = open_menu(game, "01_menu", env=env)
             load_first_save(game, menu, buttons, "02_loaded")
@@ -115,7 +121,7 @@ try:
     env = dict(base, HOME=home)
     data = os.path.join(home, ".local", "share", "vellowmere")
     state_log = os.path.join(home, ".local", "state", "vellowmere", "output_log.txt")
-    play(env, (os.path.join(data, "saves"), state_log), "home", start, load_again=True)
+    play(installed, env, (os.path.join(data, "saves"), state_log), "home", start, load_again=True)
     check(os.path.isfile(os.path.join(home, ".config", "vellowmere", "imgui.ini")),
           "the window layout is not in ~/.config/vellowmere: %s" % files_under(home))
     check(os.listdir(start) == [], "files written in the starting folder: %s" % os.listdir(start))
@@ -130,7 +136,7 @@ try:
     home2 = os.path.join(scratch, "home2")
     os.makedirs(home2)
     env = dict(base, HOME=home2, **xdg)
-    play(env, (os.path.join(xdg["XDG_DATA_HOME"], "vellowmere", "saves"),
+    play(installed, env, (os.path.join(xdg["XDG_DATA_HOME"], "vellowmere", "saves"),
                os.path.join(xdg["XDG_STATE_HOME"], "vellowmere", "output_log.txt")), "xdg", start)
     check(os.path.isfile(os.path.join(xdg["XDG_CONFIG_HOME"], "vellowmere", "imgui.ini")),
           "the window layout is not in $XDG_CONFIG_HOME/vellowmere")
@@ -139,6 +145,60 @@ try:
     check(tree(prefix) == installed_tree, "the game wrote into the installed tree")
     print("installed into %s (%s); two homes checked" %
           (prefix, "read-only bind mount" if mounted else "write permissions removed"))
+
+    # 3. The Debian package: built, its dependencies and files listed, installed with
+    # apt and played once, then removed. Where it cannot be installed (not root, no
+    # apt, or a vellowmere package already installed that the test must not touch),
+    # the same is done with its unpacked tree.
+    packages = os.path.join(scratch, "package")
+    result = run("cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"),
+                 "-B", packages)
+    check(result.returncode == 0, "cpack failed: %s%s" % (result.stdout, result.stderr))
+    debs = [f for f in os.listdir(packages) if f.startswith("vellowmere_") and f.endswith(".deb")]
+    check(len(debs) == 1, "cpack made no vellowmere_*.deb: %s" % os.listdir(packages))
+    deb = os.path.join(packages, debs[0])
+    info = run("dpkg-deb", "-I", deb).stdout
+    depends = [line for line in info.splitlines() if line.strip().startswith("Depends:")]
+    check(depends, "the package names no dependencies: %s" % info)
+    for needed in ("libc6", "libglfw3", "libsdl2-mixer-2.0-0", "libsdl2-2.0-0", "libstdc++6",
+                   "libgl1"):
+        check(needed in depends[0], "the package does not depend on %s: %s" % (needed, depends[0]))
+    listing = run("dpkg-deb", "-c", deb).stdout
+    for path in ("./usr/bin/vellowmere", "./usr/share/vellowmere/dat/eid/game_settings.eid",
+                 "./usr/share/vellowmere/res/logo.png", "./usr/share/applications/vellowmere.desktop",
+                 "./usr/share/icons/hicolor/256x256/apps/vellowmere.png",
+                 "./usr/share/man/man6/vellowmere.6"):
+        check(path in listing, "the package lacks %s" % path)
+    check("/saves" not in listing, "the package holds a saves folder")
+    already = run("dpkg-query", "-W", "-f=${Status}", "vellowmere").stdout
+    by_apt = (os.geteuid() == 0 and shutil.which("apt-get") and "ok installed" not in already)
+    if by_apt:
+        env_apt = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+        result = subprocess.run(["apt-get", "install", "-y", "-q", deb], env=env_apt,
+                                capture_output=True, text=True)
+        check(result.returncode == 0, "apt-get install failed: %s%s" % (result.stdout, result.stderr))
+        program = "/usr/bin/vellowmere"
+    else:
+        unpacked = os.path.join(scratch, "unpacked")
+        check(run("dpkg-deb", "-x", deb, unpacked).returncode == 0, "dpkg-deb -x failed")
+        program = os.path.join(unpacked, "usr", "bin", "vellowmere")
+    try:
+        home3 = os.path.join(scratch, "home3")
+        os.makedirs(home3)
+        data = os.path.join(home3, ".local", "share", "vellowmere")
+        play(program, dict(base, HOME=home3),
+             (os.path.join(data, "saves"),
+              os.path.join(home3, ".local", "state", "vellowmere", "output_log.txt")),
+             "package", start)
+        check(os.listdir(start) == [], "files written in the starting folder: %s" % os.listdir(start))
+    finally:
+        if by_apt:
+            removed = subprocess.run(["apt-get", "purge", "-y", "-q", "vellowmere"], env=env_apt,
+                                     capture_output=True, text=True)
+            check(removed.returncode == 0 and not os.path.exists("/usr/bin/vellowmere"),
+                  "apt-get purge failed: %s" % removed.stderr)
+    print("package %s: %s; played %s" % (debs[0], depends[0].strip(),
+                                         "installed with apt" if by_apt else "unpacked"))
 finally:
     if mounted:
         run("umount", prefix)

@@ -6,12 +6,11 @@ in a text field all reach the text, and a held direction key walks. Played on a 
 written by the prepared-save tool."""
 
 import os
-import re
 import subprocess
 import time
 
 from harness import (Game, args, centre, check, find_buttons, first_save_entry,
-                     load_first_save, new_buttons, open_menu, open_save_list, read_eid,
+                     load_first_save, open_menu, open_save_list, read_eid,
                      rewritten, save_stamps, settle_on, layouts, overlap)
 
 binary, runtime, out = args()

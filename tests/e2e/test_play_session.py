@@ -98,7 +98,8 @@ try:
     # --- a new game: create, choose a background, start, save, close -------------------
     menu, menu_buttons = open_menu(game, "01_menu")
     # Nothing is written before "Start": a player leaving there leaves no half-made save.
-    start_new_game(game, menu, menu_buttons, NEW_SAVE, "02_new_game", before_start=lambda: check(
+    start_new_game(game, menu, menu_buttons, NEW_SAVE, "02_new_game", "play session",
+                   before_start=lambda: check(
         not os.path.exists(os.path.join(workdir, "dat", "saves", NEW_SAVE)),
         "the save folder was written before \"Start\""))
     # "Start" writes the new save (its file and chunks) before the game screen shows.
