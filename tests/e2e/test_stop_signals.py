@@ -72,6 +72,19 @@ try:
     load_first_save(game, menu, buttons, "9_loaded_again")
     check(game.close() == 0, "the program did not close cleanly")
     check(checked(game.workdir)["position"] == ROUNDS[-1][2], "closing moved the player")
+    # On the menu nothing moves and the program sleeps until something happens: a
+    # request to stop is such a thing.
+    open_menu(game, "10_menu_resting")
+    time.sleep(1.5)
+    began = time.time()
+    game.proc.send_signal(signal.SIGHUP)
+    try:
+        code = game.wait(timeout=5.0)
+    except subprocess.TimeoutExpired:
+        check(False, "SIGHUP: the resting menu still runs 5 s later")
+    check(code == 0, "SIGHUP on the menu: exit status %s" % code)
+    print("SIGHUP on the resting menu: exited with 0 after %.2f s" % (time.time() - began))
+    check("Asked by the system to stop" in game.log(), "SIGHUP: the log does not say why it stopped")
 finally:
     game.cleanup()
 print("ok")

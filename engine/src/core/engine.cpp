@@ -3,12 +3,17 @@
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <imgui.h>
+#include <optional>
+#include <fcntl.h>
 #include <stdexcept>
+#include <thread>
+#include <unistd.h>
 
 #include "tembrix/core/log.h"
 #include "tembrix/objects/scene.h"
@@ -33,9 +38,56 @@ void FatalSignalHandler(int signal) {
 // its window does: the loop notices at the end of the frame, the application saves,
 // the log is written and the process exits normally.
 volatile std::sig_atomic_t stopRequested = 0;
+// The write end of the pipe that wakes the stop watcher; -1 while none runs.
+volatile std::sig_atomic_t stopPipeWrite = -1;
 void StopSignalHandler(int) {
     stopRequested = 1;
+    // A frame cycle resting in the window's event wait would not see the request
+    // until the next input or timer (never, on a still menu): the watcher wakes it.
+    // write() is safe in a signal handler; the event wait itself cannot be woken here.
+    const int fd = stopPipeWrite;
+    if (fd >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);
+    }
 }
+
+// A thread that waits for a stop signal's byte and then wakes the frame cycle, for as
+// long as the window lives.
+class StopWatcher {
+  public:
+    explicit StopWatcher(Engine& engine) {
+        if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        // Only the reading end blocks: the signal handler must never.
+        fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) & ~O_NONBLOCK);
+        thread = std::thread([this, &engine] {
+            // The signal may be handled on this very thread, breaking off the read.
+            while (true) {
+                char byte = 0;
+                const ssize_t got = read(fds[0], &byte, 1);
+                if (got < 0 && errno == EINTR) continue;
+                if (got != 1 || byte == 0) break;
+                engine.WakeFromAnyThread();
+            }
+        });
+        stopPipeWrite = fds[1];
+    }
+    ~StopWatcher() {
+        if (!thread.joinable()) return;
+        stopPipeWrite = -1;
+        const char end = 0;
+        [[maybe_unused]] const ssize_t written = write(fds[1], &end, 1);
+        thread.join();
+        close(fds[0]);
+        close(fds[1]);
+    }
+    StopWatcher(const StopWatcher&) = delete;
+    StopWatcher& operator=(const StopWatcher&) = delete;
+
+  private:
+    int fds[2] = {-1, -1};
+    std::thread thread;
+};
 } // namespace
 
 Engine::Engine() {
@@ -88,6 +140,9 @@ int Engine::Run() {
 
     lastTime = glfwGetTime();
     windowShouldClose = false;
+    // Ended before the window goes: the watcher posts to the window's event queue.
+    std::optional<StopWatcher> stopWatcher;
+    stopWatcher.emplace(*this);
     while (true) {
         pacer.FrameStarted(Now());
         Update();
@@ -111,6 +166,7 @@ int Engine::Run() {
         IdleUntilNextFrame();
     }
 
+    stopWatcher.reset();
     currentApp->Shutdown();
     currentApp = nullptr;
 
@@ -153,7 +209,7 @@ void Engine::AskForTimerFrames() {
 
 void Engine::IdleUntilNextFrame() {
     const double began = Now();
-    while (!window.ShouldClose()) {
+    while (!window.ShouldClose() && !StopRequested()) {
         const double now = Now();
         const double next = pacer.NextFrameAt(now);
         if (next <= now) break;
