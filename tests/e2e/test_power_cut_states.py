@@ -46,6 +46,9 @@ check(TOOL, "VELLOWMERE_MAKE_TEST_SAVE is not set")
 SAVE = "cut"
 CLAY = 6
 BLOCK = 4096
+# A save order that is wrong fails at nearly every later point, tens of thousands of
+# states: after this many the test stops loading and reports what it found.
+ENOUGH_FAILURES = 100
 if not shutil.which("strace"):
     print("SKIPPED: strace is not installed; the file-system calls cannot be recorded.")
     sys.exit(77)
@@ -287,9 +290,11 @@ def recovered(state):
     return state["chunk_file_exists"] and state["chunk_file_whole"] and clay == CLAY
 
 
-def describe(choice):
-    cut = ["%s %s" % (rel, how) for rel, how in sorted(choice.items()) if how != "written"]
-    return ", ".join(cut) or "everything written"
+def describe(choice, unsynced):
+    cut = {rel: how for rel, how in choice.items() if how != "written"}
+    if len(unsynced) > 1 and len(cut) == len(unsynced) and len(set(cut.values())) == 1:
+        return "every unsynced file %s" % next(iter(cut.values()))
+    return ", ".join("%s %s" % item for item in sorted(cut.items())) or "everything written"
 
 
 try:
@@ -300,9 +305,13 @@ try:
     seen = set()
     failures = []
     case = os.path.join(scratch, "state")
-    number = -1
+    reached = 0
     for number, (what, model) in enumerate(points(work, trace)):
-        for choice in choices(model.unsynced()):
+        if len(failures) >= ENOUGH_FAILURES:
+            break
+        reached += 1
+        unsynced = model.unsynced()
+        for choice in choices(unsynced):
             contents = model.contents(choice)
             built += 1
             key = digest(contents)
@@ -324,10 +333,12 @@ try:
             if recovered(state):
                 good += 1
             else:
-                failures.append("point %d (%s), %s: %s %s" % (number, what, describe(choice),
-                                                              state, problem))
+                failures.append("point %d (%s), %s: %s %s" % (
+                    number, what, describe(choice, unsynced), state, problem))
     print("%d crash states explored, %d recovered (%d points of the trace, %d states built "
-          "before removing repeats)" % (explored, good, number + 1, built))
+          "before removing repeats)" % (explored, good, reached, built))
+    if len(failures) >= ENOUGH_FAILURES:
+        print("  stopped after %d states that did not recover" % len(failures))
     for failure in failures[:10]:
         print("  not recovered:", failure)
     check(explored > 0, "no crash state was explored")
