@@ -8,7 +8,7 @@ folder, and each distinct folder is loaded once with the game's own load code (t
 tool's --check): it must load (or a backup must, when one is offered), the player must
 stand on a whole chunk file, and the six clay must be carried or on the ground, exactly
 once. Prints how many distinct states were explored and how many recovered; fails on
-any other.
+any other (and stops loading after a hundred of them).
 
 What a power cut is assumed to leave (ext4 with its default options, data=ordered):
 - Names: the changes of names (create, rename, unlink, mkdir, rmdir) are journaled in
