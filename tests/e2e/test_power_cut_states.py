@@ -2,16 +2,34 @@
 sequence are recorded with strace (the prepared-save tool plays it through the game's
 own code: a new game's first save, a step over a chunk edge, a dropped clay, two
 autosaves on the background writer and a "Save Game"). Then, for every point of the
-trace after the first save was made, the folders a power cut there could leave are
-built in a scratch folder, as ext4 keeps them: the changes of names (create, rename,
-unlink, mkdir, rmdir) land in order up to that point; the data of each file is what
-was last synced, or everything written, or everything written torn at a 4 KiB
-boundary. Each folder is loaded with the game's own load code (the tool's --check):
-it must load (or a backup must, when one is offered), the player must stand on a
-whole chunk file, and the six clay must be carried or on the ground, exactly once.
-Prints how many states were explored and how many recovered; fails on any other.
-Skipped (status 77) where strace is missing."""
+trace after the first save was made (every call that changes a name or a file's data,
+or syncs a file), the folders a power cut there could leave are built in a scratch
+folder, and each distinct folder is loaded once with the game's own load code (the
+tool's --check): it must load (or a backup must, when one is offered), the player must
+stand on a whole chunk file, and the six clay must be carried or on the ground, exactly
+once. Prints how many distinct states were explored and how many recovered; fails on
+any other (and stops loading after a hundred of them).
 
+What a power cut is assumed to leave (ext4 with its default options, data=ordered):
+- Names: the changes of names (create, rename, unlink, mkdir, rmdir) are journaled in
+  the order they were made, so a cut keeps every one of them up to some point and none
+  after it, whether or not a folder was synced since. Losing the changes that no folder
+  sync made durable is therefore a cut at an earlier point, which is explored too; a
+  folder sync only narrows what a cut can lose, so it adds no state.
+- Data: a file's data up to its last sync is there. Each write since is independent of
+  every other file's and of the names: it may be all there, missing (the file as last
+  synced, often empty), or torn, as the file ends on a 4 KiB block boundary (the last
+  one before its end) or, when the unsynced part fits in one block, after a short write
+  of half of it. Data lost is lost from the end: a file is never left with garbage.
+  Replacing a file by a rename is not assumed to flush its data first.
+At each point, when at most four files hold unsynced data every combination of them
+present or missing is built; with more, the file system as last synced, everything
+written, and each file alone missing with everything else written. Either way also
+everything torn, and each file alone torn with everything else written. Skipped
+(status 77) where strace is missing."""
+
+import hashlib
+import itertools
 import json
 import os
 import re
@@ -28,6 +46,9 @@ check(TOOL, "VELLOWMERE_MAKE_TEST_SAVE is not set")
 SAVE = "cut"
 CLAY = 6
 BLOCK = 4096
+# A save order that is wrong fails at nearly every later point, tens of thousands of
+# states: after this many the test stops loading and reports what it found.
+ENOUGH_FAILURES = 100
 if not shutil.which("strace"):
     print("SKIPPED: strace is not installed; the file-system calls cannot be recorded.")
     sys.exit(77)
@@ -94,22 +115,72 @@ class Model:
     def remove(self, rel):
         self.names.pop(rel, None)
 
-    def build(self, folder, variant):
+    def unsynced(self):
+        """The files whose data is not all on the disk."""
+        return sorted(rel for rel, inode in self.names.items()
+                      if inode != "dir" and self.data[inode] != self.synced[inode])
+
+    def contents(self, choices):
+        """The folder a cut leaves: (path, bytes, or None for a folder) in path order.
+        `choices` gives each unsynced file's version ("written", "missing", "torn");
+        a file it does not name is as written."""
+        folder = []
         for rel, inode in sorted(self.names.items()):
-            target = os.path.join(folder, rel)
             if inode == "dir":
-                os.makedirs(target, exist_ok=True)
+                folder.append((rel, None))
                 continue
-            os.makedirs(os.path.dirname(target), exist_ok=True)
             latest, synced = self.data[inode], self.synced[inode]
-            if variant == "synced":
-                content = synced
-            elif variant == "torn" and latest != synced:
-                content = latest[:max(len(synced), (len(latest) - 1) // BLOCK * BLOCK)]
-            else:
-                content = latest
-            with open(target, "wb") as f:
-                f.write(content)
+            folder.append((rel, version(latest, synced, choices.get(rel, "written"))))
+        return tuple(folder)
+
+
+def version(latest, synced, choice):
+    """A file's data after a cut: as written, as last synced, or torn between them."""
+    if choice == "missing":
+        return synced
+    if choice == "torn" and latest != synced:
+        kept = len(synced) if latest.startswith(synced) else 0
+        if len(latest) <= kept:
+            return latest
+        boundary = (len(latest) - 1) // BLOCK * BLOCK
+        # Pages reach the disk whole: the file ends at the last block boundary before
+        # its end, or, when what is unsynced fits in one block, part way into it.
+        return latest[:boundary if boundary > kept else kept + (len(latest) - kept) // 2]
+    return latest
+
+
+def choices(unsynced):
+    """The versions of the unsynced files tried at one point (see the top)."""
+    if len(unsynced) <= 4:
+        for present in itertools.product((True, False), repeat=len(unsynced)):
+            yield {rel: "written" if keep else "missing" for rel, keep in zip(unsynced, present)}
+    else:
+        yield {rel: "missing" for rel in unsynced}
+        yield {}
+        for rel in unsynced:
+            yield {rel: "missing"}
+    yield {rel: "torn" for rel in unsynced}
+    for rel in unsynced:
+        yield {rel: "torn"}
+
+
+def build(folder, contents):
+    for rel, data in contents:
+        target = os.path.join(folder, rel)
+        if data is None:
+            os.makedirs(target, exist_ok=True)
+            continue
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as f:
+            f.write(data)
+
+
+def digest(contents):
+    h = hashlib.sha256()
+    for rel, data in contents:
+        h.update(rel.encode() + b"\0")
+        h.update(b"d" if data is None else b"f%d\0" % len(data) + data)
+    return h.digest()
 
 
 def record():
@@ -128,8 +199,8 @@ def record():
 
 
 def points(work, trace):
-    """Replays the trace; yields (description, model) after every change of names,
-    once the first save has been made."""
+    """Replays the trace; yields (description, model) after every call that changes a
+    name, a file's data or what of it is synced, once the first save has been made."""
     model = Model(os.path.join(work, "dat", "saves", SAVE), work)
     model.names[""] = "dir"
     made = False
@@ -156,17 +227,27 @@ def points(work, trace):
                 if rel not in model.names and "O_CREAT" in arguments:
                     model.create(rel)
                     changed = "create " + rel
-                elif "O_TRUNC" in arguments and rel in model.names:
+                elif "O_TRUNC" in arguments and model.names.get(rel, "dir") != "dir":
                     model.data[model.names[rel]] = b""
+                    changed = "truncate " + rel
             elif call == "write" and fd_path:
                 rel = model.rel(fd_path)
-                if rel in model.names and model.names[rel] != "dir":
+                if model.names.get(rel, "dir") != "dir":
                     model.data[model.names[rel]] += unescape(raw[0]) if raw else b""
+                    changed = "write " + rel
+            elif call == "ftruncate" and fd_path:
+                rel = model.rel(fd_path)
+                if model.names.get(rel, "dir") != "dir":
+                    inode = model.names[rel]
+                    length = int(arguments.rsplit(",", 1)[1])
+                    model.data[inode] = model.data[inode][:length].ljust(length, b"\0")
+                    changed = "truncate " + rel
             elif call in ("fsync", "fdatasync") and fd_path:
                 rel = model.rel(fd_path)
-                if rel in model.names and model.names[rel] != "dir":
+                if model.names.get(rel, "dir") != "dir":
                     inode = model.names[rel]
                     model.synced[inode] = model.data[inode]
+                    changed = "sync " + rel
             elif call in ("rename", "renameat", "renameat2"):
                 paths = [model.rel(os.path.normpath(p)) for p in strings[:2]]
                 if len(paths) == 2 and None not in paths:
@@ -209,17 +290,37 @@ def recovered(state):
     return state["chunk_file_exists"] and state["chunk_file_whole"] and clay == CLAY
 
 
+def describe(choice, unsynced):
+    cut = {rel: how for rel, how in choice.items() if how != "written"}
+    if len(unsynced) > 1 and len(cut) == len(unsynced) and len(set(cut.values())) == 1:
+        return "every unsynced file %s" % next(iter(cut.values()))
+    return ", ".join("%s %s" % item for item in sorted(cut.items())) or "everything written"
+
+
 try:
     work, trace = record()
     explored = 0
     good = 0
+    built = 0
+    seen = set()
     failures = []
     case = os.path.join(scratch, "state")
+    reached = 0
     for number, (what, model) in enumerate(points(work, trace)):
-        for variant in ("written", "synced", "torn"):
+        if len(failures) >= ENOUGH_FAILURES:
+            break
+        reached += 1
+        unsynced = model.unsynced()
+        for choice in choices(unsynced):
+            contents = model.contents(choice)
+            built += 1
+            key = digest(contents)
+            if key in seen:
+                continue
+            seen.add(key)
             shutil.rmtree(case, ignore_errors=True)
             link_content(case)
-            model.build(os.path.join(case, "dat", "saves", SAVE), variant)
+            build(os.path.join(case, "dat", "saves", SAVE), contents)
             state, problem = loads(case)
             if not recovered(state):
                 # A save that cannot be read offers its backups: the newest must load.
@@ -232,9 +333,12 @@ try:
             if recovered(state):
                 good += 1
             else:
-                failures.append("point %d (%s), %s data: %s %s" % (number, what, variant, state,
-                                                                   problem))
-    print("%d crash states explored, %d recovered" % (explored, good))
+                failures.append("point %d (%s), %s: %s %s" % (
+                    number, what, describe(choice, unsynced), state, problem))
+    print("%d crash states explored, %d recovered (%d points of the trace, %d states built "
+          "before removing repeats)" % (explored, good, reached, built))
+    if len(failures) >= ENOUGH_FAILURES:
+        print("  stopped after %d states that did not recover" % len(failures))
     for failure in failures[:10]:
         print("  not recovered:", failure)
     check(explored > 0, "no crash state was explored")
