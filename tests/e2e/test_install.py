@@ -109,6 +109,13 @@ try:
         check(os.path.isfile(os.path.join(prefix, path)), "not installed: %s" % path)
     check(not os.path.exists(os.path.join(prefix, "share", "vellowmere", "dat", "saves")),
           "the install holds a saves folder")
+    # The desktop entry as desktops read it, the manual page as man renders it.
+    result = run("desktop-file-validate", os.path.join(prefix, "share/applications/vellowmere.desktop"))
+    check(result.returncode == 0 and not result.stdout.strip(),
+          "the desktop entry is not valid: %s%s" % (result.stdout, result.stderr))
+    result = run("groff", "-ww", "-z", "-man", os.path.join(prefix, "share/man/man6/vellowmere.6"))
+    check(result.returncode == 0 and not result.stderr.strip(),
+          "the manual page has faults: %s" % result.stderr)
     mounted = make_read_only(prefix)
     installed_tree = tree(prefix)
 
