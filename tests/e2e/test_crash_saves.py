@@ -1,23 +1,24 @@
 """Saves survive crashes. The real program plays a prepared save (plain grass around,
 the player three steps from a chunk edge, carrying plant fibre and a stone axe) with
 an autosave every quarter second (VELLOWMERE_AUTOSAVE_SECONDS). Each round loads the
-save, drops one unit of fibre beside the player and sees it land (the inventory
-changes; a tile that already holds an item refuses, so the other sides and then the
-rows above or below are tried),
-then walks back and forth over the chunk edge (each crossing saves too) and is killed
-with SIGKILL a given number of the game's own saves after the drop (each save
-rewrites "save.eid") and a few milliseconds more. After every kill the prepared-save
-tool reads the save as the game loads it: it must load, the player must stand on a
-chunk whose file is whole, and every unit of fibre and the axe must be either carried
-or on the ground, exactly once. The next round starts the program on what the kill
+save through the menu, drops one unit of fibre beside the player and sees it land (the
+inventory changes; a tile that already holds an item would refuse it, which "Selected
+Block" shows, so that side is passed over and the other sides and then up to four
+rows above or below are tried), then walks back and forth over the chunk edge (each crossing
+saves too) and is killed with SIGKILL a given number of the game's own saves after
+the drop (each save rewrites "save.eid") and a few milliseconds more. After every
+kill the prepared-save tool reads the save as the game loads it: it must load, the
+player must stand on a chunk whose file is whole, and every unit of fibre and the axe
+must be either carried or on the ground, exactly once. The next round starts the program on what the kill
 left, so every round also shows that the real program loads it and shows the game
 screen. Most rounds must see their drop land; an error in a round fails the test.
 
 A failure prints the round and its plan (saves and milliseconds after the drop, from
 a fixed seed); VELLOWMERE_CRASH_ROUNDS=N runs only the first N rounds (the plans stay
 the same). The plan repeats; the exact point of the game's work that the kill
-interrupts depends on the machine's timing, so a failure may need a few runs to show
-again."""
+interrupts depends on the machine's timing (and so do where each walk ends and which
+tiles hold the earlier drops), so a failure may need a few runs to show again. Each
+round prints how long its load, drop and walk took."""
 
 import os
 import random
@@ -40,6 +41,9 @@ DROPPED = "PLANT_FIBER"  # the inventory's first entry, one unit dropped each ro
 CARRIED = {DROPPED: 60, "STONE_AXE": 1}
 # Most rounds must test a drop: at most this share may find every side refused.
 LEAST_DROP_SHARE = 0.75
+# Rows tried for a drop: the player's and as many more up or down. A side whose tile is
+# taken costs only a look at "Selected Block", so crowded places are left behind.
+DROP_ROWS = 5
 AUTOSAVE_SECONDS = "0.25"
 EDGE_COLUMN = 501 * 30  # the first global column of chunk (500, 501)
 
@@ -264,7 +268,7 @@ class DropTries:
         self.missed = 0
 
 
-def drop_one(game, places, rng, name, tries, rows=3):
+def drop_one(game, places, rng, name, tries, rows=DROP_ROWS):
     """Drops one unit of the first inventory entry beside the player and waits until
     the inventory shows it gone. A side whose tile holds an item ("Selected Block" says
     so) is passed over; a side whose selection does not show, or a drop that leaves
@@ -471,7 +475,7 @@ try:
               "killed %.2f s later, round %.2f s; %s; chunk %s, %s carried, %s on the ground"
               % (where, loaded_after, dropped_after, tries.taken, tries.missed, killed_after,
                  time.time() - began,
-                 "the drop landed" if landed else "NO DROP (no side of three rows took one)",
+                 "the drop landed" if landed else "NO DROP (no side of %d rows took one)" % DROP_ROWS,
                  state["chunk"], state["carried"], state["ground"]), flush=True)
 
     check(dropped_rounds >= LEAST_DROP_SHARE * ROUNDS,
