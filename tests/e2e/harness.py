@@ -66,7 +66,8 @@ class Game:
                                      stdout=self.stdout_file, stderr=subprocess.STDOUT)
         return self
 
-    def find_window(self, title="Vellowmere", timeout=20.0):
+    def find_window(self, title="Vellowmere", timeout=20.0, step=0.1):
+        """Waits for the program's window to be mapped, looking every `step` seconds."""
         self.dpy = xdisplay.Display()
         root = self.dpy.screen().root
         deadline = time.time() + timeout
@@ -82,7 +83,7 @@ class Game:
                             return w
                 except Exception:
                     pass
-            time.sleep(0.1)
+            time.sleep(step)
         raise RuntimeError("no window titled %r appeared" % title)
 
     def screenshot(self, name):
@@ -114,11 +115,14 @@ class Game:
         time.sleep(settle)
         self.pointer_away()
 
-    def pointer_away(self):
+    def away_point(self):
+        """A point of the screen just off the window's lower right corner."""
         geometry = self.window.get_geometry()
-        subprocess.run(["xdotool", "mousemove", str(geometry.x + geometry.width + 20),
-                        str(geometry.y + geometry.height + 20)], check=True)
-        time.sleep(0.1)
+        return geometry.x + geometry.width + 20, geometry.y + geometry.height + 20
+
+    def pointer_away(self, settle=0.1):
+        subprocess.run(["xdotool", "mousemove"] + [str(v) for v in self.away_point()], check=True)
+        time.sleep(settle)
 
     def type(self, text, delay_ms=60):
         """Types text with real key events into the focused window."""

@@ -1,23 +1,24 @@
 """Saves survive crashes. The real program plays a prepared save (plain grass around,
 the player three steps from a chunk edge, carrying plant fibre and a stone axe) with
 an autosave every quarter second (VELLOWMERE_AUTOSAVE_SECONDS). Each round loads the
-save, drops one unit of fibre beside the player and sees it land (the inventory
-changes; a tile that already holds an item refuses, so the other sides and then the
-rows above or below are tried),
-then walks back and forth over the chunk edge (each crossing saves too) and is killed
-with SIGKILL a given number of the game's own saves after the drop (each save
-rewrites "save.eid") and a few milliseconds more. After every kill the prepared-save
-tool reads the save as the game loads it: it must load, the player must stand on a
-chunk whose file is whole, and every unit of fibre and the axe must be either carried
-or on the ground, exactly once. The next round starts the program on what the kill
+save through the menu, drops one unit of fibre beside the player and sees it land (the
+inventory changes; a tile that already holds an item would refuse it, which "Selected
+Block" shows, so that side is passed over and the other sides and then up to four
+rows above or below are tried), then walks back and forth over the chunk edge (each crossing
+saves too) and is killed with SIGKILL a given number of the game's own saves after
+the drop (each save rewrites "save.eid") and a few milliseconds more. After every
+kill the prepared-save tool reads the save as the game loads it: it must load, the
+player must stand on a chunk whose file is whole, and every unit of fibre and the axe
+must be either carried or on the ground, exactly once. The next round starts the program on what the kill
 left, so every round also shows that the real program loads it and shows the game
 screen. Most rounds must see their drop land; an error in a round fails the test.
 
 A failure prints the round and its plan (saves and milliseconds after the drop, from
 a fixed seed); VELLOWMERE_CRASH_ROUNDS=N runs only the first N rounds (the plans stay
 the same). The plan repeats; the exact point of the game's work that the kill
-interrupts depends on the machine's timing, so a failure may need a few runs to show
-again."""
+interrupts depends on the machine's timing (and so do where each walk ends and which
+tiles hold the earlier drops), so a failure may need a few runs to show again. Each
+round prints how long its load, drop and walk took."""
 
 import os
 import random
@@ -40,6 +41,9 @@ DROPPED = "PLANT_FIBER"  # the inventory's first entry, one unit dropped each ro
 CARRIED = {DROPPED: 60, "STONE_AXE": 1}
 # Most rounds must test a drop: at most this share may find every side refused.
 LEAST_DROP_SHARE = 0.75
+# Rows tried for a drop: the player's and as many more up or down. A side whose tile is
+# taken costs only a look at "Selected Block", so crowded places are left behind.
+DROP_ROWS = 5
 AUTOSAVE_SECONDS = "0.25"
 EDGE_COLUMN = 501 * 30  # the first global column of chunk (500, 501)
 
@@ -106,33 +110,52 @@ class Places:
     action_log = None  # the Action Log window's content
     list_entry = None
     load_save = None
-    drop = None
+    drop = None  # the centre of "Drop Selected Item"
+    drop_edge = None  # a point of it left of its label
+    selected = None  # the part of "Selected Block" around it
 
 
-def click(game, x, y):
-    """A click the game sees: the UI reads the button once a frame, so it stays down
-    for longer than a slow frame (a quicker click can fall between two frames)."""
-    wid = str(game.window.id)
-    subprocess.run(["xdotool", "mousemove", "--window", wid, str(int(x)), str(int(y))], check=True)
-    time.sleep(0.08)
-    subprocess.run(["xdotool", "mousedown", "1"], check=True)
-    time.sleep(0.12)
-    subprocess.run(["xdotool", "mouseup", "1"], check=True)
-    time.sleep(0.05)
+# A click the game sees: the UI reads the pointer once a frame, so the pointer rests on
+# the spot before the button goes down, the button stays down, and the pointer stays
+# after the release until a frame has read it (a release read together with the move
+# away misses the button). Every click the rounds depend on is checked on the screen
+# and made again when the game did not take it.
+CLICK_HOVER_S, CLICK_HOLD_S, CLICK_AFTER_S = 0.04, 0.06, 0.04
+# A key tap: the game keeps every press in order, however short.
+TAP_S = 0.02
+
+
+def click(game, x, y, away=True):
+    """Clicks at (x, y) in the window in one xdotool run; `away`: then moves the pointer
+    off the window, so nothing is left highlighted under it."""
+    command = ["xdotool", "mousemove", "--window", str(game.window.id), str(int(x)), str(int(y)),
+               "sleep", str(CLICK_HOVER_S), "mousedown", "1", "sleep", str(CLICK_HOLD_S),
+               "mouseup", "1", "sleep", str(CLICK_AFTER_S)]
+    if away:
+        command += ["mousemove"] + [str(v) for v in game.away_point()]
+    subprocess.run(command, check=True)
+
+
+def tap(*keys):
+    """Taps the keys one after another in one xdotool run."""
+    command = ["xdotool"]
+    for key in keys:
+        command += ["keydown", key, "sleep", str(TAP_S), "keyup", key]
+    subprocess.run(command, check=True)
 
 
 def start_and_load(game, env, places, name):
-    """Starts the program, loads the save and returns the image of the game screen."""
+    """Starts the program, loads the save through the menu ("Continue Game", the save,
+    "Load Save") and returns the image of the game screen."""
     game.start(env)
-    game.find_window("Vellowmere")
+    game.find_window("Vellowmere", step=0.02)
     game.focus()
-    game.pointer_away()
+    game.pointer_away(settle=0.02)
     if places.continue_game is None:
         menu, shown = settle_on(game, lambda im: len(find_buttons(im)) == 2, 15.0)
         check(shown, "the menu shows two buttons")
         places.continue_game = edge(find_buttons(menu)[1])
         click(game, *places.continue_game)
-        game.pointer_away()
         time.sleep(0.5)
         listed = game.window_image(name + "_list")
         fresh = new_buttons(find_buttons(menu), find_buttons(listed))
@@ -141,17 +164,37 @@ def start_and_load(game, env, places, name):
         places.list_entry = first_save_entry(load)
         places.load_save = edge(load)
     else:
-        menu = wait_for(game, lambda im: is_button(im.getpixel(places.continue_game)), 15.0)
+        menu = wait_for(game, lambda im: is_button(im.getpixel(places.continue_game)), 15.0,
+                        step=0.01)
         check(menu is not None, "%s: the menu did not show" % name)
-        click(game, *places.continue_game)
-        listed = wait_for(game, lambda im: is_button(im.getpixel(places.load_save)), 5.0)
+        listed = None
+        for _ in range(3):
+            click(game, *places.continue_game)
+            listed = wait_for(game, lambda im: is_button(im.getpixel(places.load_save)), 2.0,
+                              step=0.01)
+            if listed is not None:
+                break
         check(listed is not None, "%s: \"Continue Game\" did not open the save list" % name)
-    click(game, *places.list_entry)
-    click(game, *places.load_save)
-    game.pointer_away()
-    # The menu gives way to the "Loading..." cover, then to the game screen.
-    image = wait_for(game, lambda im: not is_button(im.getpixel(places.continue_game))
-                     and not is_button(im.getpixel(places.load_save)) and not dark(im), 20.0)
+
+    def game_screen(im):
+        # The menu gave way to the "Loading..." cover, then to the game screen.
+        return (not is_button(im.getpixel(places.continue_game))
+                and not is_button(im.getpixel(places.load_save)) and not dark(im))
+
+    deadline = time.time() + 20.0
+    image = None
+    for attempt in range(3):
+        click(game, *places.list_entry, away=False)
+        click(game, *places.load_save)
+        image = wait_for(game, game_screen, 2.0, step=0.01)
+        if image is not None or time.time() > deadline:
+            break
+        # Still the save list after two seconds: a click was not taken, made again.
+        # Anything else is the load under way, which a busy machine makes slow.
+        listed = wait_for(game, lambda im: is_button(im.getpixel(places.load_save)), 0.0)
+        if listed is None:
+            image = wait_for(game, game_screen, max(deadline - time.time(), 0.0), step=0.01)
+            break
     if image is None:
         game.window_image(name + "_not_loaded")
     check(image is not None, "%s: the game screen did not show" % name)
@@ -161,7 +204,7 @@ def start_and_load(game, env, places, name):
 def find_drop(game, name):
     """Selects the tile right of the player and finds "Drop Selected Item" among the
     buttons that appear in "Selected Block" (a key pressed while the first frames of
-    the game are drawn can be missed: tried a few times)."""
+    the game are drawn can be missed: tried a few times). Returns its box."""
     for attempt in range(4):
         time.sleep(0.5)
         before = game.window_image()
@@ -170,7 +213,7 @@ def find_drop(game, name):
         after = game.window_image(name)
         fresh = new_buttons(find_buttons(before), find_buttons(after))
         if fresh:
-            return centre(fresh[0])
+            return fresh[0]
         game.press("Escape", hold=0.15, after=0.15)  # whatever the keys opened
         game.press("Escape", hold=0.15, after=0.15)
     check(False, "selecting a tile shows the buttons of \"Selected Block\"")
@@ -189,13 +232,14 @@ def inventory_changed(before, after, region, least=12):
     return False
 
 
-def settled_grab(game, regions, timeout=1.5):
-    """A grab of the window once the regions look the same in two grabs in a row, so a
-    frame still catching up with the last input is not taken for the state before."""
+def settled_grab(game, regions, timeout=1.5, step=0.03):
+    """A grab of the window once the regions look the same in two grabs `step` seconds
+    apart, so a frame still catching up with the last input is not taken for the state
+    before."""
     last = Grab(game)
     deadline = time.time() + timeout
     while time.time() < deadline:
-        time.sleep(0.1)
+        time.sleep(step)
         now = Grab(game)
         if not any(inventory_changed(last, now, region, least=1) for region in regions):
             return now
@@ -203,34 +247,76 @@ def settled_grab(game, regions, timeout=1.5):
     return last
 
 
-def drop_one(game, places, rng, name, rows=3):
+def selected_tile(image, places):
+    """What "Selected Block" shows of the selected tile: "free" when "Drop Selected
+    Item" is where it is for an empty tile, "taken" when the line "Item on tile" above
+    it pushed it a line down (the tile already holds an item, which refuses a drop),
+    None while neither shows."""
+    x, y = places.drop_edge
+    if is_button(image.getpixel((x, y))):
+        return "free"
+    if sum(1 for d in range(8, 40) if is_button(image.getpixel((x, y + d)))) >= 6:
+        return "taken"
+    return None
+
+
+class DropTries:
+    """What one round's drop cost: sides passed over as taken, clicks not taken."""
+
+    def __init__(self):
+        self.taken = 0
+        self.missed = 0
+
+
+def drop_one(game, places, rng, name, tries, rows=DROP_ROWS):
     """Drops one unit of the first inventory entry beside the player and waits until
-    the inventory shows it gone; a refused side (a tile holding an item) or a missed
-    click leaves the inventory as it was, and the next side is tried. When no side
-    takes it, the player steps up or down a row and tries there. True when a drop
-    landed."""
+    the inventory shows it gone. A side whose tile holds an item ("Selected Block" says
+    so) is passed over; a side whose selection does not show, or a drop that leaves
+    the inventory as it was (a refusal, a missed click), is given up too, and the next
+    side is tried. When no side takes it, the player steps up or down a row and tries
+    there. True when a drop landed."""
     away = rng.choice(("Up", "Down"))
+    entry_clicked = False
     for row in range(rows):
         if row:
             game.press(away, hold=0.1, after=0.2)
         sides = ["Right", "Left", "Up", "Down"]
         rng.shuffle(sides)
         for side in sides:
-            click(game, *places.inventory_entry)
-            game.pointer_away()  # no highlight left under the pointer in the inventory
+            if not entry_clicked:
+                click(game, *places.inventory_entry)
+                entry_clicked = True
             if places.drop is None:
-                places.drop = find_drop(game, name + "_selected")  # selects the right side
+                box = find_drop(game, name + "_selected")  # selects the right side
+                places.drop, places.drop_edge = centre(box), edge(box)
+                places.selected = (box[0] - 3, box[1] - 30, box[2], box[3] + 30)
             else:
-                game.press("e", hold=0.1, after=0.03)
-                game.press(side, hold=0.1, after=0.05)
+                keys_before = Grab(game)
+                tap("e", side)
+                # The game takes one press a frame: the log asks for a direction once
+                # "e" is taken (unless it is full of that question already), and the
+                # new selection shows in a frame after; until then "Selected Block"
+                # may still show the side tried before.
+                wait_for(game, lambda im: inventory_changed(keys_before, im, places.action_log,
+                                                            least=1), 0.5, step=0.01)
+                settled_grab(game, (places.selected,), timeout=1.0, step=0.05)
+            shown = wait_for(game, lambda im: selected_tile(im, places) is not None, 1.0,
+                             step=0.01)
+            state = selected_tile(shown, places) if shown else None
+            if state != "free":
+                tries.taken += state == "taken"
+                tries.missed += state is None
+                continue
             before = settled_grab(game, (places.inventory, places.action_log))
             click(game, *places.drop)
-            game.pointer_away()
             # Landed: the inventory changes. Refused: the action log says so at once.
             after = wait_for(game, lambda im: inventory_changed(before, im, places.inventory)
-                             or inventory_changed(before, im, places.action_log), 2.0)
+                             or inventory_changed(before, im, places.action_log), 2.0,
+                             step=0.01)
             if after and inventory_changed(before, after, places.inventory):
                 return True
+            tries.missed += 1
+            entry_clicked = False  # the click may have gone elsewhere: the entry again
     return False
 
 
@@ -347,7 +433,9 @@ try:
         began = time.time()
         start_and_load(game, env, places, name)
         loaded_after = time.time() - began
-        landed = drop_one(game, places, actions, name)
+        tries = DropTries()
+        landed = drop_one(game, places, actions, name, tries)
+        dropped_after = time.time() - began - loaded_after
         if round_number == 0:
             game.window_image(name + "_dropped")
         dropped_rounds += landed
@@ -356,11 +444,12 @@ try:
         killer.start()
         walker.start()
         game.proc.wait()
+        killed_after = time.time() - began - loaded_after - dropped_after
         walker.stop.set()
         walker.join(3.0)
         killer.join(3.0)
-        for key in ("Right", "Left", "Up", "Down", "e"):
-            subprocess.run(["xdotool", "keyup", key])
+        subprocess.run(["xdotool"] + sum((["keyup", key] for key in
+                                          ("Right", "Left", "Up", "Down", "e")), []))
         game.stdout_file.close()
         code = game.proc.returncode
         check(code == -signal.SIGKILL, "%s: the program ended by itself (%s)" % (where, code))
@@ -382,9 +471,11 @@ try:
         chunks_seen.add(tuple(state["chunk"]))
         column = state["chunk"][1] * 30 + state["position"][1]
         towards_edge = "Left" if column >= EDGE_COLUMN else "Right"
-        print("%s: loaded in %.1f s, round %.1f s; %s; chunk %s, %s carried, %s on the ground"
-              % (where, loaded_after, time.time() - began,
-                 "the drop landed" if landed else "NO DROP (no side of three rows took one)",
+        print("%s: loaded in %.2f s, dropped in %.2f s (%d sides taken, %d tries missed), "
+              "killed %.2f s later, round %.2f s; %s; chunk %s, %s carried, %s on the ground"
+              % (where, loaded_after, dropped_after, tries.taken, tries.missed, killed_after,
+                 time.time() - began,
+                 "the drop landed" if landed else "NO DROP (no side of %d rows took one)" % DROP_ROWS,
                  state["chunk"], state["carried"], state["ground"]), flush=True)
 
     check(dropped_rounds >= LEAST_DROP_SHARE * ROUNDS,
