@@ -138,18 +138,28 @@ class Game:
         time.sleep(after)
 
     def window_image(self, name=None):
-        """The window's pixels as a PIL image (RGB); also kept as <name>.png."""
+        """The window's pixels as a PIL image (RGB), read straight from the X server
+        (a few milliseconds, where a screenshot file takes a tenth of a second and
+        far more on a busy machine); also kept as <name>.png when named."""
         from PIL import Image
-        path = self.screenshot(name or "_last")
-        image = Image.open(path).convert("RGB")
-        geometry = self.window.get_geometry()
-        origin = self.window.translate_coords(self.dpy.screen().root, 0, 0)
-        x, y = -origin.x, -origin.y
-        image = image.crop((x, y, x + geometry.width, y + geometry.height))
+        try:
+            geometry = self.window.get_geometry()
+            reply = self.window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap,
+                                          0xFFFFFFFF)
+            image = Image.frombytes("RGB", (geometry.width, geometry.height), reply.data, "raw",
+                                    "BGRX")
+        except Exception:
+            # A window partly off the screen cannot be read this way: shoot the screen.
+            path = self.screenshot(name or "_last")
+            image = Image.open(path).convert("RGB")
+            geometry = self.window.get_geometry()
+            origin = self.window.translate_coords(self.dpy.screen().root, 0, 0)
+            x, y = -origin.x, -origin.y
+            image = image.crop((x, y, x + geometry.width, y + geometry.height))
+            if not name:
+                os.remove(path)
         if name:
-            image.save(path)
-        else:
-            os.remove(path)
+            image.save(os.path.join(self.out_dir, name + ".png"))
         return image
 
     def close(self, timeout=20.0):
