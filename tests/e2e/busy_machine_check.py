@@ -1,6 +1,9 @@
-"""The real-window tests on a busy machine: starts two CPU-bound processes (one busy
-loop per core of a two-core machine), runs the end-to-end label three times in a row
-with CTest and stops the loops again, whatever happens. Every run must pass; the run
+"""The real-window tests on a busy two-core machine: everything runs on two cores only
+(this process, CTest, the tests, the game and the virtual displays are bound to the
+first two cores this process may use, so a larger machine behaves like the two-core
+one), two CPU-bound processes keep both cores busy, the end-to-end label runs three
+times in a row with CTest, two tests at a time (as scripts/test runs them on two
+cores), and the loops are stopped again, whatever happens. Every run must pass; the run
 times are printed for the record.
 
 Usage: busy_machine_check.py <build folder> [runs] [extra ctest arguments...]
@@ -13,7 +16,7 @@ import subprocess
 import sys
 import time
 
-BUSY_LOOPS = 2
+CORES = 2
 
 
 def main():
@@ -22,14 +25,16 @@ def main():
     build = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     extra = sys.argv[3:]
+    cores = sorted(os.sched_getaffinity(0))[:CORES]
+    os.sched_setaffinity(0, cores)  # inherited by everything started from here
     loops = [subprocess.Popen([sys.executable, "-c", "while True: pass"])
-             for _ in range(BUSY_LOOPS)]
+             for _ in cores]
     times = []
     try:
         for run in range(runs):
             began = time.time()
-            result = subprocess.run(["ctest", "-L", "e2e", "--output-on-failure"] + extra,
-                                    cwd=build)
+            result = subprocess.run(["ctest", "-L", "e2e", "--output-on-failure",
+                                     "-j", str(len(cores))] + extra, cwd=build)
             times.append(time.time() - began)
             print("run %d of %d: %s in %.0f s" % (run + 1, runs,
                                                  "passed" if result.returncode == 0
@@ -40,8 +45,8 @@ def main():
         for loop in loops:
             loop.kill()
             loop.wait()
-    print("all %d runs passed with %d busy loops: %s" % (
-        runs, BUSY_LOOPS, ", ".join("%.0f s" % t for t in times)))
+    print("all %d runs passed on cores %s with %d busy loops: %s" % (
+        runs, cores, len(loops), ", ".join("%.0f s" % t for t in times)))
     return 0
 
 

@@ -16,6 +16,14 @@ FolderFacts Installed() {
     return facts;
 }
 
+FolderFacts InstalledWithXdg(const char* data, const char* config, const char* state) {
+    FolderFacts facts = Installed();
+    facts.xdgDataHome = data;
+    facts.xdgConfigHome = config;
+    facts.xdgStateHome = state;
+    return facts;
+}
+
 } // namespace
 
 TEST(GameFoldersTest, EachWayOfStartingChoosesItsFolders) {
@@ -33,22 +41,10 @@ TEST(GameFoldersTest, EachWayOfStartingChoosesItsFolders) {
         {"installed, HOME only", Installed(), "/opt/game/share/vellowmere",
          "/home/ann/.local/share/vellowmere/saves/", "/home/ann/.local/share/vellowmere/memorial/",
          "/home/ann/.config/vellowmere/imgui.ini", "/home/ann/.local/state/vellowmere/output_log.txt"},
-        {"installed, XDG folders set", [] {
-             FolderFacts f = Installed();
-             f.xdgDataHome = "/x/data";
-             f.xdgConfigHome = "/x/config/";
-             f.xdgStateHome = "/x/state";
-             return f;
-         }(),
+        {"installed, XDG folders set", InstalledWithXdg("/x/data", "/x/config/", "/x/state"),
          "/opt/game/share/vellowmere", "/x/data/vellowmere/saves/", "/x/data/vellowmere/memorial/",
          "/x/config/vellowmere/imgui.ini", "/x/state/vellowmere/output_log.txt"},
-        {"relative XDG values are ignored", [] {
-             FolderFacts f = Installed();
-             f.xdgDataHome = "data";
-             f.xdgConfigHome = "./config";
-             f.xdgStateHome = "state";
-             return f;
-         }(),
+        {"relative XDG values are ignored", InstalledWithXdg("data", "./config", "state"),
          "/opt/game/share/vellowmere", "/home/ann/.local/share/vellowmere/saves/",
          "/home/ann/.local/share/vellowmere/memorial/", "/home/ann/.config/vellowmere/imgui.ini",
          "/home/ann/.local/state/vellowmere/output_log.txt"},
