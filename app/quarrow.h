@@ -222,8 +222,13 @@ class Quarrow : public App {
     bool BeginPlay();
     // The starting items of a background (drawn at random for the Amnesiac).
     void GiveStartingItems(const Background& background);
-    // "Save Game": writes the save of the game being played. False when not written.
+    // Writes the save of the game being played on the game thread (closing, "Try
+    // again", the first save of a new game). False when not written.
     bool SaveGame();
+    // The "Save Game" button: the save is made on the background writer and the action
+    // log says when it is on the disk. Headless (no frames to go on with) it is made
+    // at once.
+    void AskToSave();
     // Leaving a game: empties the inventory, resets the player, unloads the world and
     // shows the menu. Nothing is saved here.
     void ReturnToMenu();

@@ -256,6 +256,18 @@ bool Quarrow::SaveGame() {
     return saved.made;
 }
 
+void Quarrow::AskToSave() {
+    if (gameState != GameState::Playing || isDead) return;
+    if (loading.showFrames) {
+        autosaver.SaveRequested();
+        return;
+    }
+    if (SaveGame())
+        game.actionLog.Append("Game saved.");
+    else
+        game.actionLog.Append("The game could not be saved.");
+}
+
 void Quarrow::ReturnToMenu() {
     gameState = GameState::Menu;
     frameMeter.ReportAtNextFrame();

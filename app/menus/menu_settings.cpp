@@ -32,10 +32,7 @@ void Quarrow::DrawSettingsWindow() {
     const float half = (inner - ImGui::GetStyle().ItemSpacing.x) * 0.5f;
     if (ui::Button("Save Game", ImVec2(half, 0.0f))) {
         PlaySound("crunchy_click");
-        if (SaveGame())
-            game.actionLog.Append("Game saved.");
-        else if (gameState == GameState::Playing && !isDead)
-            game.actionLog.Append("The game could not be saved.");
+        AskToSave();
     }
     ImGui::SameLine();
     if (ui::Button("Exit to Menu", ImVec2(half, 0.0f))) {

@@ -33,37 +33,49 @@ double Autosaver::TestIntervalMs() {
     return seconds * 1000.0;
 }
 
-void Autosaver::StartSave(Game& game, bool announce) {
+void Autosaver::StartSave(Game& game, Kind kind) {
     SaveSnapshot snapshot =
         TakeSnapshot(game.player, game.inventory, game.crafting, game.settings, game.world);
     savedHandOver = game.world.lastHandOver;
-    announceRunning = announce;
+    running = kind;
     game.saveWriter.Start(std::move(snapshot));
 }
 
-void Autosaver::Finished(const SaveResult& result) {
+void Autosaver::Finished(Game& game, const SaveResult& result) {
     if (result) {
         failure.clear();
         failureError = 0;
-        if (announceRunning) noteAgeMs = 0.0;
+        if (running == Kind::Autosave) noteAgeMs = 0.0;
+        if (running == Kind::Asked) game.actionLog.Append("Game saved.");
     } else {
         ShowFailure(result.error);
         noteAgeMs = -1.0;
-        LOG("An autosave could not be made: " + failure, kLogRed);
+        LOG(std::string(running == Kind::Asked ? "The game" : "An autosave") +
+                " could not be saved: " + failure,
+            kLogRed);
+        if (running == Kind::Asked) game.actionLog.Append("The game could not be saved.");
     }
-    announceRunning = false;
+    running = Kind::Quiet;
 }
 
 bool Autosaver::Frame(Game& game, double deltaMs) {
     if (noteAgeMs >= 0.0) noteAgeMs += deltaMs;
     clock.Advance(deltaMs);
     if (const auto done = SettleBackgroundSave(game.world, game.saveWriter))
-        Finished(done->result);
+        Finished(game, done->result);
+    // The player's own save goes first once the writer is free; it holds everything.
+    if (savePending) {
+        if (game.saveWriter.Busy()) return false;
+        savePending = false;
+        StartSave(game, Kind::Asked);
+        clock.Restart();
+        return true;
+    }
     // Chunks that left the block since the last save began are only in memory: they
     // go into a save as soon as the writer is free (never waited for).
     if (!game.world.leftStamps.empty() && game.world.lastHandOver > savedHandOver) {
         if (game.saveWriter.Busy()) return false;
-        StartSave(game, false);
+        StartSave(game, Kind::Quiet);
         clock.Restart();
         return false;
     }
@@ -74,7 +86,7 @@ bool Autosaver::Frame(Game& game, double deltaMs) {
     // A write still running (a slow disk) is not queued behind: the next one comes
     // at the next interval with a newer state.
     if (game.saveWriter.Busy()) return false;
-    StartSave(game, true);
+    StartSave(game, Kind::Autosave);
     return true;
 }
 
@@ -83,7 +95,8 @@ void Autosaver::Reset() {
     noteAgeMs = -1.0;
     failure.clear();
     failureError = 0;
-    announceRunning = false;
+    running = Kind::Quiet;
+    savePending = false;
     savedHandOver = 0;
 }
 

@@ -26,8 +26,15 @@ class Autosaver {
     bool Frame(Game& game, double deltaMs);
     // The player went up or down stairs.
     void StairsTaken() { clock.Request(); }
-    // A save was written by other means (the "Save Game" button): count from here.
+    // "Save Game": the player asks for a save. It is made on the background writer as
+    // soon as that is free (never waited for) and "Game saved." goes to the action log
+    // once it is on the disk, or "The game could not be saved." with the failure note.
+    void SaveRequested() { savePending = true; }
+    // An asked-for save is waiting for the writer or being written.
+    bool SaveAsked() const { return savePending || running == Kind::Asked; }
+    // A save was written by other means (on the game thread): count from here.
     void Saved() {
+        running = Kind::Quiet;
         clock.Restart();
         failure.clear();
         failureError = 0;
@@ -56,14 +63,17 @@ class Autosaver {
     AutosaveClock clock;
 
   private:
-    // Starts writing a snapshot of the game on the background writer; `announce`:
-    // the note shows once it has been made.
-    void StartSave(Game& game, bool announce);
+    // What a started save is for: chunks that left the block (no note), an autosave
+    // (the "Autosaved" note once made), or the player's "Save Game" (a log line).
+    enum class Kind { Quiet, Autosave, Asked };
+    // Starts writing a snapshot of the game on the background writer.
+    void StartSave(Game& game, Kind kind);
     // A background save finished.
-    void Finished(const SaveResult& result);
+    void Finished(Game& game, const SaveResult& result);
     // The last hand-over of a held chunk that a started save took (World::lastHandOver).
     uint64_t savedHandOver = 0;
-    bool announceRunning = false;
+    Kind running = Kind::Quiet;
+    bool savePending = false;
     std::string failure;
     int failureError = 0;
     // The interval from VELLOWMERE_AUTOSAVE_SECONDS in ms, or 0 when it is not set.

@@ -8,6 +8,7 @@
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <cerrno>
@@ -864,6 +865,57 @@ TEST_F(MenuTest, AFailedSaveIsShownAndLeavingAsksFirst) {
 // What "World Seed" holds when "Create New Save" is pressed is the world "Start" makes:
 // two games created through the menu with the same typed seed have the same ground
 // in all nine chunks around the player, and another seed gives other ground.
+// A disk that holds the writer up until released (or five seconds pass).
+std::atomic<bool> diskReleased{false};
+int SlowDisk(const char*, const std::string&) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!diskReleased && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return 0;
+}
+
+// In the real window "Save Game" hands the save to the background writer: the frame
+// that takes the click and the frames after it never wait for the disk, and the log
+// says "Game saved." once the save is on it, or that it could not be saved.
+TEST_F(MenuTest, SaveGameIsWrittenInTheBackgroundAndReportedWhenMade) {
+    NewGame("steady");
+    StartAs("Hiker");
+    app->loading.showFrames = true; // frames go on, as in a real window
+    const std::string saveFile = SaveFolder("steady") + "save.eid";
+    const std::string started = ReadFile(saveFile);
+    app->game.player.x_pos = 6;
+    app->uiState.settingsShown = true;
+    Frames();
+
+    diskReleased = false;
+    SaveCommit::InjectFault(&SlowDisk);
+    const auto began = std::chrono::steady_clock::now();
+    Click("Save Game", "Settings");
+    app->Update(); // the save starts on the writer
+    app->Update();
+    const double tookMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_LT(tookMs, 1000.0) << "the frames waited for the disk";
+    EXPECT_TRUE(app->game.saveWriter.Busy());
+    EXPECT_NE(app->game.actionLog.Last(), "Game saved.") << "reported before it was made";
+    EXPECT_EQ(ReadFile(saveFile), started);
+    diskReleased = true;
+    app->game.saveWriter.Wait();
+    app->Update();
+    SaveCommit::InjectFault(nullptr);
+    EXPECT_EQ(app->game.actionLog.Last(), "Game saved.");
+    EXPECT_NE(ReadFile(saveFile), started);
+
+    SaveCommit::InjectFault(&DiskFull);
+    Click("Save Game", "Settings");
+    app->Update();
+    app->game.saveWriter.Wait();
+    app->Update();
+    SaveCommit::InjectFault(nullptr);
+    EXPECT_EQ(app->game.actionLog.Last(), "The game could not be saved.");
+    EXPECT_EQ(app->autosaver.Failure(), "Could not save: the disk is full. Your last save is kept.");
+}
+
 TEST_F(MenuTest, TheTypedWorldSeedMakesTheWorld) {
     using Ground = std::map<ChunkCoord, std::vector<std::pair<int32_t, int16_t>>>;
     const auto created = [this](const std::string& save, const std::string& seed) {
