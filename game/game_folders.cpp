@@ -1,6 +1,5 @@
 #include "game_folders.h"
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>

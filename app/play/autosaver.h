@@ -30,8 +30,6 @@ class Autosaver {
     // soon as that is free (never waited for) and "Game saved." goes to the action log
     // once it is on the disk, or "The game could not be saved." with the failure note.
     void SaveRequested() { savePending = true; }
-    // An asked-for save is waiting for the writer or being written.
-    bool SaveAsked() const { return savePending || running == Kind::Asked; }
     // A save was written by other means (on the game thread): count from here.
     void Saved() {
         running = Kind::Quiet;
