@@ -262,10 +262,7 @@ void Quarrow::AskToSave() {
         autosaver.SaveRequested();
         return;
     }
-    if (SaveGame())
-        game.actionLog.Append("Game saved.");
-    else
-        game.actionLog.Append("The game could not be saved.");
+    game.actionLog.Append(Autosaver::SaveReport(SaveGame()));
 }
 
 void Quarrow::ReturnToMenu() {

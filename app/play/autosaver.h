@@ -30,6 +30,10 @@ class Autosaver {
     // soon as that is free (never waited for) and "Game saved." goes to the action log
     // once it is on the disk, or "The game could not be saved." with the failure note.
     void SaveRequested() { savePending = true; }
+    // The action log's line for the end of an asked-for save.
+    static const char* SaveReport(bool made) {
+        return made ? "Game saved." : "The game could not be saved.";
+    }
     // A save was written by other means (on the game thread): count from here.
     void Saved() {
         running = Kind::Quiet;

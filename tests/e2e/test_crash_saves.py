@@ -28,8 +28,6 @@ import subprocess
 import threading
 import time
 
-from Xlib import X
-
 from harness import (Game, args, centre, check, check_save, find_buttons, first_save_entry,
                      new_buttons, settle_on)
 
@@ -57,24 +55,6 @@ def is_button(pixel):
     return 95 <= b <= 135 and b - r >= 55 and 0.5 * b <= g <= 0.75 * b
 
 
-class Grab:
-    """The window's pixels straight from the X server: much quicker than a screenshot
-    file, which on a busy machine takes a second and would make each round slow."""
-
-    def __init__(self, game):
-        geometry = game.window.get_geometry()
-        self.width, self.height = geometry.width, geometry.height
-        reply = game.window.get_image(0, 0, self.width, self.height, X.ZPixmap, 0xFFFFFFFF)
-        self.data = reply.data
-        self.stride = len(self.data) // self.height
-
-    def getpixel(self, point):
-        x, y = point
-        i = y * self.stride + x * 4
-        b, g, r = self.data[i], self.data[i + 1], self.data[i + 2]
-        return (r, g, b)
-
-
 def dark(image):
     """True while the "Loading..." cover is over the whole window."""
     samples = [image.getpixel((x, y)) for x in range(5, image.width, 37)
@@ -86,7 +66,7 @@ def wait_for(game, done, timeout, step=0.03):
     deadline = time.time() + timeout
     while True:
         try:
-            image = Grab(game)
+            image = game.window_image()
             if done(image):
                 return image
         except Exception:
@@ -236,11 +216,11 @@ def settled_grab(game, regions, timeout=1.5, step=0.03):
     """A grab of the window once the regions look the same in two grabs `step` seconds
     apart, so a frame still catching up with the last input is not taken for the state
     before."""
-    last = Grab(game)
+    last = game.window_image()
     deadline = time.time() + timeout
     while time.time() < deadline:
         time.sleep(step)
-        now = Grab(game)
+        now = game.window_image()
         if not any(inventory_changed(last, now, region, least=1) for region in regions):
             return now
         last = now
@@ -291,7 +271,7 @@ def drop_one(game, places, rng, name, tries, rows=DROP_ROWS):
                 places.drop, places.drop_edge = centre(box), edge(box)
                 places.selected = (box[0] - 3, box[1] - 30, box[2], box[3] + 30)
             else:
-                keys_before = Grab(game)
+                keys_before = game.window_image()
                 tap("e", side)
                 # The game takes one press a frame: the log asks for a direction once
                 # "e" is taken (unless it is full of that question already), and the
