@@ -12,9 +12,12 @@ if [ "$own" -eq 0 ] && [ -n "${DISPLAY:-}" ]; then
     exec "$@"
 fi
 # The X server picks a free display number itself and writes it to the file: two of
-# these started at once never race for the same number.
+# these started at once never race for the same number. By default an X server resets
+# when its last client leaves, and drops a connection being made meanwhile: a
+# short-lived client (the prepared-save tool, a key sent before the game's window came)
+# would then break the next one now and then. -noreset keeps it as it is.
 numberfile=$(mktemp /tmp/with_display.XXXXXX)
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$numberfile" >/dev/null 2>&1 &
 XPID=$!
 i=0
 n=""
