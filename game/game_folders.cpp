@@ -105,14 +105,29 @@ const GameFolders& CurrentGameFolders() {
     return Current();
 }
 
-void UseGameFolders(const GameFolders& folders) {
-    Current() = folders;
-}
-
-std::string SavesFolderShown() {
+namespace {
+std::string AbsoluteSavesFolder() {
     std::error_code ec;
     fs::path shown = fs::absolute(CurrentGameFolders().saves, ec).lexically_normal();
     std::string text = shown.string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
+}
+
+// The saves folder as shown, found once when the folders are put in use (the working
+// folder no longer changes then); the settings window asks for it every frame.
+std::string& ShownSavesFolder() {
+    static std::string shown;
+    return shown;
+}
+} // namespace
+
+void UseGameFolders(const GameFolders& folders) {
+    Current() = folders;
+    ShownSavesFolder() = AbsoluteSavesFolder();
+}
+
+std::string SavesFolderShown() {
+    const std::string& shown = ShownSavesFolder();
+    return shown.empty() ? AbsoluteSavesFolder() : shown;
 }

@@ -55,7 +55,8 @@ FolderFacts ReadFolderFacts();
 // be made or entered.
 bool PrepareGameFolders(const GameFolders& folders, std::string& error);
 
-// The folders in use; the defaults (the working folder's) until UseGameFolders.
+// The folders in use; the defaults (the working folder's) until UseGameFolders, which
+// is called once the game works in its content folder.
 const GameFolders& CurrentGameFolders();
 void UseGameFolders(const GameFolders& folders);
 

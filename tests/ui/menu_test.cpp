@@ -618,7 +618,9 @@ TEST_F(MenuTest, MenuWindowsOpenBesideTheMenuOneAtATimeAndFollowTheWindowSize) {
             // scrolls it).
             const auto start = ui->Find("Start", "Create your Character");
             ASSERT_TRUE(start.has_value());
-            if (display.y >= 600) EXPECT_LE(start->max.y, rect.Max.y);
+            if (display.y >= 600) {
+                EXPECT_LE(start->max.y, rect.Max.y);
+            }
         }
         if (which == 0) {
             // The menus speak in the 16-pixel text font: a button is one text line
@@ -745,7 +747,9 @@ TEST_F(MenuTest, SlowWorkWaitsBehindALoadingFrame) {
     EXPECT_TRUE(loadingShown());
     for (int frame = 0; frame < 1000 && app->gameState == GameState::Playing; ++frame) {
         ui->Frame(draw);
-        if (app->gameState == GameState::Playing) EXPECT_TRUE(loadingShown());
+        if (app->gameState == GameState::Playing) {
+            EXPECT_TRUE(loadingShown());
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(app->gameState, GameState::Menu);
@@ -862,9 +866,6 @@ TEST_F(MenuTest, AFailedSaveIsShownAndLeavingAsksFirst) {
     EXPECT_NE(ReadFile(SaveFolder("full") + "save.eid").find("x_pos : 4;"), std::string::npos);
 }
 
-// What "World Seed" holds when "Create New Save" is pressed is the world "Start" makes:
-// two games created through the menu with the same typed seed have the same ground
-// in all nine chunks around the player, and another seed gives other ground.
 // A disk that holds the writer up until released (or five seconds pass).
 std::atomic<bool> diskReleased{false};
 int SlowDisk(const char*, const std::string&) {
@@ -916,6 +917,9 @@ TEST_F(MenuTest, SaveGameIsWrittenInTheBackgroundAndReportedWhenMade) {
     EXPECT_EQ(app->autosaver.Failure(), "Could not save: the disk is full. Your last save is kept.");
 }
 
+// What "World Seed" holds when "Create New Save" is pressed is the world "Start" makes:
+// two games created through the menu with the same typed seed have the same ground
+// in all nine chunks around the player, and another seed gives other ground.
 TEST_F(MenuTest, TheTypedWorldSeedMakesTheWorld) {
     using Ground = std::map<ChunkCoord, std::vector<std::pair<int32_t, int16_t>>>;
     const auto created = [this](const std::string& save, const std::string& seed) {
