@@ -49,7 +49,9 @@ void Quarrow::DrawSettingsWindow() {
     // Where the saves are, for a player who wants to copy or back them up; a long path
     // wraps inside the window instead of widening it.
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + inner);
-    ImGui::TextWrapped("Saves are kept in %s", SavesFolderShown().c_str());
+    const std::string savesAt = "Saves are kept in " + SavesFolderShown();
+    ImGui::TextUnformatted(savesAt.c_str());
+    ui::RecordLastItem(savesAt.c_str());
     ImGui::PopTextWrapPos();
     // The seed of the world being played, for sharing it.
     if (gameState == GameState::Playing) {

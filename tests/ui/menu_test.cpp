@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 
+#include "game_folders.h"
 #include "menu_layout.h"
 #include "quarrow.h"
 #include "save/backups.h"
@@ -274,6 +275,41 @@ TEST_F(MenuTest, StartingItemPreviewsAndTheAmnesiacsRandomItems) {
         EXPECT_LE(added, 4);
     }
     EXPECT_GT(counts.size(), 1u);
+}
+
+// The settings window tells the player where the saves are, as an absolute folder:
+// the working folder's "dat/saves" from a source tree, the player's own folder when
+// installed, and a long folder wraps inside the window instead of running out of it.
+TEST_F(MenuTest, TheSettingsWindowSaysWhereTheSavesAre) {
+    GameFolders installed;
+    installed.saves = "/home/" + std::string(90, 'a') + "/.local/share/vellowmere/saves/";
+    installed.playerFolders = true;
+    const struct {
+        const char* name;
+        GameFolders folders;
+        std::string shown;
+    } cases[] = {
+        {"source tree", GameFolders{}, (fs::current_path() / "dat" / "saves").string()},
+        {"installed, a long folder", installed,
+         "/home/" + std::string(90, 'a') + "/.local/share/vellowmere/saves"},
+    };
+    float width = 0.0f; // the window's, with the short folder
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseGameFolders(c.folders);
+        app->uiState.settingsShown = true;
+        Frames();
+        const auto line = ui->Find("Saves are kept in " + c.shown, "Settings");
+        ASSERT_TRUE(line.has_value());
+        ImGuiWindow* settings = ImGui::FindWindowByName("Settings");
+        ASSERT_NE(settings, nullptr);
+        const ImRect rect = settings->Rect();
+        EXPECT_LE(line->max.x, rect.Max.x);
+        EXPECT_GE(line->min.x, rect.Min.x);
+        if (width == 0.0f) width = rect.GetWidth();
+        EXPECT_FLOAT_EQ(rect.GetWidth(), width) << "the folder widened the window";
+    }
+    UseGameFolders(GameFolders{});
 }
 
 TEST_F(MenuTest, SettingsSlidersChangeSettingsAndVolumes) {
