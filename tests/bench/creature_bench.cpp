@@ -1,14 +1,16 @@
 // The creatures' hot paths: an A* search through a maze that forces the longest
-// detour a chunk allows, and the creature turn of one tick over the player's chunk
-// and its four neighbours.
+// detour a chunk allows, the creature turn of one tick over the player's chunk and its
+// four neighbours, and reading back a chunk's creature file at the most it may list.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "entities/entity.h"
+#include "entities/entity_file.h"
 #include "entities/pathfinding.h"
 #include "game.h"
 #include "grass_block.h"
@@ -107,5 +109,34 @@ void BM_CreatureTick(benchmark::State& state) {
         world.groundChunks.at(ticked[i])->entities = lists[i];
 }
 BENCHMARK(BM_CreatureTick)->Unit(benchmark::kMicrosecond);
+
+// A chunk's creature file at the most it may list (200 zombies carrying their items),
+// read back into a fresh chunk as a chunk load does.
+void BM_CreatureFileRead(benchmark::State& state) {
+    CreatureBench bench;
+    World& world = bench.world;
+    const size_t count = static_cast<size_t>(state.range(0));
+    Chunk written(kHome);
+    for (size_t i = 0; i < count; ++i) {
+        auto* z = new Entity(15, "Zombie", 1, 4, true, 7, 8, static_cast<int32_t>(i % 30),
+                             static_cast<int32_t>(i / 30), bench.game.factions.Find("Zombie"));
+        z->items = {bench.game.itemRegistry.Make("OLD_CLOTH"), bench.game.itemRegistry.Make("GUTS")};
+        written.AddEntity(z);
+    }
+    WriteCreatureFile(world.saveName, written);
+    const std::string path = ChunkCreatureFilePath(world.saveName, kHome);
+    size_t read = 0;
+    for (auto _ : state) {
+        Chunk chunk(kHome);
+        for (const SavedCreature& saved : ReadCreatureFileAt(path).creatures)
+            world.AddSavedCreature(chunk, saved);
+        read = chunk.entities.size();
+        benchmark::DoNotOptimize(read);
+    }
+    ClearLogForTesting();
+    state.counters["creatures"] = static_cast<double>(read);
+    state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(path)) / 1024.0;
+}
+BENCHMARK(BM_CreatureFileRead)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 // vignette strength in tenths (5 is the default, which hides the far corners; 0 hides
 // nothing). Second: 0 for the game's 1344 x 723 window, whose map shows the middle of
 // the view; 1 for a display large enough that every one of the 6,561 cells is drawn.
+// BM_InventoryFrame: the same frame with that many more entries in the inventory.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -17,24 +18,28 @@
 namespace {
 
 // The game screen of the benchmarks: a stocked inventory, a full log, the vignette in
-// tenths and the display size (0: the game's window, 1: every cell drawn).
+// tenths, the display size (0: the game's window, 1: every cell drawn) and how many
+// entries of one unstackable item the inventory holds besides the stock.
 class ScreenFixture {
   public:
-    ScreenFixture(int vignetteTenths, int wide);
+    ScreenFixture(int vignetteTenths, int wide, int extraEntries = 0);
     ~ScreenFixture();
     void Frame();
+    // A frame in which the world runs (a step short of its next tick) before the screen.
+    void WorldFrame();
 
   private:
     PlayingGame play{40};
 };
 
-ScreenFixture::ScreenFixture(int vignetteTenths, int wide) {
+ScreenFixture::ScreenFixture(int vignetteTenths, int wide, int extraEntries) {
     Quarrow& app = *play.app;
     Game& game = play.game();
     for (const char* id : {"ROCK", "STICK", "PLANT_FIBER", "CANNED_BEANS", "WATER_BOTTLE"})
         game.inventory.AddItemById(id, 3, game.itemRegistry);
     game.inventory.AddItemById("STONE_KNIFE", 1, game.itemRegistry);
     game.inventory.Equip(static_cast<int>(game.inventory.items.size()) - 1);
+    if (extraEntries > 0) game.inventory.AddItemById("STONE_KNIFE", extraEntries, game.itemRegistry);
     for (int i = 0; i < 16; ++i) game.actionLog.Append("You collect an item off the ground.");
     app.selectedItemLabel = game.inventory.labels[0];
     game.world.clock.vignetteStrength = static_cast<float>(vignetteTenths) / 10.0f;
@@ -66,6 +71,12 @@ void ScreenFixture::Frame() {
     ImGui::Render();
 }
 
+void ScreenFixture::WorldFrame() {
+    Engine::Instance().deltaMs = 0.0;
+    play.game().world.Step();
+    Frame();
+}
+
 void BM_GameScreenFrame(benchmark::State& state) {
     ScreenFixture screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
@@ -79,6 +90,18 @@ BENCHMARK(BM_GameScreenFrame)
     ->Args({0, 0})
     ->Args({0, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// A frame of play (the world's step and the game screen) whose inventory holds that
+// many entries more than the stock.
+void BM_InventoryFrame(benchmark::State& state) {
+    ScreenFixture screen(5, 0, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        screen.WorldFrame();
+        benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
+    }
+    state.counters["vertices"] = ImGui::GetDrawData()->TotalVtxCount;
+}
+BENCHMARK(BM_InventoryFrame)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // What every frame adds to decide whether its picture is new: the signature of the
 // finished frame's draw data, at the game's window and with every cell drawn.
