@@ -201,18 +201,24 @@ void Quarrow::DrawInventory() {
     ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(0.15f, 0.15f, 0.15f, 1.0f));
     int clicked = -1;
     if (ImGui::BeginListBox("##Inventory", ImVec2(-FLT_MIN, listHeight))) {
-        for (size_t i = 0; i < inventory.items.size() && i < inventory.labels.size(); ++i) {
-            const Item& item = inventory.items[i];
-            const bool covered = item.coveredIn != LiquidKind::Nothing;
-            if (covered) {
-                const Rgba c = LiquidColor(item.coveredIn);
-                ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(c[0], c[1], c[2], c[3]));
+        // Only the rows in sight are drawn: a long inventory costs no more a frame.
+        const size_t entries = std::min(inventory.items.size(), inventory.labels.size());
+        ImGuiListClipper rows;
+        rows.Begin(static_cast<int>(entries));
+        while (rows.Step()) {
+            for (int i = rows.DisplayStart; i < rows.DisplayEnd; ++i) {
+                const size_t at = static_cast<size_t>(i);
+                const Item& item = inventory.items[at];
+                const bool covered = item.coveredIn != LiquidKind::Nothing;
+                if (covered) {
+                    const Rgba c = LiquidColor(item.coveredIn);
+                    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(c[0], c[1], c[2], c[3]));
+                }
+                const std::string label = inventory.labels[at] + "##inventory" + std::to_string(i);
+                const bool picked = !selectedItemLabel.empty() && selectedItemIndex == i;
+                if (ui::Selectable(label.c_str(), picked)) clicked = i;
+                if (covered) ImGui::PopStyleColor();
             }
-            const std::string label = inventory.labels[i] + "##inventory" + std::to_string(i);
-            const bool picked =
-                !selectedItemLabel.empty() && selectedItemIndex == static_cast<int>(i);
-            if (ui::Selectable(label.c_str(), picked)) clicked = static_cast<int>(i);
-            if (covered) ImGui::PopStyleColor();
         }
         ImGui::EndListBox();
     }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "entities/entity.h"
 #include "entities/faction.h"
@@ -88,10 +89,11 @@ CreatureFileContents ReadCreatureFileAt(const std::string& path) {
     CreatureFileContents contents;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return contents;
-    EidDocument names;
-    if (!Eid::ReadSection(path, "NAMES", names, false)) return contents;
+    // The file is read once: its sections are looked up by the entries below.
+    std::map<std::string, EidDocument> sections;
+    if (!Eid::ReadAllSections(path, sections)) return contents;
     contents.opened = true;
-    std::vector<std::string> entries = Eid::GetList(names, "names");
+    std::vector<std::string> entries = Eid::GetList(sections["NAMES"], "names");
     if (entries.empty()) return contents;
     entries.pop_back(); // the closing entry
     if (entries.size() > kMaxCreaturesPerFile) {
@@ -112,12 +114,12 @@ CreatureFileContents ReadCreatureFileAt(const std::string& path) {
             contents.problems.push_back("'" + entry + "' is not a creature id; skipped");
             continue;
         }
-        EidDocument doc;
-        Eid::ReadSection(path, entry, doc, false);
-        if (!Eid::HasKey(doc, "health")) {
+        const auto found = sections.find(entry);
+        if (found == sections.end() || !Eid::HasKey(found->second, "health")) {
             contents.problems.push_back("'" + entry + "' has no section; skipped");
             continue;
         }
+        const EidDocument& doc = found->second;
         c.health = Eid::GetFloat(doc, "health");
         if (!std::isfinite(c.health)) {
             contents.problems.push_back("'" + entry + "' has no usable health; skipped");

@@ -134,10 +134,11 @@ void World::Step() {
         clock.effectsAccumulator = 0.0;
     }
     if (!game) return;
-    game->inventory.RebuildLabels();
     if (clock.tickAccumulator >= clock.tickLength) {
         clock.tickAccumulator = 0.0;
         Tick();
+        // The tick wets, dries and soils what is carried: the labels follow it.
+        game->inventory.RebuildLabels();
     }
     if (!IsDaytime(timeOfDay) || level != Level::Ground)
         LightCurrentChunk(game->player, game->inventory.HeldItem());
@@ -149,7 +150,6 @@ void World::StepHeld() {
         reseatEntities = false;
     }
     if (!game) return;
-    game->inventory.RebuildLabels();
     if (!IsDaytime(timeOfDay) || level != Level::Ground)
         LightCurrentChunk(game->player, game->inventory.HeldItem());
 }

@@ -120,7 +120,8 @@ void BM_CreatureFileRead(benchmark::State& state) {
     for (size_t i = 0; i < count; ++i) {
         auto* z = new Entity(15, "Zombie", 1, 4, true, 7, 8, static_cast<int32_t>(i % 30),
                              static_cast<int32_t>(i / 30), bench.game.factions.Find("Zombie"));
-        z->items = {bench.game.itemRegistry.Make("OLD_CLOTH"), bench.game.itemRegistry.Make("GUTS")};
+        z->items = {bench.game.itemRegistry.Make("OLD_CLOTH"),
+                    bench.game.itemRegistry.Make("GUTS")};
         written.AddEntity(z);
     }
     WriteCreatureFile(world.saveName, written);

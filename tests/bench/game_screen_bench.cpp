@@ -39,7 +39,8 @@ ScreenFixture::ScreenFixture(int vignetteTenths, int wide, int extraEntries) {
         game.inventory.AddItemById(id, 3, game.itemRegistry);
     game.inventory.AddItemById("STONE_KNIFE", 1, game.itemRegistry);
     game.inventory.Equip(static_cast<int>(game.inventory.items.size()) - 1);
-    if (extraEntries > 0) game.inventory.AddItemById("STONE_KNIFE", extraEntries, game.itemRegistry);
+    if (extraEntries > 0)
+        game.inventory.AddItemById("STONE_KNIFE", extraEntries, game.itemRegistry);
     for (int i = 0; i < 16; ++i) game.actionLog.Append("You collect an item off the ground.");
     app.selectedItemLabel = game.inventory.labels[0];
     game.world.clock.vignetteStrength = static_cast<float>(vignetteTenths) / 10.0f;

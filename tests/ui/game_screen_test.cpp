@@ -236,7 +236,8 @@ TEST_F(GameScreen, EveryScaleKeepsTheLayoutCleanAndGrowsTextAndGlyphsTogether) {
                 ImGuiWindow* w = ImGui::FindWindowByName(controls ? "Controls" : "Settings");
                 ASSERT_TRUE(w && w->Active);
                 EXPECT_TRUE(ImRect(0, 0, size.x, size.y).Contains(w->Rect()))
-                    << w->Name << " " << w->Pos.x << "," << w->Pos.y << " " << w->Size.x << "x" << w->Size.y;
+                    << w->Name << " " << w->Pos.x << "," << w->Pos.y << " " << w->Size.x << "x"
+                    << w->Size.y;
             }
             app.uiState.settingsShown = false;
             app.controlsWindow.Close();
@@ -345,6 +346,48 @@ TEST_F(GameScreen, CurrentItemActionsStayAtTheTop) {
     Click("Water Bottle");
     Click("Use");
     EXPECT_TRUE(inSight("Consume"));
+}
+
+// A long inventory draws only the rows in sight; its last entry is scrolled to and
+// clicked like any other. The labels follow what a tick does to the carried items (a
+// covering that dries), not only what the player does to them.
+TEST_F(GameScreen, ALongInventoryDrawsTheRowsInSightAndItsLabelsFollowTheTicks) {
+    game.inventory.AddItemById("STONE_KNIFE", 10000, game.itemRegistry);
+    Frame();
+    const auto rowsDrawn = [] {
+        int rows = 0;
+        for (const ui::WidgetRecord& r : ui::Recorded())
+            rows += r.label.find("##inventory") != std::string::npos;
+        return rows;
+    };
+    EXPECT_GT(rowsDrawn(), 3);
+    EXPECT_LT(rowsDrawn(), 60);
+    const auto first = driver.Find("Stone Knife##inventory0");
+    ASSERT_TRUE(first);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2((first->min.x + first->max.x) * 0.5f, first->max.y);
+    Frame();
+    io.MouseWheel = -100000.0f;
+    Frame();
+    io.MouseWheel = 0.0f;
+    Frame();
+    Click("Stone Knife##inventory9999");
+    EXPECT_EQ(app.selectedItemIndex, 9999);
+
+    Item& knife = game.inventory.items[0];
+    knife.coveredIn = LiquidKind::Blood;
+    knife.ticksUntilDry = 1;
+    Engine& engine = Engine::Instance();
+    const struct {
+        const char* what;
+        const char* label;
+    } ticks[] = {{"still wet", "Bloody Stone Knife"}, {"dried", "Stone Knife"}};
+    for (const auto& tick : ticks) {
+        engine.deltaMs = game.world.clock.tickLength;
+        game.world.Step();
+        EXPECT_EQ(game.inventory.labels[0], tick.label) << tick.what;
+    }
+    engine.deltaMs = 0.0;
 }
 
 TEST_F(GameScreen, EatingTheLastUnitClearsTheCurrentItem) {

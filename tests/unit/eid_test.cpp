@@ -36,53 +36,76 @@ struct ReadCase {
     Values expected;
 };
 
+const ReadCase kSectionCases[] = {
+    {"header spacing is ignored", "  \t STATS \t {  \nhp : 3;\n}\n", "STATS", {{"hp", "3"}}},
+    {"header with its closing brace never opens", "STATS {}\nhp : 3;\n}\n", "STATS", {}},
+    {"'};' does not close: its text joins the section",
+     "S {\na : 1;\n};\nb : 2;\n}\n",
+     "S",
+     {{"a", "1"}, {"}", "b"}, {"2", ""}}},
+    {"missing ';' runs into the next line's key",
+     "S {\na : 1\nb : 2;\n}\n",
+     "S",
+     {{"a", "1b"}, {"2", ""}}},
+    {"quoted ']' is an ordinary character",
+     "S {\nname : \"x]y [z\";\n}\n",
+     "S",
+     {{"name", "x]y [z"}}},
+    {"empty quoted value keeps the pairing",
+     "S {\na : \"\";\nb : 2;\n}\n",
+     "S",
+     {{"a", ""}, {"b", "2"}}},
+    {"empty list reads as empty text", "S {\nl : [];\nb : 2;\n}\n", "S", {{"l", ""}, {"b", "2"}}},
+    {"duplicate keys: the last wins", "S {\na : 1;\na : 2;\n}\n", "S", {{"a", "2"}}},
+    {"quoted separators stay in the value", "S {\nq : \"a: b; c\";\n}\n", "S", {{"q", "a: b; c"}}},
+    {"carriage returns are dropped",
+     "S {\r\na : 1;\r\nb : \"x\";\r\n}\r\n",
+     "S",
+     {{"a", "1"}, {"b", "x"}}},
+    {"only the named section is read", "A {\na : 1;\n}\nB {\nb : 2;\n}\n", "B", {{"b", "2"}}},
+    {"a lone last token is ignored", "S {\na : 1;\nb\n}\n", "S", {{"a", "1"}}},
+    {"an unterminated section runs to the end", "S {\na : 1;\n", "S", {{"a", "1"}}},
+    {"a repeated header line inside the section is skipped",
+     "S {\na : 1;\n  S {\nb : 2;\n}\n",
+     "S",
+     {{"a", "1"}, {"b", "2"}}},
+    {"missing section gives no values", "A {\na : 1;\n}\n", "NOPE", {}},
+};
+
 TEST_F(EidFile, SectionSyntaxEdgeCases) {
-    const ReadCase cases[] = {
-        {"header spacing is ignored", "  \t STATS \t {  \nhp : 3;\n}\n", "STATS", {{"hp", "3"}}},
-        {"header with its closing brace never opens", "STATS {}\nhp : 3;\n}\n", "STATS", {}},
-        {"'};' does not close: its text joins the section",
-         "S {\na : 1;\n};\nb : 2;\n}\n",
-         "S",
-         {{"a", "1"}, {"}", "b"}, {"2", ""}}},
-        {"missing ';' runs into the next line's key",
-         "S {\na : 1\nb : 2;\n}\n",
-         "S",
-         {{"a", "1b"}, {"2", ""}}},
-        {"quoted ']' is an ordinary character",
-         "S {\nname : \"x]y [z\";\n}\n",
-         "S",
-         {{"name", "x]y [z"}}},
-        {"empty quoted value keeps the pairing",
-         "S {\na : \"\";\nb : 2;\n}\n",
-         "S",
-         {{"a", ""}, {"b", "2"}}},
-        {"empty list reads as empty text",
-         "S {\nl : [];\nb : 2;\n}\n",
-         "S",
-         {{"l", ""}, {"b", "2"}}},
-        {"duplicate keys: the last wins", "S {\na : 1;\na : 2;\n}\n", "S", {{"a", "2"}}},
-        {"quoted separators stay in the value",
-         "S {\nq : \"a: b; c\";\n}\n",
-         "S",
-         {{"q", "a: b; c"}}},
-        {"carriage returns are dropped",
-         "S {\r\na : 1;\r\nb : \"x\";\r\n}\r\n",
-         "S",
-         {{"a", "1"}, {"b", "x"}}},
-        {"only the named section is read", "A {\na : 1;\n}\nB {\nb : 2;\n}\n", "B", {{"b", "2"}}},
-        {"a lone last token is ignored", "S {\na : 1;\nb\n}\n", "S", {{"a", "1"}}},
-        {"an unterminated section runs to the end", "S {\na : 1;\n", "S", {{"a", "1"}}},
-        {"a repeated header line inside the section is skipped",
-         "S {\na : 1;\n  S {\nb : 2;\n}\n",
-         "S",
-         {{"a", "1"}, {"b", "2"}}},
-        {"missing section gives no values", "A {\na : 1;\n}\n", "NOPE", {}},
-    };
-    for (const ReadCase& c : cases) {
+    for (const ReadCase& c : kSectionCases) {
         const EidDocument doc = Read(c.text, c.section);
         EXPECT_EQ(doc.values, c.expected) << c.what;
         EXPECT_EQ(doc.name, c.section) << c.what;
     }
+}
+
+// Reading all sections in one pass gives each section as reading it alone does; the
+// first section of a name counts, and a section whose closing brace was lost ends
+// where the next one begins.
+TEST_F(EidFile, AllSectionsAtOnceReadAsEachAlone) {
+    for (const ReadCase& c : kSectionCases) {
+        WriteTextFile(path, c.text);
+        std::map<std::string, EidDocument> docs;
+        ASSERT_TRUE(Eid::ReadAllSections(path, docs)) << c.what;
+        const auto found = docs.find(c.section);
+        EXPECT_EQ(found == docs.end() ? Values{} : found->second.values, c.expected) << c.what;
+    }
+    WriteTextFile(path, "A {\na : 1;\n}\nB {\nb : 2;\n}\nA {\na : 9;\n}\n"
+                        "C {\nc : 3;\nD {\nd : 4;\n}\n");
+    std::map<std::string, EidDocument> docs;
+    ASSERT_TRUE(Eid::ReadAllSections(path, docs));
+    const std::map<std::string, Values> expected = {
+        {"A", {{"a", "1"}}}, {"B", {{"b", "2"}}}, {"C", {{"c", "3"}}}, {"D", {{"d", "4"}}}};
+    std::map<std::string, Values> read;
+    for (const auto& [name, doc] : docs) {
+        EXPECT_EQ(doc.name, name);
+        read[name] = doc.values;
+    }
+    EXPECT_EQ(read, expected);
+    std::map<std::string, EidDocument> untouched;
+    EXPECT_FALSE(Eid::ReadAllSections(dir.path + "/absent.eid", untouched));
+    EXPECT_TRUE(untouched.empty());
 }
 
 TEST_F(EidFile, WorkedExampleReadsValuesAndList) {

@@ -28,21 +28,37 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+// Opens an EID file for reading; a missing or unopenable file is logged.
+bool OpenEidFile(const std::string& full, std::ifstream& in) {
+    if (!FileExists(full)) {
+        LOG("Attempting to read from file '" + full + "', but can't find file.", kLogRed);
+        return false;
+    }
+    in.open(full, std::ios::binary);
+    if (!in.is_open()) {
+        LOG("Failed to open file.", kLogRed);
+        return false;
+    }
+    return true;
+}
+
+// The key and value pairs of a section's text.
+void FillDocument(const std::string& name, const std::string& text, EidDocument& doc) {
+    doc.name = name;
+    const std::vector<std::string> tokens = Eid::Tokenize(text);
+    if (tokens.size() > 1) {
+        for (size_t i = 0; i + 1 < tokens.size(); i += 2) doc.values[tokens[i]] = tokens[i + 1];
+    }
+}
+
 } // namespace
 
 namespace Eid {
 
 bool ReadSection(const std::string& path, const std::string& name, EidDocument& doc, bool prefix) {
     const std::string full = prefix ? "dat/eid/" + path : path;
-    if (!FileExists(full)) {
-        LOG("Attempting to read from file '" + full + "', but can't find file.", kLogRed);
-        return false;
-    }
-    std::ifstream in(full, std::ios::binary);
-    if (!in.is_open()) {
-        LOG("Failed to open file.", kLogRed);
-        return false;
-    }
+    std::ifstream in;
+    if (!OpenEidFile(full, in)) return false;
     const std::string header = name + "{";
     std::string text;
     std::string line;
@@ -59,11 +75,45 @@ bool ReadSection(const std::string& path, const std::string& name, EidDocument& 
         if (!line.empty() && line.back() == '\r') line.pop_back();
         text += line;
     }
-    doc.name = name;
-    const std::vector<std::string> tokens = Tokenize(text);
-    if (tokens.size() > 1) {
-        for (size_t i = 0; i + 1 < tokens.size(); i += 2) doc.values[tokens[i]] = tokens[i + 1];
+    FillDocument(name, text, doc);
+    return true;
+}
+
+bool ReadAllSections(const std::string& path, std::map<std::string, EidDocument>& docs) {
+    std::ifstream in;
+    if (!OpenEidFile(path, in)) return false;
+    std::string open;  // the section being read, empty between sections
+    bool keep = false; // it is the first of its name
+    std::string text;
+    std::string line;
+    auto close = [&] {
+        if (keep) FillDocument(open, text, docs[open]);
+        open.clear();
+        text.clear();
+    };
+    while (std::getline(in, line)) {
+        const std::string stripped = StripWhitespace(line);
+        const bool header = stripped.size() > 1 && stripped.back() == '{';
+        // Its own header met again inside it is skipped, as ReadSection skips it;
+        // another section's header ends a section whose closing brace was lost.
+        if (header && !open.empty() && stripped != open + "{") close();
+        if (open.empty()) {
+            if (header) {
+                open = stripped.substr(0, stripped.size() - 1);
+                keep = docs.count(open) == 0;
+            }
+            continue;
+        }
+        if (header) continue;
+        if (stripped == "}") {
+            close();
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        text += line;
     }
+    // A file that ends inside a section gives what that section held, as ReadSection does.
+    if (!open.empty()) close();
     return true;
 }
 

@@ -33,6 +33,11 @@ namespace Eid {
 // "dat/eid/". False (and `doc` untouched) when the file is missing or unreadable; a
 // file without the section gives true and no values.
 bool ReadSection(const std::string& path, const std::string& name, EidDocument& doc, bool prefix);
+// Reads every section of the file in one pass, each by its name, as ReadSection would
+// read it on its own (the first section of a name counts). For files with many
+// sections, such as a chunk's creatures. False (and `docs` untouched) when the file is
+// missing or unreadable.
+bool ReadAllSections(const std::string& path, std::map<std::string, EidDocument>& docs);
 std::vector<std::string> Tokenize(const std::string& text);
 
 std::string GetString(const EidDocument& doc, const std::string& key);
