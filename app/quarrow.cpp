@@ -482,5 +482,7 @@ void Quarrow::AskForFrames() {
     engine.FrameDueIn(game.world.MsToNextChange());
     if (game.settings.keyRepeat && directionRepeat.Key() >= 0)
         engine.FrameDueIn(directionRepeat.MsToNextStep(engine.NowMs()));
-    if (const double note = autosaver.MsToNoteChange(); note >= 0.0) engine.FrameDueIn(note);
+    // The note's fade is drawn at the pace of the engine's colour fades.
+    if (const double note = autosaver.MsToNoteChange(); note >= 0.0)
+        engine.FrameDueIn(std::max(note, Engine::kFadeFrameMs));
 }

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "frame_meter.h"
 #include "map/world.h"
+#include "tembrix/core/engine.h"
 #include "tembrix/core/frame_pacer.h"
 
 namespace {
@@ -55,6 +57,57 @@ TEST(FramePacerTest, TheNextFrameStartsAtTheEarliestMomentDueWithinTheCap) {
         c.during(pacer);
         EXPECT_DOUBLE_EQ(pacer.NextFrameAt(c.seenAt), c.expected) << c.what;
     }
+}
+
+// A colour that fades (a blow's flash, a puddle drying, the vignette) is drawn anew at
+// the pace of the world's effects, 20 frames a second, whatever the frame-rate cap; a
+// slower cap still holds, and a timer due sooner still counts.
+TEST(FadePacingTest, AFadeIsDrawnTwentyTimesASecond) {
+    Engine& engine = Engine::Instance();
+    const struct {
+        const char* what;
+        int cap;
+        bool toggleSoon; // a bool timer due 10 ms after the frame
+        double expectedMs;
+    } cases[] = {
+        {"at the default cap", 60, false, 50.0}, {"with no cap", 0, false, 50.0},
+        {"at a fast cap", 120, false, 50.0},     {"at a slow cap", 10, false, 100.0},
+        {"a timer due sooner", 0, true, 10.0},
+    };
+    float faded = 0.0f;
+    bool toggled = false;
+    for (const auto& c : cases) {
+        engine.pacer.SetCap(c.cap);
+        LerpFloat("fadePacing", &faded, 1.0f, 1.0f);
+        if (c.toggleSoon) engine.AddToBoolStack("fadePacingToggle", &toggled, 0.010f);
+        const double start = engine.Now(); // the bool timer counts from now
+        engine.pacer.FrameStarted(start);
+        engine.AskForTimerFrames();
+        const double next = engine.pacer.NextFrameAt(start);
+        EXPECT_NEAR((next - start) * 1000.0, c.expectedMs, 1.0) << c.what;
+        engine.boolStack.erase("fadePacingToggle");
+    }
+
+    // A fade of one second, frame by frame: the picture changes 20 times, not 60.
+    engine.pacer.SetCap(FramePacer::kDefaultCap);
+    faded = 0.0f;
+    LerpFloat("fadePacing", &faded, 1.0f, 1.0f);
+    double now = engine.Now(), deltaMs = 0.0;
+    int frames = 0;
+    while (engine.lerpStack.count("fadePacing") && frames < 100) {
+        engine.pacer.FrameStarted(now);
+        engine.StepTimers(deltaMs);
+        engine.AskForTimerFrames();
+        const double next = engine.pacer.NextFrameAt(now);
+        deltaMs = (next - now) * 1000.0;
+        now = next;
+        ++frames;
+    }
+    std::printf("a one-second fade drew %d frames\n", frames);
+    EXPECT_GE(frames, 20);
+    EXPECT_LE(frames, 22);
+    EXPECT_EQ(faded, 1.0f);
+    engine.lerpStack.erase("fadePacing");
 }
 
 TEST(FramePacerTest, WishesAreUsedUpByTheFrameTheyWereFor) {

@@ -201,8 +201,9 @@ void Engine::SetFrameCap(int framesPerSecond) {
 }
 
 void Engine::AskForTimerFrames() {
-    // A running lerp changes its value (a colour, the vignette) in every frame.
-    if (!lerpStack.empty()) FrameDueIn(0.0);
+    // A running lerp changes its value (a colour, the vignette) in every frame: it is
+    // drawn at the pace of the world's effects, not at the frame-rate cap.
+    if (!lerpStack.empty()) pacer.DueAfterLastStart(kFadeFrameMs / 1000.0);
     for (const auto& [name, entry] : boolStack)
         FrameDueIn((static_cast<double>(entry.delay) - entry.elapsed) * 1000.0);
 }

@@ -57,6 +57,11 @@ class Engine {
     // the rest until the current frame was due. No part of any frame's work.
     double idleMs = 0.0;
 
+    // How often a running colour fade (a lerp) is drawn anew, in ms: the pace of the
+    // world's effects, 20 frames a second. A fade looks as smooth at it, and a fight's
+    // flashes do not keep the window drawing at the frame-rate cap.
+    static constexpr double kFadeFrameMs = 50.0;
+
     static Engine& Instance();
 
     void SetApps(std::vector<App*> list);
@@ -109,10 +114,12 @@ class Engine {
     // The frame clock in milliseconds: the time `Update` started this frame.
     double NowMs() const { return lastTime * 1000.0; }
 
+    // The timers' own wishes: the next frame of a running lerp (kFadeFrameMs after the
+    // last frame's start), the toggle of a bool.
+    void AskForTimerFrames();
+
   private:
     Engine();
-    // The timers' own wishes: the next frame of a running lerp, the toggle of a bool.
-    void AskForTimerFrames();
     bool ran = false;
     int swapInterval = -1; // as last set on the window, -1 before
 

@@ -26,6 +26,9 @@ class FramePacer {
     // A frame is wanted no later than `atSeconds` (the engine's timer). The earliest
     // wish of a frame counts. Main thread only.
     void DueAt(double atSeconds);
+    // A frame is wanted `seconds` after the last frame started: the pace of something
+    // that changes steadily (a colour fading), whatever time the frame's work took.
+    void DueAfterLastStart(double seconds) { DueAt(lastStart + seconds); }
     // Input came: the next frame is due at once and a few follow it. Any thread.
     void InputArrived() { input.store(true); }
     // Something outside the frames (another thread) has news: one frame at once.
