@@ -300,6 +300,14 @@ class Quarrow : public App {
     // water the player stands in; null when there is none or something is held.
     Tile* DrinkSource();
     void DrinkAtSelection();
+    // What stands on a tile of the current level that rebuilding it would bury.
+    TileOccupant OccupantOfTile(const Tile& tile);
+    // "Place Wall" (`wall`) or "Place Floor" on the selected tile; refused, with a line
+    // in the log, while anything stands on it.
+    void PlaceStoneAtSelection(bool wall);
+    // "Till Tile" on the selected tile; refused while something other than the player
+    // stands on it.
+    void TillSelection();
     void CraftSelectedRecipe();
     void ToggleSelectedRecipeSaved();
     void CloseCrafting();

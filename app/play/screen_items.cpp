@@ -143,6 +143,24 @@ void Quarrow::DrinkAtSelection() {
                       game.itemRegistry);
 }
 
+TileOccupant Quarrow::OccupantOfTile(const Tile& tile) {
+    const bool playerHere = &tile == game.world.GetTile({game.player.x_pos, game.player.y_pos});
+    return OccupantOf(tile, ChunkOwning(tile), playerHere);
+}
+
+void Quarrow::PlaceStoneAtSelection(bool wall) {
+    if (!selection.tile) return;
+    PlaceStone(game.inventory, *selection.tile, OccupantOfTile(*selection.tile), game.tileRegistry,
+               wall, game.actionLog);
+    CheckItemSelection();
+}
+
+void Quarrow::TillSelection() {
+    if (!selection.tile) return;
+    TillTile(game.inventory, *selection.tile, OccupantOfTile(*selection.tile), game.tileRegistry,
+             game.actionLog);
+}
+
 void Quarrow::CraftSelectedRecipe() {
     if (selectedRecipe.empty()) return;
     const bool crafted = game.crafting.CraftItem(selectedRecipe, game.inventory, game.itemRegistry,
@@ -433,17 +451,33 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
         offered = true;
         if (ui::Button("Mark Tile")) MarkTile(inventory, tile, game.sounds);
     }
+    // Rebuilding the tile is offered only where it buries nothing; otherwise the
+    // options say why they are missing.
+    const TileOccupant occupant = OccupantOfTile(tile);
+    bool told = false;
+    const auto refused = [&] {
+        if (told) return;
+        told = true;
+        ImGui::TextDisabled("%s", BuildRefusal(occupant));
+        ui::RecordLastItem(BuildRefusal(occupant));
+    };
     held = inventory.Equipped(EquipType::Weapon);
     if (held && held->GetAttribute("canTillTiles")) {
         offered = true;
-        if (ui::Button("Till Tile")) TillTile(inventory, tile, game.tileRegistry);
+        if (!MayTillUnder(occupant))
+            refused();
+        else if (ui::Button("Till Tile"))
+            TillSelection();
     }
     if (inventory.FindItem("ROCK").first) {
         offered = true;
-        if (ui::Button("Place Wall ( 1 x Rock )"))
-            PlaceStone(inventory, tile, game.tileRegistry, true);
-        if (inventory.FindItem("ROCK").first && ui::Button("Place Floor ( 1 x Rock )"))
-            PlaceStone(inventory, tile, game.tileRegistry, false);
+        if (!MayBuildOver(occupant)) {
+            refused();
+        } else {
+            if (ui::Button("Place Wall ( 1 x Rock )")) PlaceStoneAtSelection(true);
+            if (inventory.FindItem("ROCK").first && ui::Button("Place Floor ( 1 x Rock )"))
+                PlaceStoneAtSelection(false);
+        }
     }
     if (!offered) ImGui::TextDisabled("Hold a tool or carry rocks for more.");
     CheckItemSelection();

@@ -128,10 +128,32 @@ bool TakeFromContainer(Inventory& inventory, std::vector<Item>& source, int inde
 bool BurnTile(Inventory& inventory, Tile& tile, const SoundOut& sounds, ItemRegistry& registry);
 // "Mark Tile" with the held item: paints the tile in the item's colour.
 bool MarkTile(Inventory& inventory, Tile& tile, const SoundOut& sounds);
-// "Till Tile" with the held item: grass becomes soil (tile id 35) that grows in 120 ticks.
-bool TillTile(Inventory& inventory, Tile& tile, TileRegistry& tiles);
+// What stands on a tile that rebuilding it (a wall, a floor, tilled soil) would bury:
+// the tile forgets its creature, container and item when it becomes another.
+enum class TileOccupant { Nothing, Player, Creature, Container, Item };
+// The first found of: the player (`playerHere`), a creature alive or dead (linked to the
+// tile, or standing at its place in `owner`, the chunk that holds the tile, when known),
+// a container, a loose item.
+TileOccupant OccupantOf(const Tile& tile, const Chunk* owner, bool playerHere);
+// What the player is told when rebuilding a tile is refused for what stands on it; the
+// empty text for Nothing.
+const char* BuildRefusal(TileOccupant occupant);
+// A wall or a floor may be laid only where nothing stands; soil may also be tilled
+// under the player's feet.
+inline bool MayBuildOver(TileOccupant occupant) { return occupant == TileOccupant::Nothing; }
+inline bool MayTillUnder(TileOccupant occupant) {
+    return occupant == TileOccupant::Nothing || occupant == TileOccupant::Player;
+}
+// "Till Tile" with the held item: grass becomes soil (tile id 35) that grows in 120
+// ticks. Refused (logged) while a creature, a container or an item is on the tile
+// (`occupant`, from OccupantOf); the player may stand on it.
+bool TillTile(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
+              ActionLog& log);
 // "Place Wall" / "Place Floor": one rock becomes stone wall or stone floor on the tile.
-bool PlaceStone(Inventory& inventory, Tile& tile, TileRegistry& tiles, bool wall);
+// Refused (logged) while anything stands on it (`occupant`, from OccupantOf): nothing
+// is buried in a wall, nor is the player walled in.
+bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
+                bool wall, ActionLog& log);
 // The item whose drink a drink with bare hands equals.
 constexpr const char* kHandDrinkVessel = "WATER_BOTTLE";
 // True when the player can drink from the tile with bare hands: it holds water and

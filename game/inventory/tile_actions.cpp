@@ -2,6 +2,7 @@
 // corpses, and changing the tile (burn, mark, till, place stone).
 
 #include "action_log.h"
+#include "entities/entity.h"
 #include "inventory/inventory.h"
 #include "items/item_container.h"
 #include "items/item_registry.h"
@@ -16,6 +17,15 @@ namespace {
 constexpr int kDroppedContainerCapacity = 999;
 constexpr int32_t kSoilTileId = 35;
 constexpr int32_t kSoilGrowthTime = 120;
+
+// What the player is told when rebuilding a tile is refused, by TileOccupant.
+constexpr const char* kBuildRefusals[] = {
+    "",                                        // Nothing
+    "You can't build where you stand.",        // Player
+    "There is a creature on that space.",      // Creature
+    "There is a container on that space.",     // Container
+    "There is already an item on that space.", // Item
+};
 
 // Drops the selection when the entry it named is gone.
 void ResetSelectionIfRemoved(bool removed, int& selectedIndex) {
@@ -111,17 +121,43 @@ bool MarkTile(Inventory& inventory, Tile& tile, const SoundOut& sounds) {
     return true;
 }
 
-bool TillTile(Inventory& inventory, Tile& tile, TileRegistry& tiles) {
+TileOccupant OccupantOf(const Tile& tile, const Chunk* owner, bool playerHere) {
+    if (playerHere) return TileOccupant::Player;
+    if (tile.entity) return TileOccupant::Creature;
+    if (owner)
+        for (const Entity* e : owner->entities)
+            if (e && e->x == tile.localPos.first && e->y == tile.localPos.second)
+                return TileOccupant::Creature;
+    if (tile.items) return TileOccupant::Container;
+    if (tile.hasItem) return TileOccupant::Item;
+    return TileOccupant::Nothing;
+}
+
+const char* BuildRefusal(TileOccupant occupant) {
+    return kBuildRefusals[static_cast<int>(occupant)];
+}
+
+bool TillTile(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
+              ActionLog& log) {
     const Item* tool = inventory.Equipped(EquipType::Weapon);
     if (!tool || !tool->GetAttribute("canTillTiles")) return false;
     if (tile.sprite != "tile_grass") return false;
+    if (!MayTillUnder(occupant)) {
+        log.Append(BuildRefusal(occupant));
+        return false;
+    }
     tile.Become(tiles.MakeById(kSoilTileId));
     tile.growthTime = kSoilGrowthTime;
     return true;
 }
 
-bool PlaceStone(Inventory& inventory, Tile& tile, TileRegistry& tiles, bool wall) {
+bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
+                bool wall, ActionLog& log) {
     if (!inventory.FindItem("ROCK").first) return false;
+    if (!MayBuildOver(occupant)) {
+        log.Append(BuildRefusal(occupant));
+        return false;
+    }
     tile.Become(tiles.Make(wall ? "TILE_STONE" : "TILE_STONE_FLOOR"));
     inventory.RemoveItem("ROCK", 1);
     return true;

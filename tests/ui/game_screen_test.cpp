@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -500,6 +501,84 @@ TEST_F(GameScreen, SelectedBlockDropCollectAndContainers) {
     EXPECT_EQ(other.sprite, game.tileRegistry.Make("TILE_STONE").sprite);
     EXPECT_FALSE(other.walkable);
     EXPECT_EQ(play.Count("ROCK"), 1);
+}
+
+// Building buries nothing: "Place Wall" and "Place Floor" are offered only where
+// nothing stands, and anywhere else the options say why; asked for anyway, they are
+// refused with that line in the log and the tile keeps what stood on it.
+TEST_F(GameScreen, WallsAndFloorsAreLaidOnlyWhereNothingStands) {
+    Chunk& chunk = *game.world.CurrentChunk();
+    const auto creature = [&chunk](int x, int y, float health) {
+        auto* e = new Entity(health, "Chicken", EntityKind::Chicken, Behaviour::Wander, false, 5, 1,
+                             x, y, nullptr, [] { return 0; });
+        chunk.AddEntity(e);
+        return e;
+    };
+    const struct {
+        const char* what;
+        int x, y;
+        std::function<void(Tile&)> put;
+        const char* refusal; // nullptr: laid
+    } cases[] = {
+        {"bare grass", 10, 5, [](Tile&) {}, nullptr},
+        {"the player", 15, 15, [](Tile&) {}, "You can't build where you stand."},
+        {"a living creature", 10, 7, [&](Tile& t) { t.entity = creature(10, 7, 10.0f); },
+         "There is a creature on that space."},
+        {"a corpse", 10, 9, [&](Tile&) { creature(10, 9, 0.0f); },
+         "There is a creature on that space."},
+        {"a creature its tile does not point to", 10, 11,
+         [&](Tile& t) {
+             creature(10, 11, 10.0f);
+             t.entity = nullptr;
+         },
+         "There is a creature on that space."},
+        {"a chest holding eleven items", 10, 13,
+         [&](Tile& t) {
+             t.hasItem = true;
+             t.itemName = "CHEST";
+             t.items = chunk.NewContainer();
+             t.items->items.assign(11, game.itemRegistry.Make("STICK"));
+         },
+         "There is a container on that space."},
+        {"a loose item", 10, 15,
+         [](Tile& t) {
+             t.hasItem = true;
+             t.itemName = "STICK";
+         },
+         "There is already an item on that space."},
+    };
+    app.selection.tile = &play.TileAt(0, 0);
+    Frame();
+    Click("Additional Options"); // it stays open from tile to tile
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.inventory.AddItemById("ROCK", 1, game.itemRegistry);
+        Tile& tile = play.TileAt(c.x, c.y);
+        c.put(tile);
+        const Tile before = tile;
+        app.selection.tile = &tile;
+        Frame();
+        EXPECT_EQ(driver.Has("Place Wall ( 1 x Rock )"), !c.refusal);
+        EXPECT_EQ(driver.Has("Place Floor ( 1 x Rock )"), !c.refusal);
+        if (!c.refusal) {
+            Click("Place Wall ( 1 x Rock )");
+            EXPECT_FALSE(tile.walkable);
+            EXPECT_EQ(play.Count("ROCK"), 0);
+            continue;
+        }
+        EXPECT_TRUE(driver.Has(c.refusal));
+        for (const bool wall : {true, false}) {
+            app.PlaceStoneAtSelection(wall);
+            EXPECT_EQ(game.actionLog.Last(), c.refusal);
+            EXPECT_EQ(tile.id, before.id);
+            EXPECT_EQ(tile.entity, before.entity);
+            EXPECT_EQ(tile.items, before.items);
+            EXPECT_EQ(tile.hasItem, before.hasItem);
+            EXPECT_EQ(play.Count("ROCK"), 1);
+        }
+        if (tile.items) EXPECT_EQ(tile.items->items.size(), 11u);
+        game.inventory.RemoveItem("ROCK", 1);
+    }
 }
 
 // Drinking needs no manual: next to water, or standing in it, with nothing in hand,

@@ -187,9 +187,9 @@ TEST_F(InventoryTest, StackableItemsShareAnEntryAndLabelsShowTheAmount) {
 TEST_F(InventoryTest, AStackNeverPassesItsBound) {
     struct Case {
         const char* name;
-        int carried;   // the stack before
-        int added;     // units added
-        bool byId;     // through AddItemById rather than AddItem
+        int carried; // the stack before
+        int added;   // units added
+        bool byId;   // through AddItemById rather than AddItem
         std::vector<int> after;
     };
     const Case cases[] = {
@@ -755,28 +755,35 @@ TEST_F(InventoryTest, MarkingPaintsTheTileAndWearsTheChalk) {
 }
 
 TEST_F(InventoryTest, TillingTurnsGrassIntoSoilOnly) {
+    ActionLog log;
     Tile grass = Grass();
-    EXPECT_FALSE(TillTile(inventory, grass, tiles));
+    EXPECT_FALSE(TillTile(inventory, grass, TileOccupant::Nothing, tiles, log));
     Hold("HOE");
     Tile dirt = tiles.Make("TILE_DIRT");
-    EXPECT_FALSE(TillTile(inventory, dirt, tiles));
+    EXPECT_FALSE(TillTile(inventory, dirt, TileOccupant::Nothing, tiles, log));
     EXPECT_EQ(dirt.id, 2);
-    EXPECT_TRUE(TillTile(inventory, grass, tiles));
+    // Soil would bury what lies on the grass; the player may stand on it.
+    EXPECT_FALSE(TillTile(inventory, grass, TileOccupant::Container, tiles, log));
+    EXPECT_EQ(log.Last(), "There is a container on that space.");
+    EXPECT_EQ(grass.id, 1);
+    EXPECT_TRUE(TillTile(inventory, grass, TileOccupant::Player, tiles, log));
     EXPECT_EQ(grass.id, 35);
     EXPECT_EQ(grass.growthTime, 120);
 }
 
 TEST_F(InventoryTest, PlacingStoneCostsARock) {
+    ActionLog log;
     Tile tile = Grass();
-    EXPECT_FALSE(PlaceStone(inventory, tile, tiles, true));
+    EXPECT_FALSE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log));
     EXPECT_EQ(tile.id, 1);
     Carry("ROCK", 2);
-    EXPECT_TRUE(PlaceStone(inventory, tile, tiles, true));
+    EXPECT_TRUE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log));
     EXPECT_EQ(tile.id, 6);
     EXPECT_FALSE(tile.walkable);
-    EXPECT_TRUE(PlaceStone(inventory, tile, tiles, false));
+    EXPECT_TRUE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, false, log));
     EXPECT_EQ(tile.id, 7);
     EXPECT_TRUE(inventory.items.empty());
+    EXPECT_TRUE(log.lines.empty());
 }
 
 } // namespace
