@@ -1,19 +1,14 @@
 #include "action_log.h"
 
-namespace {
+#include <ostream>
 
-// What the lines that warn the player say: a creature's blow, wounds, the thirst and
-// hunger alarms, a save that failed, the storm.
-constexpr const char* kWarningPhrases[] = {
-    " hits you",         "You are bleeding.", "You are thirsty.", "You are dying of thirst!",
-    "You are hungry.",   "You are starving!", "could not be saved", "The Storm begins.",
-};
+std::ostream& operator<<(std::ostream& out, const ActionLog::Line& line) {
+    return out << line.text;
+}
 
-} // namespace
-
-void ActionLog::Append(const std::string& line) {
+void ActionLog::Append(const std::string& text, LogTone tone) {
     if (lines.size() >= kMaxLines) lines.erase(lines.begin());
-    lines.push_back(line);
+    lines.push_back({text, tone});
 }
 
 std::string ActionLog::Entry::Shown() const {
@@ -22,18 +17,13 @@ std::string ActionLog::Entry::Shown() const {
 
 std::vector<ActionLog::Entry> ActionLog::Collapsed() const {
     std::vector<Entry> entries;
-    for (const std::string& line : lines) {
-        if (!entries.empty() && entries.back().text == line) {
+    for (const Line& line : lines) {
+        if (!entries.empty() && entries.back().text == line.text &&
+            entries.back().tone == line.tone) {
             ++entries.back().count;
             continue;
         }
-        entries.push_back({line, 1, IsWarning(line)});
+        entries.push_back({line.text, 1, line.tone});
     }
     return entries;
-}
-
-bool ActionLog::IsWarning(const std::string& line) {
-    for (const char* phrase : kWarningPhrases)
-        if (line.find(phrase) != std::string::npos) return true;
-    return false;
 }

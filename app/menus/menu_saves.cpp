@@ -262,7 +262,7 @@ void Quarrow::AskToSave() {
         autosaver.SaveRequested();
         return;
     }
-    game.actionLog.Append(Autosaver::SaveReport(SaveGame()));
+    Autosaver::ReportSave(game.actionLog, SaveGame());
 }
 
 void Quarrow::ReturnToMenu() {

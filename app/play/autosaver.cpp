@@ -46,14 +46,14 @@ void Autosaver::Finished(Game& game, const SaveResult& result) {
         failure.clear();
         failureError = 0;
         if (running == Kind::Autosave) noteAgeMs = 0.0;
-        if (running == Kind::Asked) game.actionLog.Append(SaveReport(true));
+        if (running == Kind::Asked) ReportSave(game.actionLog, true);
     } else {
         ShowFailure(result.error);
         noteAgeMs = -1.0;
         LOG(std::string(running == Kind::Asked ? "The game" : "An autosave") +
                 " could not be saved: " + failure,
             kLogRed);
-        if (running == Kind::Asked) game.actionLog.Append(SaveReport(false));
+        if (running == Kind::Asked) ReportSave(game.actionLog, false);
     }
     running = Kind::Quiet;
 }

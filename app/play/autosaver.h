@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "action_log.h"
 #include "save/autosave.h"
 
 class Game;
@@ -33,6 +34,10 @@ class Autosaver {
     // The action log's line for the end of an asked-for save.
     static const char* SaveReport(bool made) {
         return made ? "Game saved." : "The game could not be saved.";
+    }
+    // Puts that line in the action log: good news, or a warning.
+    static void ReportSave(ActionLog& log, bool made) {
+        log.Append(SaveReport(made), made ? LogTone::Good : LogTone::Warning);
     }
     // A save was written by other means (on the game thread): count from here.
     void Saved() {

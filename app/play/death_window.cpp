@@ -24,7 +24,7 @@ void DeathWindow::Died(Game& game) {
     memorial.timeOfDay = world.timeOfDay;
     memorial.cause = cause;
     memorial.kills = kills;
-    const std::vector<std::string>& lines = game.actionLog.lines;
+    const auto& lines = game.actionLog.lines;
     const size_t first = lines.size() > Memorials::kLogLines ? lines.size() - Memorials::kLogLines : 0;
     memorial.lastLines.assign(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
     memorialPath = memorial.Write();

@@ -101,6 +101,6 @@ bool PeoplePanel::CompleteQuest(Game& game, Entity& person) {
     lastHelpedUid = person.uid;
     lastReward = reward == "nothing" ? reward : game.itemRegistry.Make(reward).DisplayName();
     person.line = "Thank you, I won't forget this.";
-    game.actionLog.Append(person.name + " gives you " + lastReward + ".");
+    game.actionLog.Append(person.name + " gives you " + lastReward + ".", LogTone::Good);
     return true;
 }

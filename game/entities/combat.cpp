@@ -73,8 +73,9 @@ void entityAttacksPlayer(World& world, const Entity& attacker) {
     if (!adjacent) return;
 
     game.sounds.File(kHitPlayerSound);
-    game.actionLog.Append(attacker.name + " hits you for " + std::to_string(attacker.damage) +
-                          " damage!");
+    game.actionLog.Append(
+        attacker.name + " hits you for " + std::to_string(attacker.damage) + " damage!",
+        LogTone::Danger);
     if (player.immortalityMode != ImmortalityMode::God)
         player.health -= static_cast<float>(attacker.damage);
     player.harmedBy = KilledByCreature(attacker.name, attacker.isPerson);

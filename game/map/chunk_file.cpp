@@ -463,5 +463,5 @@ void World::SetAsideDamagedChunk(ChunkCoord coordinate, const std::string& path,
                           std::to_string(coordinate.second) + " was damaged and has been made anew";
     message +=
         moved ? "; the damaged file was kept as " + fs::path(aside).filename().string() + "." : ".";
-    game->actionLog.Append(message);
+    game->actionLog.Append(message, LogTone::Warning);
 }

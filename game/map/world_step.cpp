@@ -225,7 +225,7 @@ void World::RunDayCycle() {
         if (clock.daysPassed == kStormDay) {
             clock.activeEvents.insert(kStormEvent);
             SetWeather(Weather::Thunder);
-            game->actionLog.Append("The Storm begins.");
+            game->actionLog.Append("The Storm begins.", LogTone::Warning);
             LerpFloat("vignette", &clock.vignetteStrength, 3.0f, 2.0f);
             LerpFloat("vignetteDist", &clock.vignetteStart, 0.0f, 2.0f);
         }

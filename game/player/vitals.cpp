@@ -26,11 +26,12 @@ constexpr struct {
     bool thirst;
     float below;
     const char* line;
+    LogTone tone;
 } kGaugeAlarms[] = {
-    {true, 40.0f, "You are thirsty."},
-    {true, 10.0f, "You are dying of thirst!"},
-    {false, 40.0f, "You are hungry."},
-    {false, 10.0f, "You are starving!"},
+    {true, 40.0f, "You are thirsty.", LogTone::Warning},
+    {true, 10.0f, "You are dying of thirst!", LogTone::Danger},
+    {false, 40.0f, "You are hungry.", LogTone::Warning},
+    {false, 10.0f, "You are starving!", LogTone::Danger},
 };
 
 } // namespace
@@ -146,7 +147,7 @@ Tile* Player::Underfoot(World& world) const {
 
 void Player::TickBleeding(Tile* underfoot, ActionLog& log) {
     if (!TickVitals()) return;
-    log.Append("You are bleeding.");
+    log.Append("You are bleeding.", LogTone::Danger);
     if (underfoot) underfoot->SetLiquid(LiquidKind::Blood, false);
 }
 
@@ -190,7 +191,7 @@ void Player::TickBodyBeforeWeather(World& world, Inventory& inventory, ActionLog
     for (const auto& alarm : kGaugeAlarms) {
         const float before = alarm.thirst ? thirstBefore : hungerBefore;
         const float now = alarm.thirst ? thirst : hunger;
-        if (before > alarm.below && now <= alarm.below) log.Append(alarm.line);
+        if (before > alarm.below && now <= alarm.below) log.Append(alarm.line, alarm.tone);
     }
     TickStandingInLiquid(Underfoot(world), inventory, draw);
     TickRain(world.weather, Underfoot(world), inventory, draw);

@@ -576,7 +576,9 @@ TEST_F(GameScreen, WallsAndFloorsAreLaidOnlyWhereNothingStands) {
             EXPECT_EQ(tile.hasItem, before.hasItem);
             EXPECT_EQ(play.Count("ROCK"), 1);
         }
-        if (tile.items) EXPECT_EQ(tile.items->items.size(), 11u);
+        if (tile.items) {
+            EXPECT_EQ(tile.items->items.size(), 11u);
+        }
         game.inventory.RemoveItem("ROCK", 1);
     }
 }

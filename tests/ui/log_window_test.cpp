@@ -1,10 +1,14 @@
 // The action log under the map scrolls back with Page Up and the mouse wheel, stays
 // where the player scrolled while new lines arrive, and follows the newest line again
-// once scrolled back down.
+// once scrolled back down; each line is drawn in the colour of its tone.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
 #include <imgui_internal.h>
+
+#include <iterator>
+#include <optional>
+#include <set>
 
 #include "held_keys.h"
 #include "playing_game.h"
@@ -80,6 +84,54 @@ TEST_F(LogScrolling, TheMouseWheelScrollsTheLog) {
     io.MouseWheel = 0.0f;
     Frames(2);
     EXPECT_GT(Back(), 0.0f);
+}
+
+// The colours drawn in the "Action Log" window in the last frame.
+std::set<ImU32> LogColours() {
+    std::set<ImU32> colours;
+    const ImGuiWindow* log = ImGui::FindWindowByName("Action Log");
+    if (!log) return colours;
+    for (const ImDrawVert& v : log->DrawList->VtxBuffer) colours.insert(v.col);
+    return colours;
+}
+
+ImU32 ToU32(const Rgba& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c[0], c[1], c[2], c[3]));
+}
+
+// Each line is drawn in the colour of the tone it was written with, whatever its words:
+// lines worded as no alarm ever was take their tone's colour, and every tone's colour
+// is drawn for its lines only.
+TEST(LogTones, EachLineIsDrawnInTheColourOfItsTone) {
+    const struct {
+        LogTone tone;
+        const char* line;
+    } cases[] = {
+        {LogTone::Ordinary, "You are thirsty."}, // an alarm's old words, written as ordinary
+        {LogTone::Warning, "Your throat is parched."},
+        {LogTone::Danger, "A bear mauls you!"},
+        {LogTone::Good, "The trader smiles at you."},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<size_t>(LogTone::Count)) << "every tone is drawn";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        PlayingGame play;
+        UiDriver driver;
+        play.game().actionLog.Append(c.line, c.tone);
+        driver.Frame([&] { play.app->DrawGameScreen(); });
+        const std::set<ImU32> drawn = LogColours();
+        const std::optional<Rgba> own = LogWindow::ToneColour(c.tone);
+        EXPECT_EQ(own.has_value(), c.tone != LogTone::Ordinary);
+        if (own) {
+            EXPECT_TRUE(drawn.count(ToU32(*own))) << "drawn in its tone's colour";
+        }
+        for (const auto& other : cases) {
+            const std::optional<Rgba> colour = LogWindow::ToneColour(other.tone);
+            if (other.tone != c.tone && colour) {
+                EXPECT_FALSE(drawn.count(ToU32(*colour))) << "not in another tone's colour";
+            }
+        }
+    }
 }
 
 } // namespace

@@ -941,6 +941,7 @@ TEST_F(MenuTest, SaveGameIsWrittenInTheBackgroundAndReportedWhenMade) {
     app->Update();
     SaveCommit::InjectFault(nullptr);
     EXPECT_EQ(app->game.actionLog.Last(), "Game saved.");
+    EXPECT_EQ(app->game.actionLog.lines.back().tone, LogTone::Good);
     EXPECT_NE(ReadFile(saveFile), started);
 
     SaveCommit::InjectFault(&DiskFull);
@@ -950,6 +951,7 @@ TEST_F(MenuTest, SaveGameIsWrittenInTheBackgroundAndReportedWhenMade) {
     app->Update();
     SaveCommit::InjectFault(nullptr);
     EXPECT_EQ(app->game.actionLog.Last(), "The game could not be saved.");
+    EXPECT_EQ(app->game.actionLog.lines.back().tone, LogTone::Warning);
     EXPECT_EQ(app->autosaver.Failure(), "Could not save: the disk is full. Your last save is kept.");
 }
 

@@ -162,6 +162,7 @@ TEST_F(PeoplePanelTest, AQuestIsOfferedOnceItCanBeCompleted) {
     EXPECT_EQ(play.Count("CANNED_BEANS"), 0);
     EXPECT_EQ(person->memories.back().type, MemoryType::Helped);
     EXPECT_NE(game.actionLog.Last().find(" gives you "), std::string::npos);
+    EXPECT_EQ(game.actionLog.lines.back().tone, LogTone::Good);
     EXPECT_FALSE(Has("Complete Quest"));
 }
 

@@ -273,6 +273,7 @@ TEST_F(ChunkFileTest, DamagedFilesAreSetAsideAndTheChunkMadeAnew) {
         EXPECT_EQ(game.actionLog.Last(),
                   "The saved ground of chunk 500, 500 was damaged and has been made anew; the "
                   "damaged file was kept as 500500.chunk.damaged.");
+        EXPECT_EQ(game.actionLog.lines.back().tone, LogTone::Warning);
         EXPECT_EQ(back.At({0, 0}).growthTicks, 0);
         for (const LocalPos& at : {LocalPos{0, 0}, LocalPos{29, 29}, LocalPos{14, 3}})
             EXPECT_NE(back.At(at).id, -1) << "generated ground, not blank tiles";

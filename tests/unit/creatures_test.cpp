@@ -346,6 +346,7 @@ TEST_F(CreatureTest, AHostileZombieNextToThePlayerStrikesOncePerTick) {
     EXPECT_EQ(player.bleeding, 1);
     EXPECT_EQ(player.coveredIn, LiquidKind::Blood);
     EXPECT_EQ(game.actionLog.lines.back(), "Zombie hits you for 8 damage!");
+    EXPECT_EQ(game.actionLog.lines.back().tone, LogTone::Danger);
     EXPECT_NE(std::find(played.begin(), played.end(), "dat/sounds/human damaged.mp3"),
               played.end());
     world.TickChunkEntities(here);
@@ -407,6 +408,33 @@ TEST_F(CreatureTest, AZombieSeesFartherAtNight) {
         ChunkAt({500, 500}).entities.clear();
         ChunkAt({500, 500}).entitiesByKind.clear();
         delete zombie;
+    }
+}
+
+// Guts on the body hide the player from zombies: a zombie that would see the player
+// gives up the hunt while the player is covered in guts; other coverings hide nothing,
+// and guts hide nothing from other hunters.
+TEST_F(CreatureTest, GutsOnTheBodyHideThePlayerFromZombies) {
+    const struct {
+        const char* what;
+        const char* name;
+        int32_t covered;
+        bool chasing;
+    } cases[] = {
+        {"a zombie, the player clean", "Zombie", LiquidKind::Nothing, true},
+        {"a zombie, the player in guts", "Zombie", LiquidKind::Guts, false},
+        {"a zombie, the player in blood", "Zombie", LiquidKind::Blood, true},
+        {"a bandit, the player in guts", "Bandit", LiquidKind::Guts, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto chunk = PutGrassChunk({500, 500});
+        game.player.coveredIn = c.covered;
+        Entity* hunter = Zombie(15, 12); // three rows above the player, well in sight
+        hunter->name = c.name;
+        world.draw = ScriptedDraw({8, 5}, 9); // w = 8, no angry sound
+        hunter->Act(world, *chunk);
+        EXPECT_EQ(hunter->chasingPlayer, c.chasing);
     }
 }
 
@@ -513,7 +541,7 @@ TEST_F(CreatureTest, BlowsBetweenCreaturesAreLoggedOnlyWhereThePlayerSees) {
         zombie->Act(world, *chunk);
         EXPECT_FLOAT_EQ(chicken->health, static_cast<float>(c.health - 8));
         if (*c.line)
-            EXPECT_EQ(game.actionLog.lines, std::vector<std::string>{c.line});
+            EXPECT_EQ(game.actionLog.lines, std::vector<ActionLog::Line>{{c.line}});
         else
             EXPECT_TRUE(game.actionLog.lines.empty());
     }

@@ -384,6 +384,7 @@ TEST(PlayerBodyStepsTest, BleedingStepLogsAndBloodiesTheTile) {
     EXPECT_TRUE(log.lines.empty());
     p.TickBleeding(&tile, log);
     EXPECT_EQ(log.Last(), "You are bleeding.");
+    EXPECT_EQ(log.lines.back().tone, LogTone::Danger);
     EXPECT_EQ(tile.liquid, LiquidKind::Blood);
     EXPECT_EQ(tile.liquidTimer, 0);
 }
@@ -409,45 +410,66 @@ TEST(PlayerBodyStepsTest, CoveringsSpreadToCarriedItemsAndDry) {
     EXPECT_EQ(inventory.items[0].coveredIn, LiquidKind::Nothing);
 }
 
-TEST(ActionLogTest, KeepsTheNewestThousandLines) {
+TEST(ActionLogTest, KeepsTheNewestThousandLinesEachWithItsTone) {
     ActionLog log;
-    for (int i = 0; i < 1040; ++i) log.Append("line " + std::to_string(i));
+    for (int i = 0; i < 1040; ++i)
+        log.Append("line " + std::to_string(i), i % 2 ? LogTone::Danger : LogTone::Ordinary);
     ASSERT_EQ(log.lines.size(), 1000u);
     EXPECT_EQ(log.lines.front(), "line 40");
+    EXPECT_EQ(log.lines.front().tone, LogTone::Ordinary);
     EXPECT_EQ(log.Last(), "line 1039");
+    EXPECT_EQ(log.lines.back().tone, LogTone::Danger);
 }
 
-TEST(ActionLogTest, RunsOfTheSameLineFoldIntoOneAndWarningsStandOut) {
+// A line's tone is the one it was written with, whatever its words say: an alarm
+// reworded keeps its colour, and words that once were an alarm's do not make one.
+TEST(ActionLogTest, RunsOfTheSameLineFoldIntoOneAndEachKeepsItsTone) {
+    const struct {
+        const char* line;
+        LogTone tone;
+    } written[] = {
+        {"Cat dies.", LogTone::Ordinary},
+        {"Cat dies.", LogTone::Ordinary},
+        {"Cat dies.", LogTone::Ordinary},
+        {"Zombie hits you for 8 damage!", LogTone::Danger},
+        {"Your throat is parched.", LogTone::Warning},
+        {"You are thirsty.", LogTone::Ordinary},
+        {"You are thirsty.", LogTone::Warning},
+        {"Game saved.", LogTone::Good},
+    };
     ActionLog log;
-    for (const char* line : {"Cat dies.", "Cat dies.", "Cat dies.", "Zombie hits you for 8 damage!",
-                             "You can't walk there.", "Cat dies.", "You are thirsty."})
-        log.Append(line);
-    const auto entries = log.Collapsed();
+    for (const auto& w : written) log.Append(w.line, w.tone);
     const struct {
         const char* shown;
-        bool warning;
+        LogTone tone;
     } expected[] = {
-        {"Cat dies. \u00d73", false}, {"Zombie hits you for 8 damage!", true},
-        {"You can't walk there.", false}, {"Cat dies.", false}, {"You are thirsty.", true},
+        {"Cat dies. \u00d73", LogTone::Ordinary},
+        {"Zombie hits you for 8 damage!", LogTone::Danger},
+        {"Your throat is parched.", LogTone::Warning},
+        {"You are thirsty.", LogTone::Ordinary},
+        {"You are thirsty.", LogTone::Warning}, // the same words in another tone stand apart
+        {"Game saved.", LogTone::Good},
     };
+    const auto entries = log.Collapsed();
     ASSERT_EQ(entries.size(), std::size(expected));
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].Shown(), expected[i].shown);
-        EXPECT_EQ(entries[i].warning, expected[i].warning) << expected[i].shown;
+        EXPECT_EQ(entries[i].tone, expected[i].tone) << expected[i].shown;
     }
-    EXPECT_EQ(log.lines.size(), 7u) << "every line is kept as it was said";
+    EXPECT_EQ(log.lines.size(), std::size(written)) << "every line is kept as it was said";
 }
 
 TEST(PlayerBodyStepsTest, ThirstAndHungerAlarmsAreLoggedOnceAsTheGaugesFall) {
     const struct {
         float thirst, hunger;
         const char* line; // nullptr: nothing logged
+        LogTone tone;
     } cases[] = {
-        {40.02f, 100.0f, "You are thirsty."},
-        {10.02f, 100.0f, "You are dying of thirst!"},
-        {100.0f, 40.005f, "You are hungry."},
-        {100.0f, 10.005f, "You are starving!"},
-        {39.0f, 100.0f, nullptr}, // already below the mark: no second alarm
+        {40.02f, 100.0f, "You are thirsty.", LogTone::Warning},
+        {10.02f, 100.0f, "You are dying of thirst!", LogTone::Danger},
+        {100.0f, 40.005f, "You are hungry.", LogTone::Warning},
+        {100.0f, 10.005f, "You are starving!", LogTone::Danger},
+        {39.0f, 100.0f, nullptr, LogTone::Ordinary}, // already below the mark: no second alarm
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line ? c.line : "no alarm");
@@ -461,10 +483,12 @@ TEST(PlayerBodyStepsTest, ThirstAndHungerAlarmsAreLoggedOnceAsTheGaugesFall) {
         p.hungerTicks = c.hunger < 100.0f ? 99 : 0;
         ActionLog log;
         p.TickBodyBeforeWeather(world, inventory, log, Draws({}));
-        if (c.line)
+        if (c.line) {
             EXPECT_EQ(log.Last(), c.line);
-        else
+            EXPECT_EQ(log.lines.back().tone, c.tone);
+        } else {
             EXPECT_TRUE(log.lines.empty());
+        }
     }
 }
 

@@ -242,7 +242,10 @@ TEST_F(ClockTest, TheSeventhDawnBeginsAStormThatHoldsTheWeather) {
     EXPECT_EQ(world.clock.daysPassed, 7);
     EXPECT_TRUE(world.clock.StormActive());
     EXPECT_EQ(world.weather, Weather::Thunder);
-    EXPECT_TRUE(Logged("The Storm begins."));
+    const auto& lines = game.actionLog.lines;
+    const auto storm = std::find(lines.begin(), lines.end(), "The Storm begins.");
+    ASSERT_NE(storm, lines.end());
+    EXPECT_EQ(storm->tone, LogTone::Warning);
     const auto& stack = Engine::Instance().lerpStack;
     ASSERT_TRUE(stack.count("vignette") && stack.count("vignetteDist"));
     EXPECT_EQ(stack.at("vignette").end, 3.0f);
