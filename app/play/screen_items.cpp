@@ -154,9 +154,8 @@ void Quarrow::CraftSelectedRecipe() {
             ? std::vector<std::string>()
             : game.crafting.MissingComponents(selectedRecipe, game.inventory, game.itemRegistry);
     if (!missing.empty()) {
-        std::string line =
-            "You can't craft " + Crafting::RecipeName(selectedRecipe, game.itemRegistry) +
-            ". Missing: ";
+        std::string line = "You can't craft " +
+                           Crafting::RecipeName(selectedRecipe, game.itemRegistry) + ". Missing: ";
         for (size_t i = 0; i < missing.size(); ++i) line += (i ? ", " : "") + missing[i];
         game.actionLog.Append(line + ".");
     }
@@ -349,10 +348,13 @@ void Quarrow::DrawCrafting() {
         }
     }
     if (ui::CollapsingHeader("Saved Recipes", ImGuiTreeNodeFlags_DefaultOpen)) {
-        if (ImGui::BeginListBox("Saved", ImVec2(-FLT_MIN, listHeight))) {
-            const std::vector<std::string> saved = Crafting::ByName(
-                std::vector<std::string>(crafting.savedRecipes.begin(), crafting.savedRecipes.end()),
-                registry);
+        const std::vector<std::string> saved = Crafting::ByName(
+            std::vector<std::string>(crafting.savedRecipes.begin(), crafting.savedRecipes.end()),
+            registry);
+        // As tall as its lines, up to five: an empty list leaves the room to the others.
+        const float savedLines = std::clamp(static_cast<float>(saved.size()), 1.0f, 5.0f) + 0.5f;
+        if (ImGui::BeginListBox(
+                "Saved", ImVec2(-FLT_MIN, ImGui::GetTextLineHeightWithSpacing() * savedLines))) {
             for (size_t i = 0; i < saved.size(); ++i)
                 recipeLine(Crafting::RecipeName(saved[i], registry) + "##saved" + saved[i],
                            saved[i], static_cast<int>(i));
@@ -366,8 +368,9 @@ void Quarrow::DrawCrafting() {
         for (const std::string& line : crafting.RecipeComponents(selectedRecipe, registry))
             ImGui::TextUnformatted(line.c_str());
         if (ui::Button("Craft Item")) CraftSelectedRecipe();
-        const std::string saveLabel = (crafting.IsRecipeSaved(selectedRecipe) ? "Unsave " : "Save ") +
-                                      Crafting::RecipeName(selectedRecipe, registry) + " Recipe";
+        const std::string saveLabel =
+            (crafting.IsRecipeSaved(selectedRecipe) ? "Unsave " : "Save ") +
+            Crafting::RecipeName(selectedRecipe, registry) + " Recipe";
         if (ui::Button(saveLabel.c_str())) ToggleSelectedRecipeSaved();
     }
     ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.5f, 0.0f, 0.0f, 1.0f));

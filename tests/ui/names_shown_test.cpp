@@ -61,8 +61,8 @@ std::vector<std::string> IdLikeWords(const std::string& line) {
     std::vector<std::string> words;
     std::string word;
     for (const char c : line + " ") {
-        if (std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
-            c == '_') {
+        if (std::isupper(static_cast<unsigned char>(c)) ||
+            std::isdigit(static_cast<unsigned char>(c)) || c == '_') {
             word += c;
         } else {
             if (!word.empty()) words.push_back(word);
@@ -168,8 +168,8 @@ TEST_P(NamesShownIn, NoLineOnTheScreenIsAnInternalId) {
     driver.Frame(draw);
     const std::string shown =
         situation.before + game.itemRegistry.Get(situation.itemId).name + situation.after;
-    EXPECT_TRUE(driver.Shows(shown, situation.window)) << '"' << shown << "\" in "
-                                                      << situation.window;
+    EXPECT_TRUE(driver.Shows(shown, situation.window))
+        << '"' << shown << "\" in " << situation.window;
     const std::set<std::string> ids = InternalIds();
     for (const std::string& line : driver.DrawnLines()) {
         EXPECT_EQ(line.find("ID ::"), std::string::npos) << line;

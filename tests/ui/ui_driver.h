@@ -113,7 +113,8 @@ class UiDriver {
                 if (found == byCorner.end()) continue;
                 const ImFontGlyph& g = *found->second;
                 // A glyph is a quad of four corners in this order.
-                if (v[i + 1].uv.x != g.U1 || v[i + 2].uv.y != g.V1 || v[i + 3].uv.x != g.U0) continue;
+                if (v[i + 1].uv.x != g.U1 || v[i + 2].uv.y != g.V1 || v[i + 3].uv.x != g.U0)
+                    continue;
                 const float scale = (v[i + 1].pos.x - v[i].pos.x) / (g.X1 - g.X0);
                 const float originX = v[i].pos.x - g.X0 * scale;
                 const float originY = v[i].pos.y - g.Y0 * scale;
@@ -123,8 +124,10 @@ class UiDriver {
                 } else if (!line.empty() && originX > penX + 1.0f) {
                     line += ' ';
                 }
-                if (g.Codepoint < 0x80) line += static_cast<char>(g.Codepoint);
-                else line += '?';
+                if (g.Codepoint < 0x80)
+                    line += static_cast<char>(g.Codepoint);
+                else
+                    line += '?';
                 penX = originX + g.AdvanceX * scale;
                 baseY = originY;
                 i += 3;
