@@ -228,7 +228,7 @@ void Quarrow::Update() {
     bool waitPressed = false;
     if (keysFree && !uiState.consoleShown && !uiState.craftingShown) {
         if (engine.KeyPressedOnce(keys.Key(KeyAction::Debug))) uiState.debugShown = !uiState.debugShown;
-        if (engine.KeyPressedOnce(keys.Key(KeyAction::Crafting))) uiState.craftingShown = true;
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Crafting))) OpenCrafting();
         if (engine.KeyPressedOnce(keys.Key(KeyAction::Help))) uiState.helpShown = !uiState.helpShown;
         if (engine.KeyPressedOnce(keys.Key(KeyAction::Equipment)))
             uiState.equipmentShown = !uiState.equipmentShown;
@@ -247,6 +247,13 @@ void Quarrow::Update() {
             return;
         }
     }
+
+    // The crafting key closes the window it opened, and so does Escape (the settings
+    // stay shut meanwhile); a letter typed into the search is only typed.
+    if (uiState.craftingShown && !uiState.consoleShown && keysFree &&
+        (engine.KeyPressedOnce(keys.Key(KeyAction::Crafting)) |
+         engine.KeyPressedOnce(GLFW_KEY_ESCAPE)))
+        CloseCrafting();
 
     if (uiState.consoleShown || uiState.craftingShown) {
         StopPlayKeys();
@@ -357,6 +364,8 @@ void Quarrow::DirectionKey(int direction) {
             const auto found = game.itemRegistry.items.find(selection.tile->itemName);
             if (found != game.itemRegistry.items.end()) selection.item = &found->second;
         }
+        // A trade belongs to the person it was begun with.
+        peoplePanel.EndTrade(uiState);
         peoplePanel.Selected(game, selection.tile);
         interactMode = false;
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -281,6 +282,10 @@ class Quarrow : public App {
     void DrawCurrentItem();
     void DrawEquipment();
     void DrawCrafting();
+    // The crafting window's list while nothing is searched for: what can be made now,
+    // then what could be with one thing more. `recipeLine` draws one pickable line.
+    void DrawRecipeSuggestions(
+        const std::function<void(const std::string&, const std::string&, int)>& recipeLine);
     void DrawTileItemActions(Tile& tile);
     void DrawAdditionalOptions(Tile& tile);
     // One list of items on the selected tile (a container or a corpse) with its buttons.
@@ -310,6 +315,8 @@ class Quarrow : public App {
     void TillSelection();
     void CraftSelectedRecipe();
     void ToggleSelectedRecipeSaved();
+    // Opens the crafting window with an empty search; C and Escape close it again.
+    void OpenCrafting();
     void CloseCrafting();
     // The chunk of the current level that owns a tile, or null.
     Chunk* ChunkOwning(const Tile& tile);

@@ -11,7 +11,7 @@ const std::array<KeyActionInfo, KeyAction::Count> kKeyActions = {{
     {"Walk left", "walk_left", GLFW_KEY_A, GLFW_KEY_LEFT, ""},
     {"Walk right", "walk_right", GLFW_KEY_D, GLFW_KEY_RIGHT, ""},
     {"Flashlight", "flashlight", GLFW_KEY_F, -1, "%s to toggle Flashlight on and off"},
-    {"Crafting", "crafting", GLFW_KEY_C, -1, "%s to open the Crafting menu"},
+    {"Crafting", "crafting", GLFW_KEY_C, -1, "%s to open/close the Crafting menu"},
     {"Equipment", "equipment", GLFW_KEY_I, -1, "%s to open/close the Equipment menu"},
     {"Overworld map", "map", GLFW_KEY_M, -1, "%s to open/close the Overworld Map"},
     {"Interact", "interact", GLFW_KEY_E, -1,

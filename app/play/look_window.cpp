@@ -48,11 +48,7 @@ std::vector<LookWindow::Line> LookWindow::Describe(const Game& game, const Tile*
         lines.push_back({"Liquid: " + (liquid.empty() ? std::string("Strange") : liquid), false});
     }
     if (tile->hasItem && tile->itemName != "NULL") {
-        const auto item = game.itemRegistry.items.find(tile->itemName);
-        // An item without a definition is named by nothing better than "Something".
-        lines.push_back({"Item: " + (item != game.itemRegistry.items.end() ? item->second.name
-                                                                             : std::string("Something")),
-                         false});
+        lines.push_back({"Item: " + game.itemRegistry.NameOf(tile->itemName), false});
     }
     if (tile->items && !tile->items->items.empty())
         lines.push_back({"Container with " + std::to_string(tile->items->items.size()) +

@@ -37,6 +37,8 @@ void PeoplePanel::DrawIdentity(Game& game, Entity& entity, const UiState& ui) {
                        static_cast<double>(entity.trust));
     ImGui::TextColored(ImVec4(0.0f, 0.5f, 1.0f, 1.0f), "Fear : %f",
                        static_cast<double>(entity.fear));
+    ImGui::TextColored(ImVec4(0.7f, 0.7f, 0.7f, 1.0f), "Tasks : %d",
+                       static_cast<int>(entity.tasks.size()));
 }
 
 void PeoplePanel::DrawDialogue(Game& game, Entity& entity, UiState& ui) {
@@ -48,9 +50,10 @@ void PeoplePanel::DrawDialogue(Game& game, Entity& entity, UiState& ui) {
         const TradeView view = ViewTrade(entity, game.inventory, game.itemRegistry);
         ImGui::TextWrapped("%s", view.text.c_str());
         if (view.canConfirm && ui::Button("Confirm Trade")) ConfirmTrade(game, entity);
+        if (view.canConfirm) ImGui::SameLine();
+        if (ui::Button("Back")) EndTrade(ui);
     } else {
         ImGui::TextWrapped("\"%s\"", entity.line.c_str());
-        ImGui::Text("%d", static_cast<int>(entity.tasks.size()));
         if (lastHelpedUid == entity.uid && !lastReward.empty())
             ImGui::TextWrapped("(You received: %s)", lastReward.c_str());
         if (ui::Button("Trade?")) Trade(game, entity, ui);
@@ -71,6 +74,10 @@ void PeoplePanel::DrawDialogue(Game& game, Entity& entity, UiState& ui) {
 void PeoplePanel::Trade(Game& game, Entity& person, UiState& ui) {
     ui.tradeMode = true;
     StartTrade(person, game.inventory);
+}
+
+void PeoplePanel::EndTrade(UiState& ui) {
+    ui.tradeMode = false;
 }
 
 bool PeoplePanel::ConfirmTrade(Game& game, Entity& person) {

@@ -1,8 +1,9 @@
 #pragma once
 // The people part of the "Selected Block" window: a person's name (given the first
-// time it is selected), its feelings while the debug window is open, and the dialogue
-// section with its line, trading, "Remember me?", quests and following. Every button
-// has a named operation here, so tests can act as a player would.
+// time it is selected), its feelings and tasks while the debug window is open, and
+// the dialogue section with its line, trading (with "Back"), "Remember me?", quests
+// and following. Every button has a named operation here, so tests can act as a
+// player would.
 
 #include <string>
 
@@ -29,6 +30,8 @@ class PeoplePanel {
     // --- the buttons ---------------------------------------------------------------------
     void Trade(Game& game, Entity& person, UiState& ui);
     bool ConfirmTrade(Game& game, Entity& person);
+    // "Back", and selecting another tile: the trade ends and the person's line shows.
+    void EndTrade(UiState& ui);
     void RememberMe(Entity& person);
     void Follow(Entity& person, UiState& ui);
     void StopFollowing(Entity& person, UiState& ui);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "quarrow.h"
@@ -171,11 +172,8 @@ void Quarrow::CraftSelectedRecipe() {
             ? std::vector<std::string>()
             : game.crafting.MissingComponents(selectedRecipe, game.inventory, game.itemRegistry);
     if (!missing.empty()) {
-        const auto definition = game.itemRegistry.items.find(selectedRecipe);
         std::string line = "You can't craft " +
-                           (definition != game.itemRegistry.items.end() ? definition->second.name
-                                                                        : selectedRecipe) +
-                           ". Missing: ";
+                           Crafting::RecipeName(selectedRecipe, game.itemRegistry) + ". Missing: ";
         for (size_t i = 0; i < missing.size(); ++i) line += (i ? ", " : "") + missing[i];
         game.actionLog.Append(line + ".");
     }
@@ -189,6 +187,12 @@ void Quarrow::ToggleSelectedRecipeSaved() {
         game.crafting.UnsaveRecipe(selectedRecipe);
     else
         game.crafting.SaveRecipe(selectedRecipe);
+}
+
+void Quarrow::OpenCrafting() {
+    // Each visit starts from what can be made now, not from the last search.
+    recipeSearch[0] = '\0';
+    uiState.craftingShown = true;
 }
 
 void Quarrow::CloseCrafting() {
@@ -296,13 +300,13 @@ void Quarrow::DrawCurrentItem() {
         LiquidBar(fraction, liquid);
     }
     if (item.stackable) ImGui::Text("[ Holding x %d ]", item.amount);
-    ImGui::Text("Crafting ID :: %s", item.id.c_str());
     const std::string weight = "Weight : " + ui::Decimal(item.weight);
     ImGui::TextUnformatted(weight.c_str());
     ui::RecordLastItem(weight.c_str());
     if (uiState.debugShown) {
         const ImVec4 grey(0.7f, 0.7f, 0.7f, 1.0f);
         ImGui::TextColored(grey, "==DEBUG INFO==");
+        ImGui::TextColored(grey, "Id: %s", item.id.c_str());
         ImGui::TextColored(grey, "Amount: %d", item.amount);
         ImGui::TextColored(grey, "Consumable: %d", item.consumable ? 1 : 0);
         ImGui::TextColored(grey, "Consume Text: %s", item.consumeTxt.c_str());
@@ -338,36 +342,46 @@ void Quarrow::DrawEquipment() {
 
 void Quarrow::DrawCrafting() {
     Crafting& crafting = game.crafting;
+    const ItemRegistry& registry = game.itemRegistry;
     windowPlacer.Place("Crafting", FrameLayout().crafting);
     bool open = true;
     ImGui::Begin("Crafting", &open);
     const float listHeight = ImGui::GetTextLineHeightWithSpacing() * 5.5f;
-    if (ui::CollapsingHeader("Saved Recipes", ImGuiTreeNodeFlags_DefaultOpen)) {
-        if (ImGui::BeginListBox("Saved", ImVec2(-FLT_MIN, listHeight))) {
-            int index = 0;
-            for (const std::string& id : crafting.savedRecipes) {
-                const std::string label = id + "##saved";
-                if (ui::Selectable(label.c_str(), selectedRecipe == id)) {
-                    selectedRecipe = id;
-                    selectedRecipeIndex = index;
-                }
-                ++index;
+    const auto recipeLine = [&](const std::string& label, const std::string& result, int index) {
+        if (ui::Selectable(label.c_str(), selectedRecipe == result)) {
+            selectedRecipe = result;
+            selectedRecipeIndex = index;
+        }
+    };
+    // What can be made comes first: it is what the window is opened for.
+    if (ui::CollapsingHeader("Search for Recipes", ImGuiTreeNodeFlags_DefaultOpen)) {
+        if (ImGui::BeginListBox("Recipes", ImVec2(-FLT_MIN, listHeight * 2.0f))) {
+            ui::InputText("Material", recipeSearch, sizeof recipeSearch);
+            if (recipeSearch[0] == '\0') {
+                DrawRecipeSuggestions(recipeLine);
+            } else {
+                const std::vector<std::string> found =
+                    crafting.SearchRecipesByName(recipeSearch, registry);
+                for (size_t i = 0; i < found.size(); ++i)
+                    recipeLine(Crafting::RecipeName(found[i], registry) + "##found" +
+                                   std::to_string(i),
+                               found[i], static_cast<int>(i));
+                if (found.empty()) ImGui::TextDisabled("No recipe found.");
             }
             ImGui::EndListBox();
         }
     }
-    if (ui::CollapsingHeader("Search for Recipes", ImGuiTreeNodeFlags_DefaultOpen)) {
-        if (ImGui::BeginListBox("Recipes", ImVec2(-FLT_MIN, listHeight * 1.3f))) {
-            ui::InputText("Material", recipeSearch, sizeof recipeSearch);
-            const std::vector<std::string> found =
-                crafting.SearchRecipesByName(recipeSearch, game.itemRegistry);
-            for (size_t i = 0; i < found.size(); ++i) {
-                const std::string label = found[i] + "##found" + std::to_string(i);
-                if (ui::Selectable(label.c_str(), selectedRecipe == found[i])) {
-                    selectedRecipe = found[i];
-                    selectedRecipeIndex = static_cast<int>(i);
-                }
-            }
+    if (ui::CollapsingHeader("Saved Recipes", ImGuiTreeNodeFlags_DefaultOpen)) {
+        const std::vector<std::string> saved = Crafting::ByName(
+            std::vector<std::string>(crafting.savedRecipes.begin(), crafting.savedRecipes.end()),
+            registry);
+        // As tall as its lines, up to five: an empty list leaves the room to the others.
+        const float savedLines = std::clamp(static_cast<float>(saved.size()), 1.0f, 5.0f) + 0.5f;
+        if (ImGui::BeginListBox(
+                "Saved", ImVec2(-FLT_MIN, ImGui::GetTextLineHeightWithSpacing() * savedLines))) {
+            for (size_t i = 0; i < saved.size(); ++i)
+                recipeLine(Crafting::RecipeName(saved[i], registry) + "##saved" + saved[i],
+                           saved[i], static_cast<int>(i));
             ImGui::EndListBox();
         }
     }
@@ -375,12 +389,12 @@ void Quarrow::DrawCrafting() {
         ImGui::NewLine();
         ItemGlyphLarge(game, selectedRecipe);
         ImGui::TextUnformatted(" - Required Components - ");
-        for (const std::string& line : crafting.RecipeComponents(selectedRecipe, game.itemRegistry))
+        for (const std::string& line : crafting.RecipeComponents(selectedRecipe, registry))
             ImGui::TextUnformatted(line.c_str());
         if (ui::Button("Craft Item")) CraftSelectedRecipe();
         const std::string saveLabel =
-            (crafting.IsRecipeSaved(selectedRecipe) ? "Unsave " : "Save ") + selectedRecipe +
-            " Recipe";
+            (crafting.IsRecipeSaved(selectedRecipe) ? "Unsave " : "Save ") +
+            Crafting::RecipeName(selectedRecipe, registry) + " Recipe";
         if (ui::Button(saveLabel.c_str())) ToggleSelectedRecipeSaved();
     }
     ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.5f, 0.0f, 0.0f, 1.0f));
@@ -391,6 +405,25 @@ void Quarrow::DrawCrafting() {
     ImGui::End();
     if (close) CloseCrafting();
     if (!open) uiState.craftingShown = false;
+}
+
+void Quarrow::DrawRecipeSuggestions(
+    const std::function<void(const std::string&, const std::string&, int)>& recipeLine) {
+    const std::vector<RecipeSuggestion> suggestions =
+        game.crafting.Suggestions(game.inventory, game.itemRegistry);
+    const auto firstShort =
+        std::find_if(suggestions.begin(), suggestions.end(),
+                     [](const RecipeSuggestion& s) { return !s.needs.empty(); });
+    if (suggestions.empty()) ImGui::TextDisabled("Nothing to make with what you carry.");
+    for (size_t i = 0; i < suggestions.size(); ++i) {
+        const RecipeSuggestion& suggestion = suggestions[i];
+        if (i == 0 && firstShort != suggestions.begin()) ImGui::TextDisabled("You can make:");
+        if (suggestions.begin() + static_cast<long>(i) == firstShort)
+            ImGui::TextDisabled("With one thing more:");
+        recipeLine(Crafting::SuggestionLabel(suggestion, game.itemRegistry) + "##suggested" +
+                       std::to_string(i),
+                   suggestion.result, static_cast<int>(i));
+    }
 }
 
 void Quarrow::DrawItemList(const char* header, std::vector<Item>& items, ItemContainer* container) {

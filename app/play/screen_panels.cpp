@@ -158,7 +158,10 @@ void Quarrow::DrawSelectedBlock() {
     const bool shadowed = owner && owner->shadowed.count(tile.localPos) > 0;
     BigGlyph(TileGlyph(tile, entity, game.glyphCatalogue), GlyphSize(),
              ToVec4(TileDisplayColour(tile, entity, shadowed, game.world.clock.darkness)));
-    if (tile.hasItem) ImGui::Text("Item on tile: %s", tile.itemName.c_str());
+    if (tile.hasItem) {
+        const std::string onTile = "Item on tile: " + game.itemRegistry.NameOf(tile.itemName);
+        ImGui::TextUnformatted(onTile.c_str());
+    }
     DrawTileItemActions(tile);
     ImGui::End();
 }

@@ -84,31 +84,81 @@ std::string Folded(const std::string& text) {
     return folded;
 }
 
-// The display name of an item id, or the id itself when it has no definition.
-const std::string& DisplayNameOf(const std::string& id, const ItemRegistry& registry) {
-    const auto definition = registry.items.find(id);
-    return definition != registry.items.end() ? definition->second.name : id;
-}
-
 } // namespace
 
 std::vector<std::string> Crafting::SearchRecipesByName(const std::string& text,
                                                        const ItemRegistry& registry) const {
     const std::string wanted = Folded(text);
     if (wanted.empty()) return {};
-    // Every id the recipes know, in a fixed order so the list does not jump around.
-    std::set<std::string> known;
-    for (const auto& entry : recipes) known.insert(entry.first);
-    for (const auto& entry : materialIndex) known.insert(entry.first);
-
+    // A typed text matches a name that contains it ("knife" finds "Stone Knife"), or
+    // an id spelled out in full.
+    const auto matches = [&](const std::string& id) {
+        return Folded(registry.NameOf(id)).find(wanted) != std::string::npos ||
+               Folded(id) == wanted;
+    };
     std::vector<std::string> found;
     std::set<std::string> listed;
-    for (const std::string& id : known) {
-        if (Folded(id) != wanted && Folded(DisplayNameOf(id, registry)) != wanted) continue;
-        for (const std::string& result : SearchRecipes(id))
+    // The recipes named so come first, by name; then those using a component named so.
+    for (const std::string& result : ByName(AllResults(), registry))
+        if (matches(result) && listed.insert(result).second) found.push_back(result);
+    std::set<std::string> components;
+    for (const auto& entry : materialIndex) components.insert(entry.first);
+    for (const std::string& component : components) {
+        if (!matches(component)) continue;
+        for (const std::string& result : SearchRecipes(component))
             if (listed.insert(result).second) found.push_back(result);
     }
     return found;
+}
+
+std::vector<std::string> Crafting::AllResults() const {
+    std::vector<std::string> results;
+    results.reserve(recipes.size());
+    for (const auto& entry : recipes) results.push_back(entry.first);
+    return results;
+}
+
+std::vector<std::string> Crafting::ByName(std::vector<std::string> results,
+                                          const ItemRegistry& registry) {
+    std::sort(results.begin(), results.end(), [&](const std::string& a, const std::string& b) {
+        const std::string nameA = registry.NameOf(a), nameB = registry.NameOf(b);
+        return nameA != nameB ? nameA < nameB : a < b;
+    });
+    return results;
+}
+
+std::string Crafting::RecipeName(const std::string& result, const ItemRegistry& registry) {
+    return registry.NameOf(result);
+}
+
+std::vector<RecipeSuggestion> Crafting::Suggestions(const Inventory& inventory,
+                                                    const ItemRegistry& registry) const {
+    std::vector<RecipeSuggestion> now, oneMore;
+    for (const std::string& result : ByName(AllResults(), registry)) {
+        // A recipe whose result has no definition cannot be crafted (CraftItem).
+        if (registry.items.count(result) == 0) continue;
+        const std::vector<std::string> missing = MissingComponents(result, inventory, registry);
+        if (missing.empty()) {
+            now.push_back({result, ""});
+            continue;
+        }
+        if (missing.size() != 1) continue;
+        // One component short counts only when something carried goes into the recipe:
+        // otherwise every one-component recipe would be "one thing" away.
+        bool carriesPart = false;
+        for (const auto& component : recipes.at(result).components)
+            for (const Item& item : inventory.items)
+                carriesPart = carriesPart || (item.id == component.first && item.amount > 0);
+        if (carriesPart) oneMore.push_back({result, missing.front()});
+    }
+    now.insert(now.end(), oneMore.begin(), oneMore.end());
+    return now;
+}
+
+std::string Crafting::SuggestionLabel(const RecipeSuggestion& suggestion,
+                                      const ItemRegistry& registry) {
+    const std::string name = RecipeName(suggestion.result, registry);
+    return suggestion.needs.empty() ? name : name + " (needs " + suggestion.needs + ")";
 }
 
 std::vector<std::string> Crafting::MissingComponents(const std::string& result,
@@ -126,7 +176,7 @@ std::vector<std::string> Crafting::MissingComponents(const std::string& result,
             }
         if (held < count)
             missing.push_back(std::to_string(count - std::max(held, 0)) + " x " +
-                              DisplayNameOf(component, registry));
+                              registry.NameOf(component));
     }
     return missing;
 }
@@ -136,12 +186,8 @@ std::vector<std::string> Crafting::RecipeComponents(const std::string& result,
     std::vector<std::string> lines;
     const auto recipe = recipes.find(result);
     if (recipe == recipes.end()) return lines;
-    for (const auto& [component, count] : recipe->second.components) {
-        const auto definition = registry.items.find(component);
-        const std::string name =
-            definition != registry.items.end() ? definition->second.name : component;
-        lines.push_back(name + " x " + std::to_string(count));
-    }
+    for (const auto& [component, count] : recipe->second.components)
+        lines.push_back(registry.NameOf(component) + " x " + std::to_string(count));
     return lines;
 }
 

@@ -17,6 +17,13 @@ struct Recipe {
     std::map<std::string, int> components; // component id -> count needed
 };
 
+// A recipe the crafting window offers before anything is searched for: one that can be
+// made now (`needs` empty), or one short of a single component ("1 x Stick").
+struct RecipeSuggestion {
+    std::string result;
+    std::string needs;
+};
+
 // Returned by TryCraft when the inventory lacks components.
 constexpr const char* kCraftNone = "none";
 // The recipe file under "dat/eid/".
@@ -33,11 +40,26 @@ struct Crafting {
     // Result ids for a material: the material itself first when it is a recipe
     // result, then every recipe using it, in load order. Exact, case-sensitive ids.
     std::vector<std::string> SearchRecipes(const std::string& material) const;
-    // Result ids for what a player typed into the search: every id known to the
-    // recipes whose id or display name equals the text, ignoring case and surrounding
-    // spaces, searched as SearchRecipes does. Each result is listed once.
+    // Result ids for what a player typed into the search, ignoring case and the
+    // spaces around it: first the recipes whose display name contains the text (by
+    // name), then the recipes using a component whose display name contains it
+    // (searched as SearchRecipes does). An id matches only when typed in full. Each
+    // result is listed once; an empty text finds nothing.
     std::vector<std::string> SearchRecipesByName(const std::string& text,
                                                  const ItemRegistry& registry) const;
+    // What the player could make with what the inventory holds: every recipe that can
+    // be crafted now, by name, then every recipe short of exactly one component of
+    // which something is carried, by name. Counted as TryCraft counts.
+    std::vector<RecipeSuggestion> Suggestions(const Inventory& inventory,
+                                              const ItemRegistry& registry) const;
+    // The name a recipe is shown by: its result's display name, never its id.
+    static std::string RecipeName(const std::string& result, const ItemRegistry& registry);
+    // A suggestion's line: "Stone Knife", or "Stone Knife (needs 1 x Cordage)".
+    static std::string SuggestionLabel(const RecipeSuggestion& suggestion,
+                                       const ItemRegistry& registry);
+    // Result ids sorted by their display names (ids break ties).
+    static std::vector<std::string> ByName(std::vector<std::string> results,
+                                           const ItemRegistry& registry);
     // What the inventory lacks for a recipe, counted as TryCraft counts (the first
     // entry of each id): one "2 x Plant Fiber" per component short, in component
     // order. Empty when nothing is missing or the recipe is unknown.
@@ -58,4 +80,7 @@ struct Crafting {
     void SaveRecipe(const std::string& result) { savedRecipes.insert(result); }
     void UnsaveRecipe(const std::string& result) { savedRecipes.erase(result); }
     bool IsRecipeSaved(const std::string& result) const { return savedRecipes.count(result) > 0; }
+
+  private:
+    std::vector<std::string> AllResults() const;
 };

@@ -87,7 +87,7 @@ void entityAttacksPlayer(World& world, const Entity& attacker) {
     const bool biomeLit =
         IsDaytime(world.timeOfDay) && world.level == Level::Ground && !world.clock.StormActive();
     const Rgb back = biomeLit ? tint.biomeColour : Rgb{0.0f, 0.0f, 0.0f};
-    tint.colour = {0.5f, 0.0f, 0.0f};
+    tint.colour = BlowFlashColour(back);
     LerpVec3("bgColor", tint.colour.data(), back[0], back[1], back[2], kFlashSeconds);
 }
 

@@ -148,3 +148,8 @@ Item ItemRegistry::Make(const std::string& id) {
 const Item& ItemRegistry::Get(const std::string& id) {
     return items[id];
 }
+
+std::string ItemRegistry::NameOf(const std::string& id) const {
+    const auto definition = items.find(id);
+    return definition != items.end() ? definition->second.name : "Something";
+}

@@ -20,6 +20,9 @@ class ItemRegistry {
     Item Make(const std::string& id);
     // The definition itself; an unknown id registers a blank item.
     const Item& Get(const std::string& id);
+    // The name a player reads for an item id: its definition's display name, or
+    // "Something" for an id without one (an id is never shown in its place).
+    std::string NameOf(const std::string& id) const;
 };
 
 // Reads one item section: the keys in file order with their fallbacks. `file` is the

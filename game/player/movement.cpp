@@ -47,6 +47,14 @@ bool IsDaytime(int32_t timeOfDay) {
     return timeOfDay >= 900 && timeOfDay <= 2849;
 }
 
+Rgb BlowFlashColour(const Rgb& back) {
+    constexpr Rgb kRed{0.6f, 0.0f, 0.0f};
+    constexpr float kStrength = 0.35f;
+    Rgb flash{};
+    for (size_t i = 0; i < flash.size(); ++i) flash[i] = back[i] + (kRed[i] - back[i]) * kStrength;
+    return flash;
+}
+
 Rgb BiomeBackground(int32_t biome) {
     if (biome == 0) return {0.15f, 0.15f, 0.0f};
     if (biome == 4) return {0.0f, 0.2f, 0.15f};

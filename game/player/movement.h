@@ -27,6 +27,12 @@ struct BackgroundTint {
     void Reset() { lastBiome = -1; }
 };
 
+// The background a blow on the player flashes to: the resting colour `back` moved a
+// fixed part of the way to red. It is worked out from the resting colour, never from
+// the colour shown, so blows from several creatures at once flash no deeper than one,
+// and the glyphs on the map stay readable through it.
+Rgb BlowFlashColour(const Rgb& back);
+
 // The background colour and fade duration of a biome class.
 Rgb BiomeBackground(int32_t biome);
 float BiomeFadeSeconds(int32_t biome);

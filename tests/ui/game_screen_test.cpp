@@ -404,15 +404,23 @@ TEST_F(GameScreen, EatingTheLastUnitClearsTheCurrentItem) {
     EXPECT_FALSE(Shown("Current Item"));
 }
 
-TEST_F(GameScreen, CraftingSearchSelectCraftAndSave) {
+TEST_F(GameScreen, CraftingOpensOnWhatCanBeMadeThenSearchesCraftsAndSaves) {
     game.inventory.AddItemById("PLANT_FIBER", 4, game.itemRegistry);
-    app.uiState.craftingShown = true;
+    const std::string cordage = game.itemRegistry.Get("CORDAGE").name;
+    std::snprintf(app.recipeSearch, sizeof app.recipeSearch, "%s", "left from last time");
+    app.OpenCrafting();
     Frame();
+    Frame(); // a list shows its lines from its second frame on
     ASSERT_TRUE(Shown("Crafting"));
+    // The search starts empty, and what the fibre makes is listed at once.
+    EXPECT_STREQ(app.recipeSearch, "");
+    EXPECT_TRUE(driver.Shows("You can make:", "Crafting"));
+    EXPECT_TRUE(driver.Has(cordage));
     Click("Material");
     driver.Type("plant fibre", draw); // the item's name as the player reads it
     Frame();
-    Click("CORDAGE");
+    EXPECT_FALSE(driver.Shows("You can make:", "Crafting"));
+    Click(cordage);
     EXPECT_EQ(app.selectedRecipe, "CORDAGE");
     ASSERT_TRUE(driver.Has("Craft Item"));
     Click("Craft Item");
@@ -429,11 +437,11 @@ TEST_F(GameScreen, CraftingSearchSelectCraftAndSave) {
                                          ". Missing: 2 x " +
                                          game.itemRegistry.Get("PLANT_FIBER").name + ".");
 
-    Click("Save CORDAGE Recipe");
+    Click("Save " + cordage + " Recipe");
     EXPECT_TRUE(game.crafting.IsRecipeSaved("CORDAGE"));
     Frame();
-    EXPECT_TRUE(driver.Has("CORDAGE##saved"));
-    Click("Unsave CORDAGE Recipe");
+    EXPECT_TRUE(driver.Has(cordage + "##savedCORDAGE"));
+    Click("Unsave " + cordage + " Recipe");
     EXPECT_FALSE(game.crafting.IsRecipeSaved("CORDAGE"));
 
     Click("Close Crafting Window");

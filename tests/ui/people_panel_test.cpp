@@ -195,4 +195,42 @@ TEST_F(PeoplePanelTest, ACorpseHasNoDialogue) {
     EXPECT_FALSE(Has("Remember me?"));
 }
 
+TEST_F(PeoplePanelTest, TradeEndsWithBackOrWhenAnotherPersonIsSelected) {
+    person->tradeWants = "CANNED_BEANS";
+    person->tradeGives = "TORCH";
+    auto* other = new Entity(35, "Human", EntityKind::Person, Behaviour::Calm, false, 10, 10, 14,
+                             15, game.factions.Find("Human_W"), [] { return 1; });
+    other->isPerson = true;
+    game.world.CurrentChunk()->AddEntity(other);
+    game.world.CurrentChunk()->SeatEntities();
+
+    Select();
+    Click("Trade?");
+    ASSERT_TRUE(app.uiState.tradeMode);
+    Click("Back");
+    EXPECT_FALSE(app.uiState.tradeMode);
+    EXPECT_TRUE(Has("Trade?"));
+
+    Click("Trade?");
+    ASSERT_TRUE(app.uiState.tradeMode);
+    app.interactMode = true;
+    app.DirectionKey(Direction::Up); // the other person, without a step between
+    ASSERT_EQ(app.selection.tile, &play.TileAt(14, 15));
+    EXPECT_FALSE(app.uiState.tradeMode);
+    EXPECT_TRUE(Has("Trade?"));
+    EXPECT_TRUE(driver.Shows(other->line.substr(0, 8), "Selected Block")) << other->line;
+}
+
+TEST_F(PeoplePanelTest, APersonsTaskCountIsADebugLine) {
+    person->tasks.resize(2);
+    Select();
+    Frame();
+    // Nothing under the person's line is a bare number.
+    for (const std::string& line : driver.DrawnLines("Selected Block"))
+        EXPECT_EQ(line.find_first_not_of("0123456789"), 0u) << '"' << line << '"';
+    app.uiState.debugShown = true;
+    Frame();
+    EXPECT_TRUE(driver.Shows("Tasks : 2", "Selected Block"));
+}
+
 } // namespace

@@ -211,4 +211,35 @@ TEST_F(PlayKeys, KeysTypedIntoATextFieldAreNotGameOrEngineKeys) {
     EXPECT_EQ(app.game.player.y_pos, 16);
 }
 
+TEST_F(PlayKeys, TheCraftingKeyAndEscapeCloseCraftingAndItsSearchStartsEmpty) {
+    UiDriver driver;
+    const auto draw = [&] { app.DrawGameScreen(); };
+    for (const int closeKey : {GLFW_KEY_C, GLFW_KEY_ESCAPE}) {
+        SCOPED_TRACE(closeKey);
+        Hold(GLFW_KEY_C, 100.0, 16.0);
+        ASSERT_TRUE(app.uiState.craftingShown);
+        driver.Frame(draw);
+        driver.Frame(draw);
+        // While the search field has the keyboard the letter is typed, not obeyed.
+        ASSERT_TRUE(driver.Click("Material", draw));
+        ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+        driver.Type("c", draw);
+        Hold(GLFW_KEY_C, 100.0, 16.0);
+        EXPECT_TRUE(app.uiState.craftingShown);
+        EXPECT_STREQ(app.recipeSearch, "c");
+        ImGui::ClearActiveID();
+        driver.Frame(draw);
+        driver.Frame(draw);
+
+        Hold(closeKey, 100.0, 16.0);
+        EXPECT_FALSE(app.uiState.craftingShown);
+        // Escape closes crafting only: the settings stay shut.
+        EXPECT_FALSE(app.uiState.settingsShown);
+    }
+    // Opened again, the search is empty.
+    Hold(GLFW_KEY_C, 100.0, 16.0);
+    EXPECT_TRUE(app.uiState.craftingShown);
+    EXPECT_STREQ(app.recipeSearch, "");
+}
+
 } // namespace

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tembrix/core/app.h"
 #include "tembrix/core/engine.h"
@@ -83,6 +87,61 @@ class UiDriver {
         io.MouseDown[0] = false;
         Frame(draw);
         return true;
+    }
+
+    // The text the last frame put on the screen, read back from its draw lists: one
+    // entry per line of text drawn in a window (named by `window`, or every window),
+    // whatever drew it (plain text, a label, a list line). Glyphs are recognised by
+    // where they sit in the font atlas, so this is what a player would read.
+    std::vector<std::string> DrawnLines(const std::string& window = "") const {
+        ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+        std::map<std::pair<float, float>, const ImFontGlyph*> byCorner;
+        for (const ImFontGlyph& glyph : font->Glyphs)
+            if (glyph.Visible) byCorner[{glyph.U0, glyph.V0}] = &glyph;
+        std::vector<std::string> lines;
+        const ImDrawData* data = ImGui::GetDrawData();
+        if (!data) return lines;
+        for (int l = 0; l < data->CmdListsCount; ++l) {
+            const ImDrawList* list = data->CmdLists[l];
+            const std::string owner = list->_OwnerName ? list->_OwnerName : "";
+            if (!window.empty() && owner != window && owner.rfind(window + "/", 0) != 0) continue;
+            std::string line;
+            float penX = 0.0f, baseY = -1.0f;
+            const auto& v = list->VtxBuffer;
+            for (int i = 0; i + 3 < v.Size; ++i) {
+                const auto found = byCorner.find({v[i].uv.x, v[i].uv.y});
+                if (found == byCorner.end()) continue;
+                const ImFontGlyph& g = *found->second;
+                // A glyph is a quad of four corners in this order.
+                if (v[i + 1].uv.x != g.U1 || v[i + 2].uv.y != g.V1 || v[i + 3].uv.x != g.U0)
+                    continue;
+                const float scale = (v[i + 1].pos.x - v[i].pos.x) / (g.X1 - g.X0);
+                const float originX = v[i].pos.x - g.X0 * scale;
+                const float originY = v[i].pos.y - g.Y0 * scale;
+                if (!line.empty() && (std::fabs(originY - baseY) > 1.0f || originX < penX - 1.0f)) {
+                    lines.push_back(line);
+                    line.clear();
+                } else if (!line.empty() && originX > penX + 1.0f) {
+                    line += ' ';
+                }
+                if (g.Codepoint < 0x80)
+                    line += static_cast<char>(g.Codepoint);
+                else
+                    line += '?';
+                penX = originX + g.AdvanceX * scale;
+                baseY = originY;
+                i += 3;
+            }
+            if (!line.empty()) lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // True when some line the last frame drew (in `window`, or anywhere) contains `text`.
+    bool Shows(const std::string& text, const std::string& window = "") const {
+        for (const std::string& line : DrawnLines(window))
+            if (line.find(text) != std::string::npos) return true;
+        return false;
     }
 
     // Types text into the focused text field (click it first).

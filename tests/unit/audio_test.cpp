@@ -6,6 +6,12 @@
 #include <fstream>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tembrix/core/log.h"
+
 #include "tembrix/core/audio.h"
 #include "test_support.h"
 
@@ -135,6 +141,43 @@ TEST_F(AudioTest, WithoutADeviceEveryCallIsHarmlessAndTheMasterVolumeReadsZero) 
     EXPECT_FLOAT_EQ(audio.GetMasterVolume(), 0.0f);
     EXPECT_FALSE(audio.HasTrack("ambient_day"));
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The sound system's complaints on a machine without a sound device (ALSA's "cannot
+// find card", SDL's log lines) reach neither standard output nor standard error: a
+// player starting the game from a terminal sees none of them. The start runs in a
+// child process whose two outputs go to files, with the driver chosen as the system
+// chooses it (the game sets none) and with ALSA named.
+TEST(AudioStartOutput, NoSoundSystemComplaintsReachTheTerminal) {
+    TempDir dir;
+    for (const char* driver : {"", "alsa"}) {
+        SCOPED_TRACE(*driver ? driver : "the system's choice");
+        const std::string out = dir.path + "/out.txt";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(file, 1);
+            dup2(file, 2);
+            if (*driver)
+                setenv("SDL_AUDIODRIVER", driver, 1);
+            else
+                unsetenv("SDL_AUDIODRIVER");
+            AudioPlayer audio;
+            const int started = audio.Start();
+            std::fflush(stdout);
+            std::fflush(stderr);
+            // Without a device the engine log says what went wrong instead.
+            _exit(started == 0 || LogCount() > 0 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string printed = ReadFile(out);
+        EXPECT_EQ(printed.find("ALSA"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("cannot find card"), std::string::npos) << printed;
+    }
 }
 
 } // namespace

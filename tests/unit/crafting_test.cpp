@@ -89,7 +89,7 @@ TEST_F(CraftingTest, SearchListsTheResultItselfThenTheRecipesUsingIt) {
     EXPECT_TRUE(LogHasLineEndingWith("is not a positive number; recipe skipped."));
 }
 
-TEST_F(CraftingTest, TypedSearchMatchesIdsAndDisplayNamesIgnoringCase) {
+TEST_F(CraftingTest, TypedSearchFindsRecipesByNameThenByTheirComponents) {
     Define("STICK_BUNDLE", "Stick", true); // a second id shown with the same name
     struct Case {
         const char* typed;
@@ -98,16 +98,46 @@ TEST_F(CraftingTest, TypedSearchMatchesIdsAndDisplayNamesIgnoringCase) {
     const Case cases[] = {
         {"stick", {"STONE_KNIFE", "SPEAR", "CLUB"}},
         {"  Stick ", {"STONE_KNIFE", "SPEAR", "CLUB"}},
+        {"sti", {"STONE_KNIFE", "SPEAR", "CLUB"}},
         {"plant fiber", {"CORDAGE"}},
-        {"Plant_Fiber", {"CORDAGE"}},
+        {"Plant_Fiber", {"CORDAGE"}}, // an id typed in full
+        {"plant_f", {}},              // but not a piece of one
         {"cordage", {"CORDAGE", "STONE_KNIFE", "SPEAR"}},
         {"Stone Knife", {"STONE_KNIFE"}},
-        {"sti", {}},
+        {"knife", {"STONE_KNIFE"}},
+        // Recipes named so come first, by name; then those using a component named so.
+        {"e", {"CORDAGE", "SPEAR", "STONE_KNIFE"}},
         {"", {}},
         {"broken", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(crafting.SearchRecipesByName(c.typed, items), c.found) << '"' << c.typed << '"';
+}
+
+TEST_F(CraftingTest, SuggestionsAreWhatCanBeMadeNowThenWithOneThingMore) {
+    struct Case {
+        const char* carried;
+        std::vector<std::pair<std::string, int>> items;
+        Ids lines;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        // A one-component recipe is not "one thing" away while none of it is carried.
+        {"one fibre", {{"PLANT_FIBER", 1}}, {"Cordage (needs 2 x Plant Fiber)"}},
+        {"fibre, sticks and a rock",
+         {{"PLANT_FIBER", 3}, {"STICK", 3}, {"ROCK", 1}},
+         {"Club", "Cordage", "Spear (needs 2 x Cordage)", "Stone Knife (needs 1 x Cordage)"}},
+        // Two components short is more than one thing.
+        {"one stick", {{"STICK", 1}}, {"Club (needs 2 x Stick)"}},
+    };
+    for (const Case& c : cases) {
+        inventory = Inventory();
+        for (const auto& [id, amount] : c.items) inventory.AddItemById(id, amount, items);
+        Ids lines;
+        for (const RecipeSuggestion& s : crafting.Suggestions(inventory, items))
+            lines.push_back(Crafting::SuggestionLabel(s, items));
+        EXPECT_EQ(lines, c.lines) << c.carried;
+    }
 }
 
 TEST_F(CraftingTest, MissingComponentsAreCountedLikeTheCraft) {

@@ -2,6 +2,7 @@
 // creature turn with its chunk crossings, blows between creatures and the player, and
 // the creature files written and read with a chunk.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -382,6 +383,28 @@ TEST_F(CreatureTest, OnlyAnOrthogonalNeighbourStrikesAndGodModeKeepsHealth) {
         EXPECT_FLOAT_EQ(game.player.health, c.health);
         EXPECT_EQ(game.player.bleeding, c.bleeding);
     }
+}
+
+TEST_F(CreatureTest, TheRedFlashOfBlowsStaysFaintHoweverManyStrike) {
+    // Every resting background the map has: black (night, underground, storms) and
+    // each biome's colour. The flash is seen, and stays near enough to keep the
+    // glyphs on it readable.
+    for (const Rgb back :
+         {Rgb{0.0f, 0.0f, 0.0f}, BiomeBackground(0), BiomeBackground(1), BiomeBackground(4)}) {
+        const Rgb flash = BlowFlashColour(back);
+        EXPECT_GT(flash[0], back[0] + 0.1f);
+        for (size_t i = 0; i < 3; ++i) EXPECT_LE(std::fabs(flash[i] - back[i]), 0.25f) << i;
+    }
+    // Four zombies strike in one tick: the flash is that of one blow.
+    game.backgroundTint.biomeColour = BiomeBackground(4);
+    for (const LocalPos at :
+         {LocalPos{14, 15}, LocalPos{16, 15}, LocalPos{15, 14}, LocalPos{15, 16}}) {
+        Entity zombie(15, "Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 7, 8, at.first,
+                      at.second, nullptr);
+        entityAttacksPlayer(world, zombie);
+    }
+    EXPECT_EQ(game.backgroundTint.colour, BlowFlashColour(BiomeBackground(4)));
+    StopLerpVec3("bgColor");
 }
 
 TEST_F(CreatureTest, BuddhaModeKeepsTheLastPointOfHealth) {

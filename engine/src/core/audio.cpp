@@ -2,9 +2,15 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <iostream>
 #include <malloc.h>
+
+#include "tembrix/core/log.h"
 
 // A named looping track: its decoded sound and the mixer channel reserved for it.
 struct AudioPlayer::Track {
@@ -23,6 +29,41 @@ constexpr int kMixChannels = 1;
 
 int ToMixVolume(float v) {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+// The sound system's own complaints (ALSA's "cannot find card '0'" and the like on a
+// machine without a sound device, SDL's log lines) are the engine's to keep: they go
+// to the engine log, not to the player's terminal.
+void AlsaComplaint(const char* file, int line, const char* function, int err, const char* fmt,
+                   ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt ? fmt : "", args);
+    va_end(args);
+    std::string entry = std::string("ALSA ") + (file ? file : "?") + ":" + std::to_string(line) +
+                        " (" + (function ? function : "?") + ") " + text;
+    if (err != 0) entry += ": " + std::to_string(err);
+    LOG(entry, kLogGrey);
+}
+
+void SdlLogLine(void*, int category, SDL_LogPriority priority, const char* message) {
+    LOG("SDL (category " + std::to_string(category) + ", priority " +
+            std::to_string(static_cast<int>(priority)) + "): " + (message ? message : ""),
+        priority >= SDL_LOG_PRIORITY_ERROR ? kLogRed : kLogGrey);
+}
+
+// SDL opens the ALSA library itself when it tries that driver; the library is opened
+// here first (it stays loaded, so SDL gets the same one) to hand it the handler. A
+// machine without the library has no ALSA to complain.
+void QuietSoundSystemOutput() {
+    SDL_LogSetOutputFunction(SdlLogLine, nullptr);
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(AlsaComplaint);
 }
 } // namespace
 
@@ -48,13 +89,18 @@ int AudioPlayer::Start() {
     // The engine answers the system's requests to stop (SIGTERM, SIGINT) itself; the
     // audio library would swallow them into an event queue nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 1;
+    QuietSoundSystemOutput();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        LOG(std::string("No sound: ") + SDL_GetError(), kLogRed);
+        return 1;
+    }
     Mix_Init(MIX_INIT_MP3);
     // The mixer works in the format the game's sounds are made in (22050 Hz, mono):
     // sounds are decoded to it without resampling, and a decoded music track takes a
     // quarter of the memory it would at 44100 Hz in stereo. The sound system converts
     // the mix for the device. 512 frames keep the delay of a sound at about 23 ms.
     if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, 512) != 0) {
+        LOG(std::string("No sound device: ") + SDL_GetError(), kLogRed);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 2;
     }
