@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 #include "game.h"
 #include "map/chunk_file.h"
@@ -85,6 +89,44 @@ TEST_F(RealContentWorldTest, WorldStartsWalksAndReloads) {
     const Tile& campfire = world.CurrentChunk()->At({14, 14});
     EXPECT_EQ(campfire.itemName, "CAMPFIRE");
     EXPECT_NE(campfire.items, nullptr);
+}
+
+// In every world the new game's way out of the shelter stays open while time passes:
+// nothing cleared from the doorstep grows back into a wall.
+TEST_F(RealContentWorldTest, TheShelterWayOutStaysOpenInEveryWorld) {
+    const auto walksOut = [](const Chunk& chunk) {
+        std::set<LocalPos> seen{kShelterDoorstep};
+        std::vector<LocalPos> open{kShelterDoorstep};
+        while (!open.empty()) {
+            const LocalPos at = open.back();
+            open.pop_back();
+            if (at.first % (kChunkSize - 1) == 0 || at.second % (kChunkSize - 1) == 0) return true;
+            for (const LocalPos& next :
+                 {LocalPos{at.first + 1, at.second}, LocalPos{at.first - 1, at.second},
+                  LocalPos{at.first, at.second + 1}, LocalPos{at.first, at.second - 1}})
+                if (chunk.At(next).walkable && seen.insert(next).second) open.push_back(next);
+        }
+        return false;
+    };
+    constexpr int kWorlds = 200;
+    int closed = 0;
+    for (int seed = 1; seed <= kWorlds; ++seed) {
+        std::srand(static_cast<unsigned>(seed));
+        World fresh;
+        fresh.game = &game;
+        fresh.saveName = "real";
+        fresh.holdLeftChunks = true; // nothing is written
+        fresh.Start(seed * 7919, seed * 104729 % 100000, seed * 31);
+        fresh.BuildShelter();
+        for (int tick = 0; tick < 5; ++tick)
+            fresh.UpdateChunkTiles(fresh.currentChunk, game.player);
+        if (!walksOut(*fresh.CurrentChunk())) {
+            ++closed;
+            ADD_FAILURE() << "world " << seed << ": the way out closed";
+        }
+        for (auto& [at, chunk] : fresh.groundChunks) chunk->StopColorTweens();
+    }
+    std::printf("shelter way out closed in %d of %d worlds\n", closed, kWorlds);
 }
 
 } // namespace
