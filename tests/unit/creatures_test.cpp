@@ -404,7 +404,7 @@ TEST_F(CreatureTest, NoWayOfMovingPutsACreatureOnATakenCell) {
         Chicken(c.blocker.first, c.blocker.second, c.blockerChunk);
         for (auto& [at, chunk] : world.groundChunks) chunk->SeatEntities();
         c.move(*mover);
-        EXPECT_EQ(BrokenWorldRule(game), "");
+        EXPECT_EQ(BrokenWorldRule(world), "");
         const std::vector<Entity*>& home = ChunkAt({500, 500}).entities;
         ASSERT_EQ(std::count(home.begin(), home.end(), mover), 1);
         EXPECT_EQ((LocalPos{mover->x, mover->y}), c.moverEnds);
@@ -421,7 +421,7 @@ TEST_F(CreatureTest, NoWayOfMovingPutsACreatureOnATakenCell) {
     EXPECT_EQ(world.currentChunk, (ChunkCoord{500, 500}));
     EXPECT_EQ((LocalPos{game.player.x_pos, game.player.y_pos}), (LocalPos{0, 10}));
     EXPECT_EQ((LocalPos{beyond->x, beyond->y}), (LocalPos{28, 10}));
-    EXPECT_EQ(BrokenWorldRule(game), "");
+    EXPECT_EQ(BrokenWorldRule(world), "");
     // A wall over the edge stops the player as one inside does.
     Wall(28, 10, {499, 500});
     Wall(29, 10, {499, 500});
@@ -442,7 +442,7 @@ TEST_F(CreatureTest, SpawnsAndCampsPutEachCreatureOnAFreeCellInsideTheChunk) {
     world.draw = ScriptedDraw({3, 15, 15, 10, 0, 3, 15, 15, 10, 0, 3, 15, 15, 10, 0}, 0);
     world.SpawnCreatures(home);
     ASSERT_EQ(home.entities.size(), 3u);
-    EXPECT_EQ(BrokenWorldRule(game), "");
+    EXPECT_EQ(BrokenWorldRule(world), "");
     for (const Entity* e : home.entities)
         EXPECT_LE(std::max(std::abs(e->x - 15), std::abs(e->y - 15)), 1) << "settles nearby";
 
@@ -452,7 +452,7 @@ TEST_F(CreatureTest, SpawnsAndCampsPutEachCreatureOnAFreeCellInsideTheChunk) {
     world.draw = [] { return 0; };
     world.BuildCamp({501, 501});
     ASSERT_EQ(camp.entities.size(), 2u);
-    EXPECT_EQ(BrokenWorldRule(game), "");
+    EXPECT_EQ(BrokenWorldRule(world), "");
 }
 
 TEST_F(CreatureTest, AHostileZombieNextToThePlayerStrikesOncePerTick) {

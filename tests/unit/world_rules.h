@@ -19,8 +19,8 @@
 // The most marked cells a world may hold: the aim line's and a few fading bolts.
 constexpr size_t kMostMarkedCells = 200;
 
-inline std::string BrokenWorldRule(Game& game, const ChunkCoord* shelterChunk = nullptr) {
-    World& world = game.world;
+inline std::string BrokenWorldRule(World& world, const ChunkCoord* shelterChunk = nullptr) {
+    Game& game = *world.game;
     const Player& player = game.player;
     const auto where = [](ChunkCoord c, int32_t x, int32_t y) {
         return "chunk " + std::to_string(c.first) + "," + std::to_string(c.second) + " cell " +
