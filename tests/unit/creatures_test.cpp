@@ -842,6 +842,28 @@ TEST_F(CreatureTest, CreaturesComeBackWithTheirChunk) {
     EXPECT_TRUE(ChunkAt({501, 501}).entities.empty());
 }
 
+// A creature file that breaks the world's rules (two on one cell, one on the player; one
+// outside the chunk, which the reader places anew) is mended as it is read: each moves
+// to the nearest free cell.
+TEST_F(CreatureTest, ACreatureFileThatBreaksTheRulesIsMendedWhenRead) {
+    Chunk& chunk = ChunkAt({500, 500});
+    Zombie(40, 5);
+    Chicken(7, 7);
+    Chicken(7, 7);
+    Zombie(game.player.x_pos, game.player.y_pos);
+    Chicken(3, -6)->health = 0.0f; // a corpse is only brought inside
+    ASSERT_NE(BrokenWorldRule(world), "");
+    ASSERT_TRUE(chunk.WriteFiles("test"));
+
+    world.groundChunks.erase({500, 500});
+    world.ReadChunk({500, 500}, world.ChunkPath({500, 500}));
+    Chunk& back = ChunkAt({500, 500});
+    ASSERT_EQ(back.entities.size(), 5u);
+    EXPECT_EQ(BrokenWorldRule(world), "");
+    for (const Entity* e : back.entities)
+        if (e->Alive()) EXPECT_EQ(back.tiles[e->x][e->y].entity, e) << "seated where it is";
+}
+
 TEST_F(CreatureTest, ACreatureReadWithoutAFactionNameRegistersNone) {
     const size_t before = game.factions.table.size();
     EXPECT_EQ(game.factions.Add(""), nullptr);
