@@ -20,13 +20,13 @@ int32_t ChunkStep(int32_t local) {
 
 } // namespace
 
-bool World::ResolveCell(const Chunk& from, LocalPos cell, Chunk*& owner, LocalPos& local) {
+bool World::ResolveCell(Chunk& from, LocalPos cell, Chunk*& owner, LocalPos& local) {
     const int32_t sx = ChunkStep(cell.first), sy = ChunkStep(cell.second);
     local = {cell.first - sx * kChunkSize, cell.second - sy * kChunkSize};
     owner = nullptr;
     if (!InsideChunk(local.first, local.second)) return false;
     if (sx == 0 && sy == 0) {
-        owner = const_cast<Chunk*>(&from);
+        owner = &from;
         return true;
     }
     ChunkTable& table = LevelTable(level);
@@ -51,17 +51,11 @@ Entity* World::LivingCreatureAt(const Chunk& chunk, LocalPos local, const Entity
     return nullptr;
 }
 
-bool World::CellTaken(const Chunk& from, LocalPos cell, const Entity& self) {
+bool World::CellTaken(Chunk& from, LocalPos cell, const Entity& self) {
     Chunk* owner = nullptr;
     LocalPos local;
     if (!ResolveCell(from, cell, owner, local)) return true;
     return PlayerStandsAt(*owner, local) || LivingCreatureAt(*owner, local, &self);
-}
-
-bool World::CreatureMayStand(const Chunk& from, LocalPos cell, const Entity& self) {
-    if (CellTaken(from, cell, self)) return false;
-    const Tile* tile = GetTile(cell, from.coordinate);
-    return tile && tile->walkable;
 }
 
 bool World::SettleCreature(Chunk& chunk, Entity& creature, const LocalPos* alsoTaken) {
@@ -75,7 +69,7 @@ bool World::SettleCreature(Chunk& chunk, Entity& creature, const LocalPos* alsoT
     // A corpse takes no cell from anyone; it is only brought inside the chunk.
     const bool living = creature.Alive();
     const LocalPos inside{std::clamp(at.first, 0, kChunkSize - 1),
-                        std::clamp(at.second, 0, kChunkSize - 1)};
+                          std::clamp(at.second, 0, kChunkSize - 1)};
     creature.x = inside.first;
     creature.y = inside.second;
     if (!living || free(inside, false)) return true;

@@ -70,7 +70,9 @@ bool Inventory::ApplyItem(ApplyMode mode, Item& item, Player& player) {
         TakeDose(item);
         player.thirst = std::clamp(player.thirst + amount, 0.0f, kFullGauge);
         return true;
-    case ItemEffect::Feed: player.hunger = std::clamp(player.hunger + amount, 0.0f, kFullGauge); return true;
+    case ItemEffect::Feed:
+        player.hunger = std::clamp(player.hunger + amount, 0.0f, kFullGauge);
+        return true;
     case ItemEffect::Harm:
     case ItemEffect::HarmNoWound: player.TakeDamage(effect, amount); return true;
     case ItemEffect::Cover:

@@ -65,8 +65,7 @@ bool StaysOpen(const Tile& cell, const TileRegistry& registry) {
 }
 
 bool LeadsToEdge(const Chunk& chunk, LocalPos from, const TileRegistry& registry) {
-    if (!InsideChunk(from.first, from.second) || !StaysOpen(chunk.At(from), registry))
-        return false;
+    if (!InsideChunk(from.first, from.second) || !StaysOpen(chunk.At(from), registry)) return false;
     std::array<std::array<bool, kChunkSize>, kChunkSize> seen{};
     std::vector<LocalPos> open{from};
     seen[static_cast<size_t>(from.first)][static_cast<size_t>(from.second)] = true;

@@ -253,7 +253,7 @@ class World {
     // The chunk of the current level and the position in it of a cell given relative to
     // `from` (at most one chunk step out on each axis, diagonals too). False when that
     // chunk is not in memory.
-    bool ResolveCell(const Chunk& from, LocalPos cell, Chunk*& owner, LocalPos& local);
+    bool ResolveCell(Chunk& from, LocalPos cell, Chunk*& owner, LocalPos& local);
     // True when the player stands on that cell of the chunk (the current chunk of the
     // current level).
     bool PlayerStandsAt(const Chunk& chunk, LocalPos local);
@@ -261,10 +261,7 @@ class World {
     static Entity* LivingCreatureAt(const Chunk& chunk, LocalPos local, const Entity* except);
     // True when the cell (relative to `from`, over an edge too) is not in memory, is the
     // player's or holds a living creature other than `self`.
-    bool CellTaken(const Chunk& from, LocalPos cell, const Entity& self);
-    // True when `self` may end a move on the cell (relative to `from`, over an edge too):
-    // the cell is in memory, walkable, not the player's and holds no other living creature.
-    bool CreatureMayStand(const Chunk& from, LocalPos cell, const Entity& self);
+    bool CellTaken(Chunk& from, LocalPos cell, const Entity& self);
     // Brings a creature of the chunk inside 0..29 and, when alive, off the player and off
     // every other living creature: to the nearest free cell, walkable ground first. False
     // when the chunk has no free cell left (it then stays where it was brought inside).

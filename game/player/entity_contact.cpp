@@ -52,7 +52,8 @@ bool PushEntity(World& world, Chunk& holder, Entity& entity, Tile& from, int32_t
     entity.x = landing.first;
     entity.y = landing.second;
     // Over the edge it is handed on (and seated there), or it stays where it was.
-    if (!world.TransferEntity(entity, holder, back)) holder.At({entity.x, entity.y}).entity = &entity;
+    if (!world.TransferEntity(entity, holder, back))
+        holder.At({entity.x, entity.y}).entity = &entity;
     world.reseatEntities = true;
     return true;
 }

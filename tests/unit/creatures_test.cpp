@@ -66,6 +66,17 @@ class CreatureTest : public WorldTest {
         return Put(at, c);
     }
 
+    // No creature in any chunk any more.
+    void ClearCreatures() {
+        for (auto& [at, chunk] : world.groundChunks) {
+            for (Entity* e : chunk->entities) delete e;
+            chunk->entities.clear();
+            chunk->entitiesByKind.clear();
+            for (auto& row : chunk->tiles)
+                for (Tile& t : row) t.entity = nullptr;
+        }
+    }
+
     void Wall(int x, int y, ChunkCoord at = {500, 500}) {
         ChunkAt(at).tiles[x][y].Become(game.tileRegistry.tiles["TILE_STONE"]);
     }
@@ -291,13 +302,7 @@ TEST_F(CreatureTest, AWandererOverAnEdgeIsHandedOnAndNobodyIsSkippedOrRepeated) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (auto& [at, chunk] : world.groundChunks) {
-            for (Entity* e : chunk->entities) delete e;
-            chunk->entities.clear();
-            chunk->entitiesByKind.clear();
-            for (auto& row : chunk->tiles)
-                for (Tile& t : row) t.entity = nullptr;
-        }
+        ClearCreatures();
         Entity* leaver = Chicken(c.from.first, c.from.second);
         Entity* second = Chicken(10, 10);
         Entity* third = Chicken(20, 20);
@@ -349,7 +354,7 @@ TEST_F(CreatureTest, ACreatureStopsAtAnEdgeWithNoChunkBeyond) {
 TEST_F(CreatureTest, NoWayOfMovingPutsACreatureOnATakenCell) {
     struct Case {
         const char* what;
-        LocalPos mover;    // in chunk (500, 500)
+        LocalPos mover; // in chunk (500, 500)
         ChunkCoord blockerChunk;
         LocalPos blocker;
         std::function<void(Entity& mover)> move;
@@ -365,38 +370,49 @@ TEST_F(CreatureTest, NoWayOfMovingPutsACreatureOnATakenCell) {
     };
     const std::vector<Case> cases = {
         // Acts (0), walks up (1); nothing else acts (9).
-        {"its own step", {10, 10}, {500, 500}, {9, 10},
+        {"its own step",
+         {10, 10},
+         {500, 500},
+         {9, 10},
          [&](Entity&) {
              world.draw = ScriptedDraw({0, 1, 0}, 9);
              world.TickChunkEntities(ChunkAt({500, 500}));
          },
          {10, 10}},
-        {"its own step over the edge", {0, 10}, {499, 500}, {29, 10},
+        {"its own step over the edge",
+         {0, 10},
+         {499, 500},
+         {29, 10},
          [&](Entity&) {
              world.draw = ScriptedDraw({0, 1, 0}, 9);
              world.TickChunkEntities(ChunkAt({500, 500}));
          },
          {0, 10}},
-        {"a hand-over onto a creature beyond the edge", {0, 10}, {499, 500}, {29, 10},
+        {"a hand-over onto a creature beyond the edge",
+         {0, 10},
+         {499, 500},
+         {29, 10},
          [&](Entity& mover) {
              mover.x = -1;
              EXPECT_FALSE(world.TransferEntity(mover, ChunkAt({500, 500}), {0, 10}));
          },
          {0, 10}},
-        {"a push onto another creature", {15, 16}, {500, 500}, {15, 17},
-         playerSteps({15, 15}, Direction::Right), {15, 16}},
-        {"a push over the edge onto a creature there", {15, 29}, {500, 501}, {15, 0},
-         playerSteps({15, 28}, Direction::Right), {15, 29}},
+        {"a push onto another creature",
+         {15, 16},
+         {500, 500},
+         {15, 17},
+         playerSteps({15, 15}, Direction::Right),
+         {15, 16}},
+        {"a push over the edge onto a creature there",
+         {15, 29},
+         {500, 501},
+         {15, 0},
+         playerSteps({15, 28}, Direction::Right),
+         {15, 29}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (auto& [at, chunk] : world.groundChunks) {
-            for (Entity* e : chunk->entities) delete e;
-            chunk->entities.clear();
-            chunk->entitiesByKind.clear();
-            for (auto& row : chunk->tiles)
-                for (Tile& t : row) t.entity = nullptr;
-        }
+        ClearCreatures();
         game.player.x_pos = 20;
         game.player.y_pos = 20;
         game.actionLog.Clear();
@@ -727,8 +743,8 @@ TEST_F(CreatureTest, ThePlayerKillsAChickenAndTheCorpseKeepsItsItems) {
     world.TickChunkEntities(ChunkAt({500, 500}));
     EXPECT_EQ((LocalPos{chicken->x, chicken->y}), (LocalPos{15, 16}));
     // Walking into the corpse pushes it one tile.
-    EXPECT_TRUE(PushEntity(world, ChunkAt({500, 500}), *chicken, ChunkAt({500, 500}).tiles[15][16],
-                           0, 1));
+    EXPECT_TRUE(
+        PushEntity(world, ChunkAt({500, 500}), *chicken, ChunkAt({500, 500}).tiles[15][16], 0, 1));
     EXPECT_EQ((LocalPos{chicken->x, chicken->y}), (LocalPos{15, 17}));
     EXPECT_EQ(ChunkAt({500, 500}).tiles[15][17].entity, chicken);
     EXPECT_EQ(ChunkAt({500, 500}).tiles[15][16].entity, nullptr);
@@ -861,7 +877,9 @@ TEST_F(CreatureTest, ACreatureFileThatBreaksTheRulesIsMendedWhenRead) {
     ASSERT_EQ(back.entities.size(), 5u);
     EXPECT_EQ(BrokenWorldRule(world), "");
     for (const Entity* e : back.entities)
-        if (e->Alive()) EXPECT_EQ(back.tiles[e->x][e->y].entity, e) << "seated where it is";
+        if (e->Alive()) {
+            EXPECT_EQ(back.tiles[e->x][e->y].entity, e) << "seated where it is";
+        }
 }
 
 TEST_F(CreatureTest, ACreatureReadWithoutAFactionNameRegistersNone) {

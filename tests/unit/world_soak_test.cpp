@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr ChunkCoord kStartChunk{500, 500};
 constexpr int kTicks = 12000;
-constexpr int kSaveEvery = 450;   // ticks between saves
+constexpr int kSaveEvery = 450;    // ticks between saves
 constexpr int kReloadEvery = 1300; // ticks between reloads of the last save
 constexpr int kFramesPerTick = 10; // 50 ms frames, as the game runs them
 
@@ -65,8 +65,8 @@ class WorldSoak : public ::testing::Test {
     }
 
     void TearDown() override {
-        for (ChunkTable* table :
-             {&world.groundChunks, &world.undergroundChunks, &world.upstairsChunks, &world.leftChunks})
+        for (ChunkTable* table : {&world.groundChunks, &world.undergroundChunks,
+                                  &world.upstairsChunks, &world.leftChunks})
             for (auto& entry : *table) entry.second->StopColorTweens();
         Engine& engine = Engine::Instance();
         for (const char* name : {"bgColor1", "bgColor2", "bgColor3", "BackgroundColor1",
@@ -100,7 +100,8 @@ class WorldSoak : public ::testing::Test {
     }
 
     void Save() {
-        ASSERT_TRUE(SaveGame(game.player, game.inventory, game.crafting, game.settings, world).made);
+        ASSERT_TRUE(
+            SaveGame(game.player, game.inventory, game.crafting, game.settings, world).made);
     }
 
     // Leaves the world as the menu does and loads the last save.
@@ -190,8 +191,8 @@ class WorldSoak : public ::testing::Test {
 
 TEST_F(WorldSoak, TheWorldsRulesHoldAfterEveryTickOfALongGame) {
     const unsigned seed = SoakSeed();
-    SCOPED_TRACE("soak seed " + std::to_string(seed) + " (VELLOWMERE_SOAK_SEED=" +
-                 std::to_string(seed) + " runs it again)");
+    SCOPED_TRACE("soak seed " + std::to_string(seed) +
+                 " (VELLOWMERE_SOAK_SEED=" + std::to_string(seed) + " runs it again)");
     std::srand(seed);
     NewGame();
     ASSERT_EQ(BrokenWorldRule(world, &kStartChunk), "") << "at the start";
@@ -211,8 +212,8 @@ TEST_F(WorldSoak, TheWorldsRulesHoldAfterEveryTickOfALongGame) {
                 << "after the reload at tick " << tick << " of seed " << seed;
         }
     }
-    std::printf("soak seed %u: %d ticks, %d chunk crossings, ended in chunk %d,%d\n", seed,
-                kTicks, crossings, world.currentChunk.first, world.currentChunk.second);
+    std::printf("soak seed %u: %d ticks, %d chunk crossings, ended in chunk %d,%d\n", seed, kTicks,
+                crossings, world.currentChunk.first, world.currentChunk.second);
     // Every kind of input was tried, and the walk left the start chunk.
     for (size_t i = 0; i < used.size(); ++i) EXPECT_GT(used[i], 0) << "input " << i << " unused";
     EXPECT_GT(crossings, 0);
