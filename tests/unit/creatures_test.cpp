@@ -368,26 +368,14 @@ TEST_F(CreatureTest, NoWayOfMovingPutsACreatureOnATakenCell) {
             game.player.movePlayer(direction, context);
         };
     };
+    // The mover acts (0) and walks up (1); nothing else acts (9).
+    const auto walksUp = [&](Entity&) {
+        world.draw = ScriptedDraw({0, 1, 0}, 9);
+        world.TickChunkEntities(ChunkAt({500, 500}));
+    };
     const std::vector<Case> cases = {
-        // Acts (0), walks up (1); nothing else acts (9).
-        {"its own step",
-         {10, 10},
-         {500, 500},
-         {9, 10},
-         [&](Entity&) {
-             world.draw = ScriptedDraw({0, 1, 0}, 9);
-             world.TickChunkEntities(ChunkAt({500, 500}));
-         },
-         {10, 10}},
-        {"its own step over the edge",
-         {0, 10},
-         {499, 500},
-         {29, 10},
-         [&](Entity&) {
-             world.draw = ScriptedDraw({0, 1, 0}, 9);
-             world.TickChunkEntities(ChunkAt({500, 500}));
-         },
-         {0, 10}},
+        {"its own step", {10, 10}, {500, 500}, {9, 10}, walksUp, {10, 10}},
+        {"its own step over the edge", {0, 10}, {499, 500}, {29, 10}, walksUp, {0, 10}},
         {"a hand-over onto a creature beyond the edge",
          {0, 10},
          {499, 500},
