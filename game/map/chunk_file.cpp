@@ -441,6 +441,7 @@ bool World::ReadChunk(ChunkCoord coordinate, const std::string& path) {
     // A file that puts a creature outside the chunk, on another or on the player is
     // mended: that creature moves to the nearest free cell.
     SettleCreatures(*chunk);
+    MendShelterWayOut(*chunk);
     chunk->SeatEntities(); // the tiles show their creatures from the first frame
     return true;
 }

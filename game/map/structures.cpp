@@ -87,6 +87,40 @@ bool LeadsToEdge(const Chunk& chunk, LocalPos from, const TileRegistry& registry
     return false;
 }
 
+namespace {
+
+// The player must always be able to leave the shelter: the doorstep is cleared, and
+// when the ground still hems it in, the row from it to the chunk's edge. With
+// `spareWalls` stone walls stay (one the player built is theirs to take down).
+void ClearWayOut(Chunk& chunk, TileRegistry& registry, bool spareWalls) {
+    const int32_t stone = registry.tiles["TILE_STONE"].id;
+    const auto clear = [&](Tile& cell) {
+        if (!spareWalls || cell.id != stone) ClearCell(cell, registry);
+    };
+    clear(chunk.At(kShelterDoorstep));
+    if (LeadsToEdge(chunk, kShelterDoorstep, registry)) return;
+    for (int32_t y = kShelterDoorstep.second; y < kChunkSize; ++y)
+        clear(chunk.At({kShelterDoorstep.first, y}));
+}
+
+} // namespace
+
+void World::MendShelterWayOut(Chunk& chunk) {
+    if (chunk.coordinate != kStartChunk) return;
+    TileRegistry& registry = Tiles();
+    const int32_t stone = registry.tiles["TILE_STONE"].id;
+    const bool shelterStands =
+        chunk.At(kShelterDoor).id == registry.tiles["TILE_WOOD_PLANKS"].id &&
+        chunk.At({kShelterDoor.first - 1, kShelterDoor.second}).id == stone &&
+        chunk.At({kShelterDoor.first + 1, kShelterDoor.second}).id == stone;
+    if (!shelterStands || LeadsToEdge(chunk, kShelterDoorstep, registry)) return;
+    LOG("Chunk " + std::to_string(chunk.coordinate.first) + ", " +
+            std::to_string(chunk.coordinate.second) +
+            ": the shelter's way out had grown over; cleared again.",
+        kLogRed);
+    ClearWayOut(chunk, registry, true);
+}
+
 StructureGrid ReadStructure(const std::string& file, const std::string& name) {
     StructureGrid grid;
     EidDocument doc;
@@ -344,12 +378,7 @@ LocalPos World::BuildShelter() {
         if (walls[i] == kShelterDoor) continue; // the sixth outline cell stays planks
         chunk->At(walls[i]).Become(registry.tiles["TILE_STONE"]);
     }
-    // The player must always be able to leave: the doorstep is cleared, and when the
-    // generated ground still hems it in, a way is cleared from it to the chunk's edge.
-    ClearCell(chunk->At(kShelterDoorstep), registry);
-    if (!LeadsToEdge(*chunk, kShelterDoorstep, registry))
-        for (int32_t y = kShelterDoorstep.second; y < kChunkSize; ++y)
-            ClearCell(chunk->At({kShelterDoorstep.first, y}), registry);
+    ClearWayOut(*chunk, registry, false);
 
     Tile& campfire = chunk->At({14, 14});
     campfire.itemName = "CAMPFIRE";

@@ -65,6 +65,9 @@ struct SavedCreature {
     PersonDetails person; // a person's line, trade, quest, memories, relations and tasks
 };
 
+// The chunk every new world starts in, with the shelter.
+constexpr ChunkCoord kStartChunk{500, 500};
+
 class World {
   public:
     // --- state -----------------------------------------------------------------------
@@ -209,7 +212,12 @@ class World {
     void PlaceStructureTilesOnLevel(ChunkCoord chunk, const std::string& tiles, int32_t width,
                                     int32_t height, LocalPos first, int32_t onLevel);
     // The new-game shelter in the current chunk; returns the player's start position.
+    // Its way out is cleared to stay open (LeadsToEdge, map/structures.h).
     LocalPos BuildShelter();
+    // A start chunk read back whose shelter still stands but whose way out has grown
+    // over (a save from before the way out was kept open) gets it cleared again,
+    // sparing stone walls.
+    void MendShelterWayOut(Chunk& chunk);
     // A ruined stone house: a random square of stone floor with holes, up to four loot
     // items, and a stone outline with gaps and at most one door.
     void BuildRuinedHouse(ChunkCoord chunk);

@@ -129,4 +129,31 @@ TEST_F(RealContentWorldTest, TheShelterWayOutStaysOpenInEveryWorld) {
     std::printf("shelter way out closed in %d of %d worlds\n", closed, kWorlds);
 }
 
+// A start chunk saved with its way out grown shut (trees all around the shelter, as a
+// save from before the way out was kept open could hold) gets it cleared again when
+// read; a wall of stone on the way is left standing for the player.
+TEST_F(RealContentWorldTest, AShelterWhoseWayOutGrewShutIsMendedWhenRead) {
+    std::srand(5);
+    world.holdLeftChunks = true;
+    world.Start(2024, 17, 3);
+    world.BuildShelter();
+    Chunk& chunk = *world.CurrentChunk();
+    const Tile tree = game.tileRegistry.Make("TILE_TREE_BASE");
+    for (int x = 0; x < kChunkSize; ++x)
+        for (int y = 0; y < kChunkSize; ++y)
+            if (x < 13 || x > 17 || y < 13 || y > 17) chunk.tiles[x][y].Become(tree);
+    chunk.tiles[15][25].Become(game.tileRegistry.Make("TILE_STONE"));
+    ASSERT_FALSE(LeadsToEdge(chunk, kShelterDoorstep, game.tileRegistry));
+    ASSERT_TRUE(chunk.WriteFiles("real"));
+
+    world.groundChunks.erase(kStartChunk);
+    ASSERT_TRUE(world.ReadChunk(kStartChunk, world.ChunkPath(kStartChunk)));
+    const Chunk& back = *world.CurrentChunk();
+    EXPECT_TRUE(StaysOpen(back.At(kShelterDoorstep), game.tileRegistry));
+    EXPECT_TRUE(StaysOpen(back.At({15, 24}), game.tileRegistry));
+    EXPECT_EQ(back.At({15, 25}).id, game.tileRegistry.tiles["TILE_STONE"].id);
+    EXPECT_TRUE(StaysOpen(back.At({15, 29}), game.tileRegistry));
+    for (auto& [at, c] : world.groundChunks) c->StopColorTweens();
+}
+
 } // namespace

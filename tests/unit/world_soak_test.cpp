@@ -29,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr ChunkCoord kStartChunk{500, 500};
 constexpr int kTicks = 12000;
 constexpr int kSaveEvery = 450;    // ticks between saves
 constexpr int kReloadEvery = 1300; // ticks between reloads of the last save
