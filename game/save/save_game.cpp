@@ -474,8 +474,8 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     save.Float(kStats, "thirst", player.thirst);
     save.Float(kStats, "hunger", player.hunger);
     // The gauges run from empty to full; a save from before that rule may hold less.
-    player.thirst = std::clamp(player.thirst, 0.0f, kFullGauge);
-    player.hunger = std::clamp(player.hunger, 0.0f, kFullGauge);
+    for (float* gauge : {&player.thirst, &player.hunger})
+        *gauge = *gauge >= 0.0f ? std::min(*gauge, kFullGauge) : 0.0f;
     ReadBody(save, player);
     // Saves from before memorials have no background.
     player.background.clear();
