@@ -22,9 +22,6 @@ constexpr const char* kDayTrack = "ambient_day";
 constexpr const char* kNightTrack = "night_music";
 constexpr const char* kDayMusic = "dat/sounds/music/ambient12.wav";
 constexpr const char* kNightMusic = "dat/sounds/music/night_zombos.wav";
-// The chunk a new world starts in.
-constexpr ChunkCoord kStartChunk{500, 500};
-
 // Why a typed save name cannot name a save folder, or the empty text when it can.
 std::string SaveNameProblem(const std::string& name) {
     if (name.empty()) return "Empty save name.";

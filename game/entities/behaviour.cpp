@@ -246,7 +246,7 @@ class Action {
                 for (const LocalPos& side :
                      {LocalPos{e.x, playerAt.second}, LocalPos{playerAt.first, e.y}}) {
                     const Tile* tile = TileAt(side);
-                    if (tile && tile->walkable) {
+                    if (tile && tile->walkable && !world.CellTaken(chunk, side, e)) {
                         MoveTo(side);
                         return;
                     }
@@ -280,7 +280,9 @@ class Action {
     void Finish() {
         const LocalPos now{e.x, e.y};
         const Tile* target = TileAt(now);
-        if (now == playerAt || !target || !target->walkable) {
+        // No step ends on the player, in a wall or on another living creature, here or
+        // over the edge.
+        if (now == playerAt || !target || !target->walkable || world.CellTaken(chunk, now, e)) {
             MoveTo(before);
             return;
         }
@@ -330,8 +332,9 @@ void World::TickChunkEntities(Chunk& chunk) {
         // Followers keep up with the player, so they act every tick.
         if (D(10) < 3 || entity.fightTarget || entity.chasingPlayer ||
             entity.behaviour == Behaviour::Follow) {
+            const LocalPos before{entity.x, entity.y};
             entity.Act(*this, chunk);
-            if (TransferEntity(entity, chunk)) --i;
+            if (TransferEntity(entity, chunk, before)) --i;
         }
     }
     chunk.SeatEntities();

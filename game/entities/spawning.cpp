@@ -82,6 +82,9 @@ void World::SpawnCreatures(Chunk& chunk) {
         creature->fightTarget = nullptr;
         chunk.AddEntity(creature);
     }
+    // One living creature to a cell, none on the player, whatever the draws gave (and
+    // whoever a structure put here); moving them draws nothing.
+    SettleCreatures(chunk);
 }
 
 Entity* World::CreatePerson(LocalPos position, int32_t behaviour, const std::string& factionName,
@@ -107,35 +110,35 @@ Entity* World::CreatePerson(LocalPos position, int32_t behaviour, const std::str
     return person;
 }
 
-bool World::TransferEntity(Entity& entity, Chunk& chunk) {
+bool World::TransferEntity(Entity& entity, Chunk& chunk, LocalPos back) {
     const ChunkCoord from = chunk.coordinate;
-    ChunkCoord to = from;
-    int32_t* axis = nullptr;
-    int32_t edge = 0, arrival = 0;
-    if (entity.x < 0) {
-        to.first -= 1, axis = &entity.x, edge = 0, arrival = kChunkSize - 1;
-    } else if (entity.x > kChunkSize - 1) {
-        to.first += 1, axis = &entity.x, edge = kChunkSize - 1, arrival = 0;
-    } else if (entity.y > kChunkSize - 1) {
-        to.second += 1, axis = &entity.y, edge = kChunkSize - 1, arrival = 0;
-    } else if (entity.y < 0) {
-        to.second -= 1, axis = &entity.y, edge = 0, arrival = kChunkSize - 1;
-    } else {
-        return false;
-    }
+    // Both axes at once: a diagonal step over a chunk's corner goes to the corner's
+    // neighbour, not into the side neighbour with one axis still outside.
+    const int32_t sx = entity.x < 0 ? -1 : (entity.x > kChunkSize - 1 ? 1 : 0);
+    const int32_t sy = entity.y < 0 ? -1 : (entity.y > kChunkSize - 1 ? 1 : 0);
+    if (sx == 0 && sy == 0) return false;
+    const ChunkCoord to{from.first + sx, from.second + sy};
+    const LocalPos arrival{entity.x - sx * kChunkSize, entity.y - sy * kChunkSize};
     // The neighbour must be one the world ticks, inside the 3 x 3 block around the
-    // player and in memory on this level; otherwise the creature stops at the edge.
+    // player and in memory on this level, and the cell it lands on must be free;
+    // otherwise the creature stays where it was.
     const bool covered = to.first >= kFirstChunk && to.first <= kLastChunk &&
                          to.second >= kFirstChunk && to.second <= kLastChunk;
     const bool nearPlayer = std::abs(to.first - currentChunk.first) <= 1 &&
                             std::abs(to.second - currentChunk.second) <= 1;
     ChunkTable& table = LevelTable(level);
     const auto target = table.find(to);
-    if (!covered || !nearPlayer || target == table.end() || target->second.get() == &chunk) {
-        *axis = edge;
+    const bool lands = covered && nearPlayer && target != table.end() &&
+                       target->second.get() != &chunk &&
+                       !CellTaken(chunk, {entity.x, entity.y}, entity);
+    if (!lands) {
+        entity.x = back.first;
+        entity.y = back.second;
+        SettleCreature(chunk, entity);
         return false;
     }
-    *axis = arrival;
+    entity.x = arrival.first;
+    entity.y = arrival.second;
 
     const auto found = std::find(chunk.entities.begin(), chunk.entities.end(), &entity);
     if (found != chunk.entities.end()) chunk.entities.erase(found);

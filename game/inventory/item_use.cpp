@@ -62,15 +62,17 @@ bool Inventory::ApplyItem(ApplyMode mode, Item& item, Player& player) {
                 if (!HasLiquid(item)) return false;
                 TakeDose(item);
             }
-            player.thirst = std::min(player.thirst + amount, 100.0f);
+            player.thirst = std::clamp(player.thirst + amount, 0.0f, kFullGauge);
             return true;
         }
         if (!HasLiquid(item)) return false;
         player.CoverWith(PouredLiquid(item), 10);
         TakeDose(item);
-        player.thirst += amount;
+        player.thirst = std::clamp(player.thirst + amount, 0.0f, kFullGauge);
         return true;
-    case ItemEffect::Feed: player.hunger += amount; return true;
+    case ItemEffect::Feed:
+        player.hunger = std::clamp(player.hunger + amount, 0.0f, kFullGauge);
+        return true;
     case ItemEffect::Harm:
     case ItemEffect::HarmNoWound: player.TakeDamage(effect, amount); return true;
     case ItemEffect::Cover:

@@ -437,8 +437,12 @@ bool World::ReadChunk(ChunkCoord coordinate, const std::string& path) {
     }
     // A chunk whose creatures were saved gets them back instead of a new population.
     if (!ReadCreatureFile(*chunk)) SpawnCreatures(*chunk);
-    chunk->SeatEntities(); // the tiles show their creatures from the first frame
     groundChunks[coordinate] = chunk;
+    // A file that puts a creature outside the chunk, on another or on the player is
+    // mended: that creature moves to the nearest free cell.
+    SettleCreatures(*chunk);
+    MendShelterWayOut(*chunk);
+    chunk->SeatEntities(); // the tiles show their creatures from the first frame
     return true;
 }
 

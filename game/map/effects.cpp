@@ -1,6 +1,7 @@
 // The effect grid's 50 ms step: smoke drifting, raindrops falling and laying
 // puddles, lightning bolts fading.
 
+#include <algorithm>
 #include <cmath>
 
 #include "map/world.h"
@@ -53,4 +54,14 @@ void World::StepEffects() {
         }
     }
     effectGrid = next;
+    // A marked cell is remembered while it still shows its mark: a bolt's cells are
+    // forgotten once it has faded, so storms do not pile them up.
+    markedCells.erase(std::remove_if(markedCells.begin(), markedCells.end(),
+                                     [this](const LocalPos& cell) {
+                                         if (!InsideChunk(cell.first, cell.second)) return true;
+                                         const int32_t code = effectGrid[cell.first][cell.second];
+                                         return code != Effect::AimLine &&
+                                                code < Effect::LightningBolt;
+                                     }),
+                      markedCells.end());
 }

@@ -24,26 +24,48 @@ constexpr int32_t kPlantedSoilId = 35;
 // Larger structures could not be placed: one chunk step per axis is all a cell gets.
 constexpr int32_t kMaxStructureSide = 90;
 
-// The shelter's door and the cell in front of it.
+// The shelter's door.
 constexpr LocalPos kShelterDoor{15, 17};
-constexpr LocalPos kShelterDoorstep{15, 18};
 
 const char* const kStructsFile = "structures/structs.eid";
 
-// Makes a cell walkable: what the cell leaves behind when it is cleared (a tree
-// leaves a sapling, a wall its floor) when that can be walked on, else the
-// shelter's own plank floor.
+// Makes a cell walkable for good: what the cell leaves behind when it is cleared (a
+// tree leaves a sapling, a wall its floor), or what that leaves in turn, when it stays
+// open; else the shelter's own plank floor. A sapling would grow back into the tree.
 void ClearCell(Tile& cell, TileRegistry& registry) {
-    if (cell.walkable) return;
-    const auto left = registry.tiles.find(cell.replacement);
-    if (left != registry.tiles.end() && left->second.walkable)
-        cell.Become(left->second);
-    else
-        cell.Become(registry.Make("TILE_WOOD_PLANKS"));
+    const Tile* left = &cell;
+    for (int32_t step = 0; step < 4; ++step) {
+        if (StaysOpen(*left, registry)) {
+            if (left != &cell) cell.Become(*left);
+            return;
+        }
+        const auto next = registry.tiles.find(left->replacement);
+        if (next == registry.tiles.end()) break;
+        left = &next->second;
+    }
+    cell.Become(registry.Make("TILE_WOOD_PLANKS"));
 }
 
-// True when a walk over walkable cells of the chunk leads from `from` to its edge.
-bool ReachesEdge(const Chunk& chunk, LocalPos from) {
+const char* const kHousesFile = "structures/houses.eid";
+
+} // namespace
+
+bool StaysOpen(const Tile& cell, const TileRegistry& registry) {
+    const Tile* at = &cell;
+    // A few steps of growth cover every chain the tile files hold; a loop of walkable
+    // tiles stays open.
+    for (int32_t step = 0; step < 8; ++step) {
+        if (!at->walkable) return false;
+        if (!at->changesOverTime || at->id == kPlantedSoilId) return true;
+        const auto next = registry.tiles.find(at->timedReplacement);
+        if (next == registry.tiles.end()) return false; // grows into a blank: no ground
+        at = &next->second;
+    }
+    return true;
+}
+
+bool LeadsToEdge(const Chunk& chunk, LocalPos from, const TileRegistry& registry) {
+    if (!InsideChunk(from.first, from.second) || !StaysOpen(chunk.At(from), registry)) return false;
     std::array<std::array<bool, kChunkSize>, kChunkSize> seen{};
     std::vector<LocalPos> open{from};
     seen[static_cast<size_t>(from.first)][static_cast<size_t>(from.second)] = true;
@@ -57,16 +79,47 @@ bool ReachesEdge(const Chunk& chunk, LocalPos from) {
              {LocalPos{1, 0}, LocalPos{-1, 0}, LocalPos{0, 1}, LocalPos{0, -1}}) {
             const LocalPos next{at.first + step.first, at.second + step.second};
             auto& mark = seen[static_cast<size_t>(next.first)][static_cast<size_t>(next.second)];
-            if (mark || !chunk.At(next).walkable) continue;
+            if (mark || !StaysOpen(chunk.At(next), registry)) continue;
             mark = true;
             open.push_back(next);
         }
     }
     return false;
 }
-const char* const kHousesFile = "structures/houses.eid";
+
+namespace {
+
+// The player must always be able to leave the shelter: the doorstep is cleared, and
+// when the ground still hems it in, the row from it to the chunk's edge. With
+// `spareWalls` stone walls stay (one the player built is theirs to take down).
+void ClearWayOut(Chunk& chunk, TileRegistry& registry, bool spareWalls) {
+    const int32_t stone = registry.tiles["TILE_STONE"].id;
+    const auto clear = [&](Tile& cell) {
+        if (!spareWalls || cell.id != stone) ClearCell(cell, registry);
+    };
+    clear(chunk.At(kShelterDoorstep));
+    if (LeadsToEdge(chunk, kShelterDoorstep, registry)) return;
+    for (int32_t y = kShelterDoorstep.second; y < kChunkSize; ++y)
+        clear(chunk.At({kShelterDoorstep.first, y}));
+}
 
 } // namespace
+
+void World::MendShelterWayOut(Chunk& chunk) {
+    if (chunk.coordinate != kStartChunk) return;
+    TileRegistry& registry = Tiles();
+    const int32_t stone = registry.tiles["TILE_STONE"].id;
+    const bool shelterStands =
+        chunk.At(kShelterDoor).id == registry.tiles["TILE_WOOD_PLANKS"].id &&
+        chunk.At({kShelterDoor.first - 1, kShelterDoor.second}).id == stone &&
+        chunk.At({kShelterDoor.first + 1, kShelterDoor.second}).id == stone;
+    if (!shelterStands || LeadsToEdge(chunk, kShelterDoorstep, registry)) return;
+    LOG("Chunk " + std::to_string(chunk.coordinate.first) + ", " +
+            std::to_string(chunk.coordinate.second) +
+            ": the shelter's way out had grown over; cleared again.",
+        kLogRed);
+    ClearWayOut(chunk, registry, true);
+}
 
 StructureGrid ReadStructure(const std::string& file, const std::string& name) {
     StructureGrid grid;
@@ -256,8 +309,11 @@ void World::BuildCamp(ChunkCoord chunk) {
     if (first && second) IntroduceCampers(*first, *second);
     const auto owner = groundChunks.find(chunk);
     if (owner != groundChunks.end()) {
-        owner->second->AddEntity(first);
-        owner->second->AddEntity(second);
+        // The seats around a fire by the chunk's edge may lie beyond it, or be one seat.
+        for (Entity* camper : {first, second}) {
+            owner->second->AddEntity(camper);
+            if (camper) SettleCreature(*owner->second, *camper);
+        }
     } else {
         delete first;
         delete second;
@@ -322,16 +378,15 @@ LocalPos World::BuildShelter() {
         if (walls[i] == kShelterDoor) continue; // the sixth outline cell stays planks
         chunk->At(walls[i]).Become(registry.tiles["TILE_STONE"]);
     }
-    // The player must always be able to leave: the doorstep is cleared, and when the
-    // generated ground still hems it in, a way is cleared from it to the chunk's edge.
-    ClearCell(chunk->At(kShelterDoorstep), registry);
-    if (!ReachesEdge(*chunk, kShelterDoorstep))
-        for (int32_t y = kShelterDoorstep.second; y < kChunkSize; ++y)
-            ClearCell(chunk->At({kShelterDoorstep.first, y}), registry);
+    ClearWayOut(*chunk, registry, false);
 
     Tile& campfire = chunk->At({14, 14});
     campfire.itemName = "CAMPFIRE";
     campfire.hasItem = true;
     campfire.items = chunk->NewContainer(999);
-    return floor[floor.size() / 2];
+    // The player starts on the middle cell: whoever the chunk put there makes room.
+    const LocalPos start = floor[floor.size() / 2];
+    for (Entity* creature : chunk->entities) SettleCreature(*chunk, *creature, &start);
+    ReseatEntities();
+    return start;
 }

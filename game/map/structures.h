@@ -8,6 +8,9 @@
 
 #include "map/chunk.h"
 
+class TileRegistry;
+struct Tile;
+
 // One structure section: `height` rows of `width` characters, row after row. A
 // character is a tile id, "+" a stone floor with a person on it, "~" an untouched cell.
 struct StructureGrid {
@@ -26,3 +29,12 @@ std::vector<LocalPos> FilledSquare(LocalPos centre, int32_t size);
 // Cells of the square's outline: the top and bottom rows' pairs column by column,
 // then the side pairs.
 std::vector<LocalPos> SquareOutline(LocalPos centre, int32_t size);
+
+// The cell in front of the new-game shelter's door, in the start chunk.
+constexpr LocalPos kShelterDoorstep{15, 18};
+// True when the cell is walkable and stays so: nothing it grows into over time is a
+// wall (a sapling grows back into a tree).
+bool StaysOpen(const Tile& cell, const TileRegistry& registry);
+// True when a walk over cells that stay open (StaysOpen) leads from `from` to the
+// chunk's edge: the shelter's way out, which no growth may close.
+bool LeadsToEdge(const Chunk& chunk, LocalPos from, const TileRegistry& registry);

@@ -65,6 +65,9 @@ struct SavedCreature {
     PersonDetails person; // a person's line, trade, quest, memories, relations and tasks
 };
 
+// The chunk every new world starts in, with the shelter.
+constexpr ChunkCoord kStartChunk{500, 500};
+
 class World {
   public:
     // --- state -----------------------------------------------------------------------
@@ -209,7 +212,12 @@ class World {
     void PlaceStructureTilesOnLevel(ChunkCoord chunk, const std::string& tiles, int32_t width,
                                     int32_t height, LocalPos first, int32_t onLevel);
     // The new-game shelter in the current chunk; returns the player's start position.
+    // Its way out is cleared to stay open (LeadsToEdge, map/structures.h).
     LocalPos BuildShelter();
+    // A start chunk read back whose shelter still stands but whose way out has grown
+    // over (a save from before the way out was kept open) gets it cleared again,
+    // sparing stone walls.
+    void MendShelterWayOut(Chunk& chunk);
     // A ruined stone house: a random square of stone floor with holes, up to four loot
     // items, and a stone outline with gaps and at most one door.
     void BuildRuinedHouse(ChunkCoord chunk);
@@ -229,7 +237,8 @@ class World {
                               const std::string& damage);
 
     // --- creatures: these hooks are filled in by the creature system -----------------------
-    // Populates a freshly generated or read ground chunk.
+    // Populates a freshly generated or read ground chunk, then settles its creatures
+    // (SettleCreatures).
     void SpawnCreatures(Chunk& chunk);
     // A new creature of a kind (entities/creature_kinds.h) at a local position, not yet
     // in any chunk: everything the kind's record says, the faction it names when that
@@ -245,6 +254,29 @@ class World {
     void GiveFarmerTasks(Entity& farmer, const std::vector<LocalPos>& field);
     // A creature read from a chunk's creature file joins the chunk.
     void AddSavedCreature(Chunk& chunk, const SavedCreature& creature);
+
+    // --- where a creature may stand (entities/occupancy.cpp) -------------------------------
+    // One living creature to a cell, none on the player, every creature inside 0..29 of
+    // the chunk that holds it.
+    // The chunk of the current level and the position in it of a cell given relative to
+    // `from` (at most one chunk step out on each axis, diagonals too). False when that
+    // chunk is not in memory.
+    bool ResolveCell(Chunk& from, LocalPos cell, Chunk*& owner, LocalPos& local);
+    // True when the player stands on that cell of the chunk (the current chunk of the
+    // current level).
+    bool PlayerStandsAt(const Chunk& chunk, LocalPos local);
+    // A living creature of the chunk on the cell other than `except`, or null.
+    static Entity* LivingCreatureAt(const Chunk& chunk, LocalPos local, const Entity* except);
+    // True when the cell (relative to `from`, over an edge too) is not in memory, is the
+    // player's or holds a living creature other than `self`.
+    bool CellTaken(Chunk& from, LocalPos cell, const Entity& self);
+    // Brings a creature of the chunk inside 0..29 and, when alive, off the player and off
+    // every other living creature: to the nearest free cell, walkable ground first. False
+    // when the chunk has no free cell left (it then stays where it was brought inside).
+    // `alsoTaken` names one more cell to keep clear (where the player is about to stand).
+    bool SettleCreature(Chunk& chunk, Entity& creature, const LocalPos* alsoTaken = nullptr);
+    // SettleCreature for each creature of the chunk, in list order (a chunk read back).
+    void SettleCreatures(Chunk& chunk);
 
     // --- clock, weather and light: defined by those systems in their own files -------------
     // Once per frame while playing: gathers frame time, steps the effect grid every
@@ -308,8 +340,12 @@ class World {
     void LightCurrentChunk(const Player& player, const Item* held);
     // Adds the sun shadow of a caster at the time of day to the chunk's shadowed set.
     void CastSunShadow(Chunk& chunk, LocalPos caster);
-    // Moves a creature whose position left 0..29 into the neighbouring chunk.
-    bool TransferEntity(Entity& entity, Chunk& chunk);
+    // Moves a creature whose position left 0..29 into the neighbouring chunk (the corner's
+    // neighbour for a diagonal step over a corner) and returns true. When that chunk is
+    // not ticked or not in memory, or the cell it would land on is taken (CellTaken), it
+    // goes back to `back` instead, settled there (SettleCreature), and false is returned;
+    // false too, with nothing changed, for a creature inside 0..29.
+    bool TransferEntity(Entity& entity, Chunk& chunk, LocalPos back);
 
   private:
     // d(n): the next draw modulo n.

@@ -33,8 +33,9 @@ bool StrikeConfirmed(Player& player, Entity& creature, double now, ActionLog& lo
     return false;
 }
 
-void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage) {
-    const std::shared_ptr<Chunk> chunk = world.CurrentChunk();
+void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage, Chunk* holder) {
+    const std::shared_ptr<Chunk> current = world.CurrentChunk();
+    Chunk* chunk = holder ? holder : current.get();
     if (!chunk || !world.game) return;
     const bool wasAlive = entity.Alive();
     world.StrikeEntity(entity, damage, world.game->actionLog, *chunk);
@@ -42,14 +43,17 @@ void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage) {
     if (wasAlive && !entity.Alive()) CountKill(world.game->people, entity);
 }
 
-void PushEntity(World& world, Entity& entity, Tile& from, int32_t dx, int32_t dy) {
+bool PushEntity(World& world, Chunk& holder, Entity& entity, Tile& from, int32_t dx, int32_t dy) {
+    // It may be shoved into a wall, but never onto another living creature or the player.
+    const LocalPos back{entity.x, entity.y};
+    const LocalPos landing{entity.x + dx, entity.y + dy};
+    if (world.CellTaken(holder, landing, entity)) return false;
     from.entity = nullptr;
-    entity.x += dx;
-    entity.y += dy;
-    // Nothing checks where it lands: a push can shove a creature into a wall. Over
-    // the edge it is handed on (and seated there), or it stops at the edge.
-    const std::shared_ptr<Chunk> chunk = world.CurrentChunk();
-    if (!chunk) return;
-    if (!world.TransferEntity(entity, *chunk)) chunk->At({entity.x, entity.y}).entity = &entity;
+    entity.x = landing.first;
+    entity.y = landing.second;
+    // Over the edge it is handed on (and seated there), or it stays where it was.
+    if (!world.TransferEntity(entity, holder, back))
+        holder.At({entity.x, entity.y}).entity = &entity;
     world.reseatEntities = true;
+    return true;
 }

@@ -6,6 +6,7 @@
 
 class World;
 struct ActionLog;
+struct Chunk;
 struct Entity;
 struct Player;
 struct Tile;
@@ -23,9 +24,12 @@ bool EntityIsAlive(const Entity& entity);
 // keep coming that fast.
 bool StrikeConfirmed(Player& player, Entity& creature, double now, ActionLog& log);
 // The player strikes the creature with the held weapon for `damage`; the creature
-// turns hostile or, for a person, remembers the attack.
-void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage);
-// Pushes the creature standing on `from` one tile further by (dx, dy): it leaves the
-// tile, lands on the tile there (into the neighbouring chunk at an edge) and the
-// world re-seats its creatures.
-void PushEntity(World& world, Entity& entity, Tile& from, int32_t dx, int32_t dy);
+// turns hostile or, for a person, remembers the attack. `holder` is the chunk the
+// creature lives in (the current chunk when null): its blood lands there.
+void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage, Chunk* holder = nullptr);
+// Pushes the creature standing on `from` (a tile of `holder`, the chunk it lives in)
+// one tile further by (dx, dy): it leaves the tile, lands on the tile there (into the
+// neighbouring chunk at an edge) and the world re-seats its creatures. A wall does
+// not stop it; a cell that is taken (the player's, another living creature's, one not
+// in memory) does: nothing moves and false is returned.
+bool PushEntity(World& world, Chunk& holder, Entity& entity, Tile& from, int32_t dx, int32_t dy);

@@ -166,25 +166,34 @@ void Player::stepPlayerTo(int32_t x, int32_t y, StepContext& context) {
     World& world = context.world;
     Inventory& inventory = context.inventory;
 
-    if (InsideChunk(x, y)) {
-        Tile* target = world.GetTile({x, y});
-        if (!target) return;
-        if (target->entity) {
-            Entity& creature = *target->entity;
+    // The occupant and the wall of the target, over the chunk's edge as well: the first
+    // cell of the next chunk is met as any other.
+    Chunk* holder = nullptr;
+    LocalPos local{x, y};
+    const std::shared_ptr<Chunk> here = world.CurrentChunk();
+    if (!here) return;
+    if (world.ResolveCell(*here, {x, y}, holder, local)) {
+        Tile& target = holder->At(local);
+        Entity* occupant = target.entity;
+        if (!occupant) occupant = World::LivingCreatureAt(*holder, local, nullptr);
+        if (occupant) {
+            Entity& creature = *occupant;
             const Item* weapon = inventory.HeldItem();
             if (EntityIsAlive(creature) && weapon) {
                 if (!StrikeConfirmed(*this, creature, context.nowSeconds, context.log)) return;
-                PlayerAttacksEntity(world, creature, weapon->equipModifier);
+                PlayerAttacksEntity(world, creature, weapon->equipModifier, holder);
                 inventory.WearWeapon();
-            } else {
-                PushEntity(world, creature, *target, x - x_pos, y - y_pos);
+            } else if (!PushEntity(world, *holder, creature, target, x - x_pos, y - y_pos)) {
+                context.log.Append("There is no room to push " + creature.name + " there.");
             }
             return;
         }
-        if (!target->walkable) {
+        if (!target.walkable) {
             context.log.Append("You can't walk there.");
             return;
         }
+    } else if (InsideChunk(x, y)) {
+        return;
     }
 
     Tile* target = world.GetTile({x, y});

@@ -48,6 +48,8 @@ constexpr float kLowestTemperature = 94.0f;
 constexpr float kHottestTemperature = 100.0f;
 // Full health: regeneration and healing items never raise health above it.
 constexpr float kMaxHealth = 100.0f;
+// Full thirst and hunger gauges; both run down to 0 and no further.
+constexpr float kFullGauge = 100.0f;
 
 struct Player {
     float health = 100.0f;

@@ -85,6 +85,9 @@ bool Player::TickVitals() {
         }
     }
 
+    // Empty gauges stay empty: the harm goes on, the number does not fall below 0.
+    thirst = std::max(thirst, 0.0f);
+    hunger = std::max(hunger, 0.0f);
     bleeding = std::min(bleeding, kMaxWoundLevel);
     sickness = std::min(sickness, kMaxWoundLevel);
 

@@ -473,6 +473,9 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     save.Float(kStats, "health", player.health);
     save.Float(kStats, "thirst", player.thirst);
     save.Float(kStats, "hunger", player.hunger);
+    // The gauges run from empty to full; a save from before that rule may hold less.
+    for (float* gauge : {&player.thirst, &player.hunger})
+        *gauge = *gauge >= 0.0f ? std::min(*gauge, kFullGauge) : 0.0f;
     ReadBody(save, player);
     // Saves from before memorials have no background.
     player.background.clear();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,11 @@
 #include "entities/entity_file.h"
 #include "entities/faction.h"
 #include "player/entity_contact.h"
+#include "player/movement.h"
+#include "player/player.h"
 #include "tembrix/core/engine.h"
 #include "world_fixture.h"
+#include "world_rules.h"
 
 namespace {
 
@@ -61,6 +65,17 @@ class CreatureTest : public WorldTest {
                              y, game.factions.Find("Wildlife"), [] { return 0; });
         c->items.push_back(game.itemRegistry.Make("MEAT"));
         return Put(at, c);
+    }
+
+    // No creature in any chunk any more.
+    void ClearCreatures() {
+        for (auto& [at, chunk] : world.groundChunks) {
+            for (Entity* e : chunk->entities) delete e;
+            chunk->entities.clear();
+            chunk->entitiesByKind.clear();
+            for (auto& row : chunk->tiles)
+                for (Tile& t : row) t.entity = nullptr;
+        }
     }
 
     void Wall(int x, int y, ChunkCoord at = {500, 500}) {
@@ -282,16 +297,13 @@ TEST_F(CreatureTest, AWandererOverAnEdgeIsHandedOnAndNobodyIsSkippedOrRepeated) 
         {"over the bottom", {29, 5}, 0, {501, 500}, {0, 5}},
         {"over the right", {5, 29}, 2, {500, 501}, {5, 0}},
         {"over the left", {5, 0}, 3, {500, 499}, {5, 29}},
+        // A diagonal step over a corner lands in the corner's neighbour.
+        {"over the top right corner", {0, 29}, 5, {499, 501}, {29, 0}},
+        {"over the bottom left corner", {29, 0}, 6, {501, 499}, {0, 29}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (auto& [at, chunk] : world.groundChunks) {
-            for (Entity* e : chunk->entities) delete e;
-            chunk->entities.clear();
-            chunk->entitiesByKind.clear();
-            for (auto& row : chunk->tiles)
-                for (Tile& t : row) t.entity = nullptr;
-        }
+        ClearCreatures();
         Entity* leaver = Chicken(c.from.first, c.from.second);
         Entity* second = Chicken(10, 10);
         Entity* third = Chicken(20, 20);
@@ -327,14 +339,125 @@ TEST_F(CreatureTest, ACreatureStopsAtAnEdgeWithNoChunkBeyond) {
     EXPECT_EQ(ChunkAt({500, 500}).entities.size(), 1u);
 
     // Handed over an edge whose neighbour is missing, or lies outside the block
-    // around the player, it stays at the edge.
+    // around the player, it stays where it was, at the edge.
     chicken->x = -1;
-    EXPECT_FALSE(world.TransferEntity(*chicken, ChunkAt({500, 500})));
+    EXPECT_FALSE(world.TransferEntity(*chicken, ChunkAt({500, 500}), {0, 5}));
     EXPECT_EQ(chicken->x, 0);
     Entity* far = Chicken(5, 29, {500, 501});
     far->y = 30;
-    EXPECT_FALSE(world.TransferEntity(*far, ChunkAt({500, 501})));
+    EXPECT_FALSE(world.TransferEntity(*far, ChunkAt({500, 501}), {5, 29}));
     EXPECT_EQ(far->y, 29);
+}
+
+// Whatever puts a creature somewhere (its own step, a spawn, a hand-over at an edge,
+// the player's step over an edge, a push) leaves one living creature to a cell and none
+// on the player: the mover stays where it was.
+TEST_F(CreatureTest, NoWayOfMovingPutsACreatureOnATakenCell) {
+    struct Case {
+        const char* what;
+        LocalPos mover; // in chunk (500, 500)
+        ChunkCoord blockerChunk;
+        LocalPos blocker;
+        std::function<void(Entity& mover)> move;
+        LocalPos moverEnds; // where the mover is afterwards, in chunk (500, 500)
+    };
+    StepContext context{world, game.inventory, game.actionLog, game.backgroundTint, game.sounds};
+    const auto playerSteps = [&](LocalPos from, int direction) {
+        return [&, from, direction](Entity&) {
+            game.player.x_pos = from.first;
+            game.player.y_pos = from.second;
+            game.player.movePlayer(direction, context);
+        };
+    };
+    // The mover acts (0) and walks up (1); nothing else acts (9).
+    const auto walksUp = [&](Entity&) {
+        world.draw = ScriptedDraw({0, 1, 0}, 9);
+        world.TickChunkEntities(ChunkAt({500, 500}));
+    };
+    const std::vector<Case> cases = {
+        {"its own step", {10, 10}, {500, 500}, {9, 10}, walksUp, {10, 10}},
+        {"its own step over the edge", {0, 10}, {499, 500}, {29, 10}, walksUp, {0, 10}},
+        {"a hand-over onto a creature beyond the edge",
+         {0, 10},
+         {499, 500},
+         {29, 10},
+         [&](Entity& mover) {
+             mover.x = -1;
+             EXPECT_FALSE(world.TransferEntity(mover, ChunkAt({500, 500}), {0, 10}));
+         },
+         {0, 10}},
+        {"a push onto another creature",
+         {15, 16},
+         {500, 500},
+         {15, 17},
+         playerSteps({15, 15}, Direction::Right),
+         {15, 16}},
+        {"a push over the edge onto a creature there",
+         {15, 29},
+         {500, 501},
+         {15, 0},
+         playerSteps({15, 28}, Direction::Right),
+         {15, 29}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearCreatures();
+        game.player.x_pos = 20;
+        game.player.y_pos = 20;
+        game.actionLog.Clear();
+        Entity* mover = Chicken(c.mover.first, c.mover.second);
+        Chicken(c.blocker.first, c.blocker.second, c.blockerChunk);
+        for (auto& [at, chunk] : world.groundChunks) chunk->SeatEntities();
+        c.move(*mover);
+        EXPECT_EQ(BrokenWorldRule(world), "");
+        const std::vector<Entity*>& home = ChunkAt({500, 500}).entities;
+        ASSERT_EQ(std::count(home.begin(), home.end(), mover), 1);
+        EXPECT_EQ((LocalPos{mover->x, mover->y}), c.moverEnds);
+    }
+    EXPECT_EQ(game.actionLog.lines.back(), "There is no room to push Chicken there.");
+
+    // The player's step over an edge meets the creature there as an inner step does:
+    // without a weapon it is pushed on, and the player stays.
+    Chunk& above = ChunkAt({499, 500});
+    above.entities.clear();
+    Entity* beyond = Chicken(29, 10, {499, 500});
+    above.SeatEntities();
+    playerSteps({0, 10}, Direction::Up)(*beyond);
+    EXPECT_EQ(world.currentChunk, (ChunkCoord{500, 500}));
+    EXPECT_EQ((LocalPos{game.player.x_pos, game.player.y_pos}), (LocalPos{0, 10}));
+    EXPECT_EQ((LocalPos{beyond->x, beyond->y}), (LocalPos{28, 10}));
+    EXPECT_EQ(BrokenWorldRule(world), "");
+    // A wall over the edge stops the player as one inside does.
+    Wall(28, 10, {499, 500});
+    Wall(29, 10, {499, 500});
+    beyond->health = 0.0f;
+    beyond->x = 27;
+    above.tiles[28][10].entity = nullptr;
+    playerSteps({0, 10}, Direction::Up)(*beyond);
+    EXPECT_EQ(world.currentChunk, (ChunkCoord{500, 500}));
+    EXPECT_EQ(game.actionLog.lines.back(), "You can't walk there.");
+}
+
+// A spawn that draws one cell twice, or the player's, settles the second creature on
+// the nearest free cell; camp people seated by the chunk's edge stay inside it.
+TEST_F(CreatureTest, SpawnsAndCampsPutEachCreatureOnAFreeCellInsideTheChunk) {
+    Chunk& home = ChunkAt({500, 500});
+    // Three passes (each draws the count again): zombies (v 10) at (15, 15), the
+    // player's cell, each drawing a uid.
+    world.draw = ScriptedDraw({3, 15, 15, 10, 0, 3, 15, 15, 10, 0, 3, 15, 15, 10, 0}, 0);
+    world.SpawnCreatures(home);
+    ASSERT_EQ(home.entities.size(), 3u);
+    EXPECT_EQ(BrokenWorldRule(world), "");
+    for (const Entity* e : home.entities)
+        EXPECT_LE(std::max(std::abs(e->x - 15), std::abs(e->y - 15)), 1) << "settles nearby";
+
+    // A camp whose fire stands in the corner: both seats drawn at (-2, -2).
+    Chunk& camp = ChunkAt({501, 501});
+    world.chunkDraw = ScriptedDraw({0, 0, 0, 0, 0, 0}, 0);
+    world.draw = [] { return 0; };
+    world.BuildCamp({501, 501});
+    ASSERT_EQ(camp.entities.size(), 2u);
+    EXPECT_EQ(BrokenWorldRule(world), "");
 }
 
 TEST_F(CreatureTest, AHostileZombieNextToThePlayerStrikesOncePerTick) {
@@ -659,7 +782,8 @@ TEST_F(CreatureTest, ThePlayerKillsAChickenAndTheCorpseKeepsItsItems) {
     world.TickChunkEntities(ChunkAt({500, 500}));
     EXPECT_EQ((LocalPos{chicken->x, chicken->y}), (LocalPos{15, 16}));
     // Walking into the corpse pushes it one tile.
-    PushEntity(world, *chicken, ChunkAt({500, 500}).tiles[15][16], 0, 1);
+    EXPECT_TRUE(
+        PushEntity(world, ChunkAt({500, 500}), *chicken, ChunkAt({500, 500}).tiles[15][16], 0, 1));
     EXPECT_EQ((LocalPos{chicken->x, chicken->y}), (LocalPos{15, 17}));
     EXPECT_EQ(ChunkAt({500, 500}).tiles[15][17].entity, chicken);
     EXPECT_EQ(ChunkAt({500, 500}).tiles[15][16].entity, nullptr);
@@ -771,6 +895,30 @@ TEST_F(CreatureTest, CreaturesComeBackWithTheirChunk) {
     world.groundChunks.erase({501, 501});
     world.ReadChunk({501, 501}, world.ChunkPath({501, 501}));
     EXPECT_TRUE(ChunkAt({501, 501}).entities.empty());
+}
+
+// A creature file that breaks the world's rules (two on one cell, one on the player; one
+// outside the chunk, which the reader places anew) is mended as it is read: each moves
+// to the nearest free cell.
+TEST_F(CreatureTest, ACreatureFileThatBreaksTheRulesIsMendedWhenRead) {
+    Chunk& chunk = ChunkAt({500, 500});
+    Zombie(40, 5);
+    Chicken(7, 7);
+    Chicken(7, 7);
+    Zombie(game.player.x_pos, game.player.y_pos);
+    Chicken(3, -6)->health = 0.0f; // a corpse is only brought inside
+    ASSERT_NE(BrokenWorldRule(world), "");
+    ASSERT_TRUE(chunk.WriteFiles("test"));
+
+    world.groundChunks.erase({500, 500});
+    world.ReadChunk({500, 500}, world.ChunkPath({500, 500}));
+    Chunk& back = ChunkAt({500, 500});
+    ASSERT_EQ(back.entities.size(), 5u);
+    EXPECT_EQ(BrokenWorldRule(world), "");
+    for (const Entity* e : back.entities)
+        if (e->Alive()) {
+            EXPECT_EQ(back.tiles[e->x][e->y].entity, e) << "seated where it is";
+        }
 }
 
 TEST_F(CreatureTest, ACreatureReadWithoutAFactionNameRegistersNone) {

@@ -295,9 +295,8 @@ TEST_F(MovementTest, BackgroundFollowsTheBiomeByDayAndIsBlackOtherwise) {
     EXPECT_EQ(tint.colour, (Rgb{0.0f, 0.0f, 0.0f}));
 }
 
-TEST_F(MovementTest, CrossingTheEdgeEntersTheNextChunkWhateverIsThere) {
+TEST_F(MovementTest, CrossingTheEdgeEntersTheNextChunk) {
     for (int dx = -1; dx <= 1; ++dx) PutGrassChunk({500 + dx, 502});
-    At(5, 0, {500, 501}).Become(game.tileRegistry.tiles["TILE_STONE"]);
     player.y_pos = 29;
     Move(Direction::Right);
     EXPECT_EQ(world.currentChunk, (ChunkCoord{500, 501}));

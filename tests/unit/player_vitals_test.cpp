@@ -50,6 +50,8 @@ TEST(PlayerVitalsTest, GaugesFallAndCostHealthAtTheirRates) {
         {"low thirst costs one health per 25 ticks", 30, 60, 98.5f, 100, 96, 28, 59},
         {"fever doubles the thirst rate and steps over 25", 30, 60, 99.5f, 50, 98, 28, 60},
         {"low hunger costs one per 50 ticks and one at its drop", 100, 30, 98.5f, 100, 97, 98, 29},
+        // Empty gauges stay at 0 while they go on costing health.
+        {"empty gauges stay empty", 0.5f, 0.5f, 98.5f, 100, 93, 0, 0},
     };
     for (const Case& c : cases) {
         Player player;

@@ -358,6 +358,8 @@ TEST_F(SaveGameTest, OlderSavesLoadWithStartValuesAndBadNewValuesAreRefused) {
                                              "global_x : 500;\n"
                                              "global_y : 500;\n"
                                              "health : 170.000000;\n"
+                                             "thirst : -300.000000;\n"
+                                             "hunger : 250.000000;\n"
                                              "items : [];\n"
                                              "savedRecipes : [];\n"
                                              "}\n"
@@ -374,6 +376,8 @@ TEST_F(SaveGameTest, OlderSavesLoadWithStartValuesAndBadNewValuesAreRefused) {
     EXPECT_EQ(player.sickness, 0);
     EXPECT_FLOAT_EQ(player.bodyTemperature, 98.5f);
     EXPECT_FLOAT_EQ(player.health, 100.0f) << "health above full is brought down to it";
+    EXPECT_FLOAT_EQ(player.thirst, 0.0f) << "the gauges run from empty to full";
+    EXPECT_FLOAT_EQ(player.hunger, 100.0f);
     EXPECT_FALSE(LogHasLineEndingWith(
         "section STATS, key sickness is missing or not a number; kept the current value."));
 

@@ -336,6 +336,20 @@ TEST_F(ClockTest, LightningMarksABoltAndSetsItsTargetOnFire) {
     }
 }
 
+// A bolt's cells are remembered only while it shows: a long storm keeps none for good.
+TEST_F(ClockTest, FadedBoltsLeaveNoMarkedCellsBehind) {
+    for (int strike = 0; strike < 50; ++strike) {
+        world.weather = Weather::Thunder;
+        world.weatherCountdown = 1000;
+        // As in the test above: a strike whose bolt runs from (0, 3) to (10, 15).
+        Draws({5, 15, 8, 13, 3}, 5);
+        world.Tick();
+        ASSERT_EQ(world.effectGrid[10][15], Effect::LightningBolt);
+        for (int step = 0; step < 5; ++step) world.StepEffects();
+    }
+    EXPECT_TRUE(world.markedCells.empty()) << world.markedCells.size() << " cells kept";
+}
+
 // --- tiles ---------------------------------------------------------------------------------
 
 TEST_F(ClockTest, LivingMossCreepsOntoADryWalkableNeighbour) {

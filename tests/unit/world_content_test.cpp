@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 #include "game.h"
 #include "map/chunk_file.h"
@@ -85,6 +89,71 @@ TEST_F(RealContentWorldTest, WorldStartsWalksAndReloads) {
     const Tile& campfire = world.CurrentChunk()->At({14, 14});
     EXPECT_EQ(campfire.itemName, "CAMPFIRE");
     EXPECT_NE(campfire.items, nullptr);
+}
+
+// In every world the new game's way out of the shelter stays open while time passes:
+// nothing cleared from the doorstep grows back into a wall.
+TEST_F(RealContentWorldTest, TheShelterWayOutStaysOpenInEveryWorld) {
+    const auto walksOut = [](const Chunk& chunk) {
+        std::set<LocalPos> seen{kShelterDoorstep};
+        std::vector<LocalPos> open{kShelterDoorstep};
+        while (!open.empty()) {
+            const LocalPos at = open.back();
+            open.pop_back();
+            if (at.first % (kChunkSize - 1) == 0 || at.second % (kChunkSize - 1) == 0) return true;
+            for (const LocalPos& next :
+                 {LocalPos{at.first + 1, at.second}, LocalPos{at.first - 1, at.second},
+                  LocalPos{at.first, at.second + 1}, LocalPos{at.first, at.second - 1}})
+                if (chunk.At(next).walkable && seen.insert(next).second) open.push_back(next);
+        }
+        return false;
+    };
+    constexpr int kWorlds = 200;
+    int closed = 0;
+    for (int seed = 1; seed <= kWorlds; ++seed) {
+        std::srand(static_cast<unsigned>(seed));
+        World fresh;
+        fresh.game = &game;
+        fresh.saveName = "real";
+        fresh.holdLeftChunks = true; // nothing is written
+        fresh.Start(seed * 7919, seed * 104729 % 100000, seed * 31);
+        fresh.BuildShelter();
+        for (int tick = 0; tick < 5; ++tick)
+            fresh.UpdateChunkTiles(fresh.currentChunk, game.player);
+        if (!walksOut(*fresh.CurrentChunk())) {
+            ++closed;
+            ADD_FAILURE() << "world " << seed << ": the way out closed";
+        }
+        for (auto& [at, chunk] : fresh.groundChunks) chunk->StopColorTweens();
+    }
+    std::printf("shelter way out closed in %d of %d worlds\n", closed, kWorlds);
+}
+
+// A start chunk saved with its way out grown shut (trees all around the shelter, as a
+// save from before the way out was kept open could hold) gets it cleared again when
+// read; a wall of stone on the way is left standing for the player.
+TEST_F(RealContentWorldTest, AShelterWhoseWayOutGrewShutIsMendedWhenRead) {
+    std::srand(5);
+    world.holdLeftChunks = true;
+    world.Start(2024, 17, 3);
+    world.BuildShelter();
+    Chunk& chunk = *world.CurrentChunk();
+    const Tile tree = game.tileRegistry.Make("TILE_TREE_BASE");
+    for (int x = 0; x < kChunkSize; ++x)
+        for (int y = 0; y < kChunkSize; ++y)
+            if (x < 13 || x > 17 || y < 13 || y > 17) chunk.tiles[x][y].Become(tree);
+    chunk.tiles[15][25].Become(game.tileRegistry.Make("TILE_STONE"));
+    ASSERT_FALSE(LeadsToEdge(chunk, kShelterDoorstep, game.tileRegistry));
+    ASSERT_TRUE(chunk.WriteFiles("real"));
+
+    world.groundChunks.erase(kStartChunk);
+    ASSERT_TRUE(world.ReadChunk(kStartChunk, world.ChunkPath(kStartChunk)));
+    const Chunk& back = *world.CurrentChunk();
+    EXPECT_TRUE(StaysOpen(back.At(kShelterDoorstep), game.tileRegistry));
+    EXPECT_TRUE(StaysOpen(back.At({15, 24}), game.tileRegistry));
+    EXPECT_EQ(back.At({15, 25}).id, game.tileRegistry.tiles["TILE_STONE"].id);
+    EXPECT_TRUE(StaysOpen(back.At({15, 29}), game.tileRegistry));
+    for (auto& [at, c] : world.groundChunks) c->StopColorTweens();
 }
 
 } // namespace

@@ -87,8 +87,7 @@ struct Options {
     std::string readFile; // --read: a file inside the save folder
 };
 
-// The start chunk and where the player stands in it.
-constexpr ChunkCoord kStartChunk{500, 500};
+// Where the player stands in the start chunk (kStartChunk).
 constexpr LocalPos kPlayerCell{15, 15}; // where the fixtures are placed around
 // Seeds of the prepared world; any fixed values give the same world every run.
 constexpr int32_t kLandSeed = 1234;
