@@ -90,7 +90,10 @@ void Player::DirectionKey(int direction, StepContext& context) {
 }
 
 void Player::movePlayer(int direction, StepContext& context) {
-    if (movementLocked) return;
+    if (movementLocked) {
+        context.heldBack = true;
+        return;
+    }
     World& world = context.world;
 
     // Too heavy a load: this step goes ahead, the next waits half a second.
@@ -104,6 +107,7 @@ void Player::movePlayer(int direction, StepContext& context) {
             if (context.draw() % 5 == 3 &&
                 !context.inventory.SlotHoldsItem(EquipType::Boots, "LEATHER_BOOTS")) {
                 context.log.Append("You get stuck in the liquid.");
+                context.heldBack = true;
                 return;
             }
         }
@@ -162,15 +166,7 @@ void Player::stepPlayerTo(int32_t x, int32_t y, StepContext& context) {
         Tile* target = world.GetTile({x, y});
         if (!target) return;
         if (target->entity) {
-            Entity& creature = *target->entity;
-            const Item* weapon = inventory.HeldItem();
-            if (EntityIsAlive(creature) && weapon) {
-                if (!StrikeConfirmed(*this, creature, context.nowSeconds, context.log)) return;
-                PlayerAttacksEntity(world, creature, weapon->equipModifier);
-                inventory.WearWeapon();
-            } else {
-                PushEntity(world, creature, *target, x - x_pos, y - y_pos);
-            }
+            MeetCreature(*this, *target->entity, *target, x - x_pos, y - y_pos, context);
             return;
         }
         if (!target->walkable) {

@@ -336,21 +336,34 @@ TEST_F(CreatureTest, ACreatureStopsAtAnEdgeWithNoChunkBeyond) {
     EXPECT_EQ(far->y, 29);
 }
 
-TEST_F(CreatureTest, AHostileZombieNextToThePlayerStrikesOncePerTick) {
+TEST_F(CreatureTest, AHostileZombieBesideThePlayerStrikesAtTheEndOfEachSwing) {
+    // A zombie's swing takes three ticks: no blow the tick it arrives, nor the next;
+    // then one blow every third tick while it stays beside the player.
     Player& player = game.player;
-    Zombie(15, 16);
+    Entity* zombie = world.MakeCreature(EntityKind::Zombie, {15, 16});
+    Put({500, 500}, zombie);
     Chunk& here = ChunkAt({500, 500});
-    world.draw = [] { return 5; }; // no chance action: it strikes without acting
-    world.TickChunkEntities(here);
-    EXPECT_FLOAT_EQ(player.health, 92.0f);
-    EXPECT_EQ(player.bleeding, 1);
+    world.draw = [] { return 5; }; // no chance action: it only swings
+    const std::vector<float> healthAfterTick = {100.0f, 100.0f, 95.0f, 95.0f, 95.0f, 90.0f};
+    for (size_t tick = 0; tick < healthAfterTick.size(); ++tick) {
+        SCOPED_TRACE(tick + 1);
+        world.TickChunkEntities(here);
+        EXPECT_FLOAT_EQ(player.health, healthAfterTick[tick]);
+    }
+    EXPECT_EQ(player.bleeding, 2);
     EXPECT_EQ(player.coveredIn, LiquidKind::Blood);
-    EXPECT_EQ(game.actionLog.lines.back(), "Zombie hits you for 8 damage!");
+    EXPECT_EQ(game.actionLog.lines.back(), "Zombie hits you for 5 damage!");
     EXPECT_NE(std::find(played.begin(), played.end(), "dat/sounds/human damaged.mp3"),
               played.end());
+    // A step away ends the swing: back beside the player it starts a new one.
+    zombie->y = 17;
     world.TickChunkEntities(here);
-    EXPECT_FLOAT_EQ(player.health, 84.0f);
-    EXPECT_EQ(player.bleeding, 2);
+    zombie->y = 16;
+    world.TickChunkEntities(here);
+    world.TickChunkEntities(here);
+    EXPECT_FLOAT_EQ(player.health, 90.0f);
+    world.TickChunkEntities(here);
+    EXPECT_FLOAT_EQ(player.health, 85.0f);
 }
 
 TEST_F(CreatureTest, OnlyAnOrthogonalNeighbourStrikesAndGodModeKeepsHealth) {
@@ -446,8 +459,8 @@ TEST_F(CreatureTest, AHunterThatReachesThePlayerStrikes) {
     delete zombie;
 
     // Once it sees the player it hunts again, walks up beside the player (also from a
-    // corner, where the shortest way ends on the player's own cell) and strikes at the
-    // next tick.
+    // corner, where the shortest way ends on the player's own cell) and strikes when
+    // its swing of three ticks is done.
     struct Case {
         const char* what;
         LocalPos from;
@@ -471,7 +484,10 @@ TEST_F(CreatureTest, AHunterThatReachesThePlayerStrikes) {
         EXPECT_TRUE(hunter->chasingPlayer);
         EXPECT_TRUE(hunter->hostile);
         EXPECT_EQ((LocalPos{hunter->x, hunter->y}), c.beside);
-        world.draw = [] { return 5; }; // the tick's strike, then no action
+        world.draw = [] { return 5; }; // the ticks' swing, then no action
+        world.TickChunkEntities(*chunk);
+        world.TickChunkEntities(*chunk);
+        EXPECT_FLOAT_EQ(game.player.health, 100.0f);
         world.TickChunkEntities(*chunk);
         EXPECT_FLOAT_EQ(game.player.health, 92.0f);
         EXPECT_EQ(game.actionLog.lines.back(), "Zombie hits you for 8 damage!");
@@ -598,7 +614,7 @@ TEST_F(CreatureTest, ThePlayerKillsAChickenAndTheCorpseKeepsItsItems) {
     world.draw = [] { return 4; }; // no splash
     PlayerAttacksEntity(world, *chicken, 10);
     EXPECT_FALSE(EntityIsAlive(*chicken));
-    EXPECT_EQ(game.actionLog.lines.back(), "Chicken dies.");
+    EXPECT_EQ(game.actionLog.lines.back(), "You kill Chicken.");
     EXPECT_EQ(ChunkAt({500, 500}).tiles[15][16].liquid, LiquidKind::Blood);
     ASSERT_EQ(chicken->items.size(), 1u);
     EXPECT_EQ(chicken->items[0].id, "MEAT");
@@ -631,7 +647,7 @@ TEST_F(CreatureTest, BloodSplashesOnANeighbourInsideTheChunkOnly) {
                       c.at.second, nullptr);
         world.draw = ScriptedDraw({c.draw}, 0);
         world.StrikeEntity(target, 5, game.actionLog, *chunk);
-        EXPECT_EQ(game.actionLog.lines.back(), "Bull takes 5 damage.");
+        EXPECT_EQ(game.actionLog.lines.back(), "You hit Bull for 5.");
         int bloody = 0;
         for (int x = 0; x < 30; ++x)
             for (int y = 0; y < 30; ++y)
