@@ -3,10 +3,13 @@
 // the creature files written and read with a chunk.
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "entities/combat.h"
+#include "entities/creature_kinds.h"
 #include "entities/entity.h"
 #include "entities/entity_file.h"
 #include "entities/faction.h"
@@ -659,6 +662,63 @@ TEST_F(CreatureTest, BloodSplashesOnANeighbourInsideTheChunkOnly) {
             EXPECT_EQ(bloody, 2);
             EXPECT_EQ(chunk->tiles[c.splash.first][c.splash.second].liquid, LiquidKind::Blood);
         }
+    }
+}
+
+// Who strikes a player who leaves them alone, and who once the player has punched them
+// three times: zombies and bandits always; wildlife that hunts (the bull), people and
+// the Takers' kind only once attacked; small wildlife never.
+TEST_F(CreatureTest, HostilityByKind) {
+    struct Row {
+        bool unprovoked;  // strikes a player who does nothing
+        bool afterBlows;  // strikes after three bare-handed blows
+    };
+    const std::map<std::string, Row> expected = {
+        {"Zombie", {true, true}},  {"Chicken", {false, false}}, {"Human", {false, true}},
+        {"Bandit", {true, true}},  {"Frog", {false, false}},    {"Cat", {false, false}},
+        {"Bull", {false, true}},   {"Finder", {false, true}},   {"Taker", {false, true}},
+    };
+    // Every kind of the kind table, and the person of the faction "Bandit".
+    std::vector<std::pair<std::string, int32_t>> rows;
+    for (const CreatureKind& kind : CreatureKinds()) rows.push_back({kind.name, kind.kind});
+    rows.push_back({"Bandit", EntityKind::Person});
+    std::mt19937 generator(7);
+    world.draw = [&generator] { return static_cast<int>(generator() % 32768u); };
+    for (const auto& [name, kind] : rows) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(expected.count(name), 1u) << "a kind with no expectation";
+        const Row row = expected.at(name);
+        auto chunk = PutGrassChunk({500, 500});
+        game.player.Reset();
+        game.player.x_pos = 15;
+        game.player.y_pos = 15;
+        Entity* creature = nullptr;
+        if (kind == EntityKind::Person)
+            creature = world.CreatePerson({15, 16}, name == "Bandit" ? Behaviour::Hunter
+                                                                     : Behaviour::Calm,
+                                          name == "Bandit" ? "Bandit" : "Human_W", false);
+        else
+            creature = world.MakeCreature(kind, {15, 16});
+        ASSERT_NE(creature, nullptr);
+        chunk->AddEntity(creature);
+        // Twenty ticks beside a player who does nothing; the player's wounds are healed
+        // between ticks, so only the blows count.
+        auto struckInTicks = [&] {
+            bool struck = false;
+            for (int tick = 0; tick < 20; ++tick) {
+                creature->x = 15; // kept beside the player, however it wanders
+                creature->y = 16;
+                world.TickChunkEntities(*chunk);
+                struck = struck || game.player.health < 100.0f;
+                game.player.health = 100.0f;
+            }
+            return struck;
+        };
+        EXPECT_EQ(struckInTicks(), row.unprovoked) << "left alone";
+        for (int blow = 0; blow < 3; ++blow)
+            PlayerAttacksEntity(world, *creature, kBareHandDamage, "punch");
+        ASSERT_TRUE(creature->Alive());
+        EXPECT_EQ(struckInTicks(), row.afterBlows) << "after three blows";
     }
 }
 
