@@ -293,10 +293,11 @@ void Quarrow::PlayKeys(Engine& engine) {
             return;
         } else {
             const auto before = PlayerPlace();
-            DirectionKey(action);
-            // A step that was refused (a wall, the mud) is not repeated: holding the key
-            // against a wall would only fill the log with the refusal.
-            if (game.settings.keyRepeat && PlayerPlace() != before)
+            const bool heldBack = DirectionKey(action);
+            // A step refused by a wall or a creature is not repeated: holding the key
+            // against a wall would only fill the log with the refusal. One held back by
+            // the mud is: the player keeps trying, so they can flee.
+            if (game.settings.keyRepeat && (PlayerPlace() != before || heldBack))
                 directionRepeat.Pressed(press.key, action, press.downMs);
             else
                 directionRepeat.Stop();
@@ -313,8 +314,8 @@ void Quarrow::PlayKeys(Engine& engine) {
             : 0;
     if (repeated == 0) return;
     const auto before = PlayerPlace();
-    if (!interactMode && !game.player.aiming) DirectionKey(repeated);
-    if (PlayerPlace() == before) directionRepeat.Stop();
+    const bool heldBack = !interactMode && !game.player.aiming && DirectionKey(repeated);
+    if (PlayerPlace() == before && !heldBack) directionRepeat.Stop();
 }
 
 void Quarrow::StopPlayKeys() {
@@ -349,7 +350,7 @@ std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t> Quarrow::PlayerPlace() c
             game.world.currentChunk.second, game.world.level};
 }
 
-void Quarrow::DirectionKey(int direction) {
+bool Quarrow::DirectionKey(int direction) {
     Player& player = game.player;
     if (interactMode) {
         LocalPos cell{player.x_pos, player.y_pos};
@@ -368,10 +369,12 @@ void Quarrow::DirectionKey(int direction) {
         peoplePanel.EndTrade(uiState);
         peoplePanel.Selected(game, selection.tile);
         interactMode = false;
-        return;
+        return false;
     }
     StepContext context{game.world, game.inventory, game.actionLog, game.backgroundTint,
                         game.sounds};
+    // The step's chances (stuck in mud) come from the game's own generator.
+    context.draw = game.world.draw;
     context.stormActive = game.world.clock.StormActive();
     context.dayMusicPath = game.dayMusicPath;
     context.musicVolume = game.settings.musicSound;
@@ -387,6 +390,7 @@ void Quarrow::DirectionKey(int direction) {
     player.DirectionKey(direction, context);
     if (game.world.level != levelBefore) autosaver.StairsTaken();
     if (game.world.currentChunk != chunkBefore) frameMeter.Label("chunk crossing");
+    return context.heldBack;
 }
 
 void Quarrow::RedrawAimLine() {

@@ -163,8 +163,10 @@ class Quarrow : public App {
     // console, a window or a text field, or play is not running.
     void StopPlayKeys();
     // One direction key: selects the neighbouring tile while choosing where to
-    // interact, moves the aim target while aiming, otherwise steps the player.
-    void DirectionKey(int direction);
+    // interact, moves the aim target while aiming, otherwise steps the player. True
+    // when the step was only held back (mud, deep water, a heavy load), so trying
+    // again may go ahead.
+    bool DirectionKey(int direction);
     // Where the player stands: position in the chunk, the chunk and the level.
     std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t> PlayerPlace() const;
     // Redraws the aim line from the player towards the aim target in the effect grid.

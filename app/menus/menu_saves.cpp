@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "entities/start_area.h"
 #include "quarrow.h"
 #include "save/autosave.h"
 #include "save/backups.h"
@@ -98,6 +99,7 @@ bool Quarrow::MakeNewWorld() {
         StartGame(-1, -1, -1);
     CreateFactionsAndPeople(game);
     const LocalPos start = game.world.BuildShelter();
+    ClearStartArea(game.world, start);
     game.player.x_pos = start.first;
     game.player.y_pos = start.second;
     TintForPlayer();

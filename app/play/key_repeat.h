@@ -1,6 +1,7 @@
 #pragma once
-// Walking by holding a direction key: after a key press has moved the player, the same
-// key held down repeats the step, the first time 400 ms after the key went down and then
+// Walking by holding a direction key: after a key press has moved the player (or tried
+// to and was only held back, as by mud, which the next try may escape), the same key
+// held down repeats the step, the first time 400 ms after the key went down and then
 // eight times a second, until it is released. Time is counted from the key's own down
 // time on the frame clock, never in frames, so a slow frame cannot turn a short press
 // into two steps: a key let go before 400 ms is never repeated.

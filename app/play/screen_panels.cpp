@@ -121,7 +121,8 @@ void Quarrow::DrawHelp() {
         const std::string line = game.settings.keys.HelpLine(action);
         if (!line.empty()) ImGui::TextWrapped("%s", line.c_str());
     }
-    ImGui::TextWrapped("\nTo attack an entity, walk into it with something equipped.");
+    ImGui::TextWrapped("\nTo attack an entity, walk into it: you strike with what you hold, or "
+                       "punch with bare hands.");
     ImGui::End();
 }
 

@@ -178,12 +178,15 @@ class Action {
         // Night and the levels off the ground double how far it notices the player.
         const bool seen =
             !IsBlocked(toPlayer) && static_cast<int32_t>(toPlayer.size()) < e.detectRange;
-        e.chasingPlayer = seen;
+        // Zombies and hunting people go after a player they see; a hunting animal only
+        // after one who attacked it (and it calms down once it loses them).
+        const CreatureKind* kind = FindCreatureKind(e.kind);
+        const bool afterPlayer = e.hostile || !kind || kind->huntsOnSight;
+        e.chasingPlayer = seen && afterPlayer;
         // A hunter after the player means harm, however calm it grew while it saw
         // nobody: it strikes once it reaches the player.
-        if (seen) e.hostile = true;
-        const CreatureKind* kind = FindCreatureKind(e.kind);
-        if (seen && playersChunk && kind && !kind->angrySound.empty() && D(21) == 0)
+        if (e.chasingPlayer) e.hostile = true;
+        if (e.chasingPlayer && playersChunk && kind && !kind->angrySound.empty() && D(21) == 0)
             game.sounds.File(kind->angrySound);
         Engage(w);
     }
@@ -328,7 +331,7 @@ void World::TickChunkEntities(Chunk& chunk) {
     for (size_t i = 0; i < chunk.entities.size(); ++i) {
         Entity& entity = *chunk.entities[i];
         if (!entity.Alive()) continue;
-        if (entity.hostile && playersChunk) entityAttacksPlayer(*this, entity);
+        if (playersChunk) SwingAtPlayer(*this, entity);
         // Followers keep up with the player, so they act every tick.
         if (D(10) < 3 || entity.fightTarget || entity.chasingPlayer ||
             entity.behaviour == Behaviour::Follow) {

@@ -2,9 +2,11 @@
 
 #include "entities/combat.h"
 
+#include <algorithm>
 #include <string>
 
 #include "action_log.h"
+#include "entities/creature_kinds.h"
 #include "entities/entity.h"
 #include "game.h"
 #include "memorial.h"
@@ -19,6 +21,13 @@ constexpr float kFlashSeconds = 0.5f;
 
 void Bleed(Chunk& chunk, int32_t x, int32_t y) {
     if (InsideChunk(x, y)) chunk.tiles[x][y].SetLiquid(LiquidKind::Blood, false);
+}
+
+// Orthogonally next to the player (local positions compared, whatever the chunk).
+bool BesidePlayer(const Player& player, const Entity& creature) {
+    const int32_t dx = creature.x - player.x_pos;
+    const int32_t dy = creature.y - player.y_pos;
+    return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
 }
 
 } // namespace
@@ -38,13 +47,14 @@ bool World::PlayerSees(const Chunk& chunk, LocalPos cell) {
 }
 
 void World::StrikeEntity(Entity& entity, int32_t damage, ActionLog& log, Chunk& chunk,
-                         const Entity* attacker) {
+                         const Entity* attacker, const char* playerVerb) {
     entity.health -= static_cast<float>(damage);
     if (game) game->sounds.File(kHitCreatureSound);
     const bool dead = entity.health <= 0.0f;
     if (!attacker) {
-        log.Append(entity.name +
-                   (dead ? " dies." : " takes " + std::to_string(damage) + " damage."));
+        log.Append(dead ? "You kill " + entity.name + "."
+                        : std::string("You ") + playerVerb + " " + entity.name + " for " +
+                              std::to_string(damage) + ".");
     } else if (PlayerSees(chunk, {entity.x, entity.y})) {
         // Blows between creatures out of view would be lines about nothing the player
         // can find; those in view say who struck whom.
@@ -67,10 +77,7 @@ void entityAttacksPlayer(World& world, const Entity& attacker) {
     if (!world.game) return;
     Game& game = *world.game;
     Player& player = game.player;
-    const int32_t dx = attacker.x - player.x_pos;
-    const int32_t dy = attacker.y - player.y_pos;
-    const bool adjacent = (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
-    if (!adjacent) return;
+    if (!BesidePlayer(player, attacker)) return;
 
     game.sounds.File(kHitPlayerSound);
     game.actionLog.Append(
@@ -91,9 +98,32 @@ void entityAttacksPlayer(World& world, const Entity& attacker) {
     LerpVec3("bgColor", tint.colour.data(), back[0], back[1], back[2], kFlashSeconds);
 }
 
+void SwingAtPlayer(World& world, Entity& creature) {
+    if (!world.game || !creature.Alive() || !creature.hostile ||
+        !BesidePlayer(world.game->player, creature)) {
+        creature.swingTicks = 0;
+        return;
+    }
+    const CreatureKind* kind = FindCreatureKind(creature.kind);
+    const int32_t blowTicks = kind ? std::max(kind->blowTicks, 1) : 1;
+    creature.swingTicks += 1;
+    if (creature.swingTicks < blowTicks) return;
+    creature.swingTicks = 0;
+    entityAttacksPlayer(world, creature);
+}
+
+bool MeansHarm(const Entity& creature) {
+    if (creature.Threatening()) return true;
+    const CreatureKind* kind = FindCreatureKind(creature.kind);
+    return creature.Alive() && creature.behaviour == Behaviour::Hunter &&
+           (!kind || kind->huntsOnSight);
+}
+
 void ReactToPlayerBlow(World& world, Entity& struck) {
     if (struck.behaviour == Behaviour::Calm || struck.behaviour == 2) {
         struck.behaviour = Behaviour::Hunter;
+        struck.hostile = true;
+    } else if (struck.behaviour == Behaviour::Hunter) {
         struck.hostile = true;
     }
     if (!struck.isPerson) return;

@@ -21,6 +21,14 @@ struct CreatureKind {
     int32_t damage = 0; // of one blow
     int32_t behaviour = 0;
     bool hostile = false; // strikes the player from the start
+    // A hunter of this kind goes after a player it sees whether or not the player
+    // struck it (zombies; people, whose mood or faction makes them hunters). Wildlife
+    // that hunts only turns on a player who attacked it.
+    bool huntsOnSight = false;
+    // Ticks one blow on the player takes: beside the player it strikes at the end of
+    // each swing, so the first blow comes this many ticks after it got there and a
+    // player who steps away in time is not struck.
+    int32_t blowTicks = 1;
     int32_t sightRange = 0;
     std::string faction;                 // the faction a spawned one belongs to
     std::vector<std::string> carries;    // item ids, left on its corpse

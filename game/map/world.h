@@ -309,19 +309,21 @@ class World {
     // reset, growth, fire and cooking, drying. Nothing when the chunk is not in memory.
     void UpdateChunkTiles(ChunkCoord coordinate, Player& player);
     // The creatures' turn in a chunk of the current level (entities/behaviour.cpp):
-    // hostile creatures of the player's chunk strike, then each living creature acts
-    // with a chance (always while chasing or fighting) and is handed on when it walked
-    // over the edge; finally the creatures are seated on their tiles again.
+    // hostile creatures of the player's chunk swing at the player beside them
+    // (SwingAtPlayer), then each living creature acts with a chance (always while
+    // chasing or fighting) and is handed on when it walked over the edge; finally the
+    // creatures are seated on their tiles again.
     void TickChunkEntities(Chunk& chunk);
     // A creature hit by lightning loses `damage` health, with no message or blood.
     void StrikeEntity(Entity& entity, float damage);
     // A blow on a creature (entities/combat.cpp): health, the hit sound, the log line,
     // blood under it and, one time in two, on one orthogonal neighbour inside the
-    // chunk. The player's blow (no attacker) logs " takes N damage." or " dies."; a
-    // creature's blow names both sides ("Zombie hits Cat for 8 damage.", "Zombie kills
-    // Cat.") and is logged only when the player can see where it lands.
+    // chunk. The player's blow (no attacker) names the player's act ("You hit Zombie
+    // for 4.", with `playerVerb` for "hit", and "You kill Zombie."); a creature's blow
+    // names both sides ("Zombie hits Cat for 8 damage.", "Zombie kills Cat.") and is
+    // logged only when the player can see where it lands.
     void StrikeEntity(Entity& entity, int32_t damage, ActionLog& log, Chunk& chunk,
-                      const Entity* attacker = nullptr);
+                      const Entity* attacker = nullptr, const char* playerVerb = "hit");
     // True when the cell (a local position of `chunk`) is on the player's level and
     // inside the cells the world view shows.
     bool PlayerSees(const Chunk& chunk, LocalPos cell);

@@ -1,15 +1,17 @@
-// The player's step into a tile with a creature on it: a blow with the held weapon on
-// a living creature, otherwise a push one tile further.
+// The player's step into a tile with a creature on it: a blow with the held weapon or
+// the bare hands on a living creature, otherwise a push one tile further.
 
 #include "player/entity_contact.h"
 
 #include "entities/combat.h"
 #include "entities/entity.h"
 #include "game.h"
+#include "inventory/inventory.h"
 #include "items/tile.h"
 #include "map/world.h"
 #include "people/names.h"
 #include "people/quests.h"
+#include "player/movement.h"
 #include "player/player.h"
 
 bool EntityIsAlive(const Entity& entity) {
@@ -33,12 +35,39 @@ bool StrikeConfirmed(Player& player, Entity& creature, double now, ActionLog& lo
     return false;
 }
 
-void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage, Chunk* holder) {
+// A push that has no room says so; the player stays where they are either way.
+static void PushOrSay(World& world, Chunk& holder, Entity& creature, Tile& tile, int32_t dx,
+                      int32_t dy, ActionLog& log) {
+    if (!PushEntity(world, holder, creature, tile, dx, dy))
+        log.Append("There is no room to push " + creature.name + " there.");
+}
+
+void MeetCreature(Player& player, Entity& creature, Chunk& holder, Tile& tile, int32_t dx,
+                  int32_t dy, StepContext& context) {
+    const Item* weapon = context.inventory.HeldItem();
+    if (!EntityIsAlive(creature)) {
+        PushOrSay(context.world, holder, creature, tile, dx, dy, context.log);
+        return;
+    }
+    if (!StrikeConfirmed(player, creature, context.nowSeconds, context.log)) {
+        if (!weapon) PushOrSay(context.world, holder, creature, tile, dx, dy, context.log);
+        return;
+    }
+    if (!weapon) {
+        PlayerAttacksEntity(context.world, creature, kBareHandDamage, &holder, "punch");
+        return;
+    }
+    PlayerAttacksEntity(context.world, creature, weapon->equipModifier, &holder);
+    context.inventory.WearWeapon();
+}
+
+void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage, Chunk* holder,
+                         const char* verb) {
     const std::shared_ptr<Chunk> current = world.CurrentChunk();
     Chunk* chunk = holder ? holder : current.get();
     if (!chunk || !world.game) return;
     const bool wasAlive = entity.Alive();
-    world.StrikeEntity(entity, damage, world.game->actionLog, *chunk);
+    world.StrikeEntity(entity, damage, world.game->actionLog, *chunk, nullptr, verb);
     ReactToPlayerBlow(world, entity);
     if (wasAlive && !entity.Alive()) CountKill(world.game->people, entity);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Where a step of the player meets a creature standing on the target tile: a living
-// creature is struck with the held weapon, anything else is pushed one tile.
+// creature is struck, with the held weapon or, with nothing in hand, with a small blow
+// of the bare hands; a corpse is pushed one tile.
 
 #include <cstdint>
 
@@ -9,10 +10,22 @@ struct ActionLog;
 struct Chunk;
 struct Entity;
 struct Player;
+struct StepContext;
 struct Tile;
 
 // Seconds within which a second step into a calm person strikes.
 constexpr double kStrikeConfirmSeconds = 3.0;
+// Damage of a blow with nothing in hand ("You punch Zombie for 2.").
+constexpr int32_t kBareHandDamage = 2;
+
+// The player's step into the creature on `tile`, one step of (dx, dy) away. A living
+// creature is struck when StrikeConfirmed: with the held weapon ("You hit ...", the
+// weapon wears) or with bare hands ("You punch ...", kBareHandDamage). A calm person
+// not yet struck is only asked about, and with nothing in hand shoved aside as a
+// corpse is (PushEntity). The player does not move.
+// `holder` is the chunk the creature lives in, `tile` its tile there.
+void MeetCreature(Player& player, Entity& creature, Chunk& holder, Tile& tile, int32_t dx,
+                  int32_t dy, StepContext& context);
 
 // The creature is alive (its health is above 0).
 bool EntityIsAlive(const Entity& entity);
@@ -23,10 +36,11 @@ bool EntityIsAlive(const Entity& entity);
 // within kStrikeConfirmSeconds strikes, as does every further step while the blows
 // keep coming that fast.
 bool StrikeConfirmed(Player& player, Entity& creature, double now, ActionLog& log);
-// The player strikes the creature with the held weapon for `damage`; the creature
-// turns hostile or, for a person, remembers the attack. `holder` is the chunk the
-// creature lives in (the current chunk when null): its blood lands there.
-void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage, Chunk* holder = nullptr);
+// The player strikes the creature for `damage` ("You <verb> <name> for N."); the
+// creature turns hostile or, for a person, remembers the attack. `holder` is the chunk
+// the creature lives in (the current chunk when null): its blood lands there.
+void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage, Chunk* holder = nullptr,
+                         const char* verb = "hit");
 // Pushes the creature standing on `from` (a tile of `holder`, the chunk it lives in)
 // one tile further by (dx, dy): it leaves the tile, lands on the tile there (into the
 // neighbouring chunk at an edge) and the world re-seats its creatures. A wall does

@@ -98,7 +98,10 @@ void Player::DirectionKey(int direction, StepContext& context) {
 }
 
 void Player::movePlayer(int direction, StepContext& context) {
-    if (movementLocked) return;
+    if (movementLocked) {
+        context.heldBack = true;
+        return;
+    }
     World& world = context.world;
 
     // Too heavy a load: this step goes ahead, the next waits half a second.
@@ -112,6 +115,7 @@ void Player::movePlayer(int direction, StepContext& context) {
             if (context.draw() % 5 == 3 &&
                 !context.inventory.SlotHoldsItem(EquipType::Boots, "LEATHER_BOOTS")) {
                 context.log.Append("You get stuck in the liquid.");
+                context.heldBack = true;
                 return;
             }
         }
@@ -177,15 +181,7 @@ void Player::stepPlayerTo(int32_t x, int32_t y, StepContext& context) {
         Entity* occupant = target.entity;
         if (!occupant) occupant = World::LivingCreatureAt(*holder, local, nullptr);
         if (occupant) {
-            Entity& creature = *occupant;
-            const Item* weapon = inventory.HeldItem();
-            if (EntityIsAlive(creature) && weapon) {
-                if (!StrikeConfirmed(*this, creature, context.nowSeconds, context.log)) return;
-                PlayerAttacksEntity(world, creature, weapon->equipModifier, holder);
-                inventory.WearWeapon();
-            } else if (!PushEntity(world, *holder, creature, target, x - x_pos, y - y_pos)) {
-                context.log.Append("There is no room to push " + creature.name + " there.");
-            }
+            MeetCreature(*this, *occupant, *holder, target, x - x_pos, y - y_pos, context);
             return;
         }
         if (!target.walkable) {

@@ -1,10 +1,10 @@
 """A fight with a zombie in a prepared save: the zombie stands two tiles east of the
-player, who holds a spear. It walks up to the player and its blows land at the next
-ticks; the player strikes back until it dies, takes its items from the corpse in
-"Selected Block", saves and closes; after loading again the corpse lies where it fell.
+player, who holds a spear. It walks up to the player and its blows land once its
+swing is done; the player strikes back until it dies, takes its items from the corpse
+in "Selected Block", saves and closes; after loading again the corpse lies where it fell.
 
-A zombie strikes at every tick (two a second), faster than a busy machine takes
-screenshots, so the test stops the world with the console (the world waits while it
+A zombie strikes every third tick (every 1.5 s), still faster than a busy machine
+takes screenshots, so the test stops the world with the console (the world waits while it
 is open), looks at the screen, and lets the world run in short stretches; "buddha on"
 keeps the player alive however long a stretch lasts.
 Screenshots of each step stay in the output folder."""

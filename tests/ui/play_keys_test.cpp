@@ -174,6 +174,31 @@ TEST_F(PlayKeys, HoldingAgainstAWallTriesOnceAndChoosingATileDoesNotRepeat) {
     EXPECT_EQ(app.game.player.x_pos, 15);
 }
 
+// A player held back by mud keeps trying while the key is held, and gets away once a
+// try goes through; the repeat ends only at a wall.
+TEST_F(PlayKeys, AHeldKeyKeepsTryingOutOfTheMud) {
+    app.game.settings.keyRepeat = true;
+    play.TileAt(15, 15).SetLiquid(LiquidKind::Mud, true);
+    // Draws that vary (so nothing else waits on a different one), all 3 modulo 5, which
+    // holds every try back, until the test lets go of the mud: then all 1 modulo 5.
+    bool stuck = true;
+    int drawn = 0;
+    app.game.world.draw = [&stuck, &drawn] { return 5 * (++drawn % 1000) + (stuck ? 3 : 1); };
+    engine.deltaMs = 50.0;
+    HoldKeys({GLFW_KEY_D}, now);
+    for (; now < 1000.0; now += 50.0) Frame();
+    const auto& lines = app.game.actionLog.lines;
+    EXPECT_GE(std::count(lines.begin(), lines.end(), "You get stuck in the liquid."), 3)
+        << "the held key gave up after the first try";
+    EXPECT_EQ(app.game.player.y_pos, 15);
+    stuck = false;
+    for (; now < 1300.0; now += 50.0) Frame();
+    HoldKeys({}, now);
+    Frame();
+    EXPECT_GT(app.game.player.y_pos, 16) << "still held in the mud, or stopped after one step";
+    engine.deltaMs = 0.0;
+}
+
 TEST_F(PlayKeys, KeysTypedIntoATextFieldAreNotGameOrEngineKeys) {
     UiDriver driver;
     char text[64] = {};

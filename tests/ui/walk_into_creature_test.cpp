@@ -1,7 +1,7 @@
 // A direction key pressed in a game being played, towards a creature standing next to
 // the player: a living creature is struck with the held weapon, which wears and can
-// break; with bare hands, or against a corpse, the creature is pushed one tile on.
-// Hostile creatures and animals only.
+// break, or with nothing in hand punched for a small blow; a corpse is pushed one tile
+// on. Hostile creatures and animals only.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
@@ -30,6 +30,9 @@ const Creature kBull{"Bull", EntityKind::Bull, Behaviour::Calm, false, 30.0f};
 const Creature kChicken{"Chicken", EntityKind::Chicken, Behaviour::Wander, false, 10.0f};
 const Creature kWeakChicken{"Chicken", EntityKind::Chicken, Behaviour::Wander, false, 5.0f};
 const Creature kChickenCorpse{"Chicken", EntityKind::Chicken, Behaviour::Wander, false, 0.0f};
+const Creature kZombieCorpse{"Zombie", EntityKind::Zombie, Behaviour::Hunter, true, 0.0f};
+const Creature kHuntingBull{"Bull", EntityKind::Bull, Behaviour::Hunter, false, 40.0f};
+const Creature kDyingChicken{"Chicken", EntityKind::Chicken, Behaviour::Wander, false, 2.0f};
 
 // One press and release of a key, as two frames of the game.
 void Press(Quarrow& app, int key) {
@@ -39,7 +42,7 @@ void Press(Quarrow& app, int key) {
     app.Update();
 }
 
-TEST(WalkIntoCreature, StrikesWithTheWeaponOrPushesTheCreatureOn) {
+TEST(WalkIntoCreature, StrikesWithTheWeaponOrBareHandsAndPushesACorpseOn) {
     const struct Case {
         const char* what;
         Creature creature;
@@ -72,7 +75,7 @@ TEST(WalkIntoCreature, StrikesWithTheWeaponOrPushesTheCreatureOn) {
          {500, 500},
          {15, 16},
          29,
-         "Zombie takes 8 damage."},
+         "You hit Zombie for 8."},
         {"a calm bull struck with a club turns on the player",
          kBull,
          {15, 15},
@@ -87,7 +90,7 @@ TEST(WalkIntoCreature, StrikesWithTheWeaponOrPushesTheCreatureOn) {
          {500, 500},
          {16, 15},
          24,
-         "Bull takes 5 damage."},
+         "You hit Bull for 5."},
         {"a wandering chicken struck goes on wandering",
          kChicken,
          {15, 15},
@@ -102,7 +105,7 @@ TEST(WalkIntoCreature, StrikesWithTheWeaponOrPushesTheCreatureOn) {
          {500, 500},
          {15, 14},
          29,
-         "Chicken takes 8 damage."},
+         "You hit Chicken for 8."},
         {"a chicken killed by a spear stays where it fell",
          kWeakChicken,
          {15, 15},
@@ -117,7 +120,7 @@ TEST(WalkIntoCreature, StrikesWithTheWeaponOrPushesTheCreatureOn) {
          {500, 500},
          {15, 14},
          29,
-         "Chicken dies."},
+         "You kill Chicken."},
         {"the last point of durability breaks the weapon",
          kZombie,
          {15, 15},
@@ -132,7 +135,7 @@ TEST(WalkIntoCreature, StrikesWithTheWeaponOrPushesTheCreatureOn) {
          {500, 500},
          {14, 15},
          0,
-         "Zombie takes 8 damage."},
+         "You hit Zombie for 8."},
         {"a lantern never wears",
          kZombie,
          {15, 15},
@@ -147,8 +150,8 @@ TEST(WalkIntoCreature, StrikesWithTheWeaponOrPushesTheCreatureOn) {
          {500, 500},
          {15, 16},
          -1,
-         "Zombie takes 1 damage."},
-        {"bare hands push a zombie one tile on",
+         "You hit Zombie for 1."},
+        {"bare hands punch a zombie, which stands its ground",
          kZombie,
          {15, 15},
          GLFW_KEY_D,
@@ -156,23 +159,68 @@ TEST(WalkIntoCreature, StrikesWithTheWeaponOrPushesTheCreatureOn) {
          "",
          0,
          false,
-         15,
+         13,
          Behaviour::Hunter,
          true,
          {500, 500},
-         {15, 17},
+         {15, 16},
          0,
-         ""},
-        {"a push ignores a wall behind the creature",
+         "You punch Zombie for 2."},
+        {"a bull that hunts but left the player alone turns on them when punched",
+         kHuntingBull,
+         {15, 15},
+         GLFW_KEY_UP,
+         {14, 15},
+         "",
+         0,
+         false,
+         38,
+         Behaviour::Hunter,
+         true,
+         {500, 500},
+         {14, 15},
+         0,
+         "You punch Bull for 2."},
+        {"a calm bull punched turns on the player",
          kBull,
+         {15, 15},
+         GLFW_KEY_S,
+         {16, 15},
+         "",
+         0,
+         false,
+         28,
+         Behaviour::Hunter,
+         true,
+         {500, 500},
+         {16, 15},
+         0,
+         "You punch Bull for 2."},
+        {"bare hands kill a chicken with two points left",
+         kDyingChicken,
+         {15, 15},
+         GLFW_KEY_A,
+         {15, 14},
+         "",
+         0,
+         false,
+         0,
+         Behaviour::Wander,
+         false,
+         {500, 500},
+         {15, 14},
+         0,
+         "You kill Chicken."},
+        {"a push ignores a wall behind the corpse",
+         kChickenCorpse,
          {15, 15},
          GLFW_KEY_UP,
          {14, 15},
          "",
          0,
          true,
-         30,
-         Behaviour::Calm,
+         0,
+         Behaviour::Wander,
          false,
          {500, 500},
          {13, 15},
@@ -193,15 +241,15 @@ TEST(WalkIntoCreature, StrikesWithTheWeaponOrPushesTheCreatureOn) {
          {15, 13},
          30,
          ""},
-        {"a push over the chunk edge hands the creature to the next chunk",
-         kZombie,
+        {"a push over the chunk edge hands the corpse to the next chunk",
+         kZombieCorpse,
          {15, 28},
          GLFW_KEY_RIGHT,
          {15, 29},
          "",
          0,
          false,
-         15,
+         0,
          Behaviour::Hunter,
          true,
          {500, 501},

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "entities/combat.h"
+#include "entities/creature_kinds.h"
 #include "entities/entity.h"
 #include "entities/entity_file.h"
 #include "entities/faction.h"
@@ -369,6 +372,13 @@ TEST_F(CreatureTest, NoWayOfMovingPutsACreatureOnATakenCell) {
             game.player.movePlayer(direction, context);
         };
     };
+    // Bare hands strike a living creature: what the player pushes is a corpse.
+    const auto pushesCorpse = [&](LocalPos from, int direction) {
+        return [&, from, direction](Entity& mover) {
+            mover.health = 0.0f;
+            playerSteps(from, direction)(mover);
+        };
+    };
     // The mover acts (0) and walks up (1); nothing else acts (9).
     const auto walksUp = [&](Entity&) {
         world.draw = ScriptedDraw({0, 1, 0}, 9);
@@ -390,13 +400,13 @@ TEST_F(CreatureTest, NoWayOfMovingPutsACreatureOnATakenCell) {
          {15, 16},
          {500, 500},
          {15, 17},
-         playerSteps({15, 15}, Direction::Right),
+         pushesCorpse({15, 15}, Direction::Right),
          {15, 16}},
         {"a push over the edge onto a creature there",
          {15, 29},
          {500, 501},
          {15, 0},
-         playerSteps({15, 28}, Direction::Right),
+         pushesCorpse({15, 28}, Direction::Right),
          {15, 29}},
     };
     for (const Case& c : cases) {
@@ -417,13 +427,19 @@ TEST_F(CreatureTest, NoWayOfMovingPutsACreatureOnATakenCell) {
     EXPECT_EQ(game.actionLog.lines.back(), "There is no room to push Chicken there.");
 
     // The player's step over an edge meets the creature there as an inner step does:
-    // without a weapon it is pushed on, and the player stays.
+    // without a weapon a living one is punched, a corpse pushed on, and the player stays.
     Chunk& above = ChunkAt({499, 500});
     above.entities.clear();
     Entity* beyond = Chicken(29, 10, {499, 500});
     above.SeatEntities();
+    const float unhurt = beyond->health;
     playerSteps({0, 10}, Direction::Up)(*beyond);
     EXPECT_EQ(world.currentChunk, (ChunkCoord{500, 500}));
+    EXPECT_EQ((LocalPos{game.player.x_pos, game.player.y_pos}), (LocalPos{0, 10}));
+    EXPECT_LT(beyond->health, unhurt);
+    EXPECT_EQ((LocalPos{beyond->x, beyond->y}), (LocalPos{29, 10}));
+    beyond->health = 0.0f;
+    playerSteps({0, 10}, Direction::Up)(*beyond);
     EXPECT_EQ((LocalPos{game.player.x_pos, game.player.y_pos}), (LocalPos{0, 10}));
     EXPECT_EQ((LocalPos{beyond->x, beyond->y}), (LocalPos{28, 10}));
     EXPECT_EQ(BrokenWorldRule(world), "");
@@ -460,22 +476,35 @@ TEST_F(CreatureTest, SpawnsAndCampsPutEachCreatureOnAFreeCellInsideTheChunk) {
     EXPECT_EQ(BrokenWorldRule(world), "");
 }
 
-TEST_F(CreatureTest, AHostileZombieNextToThePlayerStrikesOncePerTick) {
+TEST_F(CreatureTest, AHostileZombieBesideThePlayerStrikesAtTheEndOfEachSwing) {
+    // A zombie's swing takes three ticks: no blow the tick it arrives, nor the next;
+    // then one blow every third tick while it stays beside the player.
     Player& player = game.player;
-    Zombie(15, 16);
+    Entity* zombie = world.MakeCreature(EntityKind::Zombie, {15, 16});
+    Put({500, 500}, zombie);
     Chunk& here = ChunkAt({500, 500});
-    world.draw = [] { return 5; }; // no chance action: it strikes without acting
-    world.TickChunkEntities(here);
-    EXPECT_FLOAT_EQ(player.health, 92.0f);
-    EXPECT_EQ(player.bleeding, 1);
+    world.draw = [] { return 5; }; // no chance action: it only swings
+    const std::vector<float> healthAfterTick = {100.0f, 100.0f, 95.0f, 95.0f, 95.0f, 90.0f};
+    for (size_t tick = 0; tick < healthAfterTick.size(); ++tick) {
+        SCOPED_TRACE(tick + 1);
+        world.TickChunkEntities(here);
+        EXPECT_FLOAT_EQ(player.health, healthAfterTick[tick]);
+    }
+    EXPECT_EQ(player.bleeding, 2);
     EXPECT_EQ(player.coveredIn, LiquidKind::Blood);
-    EXPECT_EQ(game.actionLog.lines.back(), "Zombie hits you for 8 damage!");
+    EXPECT_EQ(game.actionLog.lines.back(), "Zombie hits you for 5 damage!");
     EXPECT_EQ(game.actionLog.lines.back().tone, LogTone::Danger);
     EXPECT_NE(std::find(played.begin(), played.end(), "dat/sounds/human damaged.mp3"),
               played.end());
+    // A step away ends the swing: back beside the player it starts a new one.
+    zombie->y = 17;
     world.TickChunkEntities(here);
-    EXPECT_FLOAT_EQ(player.health, 84.0f);
-    EXPECT_EQ(player.bleeding, 2);
+    zombie->y = 16;
+    world.TickChunkEntities(here);
+    world.TickChunkEntities(here);
+    EXPECT_FLOAT_EQ(player.health, 90.0f);
+    world.TickChunkEntities(here);
+    EXPECT_FLOAT_EQ(player.health, 85.0f);
 }
 
 TEST_F(CreatureTest, OnlyAnOrthogonalNeighbourStrikesAndGodModeKeepsHealth) {
@@ -620,8 +649,8 @@ TEST_F(CreatureTest, AHunterThatReachesThePlayerStrikes) {
     delete zombie;
 
     // Once it sees the player it hunts again, walks up beside the player (also from a
-    // corner, where the shortest way ends on the player's own cell) and strikes at the
-    // next tick.
+    // corner, where the shortest way ends on the player's own cell) and strikes when
+    // its swing of three ticks is done.
     struct Case {
         const char* what;
         LocalPos from;
@@ -645,7 +674,10 @@ TEST_F(CreatureTest, AHunterThatReachesThePlayerStrikes) {
         EXPECT_TRUE(hunter->chasingPlayer);
         EXPECT_TRUE(hunter->hostile);
         EXPECT_EQ((LocalPos{hunter->x, hunter->y}), c.beside);
-        world.draw = [] { return 5; }; // the tick's strike, then no action
+        world.draw = [] { return 5; }; // the ticks' swing, then no action
+        world.TickChunkEntities(*chunk);
+        world.TickChunkEntities(*chunk);
+        EXPECT_FLOAT_EQ(game.player.health, 100.0f);
         world.TickChunkEntities(*chunk);
         EXPECT_FLOAT_EQ(game.player.health, 92.0f);
         EXPECT_EQ(game.actionLog.lines.back(), "Zombie hits you for 8 damage!");
@@ -772,7 +804,7 @@ TEST_F(CreatureTest, ThePlayerKillsAChickenAndTheCorpseKeepsItsItems) {
     world.draw = [] { return 4; }; // no splash
     PlayerAttacksEntity(world, *chicken, 10);
     EXPECT_FALSE(EntityIsAlive(*chicken));
-    EXPECT_EQ(game.actionLog.lines.back(), "Chicken dies.");
+    EXPECT_EQ(game.actionLog.lines.back(), "You kill Chicken.");
     EXPECT_EQ(ChunkAt({500, 500}).tiles[15][16].liquid, LiquidKind::Blood);
     ASSERT_EQ(chicken->items.size(), 1u);
     EXPECT_EQ(chicken->items[0].id, "MEAT");
@@ -806,7 +838,7 @@ TEST_F(CreatureTest, BloodSplashesOnANeighbourInsideTheChunkOnly) {
                       c.at.second, nullptr);
         world.draw = ScriptedDraw({c.draw}, 0);
         world.StrikeEntity(target, 5, game.actionLog, *chunk);
-        EXPECT_EQ(game.actionLog.lines.back(), "Bull takes 5 damage.");
+        EXPECT_EQ(game.actionLog.lines.back(), "You hit Bull for 5.");
         int bloody = 0;
         for (int x = 0; x < 30; ++x)
             for (int y = 0; y < 30; ++y)
@@ -818,6 +850,63 @@ TEST_F(CreatureTest, BloodSplashesOnANeighbourInsideTheChunkOnly) {
             EXPECT_EQ(bloody, 2);
             EXPECT_EQ(chunk->tiles[c.splash.first][c.splash.second].liquid, LiquidKind::Blood);
         }
+    }
+}
+
+// Who strikes a player who leaves them alone, and who once the player has punched them
+// three times: zombies and bandits always; wildlife that hunts (the bull), people and
+// the Takers' kind only once attacked; small wildlife never.
+TEST_F(CreatureTest, HostilityByKind) {
+    struct Row {
+        bool unprovoked;  // strikes a player who does nothing
+        bool afterBlows;  // strikes after three bare-handed blows
+    };
+    const std::map<std::string, Row> expected = {
+        {"Zombie", {true, true}},  {"Chicken", {false, false}}, {"Human", {false, true}},
+        {"Bandit", {true, true}},  {"Frog", {false, false}},    {"Cat", {false, false}},
+        {"Bull", {false, true}},   {"Finder", {false, true}},   {"Taker", {false, true}},
+    };
+    // Every kind of the kind table, and the person of the faction "Bandit".
+    std::vector<std::pair<std::string, int32_t>> rows;
+    for (const CreatureKind& kind : CreatureKinds()) rows.push_back({kind.name, kind.kind});
+    rows.push_back({"Bandit", EntityKind::Person});
+    std::mt19937 generator(7);
+    world.draw = [&generator] { return static_cast<int>(generator() % 32768u); };
+    for (const auto& [name, kind] : rows) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(expected.count(name), 1u) << "a kind with no expectation";
+        const Row row = expected.at(name);
+        auto chunk = PutGrassChunk({500, 500});
+        game.player.Reset();
+        game.player.x_pos = 15;
+        game.player.y_pos = 15;
+        Entity* creature = nullptr;
+        if (kind == EntityKind::Person)
+            creature = world.CreatePerson({15, 16}, name == "Bandit" ? Behaviour::Hunter
+                                                                     : Behaviour::Calm,
+                                          name == "Bandit" ? "Bandit" : "Human_W", false);
+        else
+            creature = world.MakeCreature(kind, {15, 16});
+        ASSERT_NE(creature, nullptr);
+        chunk->AddEntity(creature);
+        // Twenty ticks beside a player who does nothing; the player's wounds are healed
+        // between ticks, so only the blows count.
+        auto struckInTicks = [&] {
+            bool struck = false;
+            for (int tick = 0; tick < 20; ++tick) {
+                creature->x = 15; // kept beside the player, however it wanders
+                creature->y = 16;
+                world.TickChunkEntities(*chunk);
+                struck = struck || game.player.health < 100.0f;
+                game.player.health = 100.0f;
+            }
+            return struck;
+        };
+        EXPECT_EQ(struckInTicks(), row.unprovoked) << "left alone";
+        for (int blow = 0; blow < 3; ++blow)
+            PlayerAttacksEntity(world, *creature, kBareHandDamage, nullptr, "punch");
+        ASSERT_TRUE(creature->Alive());
+        EXPECT_EQ(struckInTicks(), row.afterBlows) << "after three blows";
     }
 }
 
