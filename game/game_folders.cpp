@@ -5,6 +5,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "tembrix/core/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -87,8 +89,7 @@ bool PrepareGameFolders(const GameFolders& folders, std::string& error) {
     for (const std::string& folder :
          {folders.saves, folders.memorial, fs::path(folders.layoutFile).parent_path().string(),
           fs::path(folders.logFile).parent_path().string()}) {
-        fs::create_directories(folder, ec);
-        if (!fs::is_directory(folder, ec)) {
+        if (!MakeFoldersDurably(folder)) {
             error = "cannot make the folder " + folder;
             return false;
         }

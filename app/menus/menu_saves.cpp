@@ -80,14 +80,11 @@ bool Quarrow::CreateSave(const std::string& name) {
 
 bool Quarrow::MakeNewWorld() {
     const std::string name = newSaveName;
-    if (!Saves::IsValidSaveName(name) || !Saves::CreateDirectory(Saves::Root() + name)) {
+    if (!Saves::CreateSaveFolder(name)) {
         LOG("Failed to create save or save exists!", kLogRed);
         uiState.ShowPopup("Error", "The save \"" + name + "\" could not be created.");
         return false;
     }
-    const std::string folder = Saves::Root() + name;
-    for (const char* sub : {"/map", "/entities", "/entities/unique", "/entities/leaders"})
-        Saves::CreateDirectory(folder + sub);
     LOG("New save created successfully!", kLogGreen);
     saveListRead = false;
 
