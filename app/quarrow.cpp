@@ -145,7 +145,12 @@ void Quarrow::PlaySound(const std::string& name) const {
 void Quarrow::Shutdown() {
     frameMeter.Step("closing");
     // A stop asked for by the system (nobody there to answer a question) saves here.
-    if (gameState == GameState::Playing && !leaveWithoutSave) SaveGame();
+    if (gameState == GameState::Playing && !leaveWithoutSave && !SaveGame()) {
+        LOG("The game could not be saved on the way out: the play since the last save is "
+            "lost.",
+            kLogRed);
+        exitStatus = kSaveLostStatus;
+    }
     // The last background save lands before the program ends.
     game.saveWriter.Wait();
     // The last frame's own presenting is a wait, as between frames.

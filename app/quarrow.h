@@ -51,6 +51,10 @@ class Quarrow : public App {
     // Closing the window during play saves first; when that save fails the window
     // stays open and the player is asked (SaveFailedWindow).
     bool CloseRequested() override;
+    // kSaveLostStatus when the program was stopped by the system during play and the
+    // save on the way out failed (the play since the last save is lost); otherwise 0.
+    int ExitStatus() const override { return exitStatus; }
+    static constexpr int kSaveLostStatus = 3;
 
     // Plays the interface sound registered under `name`; unknown names play nothing.
     void PlaySound(const std::string& name) const;
@@ -137,6 +141,7 @@ class Quarrow : public App {
     // The game may be left without another save: it was saved on the way out, or the
     // player chose to quit without saving.
     bool leaveWithoutSave = false;
+    int exitStatus = 0;
     // "Exit to Menu" waits for its save (the world stands still meanwhile).
     bool leavingForMenu = false;
     bool exitSaveStarted = false;

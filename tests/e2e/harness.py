@@ -302,6 +302,18 @@ def check(cond, message):
         sys.exit(1)
 
 
+def health_fill(image):
+    """Pixels of the filled part of the "Health" bar (0.85, 0, 0): fewer once hurt, none
+    before the game screen shows."""
+    pixels = image.load()
+    count = 0
+    for y in range(0, image.height, 2):
+        for x in range(image.width // 2, image.width):
+            r, g, b = pixels[x, y][:3]
+            count += abs(r - 217) <= 6 and g <= 6 and b <= 6
+    return count
+
+
 def settle_on(game, done, timeout=3.0):
     """Shoots the window until `done(image)` holds or the time is up; returns the last
     image and whether it held. The game reads key states once a frame, and a slow
