@@ -3,10 +3,11 @@
 namespace {
 
 // What the lines that warn the player say: a creature's blow, wounds, the thirst and
-// hunger alarms, a save that failed, the storm.
+// hunger alarms, a save that failed or lost what it held, the storm.
 constexpr const char* kWarningPhrases[] = {
     " hits you",         "You are bleeding.", "You are thirsty.", "You are dying of thirst!",
     "You are hungry.",   "You are starving!", "could not be saved", "The Storm begins.",
+    "The save was damaged:",
 };
 
 } // namespace

@@ -165,6 +165,8 @@ bool Quarrow::LoadSave(const std::string& name) {
     game.world.saveName = name;
 
     StartGame(loaded.landSeed, loaded.temperatureSeed, loaded.moistureSeed);
+    // What the save lost is told in the new game's log, not only in the engine log.
+    if (loaded.itemsLeftOut > 0) game.actionLog.Append(LeftOutNote(loaded.itemsLeftOut));
     ResumeSavedWorld(loaded, game.world);
     gameState = GameState::Playing;
     const int32_t time = game.world.timeOfDay;

@@ -44,7 +44,14 @@ struct LoadedGame {
     int32_t daysPassed = 0;
     bool storm = false;
     int32_t level = Level::Ground;
+    // Inventory entries the file holds but that could not be taken (an unknown item, a
+    // count outside 1..kMaxStackAmount): the player is told (LeftOutNote).
+    int itemsLeftOut = 0;
 };
+
+// The action log's warning for a save that lost `itemsLeftOut` entries ("The save was
+// damaged: 2 carried items could not be read and were left out."); empty for 0.
+std::string LeftOutNote(int itemsLeftOut);
 
 // Reads "save.eid" of the named save: the player's body and position, the chunk
 // coordinate, the player colour, the inventory with its equipment, the saved recipes

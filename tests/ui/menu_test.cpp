@@ -1073,6 +1073,34 @@ TEST_F(MenuTest, ADamagedChunkReadAtTheStartIsToldInTheLog) {
     EXPECT_EQ(lines.back(), "Press H to open the help menu.");
 }
 
+// Carried items a damaged save could not give back are told to the player as a warning,
+// in the log of the game that starts.
+TEST_F(MenuTest, ItemsLeftOutOfADamagedSaveAreToldInTheLogAsAWarning) {
+    const struct {
+        const char* items;
+        const char* told; // "": nothing is told
+    } cases[] = {
+        {"[MEAT,NO_SUCH_THING];\n}\nMEAT {\ncount : 0;\n}\n",
+         "The save was damaged: 2 carried items could not be read and were left out."},
+        {"[MEAT];\n}\nMEAT {\ncount : 100000;\n}\n",
+         "The save was damaged: 1 carried item could not be read and was left out."},
+        {"[MEAT];\n}\nMEAT {\ncount : 2;\n}\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        WriteTextFile("dat/saves/mended/save.eid",
+                      std::string("STATS {\nglobal_x : 500;\nglobal_y : 500;\nitems : ") +
+                          c.items);
+        ASSERT_TRUE(app->LoadSave("mended"));
+        const auto& lines = app->game.actionLog.lines;
+        const bool told = std::find(lines.begin(), lines.end(), c.told) != lines.end();
+        EXPECT_EQ(told, *c.told != '\0');
+        if (*c.told) EXPECT_TRUE(ActionLog::IsWarning(c.told));
+        app->ReturnToMenu();
+        Frames();
+    }
+}
+
 // A save that lost its "save.eid" but kept backups is listed, marked damaged, and
 // loading it offers the backups; so does a save refused for lying outside the world.
 TEST_F(MenuTest, DamagedAndRefusedSavesOfferTheirBackups) {
