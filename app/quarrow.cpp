@@ -130,6 +130,17 @@ void Quarrow::Init() {
 
 bool Quarrow::CloseRequested() {
     if (leaveWithoutSave || gameState != GameState::Playing || isDead) return true;
+    if (loading.showFrames) {
+        // The save goes to the background writer; the window stays open behind the
+        // "Saving..." note and closes once the save has been made (LeaveWhenSaved).
+        const bool waiting = leaving.has_value();
+        leaving = SaveFailedWindow::Leaving::Program;
+        if (!waiting) {
+            exitSaveStarted = false;
+            LeaveWhenSaved();
+        }
+        return false;
+    }
     if (SaveGame()) {
         leaveWithoutSave = true; // saved just now: the shutdown need not save again
         return true;
@@ -192,7 +203,7 @@ void Quarrow::Update() {
     }
     // The world waits while the player decides about a save that failed, and while
     // the save of leaving for the menu is being written.
-    if (saveFailedWindow.IsOpen() || leavingForMenu) {
+    if (saveFailedWindow.IsOpen() || leaving) {
         directionRepeat.Stop();
         return;
     }

@@ -142,8 +142,10 @@ class Quarrow : public App {
     // player chose to quit without saving.
     bool leaveWithoutSave = false;
     int exitStatus = 0;
-    // "Exit to Menu" waits for its save (the world stands still meanwhile).
-    bool leavingForMenu = false;
+    // Leaving a game waits for its save, written on the background writer (the world
+    // stands still meanwhile): for the menu ("Exit to Menu") or out of the program
+    // (closing the window, behind a "Saving..." note).
+    std::optional<SaveFailedWindow::Leaving> leaving;
     bool exitSaveStarted = false;
     // Folders found under "dat/saves", read when the load menu opens with an empty list.
     std::vector<std::string> saveList;

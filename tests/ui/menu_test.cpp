@@ -774,6 +774,7 @@ TEST_F(MenuTest, SlowWorkWaitsBehindALoadingFrame) {
     Click("Hiker", "Create your Character");
     // The new world, then its first save, each in a frame of its own.
     pressThenNextFrame("Start", "Create your Character", GameState::Menu, GameState::Playing, 2);
+    app->game.saveWriter.Wait(); // the first save is written in the background
     EXPECT_TRUE(PathExists(SaveFolder("slow") + "save.eid"));
     app->uiState.settingsShown = true;
     Frames();
@@ -951,6 +952,65 @@ TEST_F(MenuTest, SaveGameIsWrittenInTheBackgroundAndReportedWhenMade) {
     SaveCommit::InjectFault(nullptr);
     EXPECT_EQ(app->game.actionLog.Last(), "The game could not be saved.");
     EXPECT_EQ(app->autosaver.Failure(), "Could not save: the disk is full. Your last save is kept.");
+}
+
+// In the real window the first save of "Start" and the save of closing the window go
+// to the background writer too: the frames after them never wait for the disk (the
+// closing one shows "Saving..." and keeps the window open until the save is made).
+TEST_F(MenuTest, TheFirstSaveAndTheClosingSaveAreWrittenInTheBackground) {
+    app->loading.showFrames = true; // frames go on, as in a real window
+    const std::string saveFile = SaveFolder("calm") + "save.eid";
+    const auto loadingNote = [] {
+        const ImGuiWindow* window = ImGui::FindWindowByName("##loading");
+        return window && window->Active;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* note; // shown while the save is written; nullptr: play goes on
+    };
+    const Case cases[] = {
+        {"Start",
+         [&] {
+             NewGame("calm");
+             Click("Hiker", "Create your Character");
+             ASSERT_TRUE(ui->Click("Start", draw, "Create your Character"));
+         },
+         nullptr},
+        {"closing the window",
+         [&] {
+             app->game.player.x_pos = 6;
+             EXPECT_FALSE(app->CloseRequested()) << "the window stays open for the save";
+         },
+         LoadingScreen::kSavingNote},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = PathExists(saveFile) ? ReadFile(saveFile) : "";
+        diskReleased = false;
+        SaveCommit::InjectFault(&SlowDisk);
+        const auto began = std::chrono::steady_clock::now();
+        c.act();
+        for (int frame = 0; frame < 4; ++frame) ui->Frame(draw);
+        const double tookMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+                .count();
+        EXPECT_LT(tookMs, 1000.0) << "the frames waited for the disk";
+        EXPECT_EQ(app->gameState, GameState::Playing);
+        EXPECT_TRUE(app->game.saveWriter.Busy());
+        EXPECT_EQ(PathExists(saveFile) ? ReadFile(saveFile) : "", before) << "not yet written";
+        EXPECT_EQ(loadingNote(), c.note != nullptr);
+        if (c.note) EXPECT_STREQ(app->loading.Note(), c.note);
+        diskReleased = true;
+        app->game.saveWriter.Wait();
+        SaveCommit::InjectFault(nullptr);
+        for (int frame = 0; frame < 3; ++frame) ui->Frame(draw);
+        ASSERT_TRUE(PathExists(saveFile));
+        EXPECT_NE(ReadFile(saveFile), before);
+        EXPECT_FALSE(loadingNote());
+    }
+    EXPECT_NE(ReadFile(saveFile).find("x_pos : 6;"), std::string::npos);
+    EXPECT_TRUE(app->CloseRequested()) << "saved: the window may close now";
 }
 
 // What "World Seed" holds when "Create New Save" is pressed is the world "Start" makes:
