@@ -40,9 +40,11 @@ SaveResult WriteSnapshot(const SaveSnapshot& snapshot) {
     const std::string folder = Saves::SaveFolderPath(snapshot.saveName);
     // Person files hold what people remember of the player (never an item), and
     // their list is shared by every chunk: they are written in place, before the
-    // save is made.
+    // save is made, all at once, so the list is written at most once (when it grew).
+    std::vector<PersonRecord> people;
     for (const SaveSnapshot::ChunkBytes& chunk : snapshot.chunks)
-        if (!chunk.people.empty()) SavePeople(snapshot.saveName, chunk.people);
+        people.insert(people.end(), chunk.people.begin(), chunk.people.end());
+    if (!people.empty()) SavePeople(snapshot.saveName, people);
     SaveCommit::Transaction save(folder);
     for (const SaveSnapshot::ChunkBytes& chunk : snapshot.chunks) {
         const std::string stem = ChunkFileStem(chunk.coordinate);
