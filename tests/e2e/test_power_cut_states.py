@@ -10,7 +10,8 @@ folder is loaded once with the game's own load code (the tool's --check). Once t
 first save has been made, it must load (or a backup must, when one is offered), the
 player must stand on a whole chunk file, and the six clay must be carried or on the
 ground, exactly once; before that, finding no save is right too, but a save that is
-found must be whole. Prints how many distinct states were explored and how many
+found must be whole. Every backup of "save.eid" a cut leaves must be a whole earlier
+"save.eid" (a backup stands in for the live file when that cannot be read). Prints how many distinct states were explored and how many
 recovered; fails on any other (and stops loading after a hundred of them).
 
 What a power cut is assumed to leave (ext4 with its default options, data=ordered):
@@ -96,6 +97,8 @@ class Model:
         self.next_inode = 0
         # Folders made whose parent has not been synced since: absolute paths.
         self.fragile = set()
+        # Every "save.eid" that was put in place, as it was then.
+        self.whole_saves = set()
 
     def rel(self, path):
         path = os.path.normpath(os.path.join(self.cwd, path))
@@ -287,6 +290,7 @@ def points(work, trace):
                                      for p in model.fragile}
                     changed = "rename %s -> %s" % tuple(paths)
                     if paths[1] == SAVE + "/save.eid":
+                        model.whole_saves.add(model.data[model.names[paths[1]]])
                         check(not model.fragile, "the save was made while the folder(s) %s "
                               "were not synced into the folder above them" % sorted(model.fragile))
                         made = True
@@ -332,6 +336,15 @@ def recovered(state, made):
     return state["chunk_file_exists"] and state["chunk_file_whole"] and clay == CLAY
 
 
+BACKUP = re.compile(r"^%s/save\.eid\.\d+$" % re.escape(SAVE))
+
+
+def broken_backups(model, contents):
+    """The backups in `contents` that are not a whole earlier "save.eid"."""
+    return [rel for rel, data in contents
+            if data is not None and BACKUP.match(rel) and data not in model.whole_saves]
+
+
 def describe(choice, unsynced):
     cut = {rel: how for rel, how in choice.items() if how != "written"}
     if len(unsynced) > 1 and len(cut) == len(unsynced) and len(set(cut.values())) == 1:
@@ -373,7 +386,10 @@ try:
                     shutil.copyfile(backup, os.path.join(folder, "save.eid"))
                     state, problem = loads(case)
             explored += 1
-            if recovered(state, made):
+            broken = broken_backups(model, contents)
+            if broken:
+                problem += " backups that are not a whole save: %s" % broken
+            if recovered(state, made) and not broken:
                 good += 1
             else:
                 how = describe(choice, unsynced) if not lost else "folder '%s' lost" % lost[0]
