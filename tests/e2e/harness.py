@@ -555,6 +555,21 @@ def check_save(workdir, save, ids):
     return json.loads(result.stdout.strip().splitlines()[-1])
 
 
+def saves_on_tmpfs(game, size="6m"):
+    """Mounts a small tmpfs on the game's saves folder, a disk the test can make
+    read-only or fill; returns the folder (to unmount with `umount -l`). Where that is
+    impossible the test is skipped with a message (exit status 77)."""
+    saves = os.path.join(game.workdir, "dat", "saves")
+    os.makedirs(saves, exist_ok=True)
+    result = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", saves],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        print("SKIPPED: cannot mount a tmpfs for the save folder here (%s); this test needs "
+              "to mount a file system, as root does in CI." % result.stderr.strip())
+        sys.exit(77)
+    return saves
+
+
 def act_until(game, action, done, name=None, tries=3, timeout=4.0):
     """Runs `action` (a key press or a click) and waits until the game shows that it
     took effect, `done(image)`; runs it again when a slow frame missed it. Returns the

@@ -8,13 +8,12 @@ lost; made writable again, the save must load as it was before.
 Needs to mount a file system (root, as in CI); where that is impossible the test is
 skipped with a message (exit status 77)."""
 
-import json
 import os
 import signal
 import subprocess
-import sys
 
-from harness import Game, args, check, health_fill, load_first_save, open_menu, settle_on
+from harness import (Game, args, check, check_save, health_fill, load_first_save, open_menu,
+                     saves_on_tmpfs, settle_on)
 
 binary, runtime, out = args()
 SAVE = "unsaved"
@@ -27,31 +26,18 @@ def run(*command):
     return subprocess.run(list(command), capture_output=True, text=True)
 
 
-def checked(workdir):
-    tool = os.environ["VELLOWMERE_MAKE_TEST_SAVE"]
-    result = run(tool, workdir, SAVE, "--check", "CLAY")
-    check(result.returncode == 0, "the checker failed: %s" % result.stderr)
-    return json.loads(result.stdout.strip().splitlines()[-1])
-
-
 game = Game(binary, runtime, os.path.join(out, "unsaved"))
 saves = os.path.join(game.workdir, "dat", "saves")
 mounted = False
 try:
-    os.makedirs(saves, exist_ok=True)
-    result = run("mount", "-t", "tmpfs", "-o", "size=6m", "tmpfs", saves)
-    if result.returncode != 0:
-        print("SKIPPED: cannot mount a tmpfs for the save folder here (%s); this test needs "
-              "to mount a file system, as root does in CI." % result.stderr.strip())
-        sys.exit(77)
+    saves = saves_on_tmpfs(game)
     mounted = True
     game.prepare_save(SAVE, "--no-creatures", "--at", "%d,%d" % tuple(START),
                       "--carry", "CLAY,3")
     for number, sig in enumerate(SIGNALS):
         name = signal.Signals(sig).name
-        log_path = os.path.join(game.workdir, "output_log.txt")
-        if os.path.exists(log_path):
-            os.remove(log_path)
+        if os.path.exists(game.log_path):
+            os.remove(game.log_path)  # the log this round's program writes as it ends
         menu, buttons = open_menu(game, "%d_%s_menu" % (number, name))
         load_first_save(game, menu, buttons, "%d_%s_loaded" % (number, name))
         # The "Loading..." note hides the panels: once the health bar shows, the game
@@ -75,7 +61,7 @@ try:
         check(code == SAVE_LOST_STATUS, "%s with a failing save: exit status %s, not %d"
               % (name, code, SAVE_LOST_STATUS))
         print("%s with a read-only disk: exited with %d" % (name, code), flush=True)
-        kept = checked(game.workdir)
+        kept = check_save(game.workdir, SAVE, ["CLAY"])
         check(kept["found"] and not kept["refusal"] and kept["position"] == START
               and kept["carried"].get("CLAY") == 3, "%s: the save before is kept: %s"
               % (name, kept))

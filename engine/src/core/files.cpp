@@ -63,7 +63,13 @@ bool MakeFoldersDurably(const std::string& path) {
     for (const fs::path& part : normal) {
         built /= part;
         if (part.empty() || fs::is_directory(built, ec)) continue;
-        if (!MakeFolderDurably(built.string()) && !fs::is_directory(built, ec)) return false;
+        if (MakeFolderDurably(built.string())) continue;
+        // Why it could not be made (EROFS, ENOSPC, ...), not what the look that
+        // follows leaves in errno.
+        const int error = errno;
+        if (fs::is_directory(built, ec)) continue; // made meanwhile by another writer
+        errno = error;
+        return false;
     }
-    return fs::is_directory(normal, ec);
+    return true;
 }
