@@ -555,6 +555,17 @@ def check_save(workdir, save, ids):
     return json.loads(result.stdout.strip().splitlines()[-1])
 
 
+def stop_with(game, sig, name, timeout):
+    """Sends the program a stop signal; its exit status once it has ended. Fails (with
+    a picture of the window) when it still runs `timeout` seconds later."""
+    game.proc.send_signal(sig)
+    try:
+        return game.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        game.window_image(name + "_still_running")
+        check(False, "%s: the program still runs %g s later" % (name, timeout))
+
+
 def saves_on_tmpfs(game, size="6m"):
     """Mounts a small tmpfs on the game's saves folder, a disk the test can make
     read-only or fill; returns the folder (to unmount with `umount -l`). Where that is

@@ -13,7 +13,7 @@ import signal
 import subprocess
 
 from harness import (Game, args, check, check_save, health_fill, load_first_save, open_menu,
-                     saves_on_tmpfs, settle_on)
+                     saves_on_tmpfs, settle_on, stop_with)
 
 binary, runtime, out = args()
 SAVE = "unsaved"
@@ -27,11 +27,8 @@ def run(*command):
 
 
 game = Game(binary, runtime, os.path.join(out, "unsaved"))
-saves = os.path.join(game.workdir, "dat", "saves")
-mounted = False
+saves = saves_on_tmpfs(game)  # or the test is skipped
 try:
-    saves = saves_on_tmpfs(game)
-    mounted = True
     game.prepare_save(SAVE, "--no-creatures", "--at", "%d,%d" % tuple(START),
                       "--carry", "CLAY,3")
     for number, sig in enumerate(SIGNALS):
@@ -46,12 +43,7 @@ try:
         image.save(os.path.join(game.out_dir, "%d_%s_playing.png" % (number, name)))
         check(playing, "%s: the game screen shows its panels" % name)
         check(run("mount", "-o", "remount,ro", saves).returncode == 0, "remounting read-only")
-        game.proc.send_signal(sig)
-        try:
-            code = game.wait(timeout=10.0)
-        except subprocess.TimeoutExpired:
-            game.window_image("%d_%s_still_running" % (number, name))
-            check(False, "%s: the program still runs 10 s later" % name)
+        code = stop_with(game, sig, "%d_%s" % (number, name), 10.0)
         check(run("mount", "-o", "remount,rw", saves).returncode == 0, "remounting writable")
         log = game.log()
         check("Asked by the system to stop" in log, "%s: the log does not say why it stopped"
@@ -67,7 +59,6 @@ try:
               % (name, kept))
 finally:
     game.kill()
-    if mounted:
-        run("umount", "-l", saves)
+    run("umount", "-l", saves)
     game.cleanup()
 print("ok")
