@@ -156,7 +156,8 @@ void Quarrow::PlaySound(const std::string& name) const {
 void Quarrow::Shutdown() {
     frameMeter.Step("closing");
     // A stop asked for by the system (nobody there to answer a question) saves here.
-    if (gameState == GameState::Playing && !leaveWithoutSave && !SaveGame()) {
+    // (A dead player's game is not saved at all: nothing is lost then.)
+    if (gameState == GameState::Playing && !leaveWithoutSave && !isDead && !SaveGame()) {
         LOG("The game could not be saved on the way out: the play since the last save is "
             "lost.",
             kLogRed);

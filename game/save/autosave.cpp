@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include "entities/entity_file.h"
@@ -66,8 +67,15 @@ void BackgroundSave::Start(SaveSnapshot snapshot) {
     running = snapshot.held;
     unreported = false;
     finished = false;
+    LOG("Now saving...", kLogGreen);
     worker = std::thread([this, snapshot = std::move(snapshot)] {
+        const auto started = std::chrono::steady_clock::now();
         last = WriteSnapshot(snapshot);
+        // Logged by the writer: the line tells how long the disk took, as a save on the
+        // game thread does.
+        LogSaveEnd(last, std::chrono::duration<double, std::milli>(
+                             std::chrono::steady_clock::now() - started)
+                             .count());
         finished = true;
         if (onFinished) onFinished();
     });

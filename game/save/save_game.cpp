@@ -161,18 +161,21 @@ SaveResult SaveGame(const Player& player, const Inventory& inventory, const Craf
     // The chunks that left memory are let go only now that a save holds them.
     if (written) world.ReleaseLeftChunks(snapshot.held);
 
-    const double elapsed =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-            .count();
+    LogSaveEnd(written, std::chrono::duration<double, std::milli>(
+                            std::chrono::steady_clock::now() - started)
+                            .count());
+    return written;
+}
+
+void LogSaveEnd(const SaveResult& result, double ms) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", elapsed);
-    if (written)
+    std::snprintf(buffer, sizeof buffer, "%f", ms);
+    if (result)
         LOG(std::string("Save complete in ") + buffer + "ms.", kLogGreen);
     else
-        LOG(std::string("Save failed after ") + buffer + "ms: " + std::strerror(written.error) +
+        LOG(std::string("Save failed after ") + buffer + "ms: " + std::strerror(result.error) +
                 "; the last save is kept.",
             kLogRed);
-    return written;
 }
 
 namespace {

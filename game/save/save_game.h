@@ -29,6 +29,9 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
 // the 3 x 3 block then stay held for the next save.
 SaveResult SaveGame(const Player& player, const Inventory& inventory, const Crafting& crafting,
                     const PlayerSettings& settings, World& world);
+// The engine log's line for the end of a save that took `ms`: "Save complete in
+// 12.500000ms." or why it failed. Every way of saving ends with it.
+void LogSaveEnd(const SaveResult& result, double ms);
 
 // What a loaded save gives the world start: the three seeds and the weather, then the
 // clock and level the started world resumes with (start values for an older save).
