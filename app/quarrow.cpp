@@ -203,7 +203,7 @@ void Quarrow::Update() {
         return;
     }
     // The world waits while the player decides about a save that failed, and while
-    // the save of leaving for the menu is being written.
+    // the save of leaving the game (for the menu or out of the program) is being written.
     if (saveFailedWindow.IsOpen() || leaving) {
         directionRepeat.Stop();
         return;

@@ -48,8 +48,9 @@ class Quarrow : public App {
     void Update() override;
     void Render() override;
     void ImguiRender() override;
-    // Closing the window during play saves first; when that save fails the window
-    // stays open and the player is asked (SaveFailedWindow).
+    // Closing the window during play saves first (with a window, on the background
+    // writer behind a "Saving..." note); when that save fails the window stays open
+    // and the player is asked (SaveFailedWindow).
     bool CloseRequested() override;
     // kSaveLostStatus when the program was stopped by the system during play and the
     // save on the way out failed (the play since the last save is lost); otherwise 0.
