@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vellowmere: %s\n", problem.c_str());
         return 1;
     }
+    PublishGameFolders(folders);
     UseGameFolders(folders);
     SetLogFilePath(folders.logFile);
     if (folders.playerFolders) LOG("Saves are kept in " + SavesFolderShown(), kLogGrey);

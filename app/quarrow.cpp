@@ -130,6 +130,17 @@ void Quarrow::Init() {
 
 bool Quarrow::CloseRequested() {
     if (leaveWithoutSave || gameState != GameState::Playing || isDead) return true;
+    if (loading.showFrames) {
+        // The save goes to the background writer; the window stays open behind the
+        // "Saving..." note and closes once the save has been made (LeaveWhenSaved).
+        const bool waiting = leaving.has_value();
+        leaving = SaveFailedWindow::Leaving::Program;
+        if (!waiting) {
+            exitSaveStarted = false;
+            LeaveWhenSaved();
+        }
+        return false;
+    }
     if (SaveGame()) {
         leaveWithoutSave = true; // saved just now: the shutdown need not save again
         return true;
@@ -145,7 +156,13 @@ void Quarrow::PlaySound(const std::string& name) const {
 void Quarrow::Shutdown() {
     frameMeter.Step("closing");
     // A stop asked for by the system (nobody there to answer a question) saves here.
-    if (gameState == GameState::Playing && !leaveWithoutSave) SaveGame();
+    // (A dead player's game is not saved at all: nothing is lost then.)
+    if (gameState == GameState::Playing && !leaveWithoutSave && !isDead && !SaveGame()) {
+        LOG("The game could not be saved on the way out: the play since the last save is "
+            "lost.",
+            kLogRed);
+        exitStatus = kSaveLostStatus;
+    }
     // The last background save lands before the program ends.
     game.saveWriter.Wait();
     // The last frame's own presenting is a wait, as between frames.
@@ -186,8 +203,8 @@ void Quarrow::Update() {
         return;
     }
     // The world waits while the player decides about a save that failed, and while
-    // the save of leaving for the menu is being written.
-    if (saveFailedWindow.IsOpen() || leavingForMenu) {
+    // the save of leaving the game (for the menu or out of the program) is being written.
+    if (saveFailedWindow.IsOpen() || leaving) {
         directionRepeat.Stop();
         return;
     }

@@ -49,9 +49,14 @@ class Quarrow : public App {
     void Update() override;
     void Render() override;
     void ImguiRender() override;
-    // Closing the window during play saves first; when that save fails the window
-    // stays open and the player is asked (SaveFailedWindow).
+    // Closing the window during play saves first (with a window, on the background
+    // writer behind a "Saving..." note); when that save fails the window stays open
+    // and the player is asked (SaveFailedWindow).
     bool CloseRequested() override;
+    // kSaveLostStatus when the program was stopped by the system during play and the
+    // save on the way out failed (the play since the last save is lost); otherwise 0.
+    int ExitStatus() const override { return exitStatus; }
+    static constexpr int kSaveLostStatus = 3;
 
     // Plays the interface sound registered under `name`; unknown names play nothing.
     void PlaySound(const std::string& name) const;
@@ -138,8 +143,11 @@ class Quarrow : public App {
     // The game may be left without another save: it was saved on the way out, or the
     // player chose to quit without saving.
     bool leaveWithoutSave = false;
-    // "Exit to Menu" waits for its save (the world stands still meanwhile).
-    bool leavingForMenu = false;
+    int exitStatus = 0;
+    // Leaving a game waits for its save, written on the background writer (the world
+    // stands still meanwhile): for the menu ("Exit to Menu") or out of the program
+    // (closing the window, behind a "Saving..." note).
+    std::optional<SaveFailedWindow::Leaving> leaving;
     bool exitSaveStarted = false;
     // Folders found under "dat/saves", read when the load menu opens with an empty list.
     std::vector<std::string> saveList;

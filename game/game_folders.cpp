@@ -5,6 +5,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "tembrix/core/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -58,7 +60,28 @@ bool ChooseGameFolders(const FolderFacts& facts, GameFolders& folders, std::stri
     folders.layoutFile = Joined(Joined(config, ours), "imgui.ini");
     folders.logFile = Joined(Joined(state, ours), "output_log.txt");
     folders.playerFolders = true;
+    // Relative values would be taken by libraries relative to the content folder: the
+    // folders chosen replace them, and the others are unset (each library then falls
+    // back on its own default).
+    folders.environment = {{"XDG_DATA_HOME", data},
+                           {"XDG_CONFIG_HOME", config},
+                           {"XDG_STATE_HOME", state}};
+    const auto relative = [](const std::string& value) {
+        return !value.empty() && value.front() != '/';
+    };
+    if (relative(facts.xdgCacheHome)) folders.environment.push_back({"XDG_CACHE_HOME", ""});
+    if (relative(facts.xdgRuntimeDir)) folders.environment.push_back({"XDG_RUNTIME_DIR", ""});
+    if (relative(facts.home)) folders.environment.push_back({"HOME", ""});
     return true;
+}
+
+void PublishGameFolders(const GameFolders& folders) {
+    for (const auto& [name, value] : folders.environment) {
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
 }
 
 FolderFacts ReadFolderFacts() {
@@ -78,6 +101,8 @@ FolderFacts ReadFolderFacts() {
     facts.xdgDataHome = EnvironmentValue("XDG_DATA_HOME");
     facts.xdgConfigHome = EnvironmentValue("XDG_CONFIG_HOME");
     facts.xdgStateHome = EnvironmentValue("XDG_STATE_HOME");
+    facts.xdgCacheHome = EnvironmentValue("XDG_CACHE_HOME");
+    facts.xdgRuntimeDir = EnvironmentValue("XDG_RUNTIME_DIR");
     return facts;
 }
 
@@ -87,8 +112,7 @@ bool PrepareGameFolders(const GameFolders& folders, std::string& error) {
     for (const std::string& folder :
          {folders.saves, folders.memorial, fs::path(folders.layoutFile).parent_path().string(),
           fs::path(folders.logFile).parent_path().string()}) {
-        fs::create_directories(folder, ec);
-        if (!fs::is_directory(folder, ec)) {
+        if (!MakeFoldersDurably(folder)) {
             error = "cannot make the folder " + folder;
             return false;
         }

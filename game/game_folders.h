@@ -15,6 +15,8 @@
 // it from here.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 struct GameFolders {
     // The folder whose "dat/" and "res/" the game reads; the game works in it.
@@ -26,6 +28,12 @@ struct GameFolders {
     std::string structureExport = "newStructure"; // the structure editor's export
     // True when what the player makes is kept in the player's folders.
     bool playerFolders = false;
+    // With the player's folders: the environment the libraries started later are to
+    // see (name, value; an empty value unsets it). The base folders chosen, absolute,
+    // in place of relative or missing XDG values, so that no library (the audio
+    // library's sound-server client keeps files under $XDG_CONFIG_HOME) writes into
+    // the content folder, which is the working folder then.
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // What the choice of folders depends on, read from the system by ReadFolderFacts and
@@ -41,6 +49,8 @@ struct FolderFacts {
     std::string xdgDataHome;
     std::string xdgConfigHome;
     std::string xdgStateHome;
+    std::string xdgCacheHome;
+    std::string xdgRuntimeDir;
 };
 
 // The folders for these facts. False, with why in `error`, when the player's folders
@@ -54,6 +64,9 @@ FolderFacts ReadFolderFacts();
 // and makes the content folder the working folder. False, with why, when one cannot
 // be made or entered.
 bool PrepareGameFolders(const GameFolders& folders, std::string& error);
+
+// Puts the folders' environment in place (setenv, unsetenv); before any library starts.
+void PublishGameFolders(const GameFolders& folders);
 
 // The folders in use; the defaults (the working folder's) until UseGameFolders, which
 // is called once the game works in its content folder.

@@ -50,7 +50,7 @@ const std::string& Memorials::Folder() {
 std::string Memorial::Write() const {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::create_directories(Memorials::Folder(), error);
+    MakeFoldersDurably(Memorials::Folder());
     // The save name is a checked folder name; anything else is written under a plain one.
     const std::string base = Saves::IsValidSaveName(name) ? name : std::string("memorial");
     for (int number = 1; number < 10000; ++number) {

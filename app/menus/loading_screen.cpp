@@ -14,7 +14,8 @@ double LoadingScreen::HoldMs() {
     return static_cast<double>(ms);
 }
 
-void LoadingScreen::Begin(std::deque<Step> queued) {
+void LoadingScreen::Begin(std::deque<Step> queued, const char* shown) {
+    note = shown;
     if (!showFrames) {
         for (Step& step : queued) step();
         return;
@@ -50,7 +51,7 @@ void LoadingScreen::Draw() {
     ImGui::SetWindowFocus();
     // The text font has the code page 437 characters only, which hold no ellipsis:
     // three dots stand for it.
-    const char* text = "Loading...";
+    const char* text = note;
     ImFont* font = Engine::Instance().GetFont("ui");
     if (font) ImGui::PushFont(font);
     const ImVec2 size = ImGui::CalcTextSize(text);

@@ -3,6 +3,7 @@
 // longer than a frame; instead of a window frozen on the button just pressed, the
 // player first sees a frame that says the game is loading, and the work runs in the
 // frames after it, one step per frame, with the note on screen until the last step.
+// Work that is a save being waited for says "Saving..." instead.
 //
 // For tests only: the environment variable VELLOWMERE_LOADING_HOLD_MS, when set to a
 // whole number from 1 to 5000, keeps the note up that long before the first step runs,
@@ -17,9 +18,13 @@ class LoadingScreen {
   public:
     using Step = std::function<void()>;
 
-    // Queues the steps. With frames off (no real window to show them in, as in the
-    // headless tests) they run at once, in order.
-    void Begin(std::deque<Step> steps);
+    // Queues the steps, with the note to show meanwhile. With frames off (no real
+    // window to show them in, as in the headless tests) they run at once, in order.
+    void Begin(std::deque<Step> steps, const char* shown = kLoadingNote);
+    static constexpr const char* kLoadingNote = "Loading...";
+    static constexpr const char* kSavingNote = "Saving...";
+    // The note shown while work is queued.
+    const char* Note() const { return note; }
     // Work is queued or running.
     bool Active() const { return !steps.empty(); }
     // At the start of a frame: runs the next step once the note has been shown.
@@ -36,5 +41,6 @@ class LoadingScreen {
     double holdMs = HoldMs();
     std::chrono::steady_clock::time_point begun;
     std::deque<Step> steps;
+    const char* note = kLoadingNote;
     int framesShown = 0; // frames drawn with the note since the steps were queued
 };

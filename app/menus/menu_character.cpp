@@ -62,7 +62,12 @@ void Quarrow::DrawCharacterCreation() {
                                },
                                [this] {
                                    frameMeter.Step("first save");
-                                   if (gameState == GameState::Playing) SaveGame();
+                                   if (gameState != GameState::Playing) return;
+                                   // Written while play begins, like every other save.
+                                   if (loading.showFrames)
+                                       autosaver.SaveInBackground(game);
+                                   else
+                                       SaveGame();
                                }});
             }
         }

@@ -78,14 +78,11 @@ bool Quarrow::CreateSave(const std::string& name) {
 
 bool Quarrow::MakeNewWorld() {
     const std::string name = newSaveName;
-    if (!Saves::IsValidSaveName(name) || !Saves::CreateDirectory(Saves::Root() + name)) {
+    if (!Saves::CreateSaveFolder(name)) {
         LOG("Failed to create save or save exists!", kLogRed);
         uiState.ShowPopup("Error", "The save \"" + name + "\" could not be created.");
         return false;
     }
-    const std::string folder = Saves::Root() + name;
-    for (const char* sub : {"/map", "/entities", "/entities/unique", "/entities/leaders"})
-        Saves::CreateDirectory(folder + sub);
     LOG("New save created successfully!", kLogGreen);
     saveListRead = false;
 
@@ -167,6 +164,9 @@ bool Quarrow::LoadSave(const std::string& name) {
     game.world.saveName = name;
 
     StartGame(loaded.landSeed, loaded.temperatureSeed, loaded.moistureSeed);
+    // What the save lost is told in the new game's log, not only in the engine log.
+    if (loaded.itemsLeftOut > 0)
+        game.actionLog.Append(LeftOutNote(loaded.itemsLeftOut), LogTone::Warning);
     ResumeSavedWorld(loaded, game.world);
     gameState = GameState::Playing;
     const int32_t time = game.world.timeOfDay;
@@ -220,7 +220,7 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     game.world.holdLeftChunks = true;
     autosaver.Reset();
     leaveWithoutSave = false;
-    leavingForMenu = false;
+    leaving.reset();
     saveFailedWindow.Close();
     worldPause.Reset();
     game.crafting.LoadRecipes();
@@ -300,7 +300,8 @@ void Quarrow::ExitToMenu() {
     }
     // The save is handed to the background writer; the frames go on under the
     // "Loading..." note, with the world still, until it has been made.
-    leavingForMenu = true;
+    if (leaving) return; // already leaving, with a save on the way
+    leaving = SaveFailedWindow::Leaving::ToMenu;
     exitSaveStarted = false;
     LeaveWhenSaved();
 }
@@ -308,11 +309,15 @@ void Quarrow::ExitToMenu() {
 void Quarrow::LeaveWhenSaved() {
     // Without frames to show (the headless tests) there is nothing to go on with.
     if (!loading.showFrames) game.saveWriter.Wait();
-    const auto again = [this] {
+    const char* note = leaving == SaveFailedWindow::Leaving::Program
+                           ? LoadingScreen::kSavingNote
+                           : LoadingScreen::kLoadingNote;
+    const auto again = [this, note] {
         loading.Begin({[this] {
-            frameMeter.Step("leaving a game");
-            LeaveWhenSaved();
-        }});
+                          frameMeter.Step("leaving a game");
+                          LeaveWhenSaved();
+                      }},
+                      note);
     };
     if (game.saveWriter.Busy()) return again();
     if (!exitSaveStarted) {
@@ -324,16 +329,22 @@ void Quarrow::LeaveWhenSaved() {
         return again();
     }
     const auto done = SettleBackgroundSave(game.world, game.saveWriter);
-    leavingForMenu = false;
+    const SaveFailedWindow::Leaving where = leaving.value_or(SaveFailedWindow::Leaving::ToMenu);
+    leaving.reset();
     exitSaveStarted = false;
     if (done && done->result) {
         autosaver.Saved();
-        ReturnToMenu();
+        if (where == SaveFailedWindow::Leaving::ToMenu) {
+            ReturnToMenu();
+            return;
+        }
+        leaveWithoutSave = true; // saved just now: the shutdown need not save again
+        Engine::Instance().window.SetShouldClose(true);
         return;
     }
     const int error = done ? done->result.error : EIO;
     autosaver.ShowFailure(error);
-    saveFailedWindow.Open(SaveFailedWindow::Leaving::ToMenu, error);
+    saveFailedWindow.Open(where, error);
 }
 
 void Quarrow::AnswerSaveFailed(SaveFailedWindow::Choice choice) {

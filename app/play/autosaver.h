@@ -31,6 +31,12 @@ class Autosaver {
     // soon as that is free (never waited for) and "Game saved." goes to the action log
     // once it is on the disk, or "The game could not be saved." with the failure note.
     void SaveRequested() { savePending = true; }
+    // Hands a save to the background writer now, without a note or a log line once it
+    // is made (a new game's first save); a failure shows as any other.
+    void SaveInBackground(Game& game) {
+        StartSave(game, Kind::Quiet);
+        clock.Restart();
+    }
     // The action log's line for the end of an asked-for save.
     static const char* SaveReport(bool made) {
         return made ? "Game saved." : "The game could not be saved.";

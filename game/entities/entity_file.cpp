@@ -79,8 +79,7 @@ std::string CreatureFileText(const std::vector<Entity*>& creatures) {
 }
 
 bool WriteCreatureFile(const std::string& saveName, const Chunk& chunk) {
-    std::error_code ec;
-    std::filesystem::create_directories(EntitiesFolder(saveName), ec);
+    MakeFoldersDurably(EntitiesFolder(saveName));
     return WriteFileAtomically(ChunkCreatureFilePath(saveName, chunk.coordinate),
                                CreatureFileText(chunk.entities), false);
 }

@@ -154,8 +154,7 @@ EidData PersonFileData(const PersonRecord& p) {
 }
 
 bool WritePersonFile(const std::string& folder, const Entity& person) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    MakeFoldersDurably(folder);
     return Eid::WriteFile(folder + std::to_string(person.uid) + ".eid",
                           PersonFileData(RecordOf(person)), true);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include "entities/entity_file.h"
@@ -40,9 +41,11 @@ SaveResult WriteSnapshot(const SaveSnapshot& snapshot) {
     const std::string folder = Saves::SaveFolderPath(snapshot.saveName);
     // Person files hold what people remember of the player (never an item), and
     // their list is shared by every chunk: they are written in place, before the
-    // save is made.
+    // save is made, all at once, so the list is written at most once (when it grew).
+    std::vector<PersonRecord> people;
     for (const SaveSnapshot::ChunkBytes& chunk : snapshot.chunks)
-        if (!chunk.people.empty()) SavePeople(snapshot.saveName, chunk.people);
+        people.insert(people.end(), chunk.people.begin(), chunk.people.end());
+    if (!people.empty()) SavePeople(snapshot.saveName, people);
     SaveCommit::Transaction save(folder);
     for (const SaveSnapshot::ChunkBytes& chunk : snapshot.chunks) {
         const std::string stem = ChunkFileStem(chunk.coordinate);
@@ -64,8 +67,15 @@ void BackgroundSave::Start(SaveSnapshot snapshot) {
     running = snapshot.held;
     unreported = false;
     finished = false;
+    LOG("Now saving...", kLogGreen);
     worker = std::thread([this, snapshot = std::move(snapshot)] {
+        const auto started = std::chrono::steady_clock::now();
         last = WriteSnapshot(snapshot);
+        // Logged by the writer: the line tells how long the disk took, as a save on the
+        // game thread does.
+        LogSaveEnd(last, std::chrono::duration<double, std::milli>(
+                             std::chrono::steady_clock::now() - started)
+                             .count());
         finished = true;
         if (onFinished) onFinished();
     });

@@ -60,7 +60,9 @@ void Rotate(const std::string& folder) {
         if (fs::exists(BackupPath(folder, n), ec))
             fs::rename(BackupPath(folder, n), BackupPath(folder, n + 1), ec);
     }
-    if (!WriteFileAtomically(BackupPath(folder, 1), bytes, false))
+    // Synced: a backup stands in for the live file when that cannot be read, so it must
+    // be whole on the disk before the save that may spoil the live file begins.
+    if (!WriteFileAtomically(BackupPath(folder, 1), bytes, true))
         LOG("Could not keep a backup of " + live, kLogRed);
 }
 
@@ -93,6 +95,7 @@ bool Restore(const std::string& folder, int number) {
     if (fs::exists(live, ec))
         fs::copy_file(live, live + ".damaged", fs::copy_options::overwrite_existing, ec);
     if (!WriteFileAtomically(live, bytes, true)) return false;
+    SyncFolder(folder); // the restored file's name, too
     LOG("Restored " + live + " from backup " + std::to_string(number), kLogGreen);
     return true;
 }

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <set>
 #include <filesystem>
 #include <unistd.h>
@@ -43,15 +42,6 @@ int InjectedFault(const char* step, const std::string& relative) {
     return hook ? hook(step, relative) : 0;
 }
 
-// Flushes a folder's entries to the disk, so the names of the files written into it
-// (or renamed in it) survive a power cut.
-void SyncFolder(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Moves every file of the committed folder to the same place in the save folder, then
 // removes the committed folder. Files already moved (an earlier attempt) are simply
 // not there any more, so this can run again after any interruption.
@@ -84,7 +74,7 @@ bool Apply(const std::string& folder) {
         }
         const fs::path to = fs::path(folder) / fs::relative(*from, committed, ec);
         std::error_code moveError;
-        fs::create_directories(to.parent_path(), moveError);
+        MakeFoldersDurably(to.parent_path().string());
         fs::rename(*from, to, moveError);
         if (moveError) {
             LOG("Could not move " + from->string() + " into place: " + moveError.message(),
@@ -115,7 +105,7 @@ Transaction::Transaction(const std::string& saveFolder) : folder(saveFolder) {
         LOG("Giving up the save that could not be moved into place in " + folder, kLogRed);
         fs::remove_all(fs::path(folder) / kCommitted, ec);
     }
-    fs::create_directories(fs::path(folder) / kStaging, ec);
+    MakeFoldersDurably((fs::path(folder) / kStaging).string());
 }
 
 void InjectFault(FaultHook hook) {
@@ -132,8 +122,9 @@ bool Transaction::Stage(const std::string& relative, const std::string& bytes) {
         staged = false;
         return false;
     }
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
+    errno = 0;
+    const bool folderMade = MakeFoldersDurably(path.parent_path().string());
+    const int folderError = folderMade ? 0 : (errno != 0 ? errno : EIO);
     // Every staged file's data reaches the disk before the commit's rename makes it
     // the save: after a power cut the committed save never names an empty or torn
     // file. One sync per file, on the writer thread only (the game thread never waits
@@ -141,7 +132,7 @@ bool Transaction::Stage(const std::string& relative, const std::string& bytes) {
     // program's writes.
     if (!WriteFileAtomically(path.string(), bytes, true)) {
         // A folder that could not be made says more than the file that then failed.
-        error = ec ? ec.value() : (errno != 0 ? errno : EIO);
+        error = folderError != 0 ? folderError : (errno != 0 ? errno : EIO);
         LOG("Could not write " + path.string() + ": " + std::strerror(error), kLogRed);
         staged = false;
     }

@@ -9,6 +9,7 @@
 #include "game_folders.h"
 #include "save/save_commit.h"
 #include "tembrix/core/log.h"
+#include "tembrix/core/files.h"
 
 namespace fs = std::filesystem;
 
@@ -39,8 +40,7 @@ bool HoldsSavedGame(const std::string& saveName) {
 }
 
 bool CreateDirectory(const std::string& path) {
-    std::error_code ec;
-    if (!fs::create_directory(path, ec)) {
+    if (!MakeFolderDurably(path)) {
         std::cerr << "Error: directory either exists or cannot create." << std::endl;
         return false;
     }
@@ -61,8 +61,7 @@ std::uintmax_t RemoveAll(const std::string& path) {
 void EnsureSavesFolder() {
     if (PathExists(Root())) return;
     LOG("Save folder does not exist. Creating new...", kLogGrey);
-    std::error_code ec;
-    fs::create_directories(Root(), ec);
+    MakeFoldersDurably(Root());
 }
 
 bool CreateSaveFolder(const std::string& saveName) {

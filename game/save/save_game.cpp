@@ -161,18 +161,21 @@ SaveResult SaveGame(const Player& player, const Inventory& inventory, const Craf
     // The chunks that left memory are let go only now that a save holds them.
     if (written) world.ReleaseLeftChunks(snapshot.held);
 
-    const double elapsed =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-            .count();
+    LogSaveEnd(written, std::chrono::duration<double, std::milli>(
+                            std::chrono::steady_clock::now() - started)
+                            .count());
+    return written;
+}
+
+void LogSaveEnd(const SaveResult& result, double ms) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", elapsed);
-    if (written)
+    std::snprintf(buffer, sizeof buffer, "%f", ms);
+    if (result)
         LOG(std::string("Save complete in ") + buffer + "ms.", kLogGreen);
     else
-        LOG(std::string("Save failed after ") + buffer + "ms: " + std::strerror(written.error) +
+        LOG(std::string("Save failed after ") + buffer + "ms: " + std::strerror(result.error) +
                 "; the last save is kept.",
             kLogRed);
-    return written;
 }
 
 namespace {
@@ -325,8 +328,10 @@ struct SaveReader {
     bool Has(const std::string& section) const { return sections.count(section) > 0; }
 };
 
-// The inventory entries listed in STATS, each with its own keys.
-void LoadItems(const SaveReader& save, Inventory& inventory, ItemRegistry& registry) {
+// The inventory entries listed in STATS, each with its own keys; the number of entries
+// left out.
+int LoadItems(const SaveReader& save, Inventory& inventory, ItemRegistry& registry) {
+    int leftOut = 0;
     std::map<std::string, int> seen;       // entries of each id read so far
     std::map<std::string, int> seenLiquid; // of those, entries that held a liquid
     for (const std::string& id : save.List(kStats, "items")) {
@@ -334,6 +339,7 @@ void LoadItems(const SaveReader& save, Inventory& inventory, ItemRegistry& regis
         if (registry.items.count(id) == 0) {
             LOG("Save file " + save.path + ": item '" + id + "' is not a known item; left out.",
                 kLogRed);
+            ++leftOut;
             continue;
         }
         Item item = registry.Make(id);
@@ -352,10 +358,12 @@ void LoadItems(const SaveReader& save, Inventory& inventory, ItemRegistry& regis
                     std::to_string(item.amount) + ", not 1.." + std::to_string(kMaxStackAmount) +
                     "; left out.",
                 kLogRed);
+            ++leftOut;
             continue;
         }
         inventory.items.push_back(item);
     }
+    return leftOut;
 }
 
 // What a worn item was covered in and held; saves before these keys give a clean,
@@ -496,7 +504,7 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     const Rgb colour = inventory.colour;
     inventory.Clear();
     inventory.colour = colour;
-    LoadItems(save, inventory, registry);
+    loaded.itemsLeftOut = LoadItems(save, inventory, registry);
     crafting.savedRecipes.clear();
     for (const std::string& id : save.List(kStats, "savedRecipes"))
         crafting.savedRecipes.insert(id);
@@ -507,8 +515,7 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
         const size_t sep = entry.find('_', 1);
         int32_t x = 0, y = 0;
         if (sep == std::string::npos || !ParseWholeInt(entry.substr(0, sep), x) ||
-            !ParseWholeInt(entry.substr(sep + 1), y) || std::abs(x) > kMaxChunkCoordinate ||
-            std::abs(y) > kMaxChunkCoordinate)
+            !ParseWholeInt(entry.substr(sep + 1), y) || !IsWorldChunk({x, y}))
             continue;
         world.visitedChunks.insert({x, y});
     }
@@ -573,6 +580,14 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     inventory.RebuildLabels();
     if (world.game) ReadWorldPeople(save.path, world.game->people, world.game->factions);
     return loaded;
+}
+
+std::string LeftOutNote(int itemsLeftOut) {
+    if (itemsLeftOut <= 0) return "";
+    const bool one = itemsLeftOut == 1;
+    return "The save was damaged: " + std::to_string(itemsLeftOut) +
+           (one ? " carried item could not be read and was left out."
+                : " carried items could not be read and were left out.");
 }
 
 void ResumeSavedWorld(const LoadedGame& loaded, World& world) {

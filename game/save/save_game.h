@@ -29,6 +29,9 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
 // the 3 x 3 block then stay held for the next save.
 SaveResult SaveGame(const Player& player, const Inventory& inventory, const Crafting& crafting,
                     const PlayerSettings& settings, World& world);
+// The engine log's line for the end of a save that took `ms`: "Save complete in
+// 12.500000ms." or why it failed. Every way of saving ends with it.
+void LogSaveEnd(const SaveResult& result, double ms);
 
 // What a loaded save gives the world start: the three seeds and the weather, then the
 // clock and level the started world resumes with (start values for an older save).
@@ -44,7 +47,14 @@ struct LoadedGame {
     int32_t daysPassed = 0;
     bool storm = false;
     int32_t level = Level::Ground;
+    // Inventory entries the file holds but that could not be taken (an unknown item, a
+    // count outside 1..kMaxStackAmount): the player is told (LeftOutNote).
+    int itemsLeftOut = 0;
 };
+
+// The action log's warning for a save that lost `itemsLeftOut` entries ("The save was
+// damaged: 2 carried items could not be read and were left out."); empty for 0.
+std::string LeftOutNote(int itemsLeftOut);
 
 // Reads "save.eid" of the named save: the player's body and position, the chunk
 // coordinate, the player colour, the inventory with its equipment, the saved recipes

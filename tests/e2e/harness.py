@@ -302,6 +302,18 @@ def check(cond, message):
         sys.exit(1)
 
 
+def health_fill(image):
+    """Pixels of the filled part of the "Health" bar (0.85, 0, 0): fewer once hurt, none
+    before the game screen shows."""
+    pixels = image.load()
+    count = 0
+    for y in range(0, image.height, 2):
+        for x in range(image.width // 2, image.width):
+            r, g, b = pixels[x, y][:3]
+            count += abs(r - 217) <= 6 and g <= 6 and b <= 6
+    return count
+
+
 def settle_on(game, done, timeout=3.0):
     """Shoots the window until `done(image)` holds or the time is up; returns the last
     image and whether it held. The game reads key states once a frame, and a slow
@@ -541,6 +553,32 @@ def check_save(workdir, save, ids):
                             capture_output=True, text=True)
     check(result.returncode == 0, "the checker failed: %s" % result.stderr)
     return json.loads(result.stdout.strip().splitlines()[-1])
+
+
+def stop_with(game, sig, name, timeout):
+    """Sends the program a stop signal; its exit status once it has ended. Fails (with
+    a picture of the window) when it still runs `timeout` seconds later."""
+    game.proc.send_signal(sig)
+    try:
+        return game.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        game.window_image(name + "_still_running")
+        check(False, "%s: the program still runs %g s later" % (name, timeout))
+
+
+def saves_on_tmpfs(game, size="6m"):
+    """Mounts a small tmpfs on the game's saves folder, a disk the test can make
+    read-only or fill; returns the folder (to unmount with `umount -l`). Where that is
+    impossible the test is skipped with a message (exit status 77)."""
+    saves = os.path.join(game.workdir, "dat", "saves")
+    os.makedirs(saves, exist_ok=True)
+    result = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", saves],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        print("SKIPPED: cannot mount a tmpfs for the save folder here (%s); this test needs "
+              "to mount a file system, as root does in CI." % result.stderr.strip())
+        sys.exit(77)
+    return saves
 
 
 def act_until(game, action, done, name=None, tries=3, timeout=4.0):

@@ -19,7 +19,7 @@ import sys
 import time
 
 from harness import (Game, args, centre, check, find_buttons, new_buttons, open_menu,
-                     load_first_save, settle_on)
+                     load_first_save, saves_on_tmpfs, settle_on)
 
 binary, runtime, out = args()
 SAVE = "disk"
@@ -83,12 +83,7 @@ game = Game(binary, runtime, os.path.join(out, "disk"))
 saves = os.path.join(game.workdir, "dat", "saves")
 mounted = False
 try:
-    os.makedirs(saves, exist_ok=True)
-    result = run("mount", "-t", "tmpfs", "-o", "size=6m", "tmpfs", saves)
-    if result.returncode != 0:
-        print("SKIPPED: cannot mount a tmpfs for the save folder here (%s); this test needs "
-              "to mount a file system, as root does in CI." % result.stderr.strip())
-        sys.exit(77)
+    saves = saves_on_tmpfs(game)
     mounted = True
     game.prepare_save(SAVE, "--clear-block", "--at", "%d,%d" % tuple(START),
                       "--carry", "CLAY,%d" % CLAY)

@@ -13,7 +13,7 @@ import os
 import re
 import time
 
-from harness import (Game, args, check, load_save_paused, open_settings, centre,
+from harness import (Game, args, check, health_fill, load_save_paused, open_settings, centre,
                      run_world_for, toggle_console_seen)
 
 binary, runtime, out = args()
@@ -41,17 +41,6 @@ def creatures(workdir):
 def player_health(workdir):
     keys = sections(os.path.join(workdir, "dat", "saves", SAVE, "save.eid"))["STATS"]
     return float(keys["health"])
-
-
-def health_fill(image):
-    """Pixels of the filled part of the "Health" bar (0.85, 0, 0): fewer once hurt."""
-    pixels = image.load()
-    count = 0
-    for y in range(0, image.height, 2):
-        for x in range(image.width // 2, image.width):
-            r, g, b = pixels[x, y][:3]
-            count += abs(r - 217) <= 6 and g <= 6 and b <= 6
-    return count
 
 
 game = Game(binary, runtime, os.path.join(out, "fair"))

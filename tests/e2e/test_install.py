@@ -16,7 +16,11 @@ icons and the manual page.
    libraries' packages as dependencies and "-c" the program, content, desktop entry,
    icon and manual page; it is installed with apt, played once as in 1 from the same
    empty folder, and removed (where it cannot be installed, its unpacked tree is
-   played instead)."""
+   played instead). That play has a relative XDG_CONFIG_HOME, which the game ignores;
+   its content tree, which can be written here as a root-owned one can by root, must
+   be unchanged afterwards: nothing the game starts (the sound library, here with its
+   real back-ends, whose sound-server client keeps files under $XDG_CONFIG_HOME) may
+   write relative to it."""
 
 import os
 import shutil
@@ -193,11 +197,21 @@ try:
         home3 = os.path.join(scratch, "home3")
         os.makedirs(home3)
         data = os.path.join(home3, ".local", "share", "vellowmere")
-        play(program, dict(base, HOME=home3),
+        content = os.path.join(os.path.dirname(os.path.dirname(program)), "share", "vellowmere")
+        content_tree = tree(content)
+        # The sound library tries its real back-ends here, as on a player's machine:
+        # their clients are what write under $XDG_CONFIG_HOME.
+        real_audio = {k: v for k, v in base.items() if k != "SDL_AUDIODRIVER"}
+        play(program, dict(real_audio, HOME=home3, XDG_CONFIG_HOME="relative-config"),
              (os.path.join(data, "saves"),
               os.path.join(home3, ".local", "state", "vellowmere", "output_log.txt")),
              "package", start)
         check(os.listdir(start) == [], "files written in the starting folder: %s" % os.listdir(start))
+        check(os.path.isfile(os.path.join(home3, ".config", "vellowmere", "imgui.ini")),
+              "with a relative XDG_CONFIG_HOME the window layout is not in ~/.config/vellowmere")
+        written = sorted(set(tree(content)) ^ set(content_tree))
+        check(tree(content) == content_tree,
+              "with a relative XDG_CONFIG_HOME the game wrote into its content: %s" % written)
     finally:
         if by_apt:
             removed = subprocess.run(["apt-get", "purge", "-y", "-q", "vellowmere"], env=env_apt,

@@ -18,6 +18,9 @@ SAVE = "known"
 SIZES = [(800, 500), (1900, 1060), (1344, 723)]
 # Windows that open over the map on purpose.
 OVER_MAP = {"Crafting", "Overworld Map", "Dead"}
+# The note drawn in front of everything while work is waited for ("Loading...", and
+# "Saving..." while closing waits for its save): a cover, not a window of the layout.
+COVERS = {"##loading"}
 # Seconds to wait after a change: the game logs an arrangement once it has stayed the
 # same for five frames, and a busy machine may draw only a few frames a second.
 SETTLE = 3.0
@@ -102,6 +105,8 @@ try:
         for i, a in enumerate(names):
             for b in names[i + 1:]:
                 if (a in OVER_MAP and b == "Map") or (b in OVER_MAP and a == "Map"):
+                    continue
+                if a in COVERS or b in COVERS:
                     continue
                 check(not overlap(windows[a], windows[b]),
                       "%s and %s overlap at %dx%d" % (a, b, width, height))

@@ -1,21 +1,29 @@
 """Saves survive a power cut at any moment. The file-system calls of a real save
 sequence are recorded with strace (the prepared-save tool plays it through the game's
-own code: a new game's first save, a step over a chunk edge, a dropped clay, two
-autosaves on the background writer and a "Save Game"). Then, for every point of the
-trace after the first save was made (every call that changes a name or a file's data,
-or syncs a file), the folders a power cut there could leave are built in a scratch
-folder, and each distinct folder is loaded once with the game's own load code (the
-tool's --check): it must load (or a backup must, when one is offered), the player must
-stand on a whole chunk file, and the six clay must be carried or on the ground, exactly
-once. Prints how many distinct states were explored and how many recovered; fails on
-any other (and stops loading after a hundred of them).
+own code: a new game's first save, which also makes the saves folder and the save's
+folders, a step over a chunk edge, a dropped clay, two autosaves on the background
+writer and a "Save Game"). Every folder the sequence makes must have the folder above
+it synced after it, before any save counts as made. Then, for every point of the trace
+(every call that changes a name or a file's data, or syncs a file or a folder), the
+folders a power cut there could leave are built in a scratch folder, and each distinct
+folder is loaded once with the game's own load code (the tool's --check). Once the
+first save has been made, it must load (or a backup must, when one is offered), the
+player must stand on a whole chunk file, and the six clay must be carried or on the
+ground, exactly once; before that, finding no save is right too, but a save that is
+found must be whole. Every backup of "save.eid" a cut leaves must be a whole earlier
+"save.eid" (a backup stands in for the live file when that cannot be read). Prints how many distinct states were explored and how many
+recovered; fails on any other (and stops loading after a hundred of them).
 
 What a power cut is assumed to leave (ext4 with its default options, data=ordered):
 - Names: the changes of names (create, rename, unlink, mkdir, rmdir) are journaled in
   the order they were made, so a cut keeps every one of them up to some point and none
   after it, whether or not a folder was synced since. Losing the changes that no folder
   sync made durable is therefore a cut at an earlier point, which is explored too; a
-  folder sync only narrows what a cut can lose, so it adds no state.
+  folder sync only narrows what a cut can lose, so it adds no state. A folder just
+  made is the exception: its name is only assumed to stay once the folder above it
+  has been synced (POSIX promises no more, and not every file system journals a new
+  folder with the names made in it). Until then a cut may lose it, with all that was
+  written into it, while everything else stays.
 - Data: a file's data up to its last sync is there. Each write since is independent of
   every other file's and of the names: it may be all there, missing (the file as last
   synced, often empty), or torn, as the file ends on a 4 KiB block boundary (the last
@@ -57,8 +65,8 @@ os.makedirs(out, exist_ok=True)
 scratch = tempfile.mkdtemp(prefix="vellowmere-cut-")
 
 
-def link_content(folder):
-    os.makedirs(os.path.join(folder, "dat", "saves"), exist_ok=True)
+def link_content(folder, saves=True):
+    os.makedirs(os.path.join(folder, "dat", "saves" if saves else ""), exist_ok=True)
     for sub in ("eid", "fonts", "sounds"):
         os.symlink(os.path.join(runtime, "dat", sub), os.path.join(folder, "dat", sub))
 
@@ -87,6 +95,10 @@ class Model:
         self.data = {}
         self.synced = {}
         self.next_inode = 0
+        # Folders made whose parent has not been synced since: absolute paths.
+        self.fragile = set()
+        # Every "save.eid" that was put in place, as it was then.
+        self.whole_saves = set()
 
     def rel(self, path):
         path = os.path.normpath(os.path.join(self.cwd, path))
@@ -120,12 +132,19 @@ class Model:
         return sorted(rel for rel, inode in self.names.items()
                       if inode != "dir" and self.data[inode] != self.synced[inode])
 
-    def contents(self, choices):
+    def fragile_folders(self):
+        """The folders a cut may still lose, relative to the saves folder."""
+        return sorted(rel for rel in (self.rel(path) for path in self.fragile) if rel is not None)
+
+    def contents(self, choices, lost=()):
         """The folder a cut leaves: (path, bytes, or None for a folder) in path order.
         `choices` gives each unsynced file's version ("written", "missing", "torn");
-        a file it does not name is as written."""
+        a file it does not name is as written. The folders in `lost` are gone with
+        everything in them."""
         folder = []
         for rel, inode in sorted(self.names.items()):
+            if any(rel == gone or rel.startswith(gone + "/") or gone == "" for gone in lost):
+                continue
             if inode == "dir":
                 folder.append((rel, None))
                 continue
@@ -149,8 +168,16 @@ def version(latest, synced, choice):
     return latest
 
 
-def choices(unsynced):
-    """The versions of the unsynced files tried at one point (see the top)."""
+def choices(unsynced, fragile):
+    """The versions of the unsynced files and the folders lost tried at one point (see
+    the top): (choice, lost folders)."""
+    for choice in file_choices(unsynced):
+        yield choice, ()
+    for folder in fragile:
+        yield {}, (folder,)
+
+
+def file_choices(unsynced):
     if len(unsynced) <= 4:
         for present in itertools.product((True, False), repeat=len(unsynced)):
             yield {rel: "written" if keep else "missing" for rel, keep in zip(unsynced, present)}
@@ -185,7 +212,8 @@ def digest(contents):
 
 def record():
     work = os.path.join(scratch, "record")
-    link_content(work)
+    # The first save makes the saves folder itself, as a new player's first game does.
+    link_content(work, saves=False)
     trace = os.path.join(scratch, "trace.txt")
     result = subprocess.run(
         ["strace", "-f", "-qq", "-xx", "-y", "-s", "100000000", "-o", trace, "-e",
@@ -199,10 +227,11 @@ def record():
 
 
 def points(work, trace):
-    """Replays the trace; yields (description, model) after every call that changes a
-    name, a file's data or what of it is synced, once the first save has been made."""
-    model = Model(os.path.join(work, "dat", "saves", SAVE), work)
-    model.names[""] = "dir"
+    """Replays the trace; yields (description, model, made) after every call that
+    changes a name, a file's data or what of it is synced; `made` once the first save
+    has been made. Fails when a save is made while a folder made for it is not yet
+    durable, or the sequence ends so."""
+    model = Model(os.path.join(work, "dat", "saves"), work)
     made = False
     with open(trace, encoding="utf-8", errors="replace") as f:
         for line in f:
@@ -244,6 +273,10 @@ def points(work, trace):
                     changed = "truncate " + rel
             elif call in ("fsync", "fdatasync") and fd_path:
                 rel = model.rel(fd_path)
+                durable = {p for p in model.fragile if os.path.dirname(p) == fd_path}
+                if durable:
+                    model.fragile -= durable
+                    changed = "sync folder " + fd_path
                 if model.names.get(rel, "dir") != "dir":
                     inode = model.names[rel]
                     model.synced[inode] = model.data[inode]
@@ -252,13 +285,20 @@ def points(work, trace):
                 paths = [model.rel(os.path.normpath(p)) for p in strings[:2]]
                 if len(paths) == 2 and None not in paths:
                     model.rename(paths[0], paths[1])
+                    a, b = (os.path.join(model.root, p) for p in paths)
+                    model.fragile = {b + p[len(a):] if p == a or p.startswith(a + "/") else p
+                                     for p in model.fragile}
                     changed = "rename %s -> %s" % tuple(paths)
-                    if paths[1] == "save.eid":
+                    if paths[1] == SAVE + "/save.eid":
+                        model.whole_saves.add(model.data[model.names[paths[1]]])
+                        check(not model.fragile, "the save was made while the folder(s) %s "
+                              "were not synced into the folder above them" % sorted(model.fragile))
                         made = True
             elif call in ("mkdir", "mkdirat"):
                 rel = model.rel(os.path.normpath(strings[0]))
                 if rel is not None:
                     model.names[rel] = "dir"
+                    model.fragile.add(os.path.join(model.root, rel) if rel else model.root)
                     changed = "mkdir " + rel
             elif call in ("unlink", "rmdir"):
                 rel = model.rel(os.path.normpath(strings[0]))
@@ -270,8 +310,10 @@ def points(work, trace):
                 if rel is not None:
                     model.remove(rel)
                     changed = "unlink " + rel
-            if changed and made:
-                yield changed, model
+            if changed:
+                yield changed, model, made
+    check(not model.fragile, "the folder(s) %s were made but the folder above them never "
+          "synced" % sorted(model.fragile))
 
 
 def loads(folder):
@@ -283,11 +325,24 @@ def loads(folder):
     return state, ""
 
 
-def recovered(state):
+def recovered(state, made):
+    # Before the first save is made there is nothing to lose, but a half-made save
+    # must not pass for one.
+    if not made and (not state or not state["found"]):
+        return True
     if not state or not state["found"] or state["refusal"]:
         return False
     clay = state["carried"].get("CLAY", 0) + state["ground"].get("CLAY", 0)
     return state["chunk_file_exists"] and state["chunk_file_whole"] and clay == CLAY
+
+
+BACKUP = re.compile(r"^%s/save\.eid\.\d+$" % re.escape(SAVE))
+
+
+def broken_backups(model, contents):
+    """The backups in `contents` that are not a whole earlier "save.eid"."""
+    return [rel for rel, data in contents
+            if data is not None and BACKUP.match(rel) and data not in model.whole_saves]
 
 
 def describe(choice, unsynced):
@@ -306,23 +361,24 @@ try:
     failures = []
     case = os.path.join(scratch, "state")
     reached = 0
-    for number, (what, model) in enumerate(points(work, trace)):
+    for number, (what, model, made) in enumerate(points(work, trace)):
         if len(failures) >= ENOUGH_FAILURES:
             break
         reached += 1
         unsynced = model.unsynced()
-        for choice in choices(unsynced):
-            contents = model.contents(choice)
+        for choice, lost in choices(unsynced, model.fragile_folders()):
+            contents = model.contents(choice, lost)
             built += 1
-            key = digest(contents)
+            # A state that is fine before the first save was made may not be after it.
+            key = (digest(contents), made)
             if key in seen:
                 continue
             seen.add(key)
             shutil.rmtree(case, ignore_errors=True)
             link_content(case)
-            build(os.path.join(case, "dat", "saves", SAVE), contents)
+            build(os.path.join(case, "dat", "saves"), contents)
             state, problem = loads(case)
-            if not recovered(state):
+            if not recovered(state, made):
                 # A save that cannot be read offers its backups: the newest must load.
                 folder = os.path.join(case, "dat", "saves", SAVE)
                 backup = os.path.join(folder, "save.eid.1")
@@ -330,11 +386,14 @@ try:
                     shutil.copyfile(backup, os.path.join(folder, "save.eid"))
                     state, problem = loads(case)
             explored += 1
-            if recovered(state):
+            broken = broken_backups(model, contents)
+            if broken:
+                problem += " backups that are not a whole save: %s" % broken
+            if recovered(state, made) and not broken:
                 good += 1
             else:
-                failures.append("point %d (%s), %s: %s %s" % (
-                    number, what, describe(choice, unsynced), state, problem))
+                how = describe(choice, unsynced) if not lost else "folder '%s' lost" % lost[0]
+                failures.append("point %d (%s), %s: %s %s" % (number, what, how, state, problem))
     print("%d crash states explored, %d recovered (%d points of the trace, %d states built "
           "before removing repeats)" % (explored, good, reached, built))
     if len(failures) >= ENOUGH_FAILURES:

@@ -10,7 +10,7 @@ import signal
 import subprocess
 import time
 
-from harness import Game, args, check, load_first_save, open_menu
+from harness import Game, args, check, load_first_save, open_menu, stop_with
 
 binary, runtime, out = args()
 SAVE = "stopped"
@@ -48,12 +48,7 @@ try:
             game.press(key, hold=1.6, after=0.3)
         game.window_image("%d_%s_before_signal" % (number, name))
         began = time.time()
-        game.proc.send_signal(sig)
-        try:
-            code = game.wait(timeout=5.0)
-        except subprocess.TimeoutExpired:
-            game.window_image("%d_%s_still_running" % (number, name))
-            check(False, "%s: the program still runs 5 s later" % name)
+        code = stop_with(game, sig, "%d_%s" % (number, name), 5.0)
         took = time.time() - began
         check(code == 0, "%s: exit status %s" % (name, code))
         print("%s: exited with 0 after %.2f s" % (name, took), flush=True)

@@ -774,6 +774,7 @@ TEST_F(MenuTest, SlowWorkWaitsBehindALoadingFrame) {
     Click("Hiker", "Create your Character");
     // The new world, then its first save, each in a frame of its own.
     pressThenNextFrame("Start", "Create your Character", GameState::Menu, GameState::Playing, 2);
+    app->game.saveWriter.Wait(); // the first save is written in the background
     EXPECT_TRUE(PathExists(SaveFolder("slow") + "save.eid"));
     app->uiState.settingsShown = true;
     Frames();
@@ -955,6 +956,65 @@ TEST_F(MenuTest, SaveGameIsWrittenInTheBackgroundAndReportedWhenMade) {
     EXPECT_EQ(app->autosaver.Failure(), "Could not save: the disk is full. Your last save is kept.");
 }
 
+// In the real window the first save of "Start" and the save of closing the window go
+// to the background writer too: the frames after them never wait for the disk (the
+// closing one shows "Saving..." and keeps the window open until the save is made).
+TEST_F(MenuTest, TheFirstSaveAndTheClosingSaveAreWrittenInTheBackground) {
+    app->loading.showFrames = true; // frames go on, as in a real window
+    const std::string saveFile = SaveFolder("calm") + "save.eid";
+    const auto loadingNote = [] {
+        const ImGuiWindow* window = ImGui::FindWindowByName("##loading");
+        return window && window->Active;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* note; // shown while the save is written; nullptr: play goes on
+    };
+    const Case cases[] = {
+        {"Start",
+         [&] {
+             NewGame("calm");
+             Click("Hiker", "Create your Character");
+             ASSERT_TRUE(ui->Click("Start", draw, "Create your Character"));
+         },
+         nullptr},
+        {"closing the window",
+         [&] {
+             app->game.player.x_pos = 6;
+             EXPECT_FALSE(app->CloseRequested()) << "the window stays open for the save";
+         },
+         LoadingScreen::kSavingNote},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = PathExists(saveFile) ? ReadFile(saveFile) : "";
+        diskReleased = false;
+        SaveCommit::InjectFault(&SlowDisk);
+        const auto began = std::chrono::steady_clock::now();
+        c.act();
+        for (int frame = 0; frame < 4; ++frame) ui->Frame(draw);
+        const double tookMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+                .count();
+        EXPECT_LT(tookMs, 1000.0) << "the frames waited for the disk";
+        EXPECT_EQ(app->gameState, GameState::Playing);
+        EXPECT_TRUE(app->game.saveWriter.Busy());
+        EXPECT_EQ(PathExists(saveFile) ? ReadFile(saveFile) : "", before) << "not yet written";
+        EXPECT_EQ(loadingNote(), c.note != nullptr);
+        if (c.note) EXPECT_STREQ(app->loading.Note(), c.note);
+        diskReleased = true;
+        app->game.saveWriter.Wait();
+        SaveCommit::InjectFault(nullptr);
+        for (int frame = 0; frame < 3; ++frame) ui->Frame(draw);
+        ASSERT_TRUE(PathExists(saveFile));
+        EXPECT_NE(ReadFile(saveFile), before);
+        EXPECT_FALSE(loadingNote());
+    }
+    EXPECT_NE(ReadFile(saveFile).find("x_pos : 6;"), std::string::npos);
+    EXPECT_TRUE(app->CloseRequested()) << "saved: the window may close now";
+}
+
 // What "World Seed" holds when "Create New Save" is pressed is the world "Start" makes:
 // two games created through the menu with the same typed seed have the same ground
 // in all nine chunks around the player, and another seed gives other ground.
@@ -1073,6 +1133,34 @@ TEST_F(MenuTest, ADamagedChunkReadAtTheStartIsToldInTheLog) {
     });
     EXPECT_NE(told, lines.end());
     EXPECT_EQ(lines.back(), "Press H to open the help menu.");
+}
+
+// Carried items a damaged save could not give back are told to the player as a warning,
+// in the log of the game that starts.
+TEST_F(MenuTest, ItemsLeftOutOfADamagedSaveAreToldInTheLogAsAWarning) {
+    const struct {
+        const char* items;
+        const char* told; // "": nothing is told
+    } cases[] = {
+        {"[MEAT,NO_SUCH_THING];\n}\nMEAT {\ncount : 0;\n}\n",
+         "The save was damaged: 2 carried items could not be read and were left out."},
+        {"[MEAT];\n}\nMEAT {\ncount : 100000;\n}\n",
+         "The save was damaged: 1 carried item could not be read and was left out."},
+        {"[MEAT];\n}\nMEAT {\ncount : 2;\n}\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        WriteTextFile("dat/saves/mended/save.eid",
+                      std::string("STATS {\nglobal_x : 500;\nglobal_y : 500;\nitems : ") +
+                          c.items);
+        ASSERT_TRUE(app->LoadSave("mended"));
+        const auto& lines = app->game.actionLog.lines;
+        const auto line = std::find(lines.begin(), lines.end(), c.told);
+        EXPECT_EQ(line != lines.end(), *c.told != '\0');
+        if (line != lines.end()) EXPECT_EQ(line->tone, LogTone::Warning);
+        app->ReturnToMenu();
+        Frames();
+    }
 }
 
 // A save that lost its "save.eid" but kept backups is listed, marked damaged, and

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 #include "map/chunk_file.h"
@@ -347,6 +348,58 @@ TEST_F(ChunkFileTest, PeopleFilesAndNamesFromManyThreads) {
     EXPECT_EQ(Eid::GetList(person, "memories"),
               (std::vector<std::string>{"1", "3", "Gave_me_bread_and_water"}));
     EXPECT_EQ(Eid::GetString(person, "entName"), "Ada 0");
+}
+
+// The saved-names file is written only when its list changes: saves without a person,
+// or with people it lists already, leave it alone; after a load (the list on the disk
+// is not what this process wrote) a new person joins the list that is there.
+TEST_F(ChunkFileTest, TheNamesFileIsWrittenOnlyWhenItsListChanges) {
+    const std::string namesPath = "dat/saves/test/entities/names.eid";
+    // A file replaced by a rename has a new inode; one left alone keeps its own.
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(namesPath.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto listed = [&] {
+        EidDocument names;
+        Eid::ReadSection(namesPath, "NAMES", names, false);
+        return Eid::GetList(names, "names");
+    };
+    const auto person = [](int32_t uid) {
+        PersonRecord p;
+        p.uid = uid;
+        p.name = "Bea";
+        p.faction = "Human_W";
+        return p;
+    };
+    ASSERT_TRUE(SavePeople("test", {}));
+    ASSERT_NE(inode(), 0u) << "the list is there, even empty";
+    const struct {
+        const char* what;
+        std::vector<PersonRecord> people;
+        bool rewritten;
+        std::vector<std::string> list;
+    } steps[] = {
+        {"no person", {}, false, {}},
+        {"a person met", {person(7)}, true, {"7"}},
+        {"the same person again", {person(7)}, false, {"7"}},
+        {"no person again", {}, false, {"7"}},
+        {"another person", {person(7), person(9)}, true, {"7", "9"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto before = inode();
+        ASSERT_TRUE(SavePeople("test", step.people));
+        EXPECT_EQ(inode() != before, step.rewritten);
+        EXPECT_EQ(listed(), step.list);
+    }
+    // A loaded save's list, which this process did not write.
+    WriteTextFile(namesPath, "NAMES {\nnames : [3, 9];\n}\n");
+    auto before = inode();
+    ASSERT_TRUE(SavePeople("test", {person(9)}));
+    EXPECT_EQ(inode(), before);
+    ASSERT_TRUE(SavePeople("test", {person(7)}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"3", "9", "7"}));
 }
 
 TEST_F(ChunkFileTest, MalformedCreatureIdsAreSkipped) {

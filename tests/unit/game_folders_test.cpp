@@ -1,6 +1,8 @@
 // Where the game reads its content and keeps what the player makes, for each way it
 // can be started: from a source tree, installed, or in a folder it cannot write.
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "game_folders.h"
@@ -84,4 +86,50 @@ TEST(GameFoldersTest, AnInstalledGameWithNoHomeToWriteToRefusesToStart) {
         EXPECT_FALSE(ChooseGameFolders(facts, folders, error));
         EXPECT_NE(error.find("HOME"), std::string::npos) << error;
     }
+}
+
+// Installed, the game works in its content folder: the libraries it starts must find
+// only absolute folders in the environment, or they write relative to the content.
+TEST(GameFoldersTest, TheLibrariesSeeTheAbsoluteFoldersChosen) {
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        FolderFacts facts;
+        Environment environment;
+    } cases[] = {
+        {"source tree", [] { FolderFacts f; f.workingFolder = "/src/runtime"; f.home = "rel"; return f; }(),
+         {}},
+        {"relative XDG values", [] {
+             FolderFacts f = InstalledWithXdg("data", "./config", "state");
+             f.xdgCacheHome = "cache";
+             f.xdgRuntimeDir = "run";
+             return f;
+         }(),
+         {{"XDG_DATA_HOME", "/home/ann/.local/share"}, {"XDG_CONFIG_HOME", "/home/ann/.config"},
+          {"XDG_STATE_HOME", "/home/ann/.local/state"}, {"XDG_CACHE_HOME", ""},
+          {"XDG_RUNTIME_DIR", ""}}},
+        {"absolute XDG values, relative HOME", [] {
+             FolderFacts f = InstalledWithXdg("/x/data", "/x/config", "/x/state");
+             f.home = "home";
+             f.xdgRuntimeDir = "/run/user/1000";
+             return f;
+         }(),
+         {{"XDG_DATA_HOME", "/x/data"}, {"XDG_CONFIG_HOME", "/x/config"},
+          {"XDG_STATE_HOME", "/x/state"}, {"HOME", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFolders folders;
+        std::string error;
+        ASSERT_TRUE(ChooseGameFolders(c.facts, folders, error)) << error;
+        EXPECT_EQ(folders.environment, c.environment);
+    }
+    // Published: set, or unset for an empty value.
+    setenv("VELLOWMERE_TEST_UNSET", "relative", 1);
+    GameFolders folders;
+    folders.environment = {{"VELLOWMERE_TEST_SET", "/abs"}, {"VELLOWMERE_TEST_UNSET", ""}};
+    PublishGameFolders(folders);
+    EXPECT_STREQ(std::getenv("VELLOWMERE_TEST_SET"), "/abs");
+    EXPECT_EQ(std::getenv("VELLOWMERE_TEST_UNSET"), nullptr);
+    unsetenv("VELLOWMERE_TEST_SET");
 }

@@ -458,12 +458,14 @@ TEST_F(SaveGameTest, CountsOutsideTheStackBoundAreLeftOut) {
                                                      c.count + ";\n}\nKNIFE {\ncount : 1;\n}\n");
         World fresh;
         Inventory bag;
-        ASSERT_TRUE(
-            LoadGame("test", player, bag, crafting, settings, fresh, game.itemRegistry).found);
+        const LoadedGame loaded =
+            LoadGame("test", player, bag, crafting, settings, fresh, game.itemRegistry);
+        ASSERT_TRUE(loaded.found);
         int meat = 0;
         for (const Item& item : bag.items)
             if (item.id == "MEAT") meat += item.amount;
         EXPECT_EQ(meat, c.loaded);
+        EXPECT_EQ(loaded.itemsLeftOut, c.loaded == 0 ? 1 : 0) << "counted for the player";
         EXPECT_EQ(bag.items.back().id, "KNIFE"); // the rest of the save loads
     }
 }
@@ -502,6 +504,7 @@ TEST_F(SaveGameTest, DamagedValuesKeepWhatWasThereAndAreReported) {
     ASSERT_EQ(inventory.items.size(), 1u);
     EXPECT_EQ(inventory.items[0].amount, 3);
     EXPECT_EQ(game.itemRegistry.items.count("NO_SUCH_THING"), 0u);
+    EXPECT_EQ(loaded.itemsLeftOut, 1);
     EXPECT_TRUE(LogHasLineEndingWith(
         "section STATS, key health is missing or not a number; kept the current value."));
 
@@ -607,11 +610,12 @@ TEST_F(SaveGameTest, TheVisitedChunksAndTheBackgroundComeBackAndBadEntriesAreSki
         EXPECT_EQ(fresh.visitedChunks, world.visitedChunks);
         EXPECT_EQ(back.background, "The Scout") << "quotes would end the value";
     }
-    // Entries a hand or a fault damaged are skipped; a save without them has none.
+    // Entries a hand or a fault damaged are skipped, the smallest int too (its
+    // magnitude does not fit an int); a save without them has none.
     std::string text = SaveText();
     const size_t at = text.find("visitedChunks : [");
     ASSERT_NE(at, std::string::npos);
-    text.insert(at + 17, "x_1, 5, 2_, 9999999_1, ");
+    text.insert(at + 17, "x_1, 5, 2_, 9999999_1, -2147483648_0, 7_-2147483648, ");
     WriteTextFile("dat/saves/test/save.eid", text);
     Player back;
     Inventory carried;

@@ -168,13 +168,14 @@ int Engine::Run() {
 
     stopWatcher.reset();
     currentApp->Shutdown();
+    const int status = currentApp->ExitStatus();
     currentApp = nullptr;
 
     renderManager.Shutdown();
     window.Destroy();
 
     WriteLogFile(LogFilePath());
-    return 0;
+    return status;
 }
 
 double Engine::Now() const {

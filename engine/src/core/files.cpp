@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -24,6 +27,47 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool
     if (error == 0 && std::rename(tmp.c_str(), path.c_str()) != 0) failed();
     if (error != 0) {
         std::remove(tmp.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+bool SyncFolder(const std::string& path) {
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool MakeFolderDurably(const std::string& path) {
+    errno = 0;
+    if (::mkdir(path.c_str(), 0777) != 0) return false;
+    // The new folder's name lives in the folder above it: that one is synced, or a
+    // power cut may leave no trace of the folder and of everything written into it.
+    std::string folder = std::filesystem::path(path).lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    SyncFolder(std::filesystem::path(folder).parent_path().string());
+    return true;
+}
+
+bool MakeFoldersDurably(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return true;
+    const fs::path normal = fs::path(path).lexically_normal();
+    // Each missing folder from the top down, so each is made inside a folder that is
+    // already on the disk.
+    fs::path built;
+    for (const fs::path& part : normal) {
+        built /= part;
+        if (part.empty() || fs::is_directory(built, ec)) continue;
+        if (MakeFolderDurably(built.string())) continue;
+        // Why it could not be made (EROFS, ENOSPC, ...), not what the look that
+        // follows leaves in errno.
+        const int error = errno;
+        if (fs::is_directory(built, ec)) continue; // made meanwhile by another writer
         errno = error;
         return false;
     }

@@ -15,5 +15,9 @@ class App {
     // asks a question first and closes it itself later). A request to stop from the
     // system (SIGTERM, SIGINT, SIGHUP) ends the loop without asking.
     virtual bool CloseRequested() { return true; }
+    // The process's exit status, asked after Shutdown: non-zero when the application
+    // could not finish its work (a game whose last save failed), so whoever started it
+    // can tell.
+    virtual int ExitStatus() const { return 0; }
     virtual ~App() = default;
 };
