@@ -103,6 +103,10 @@ void Quarrow::DrawSettingsWindow() {
     ImGui::PopStyleColor(2);
     if (ui::RadioButton("Keep walking while a direction key is held", settings.keyRepeat))
         settings.keyRepeat = !settings.keyRepeat;
+    if (ui::RadioButton("Start each game paused (turn by turn)", settings.startPaused))
+        settings.startPaused = !settings.startPaused;
+    if (ui::RadioButton("Pause when danger appears", settings.pauseOnDanger))
+        settings.pauseOnDanger = !settings.pauseOnDanger;
 
     if (uiState.debugShown) {
         ImGui::TextUnformatted("\n--Debug Settings--");

@@ -30,8 +30,9 @@ class PeoplePanel {
     void Trade(Game& game, Entity& person, UiState& ui);
     bool ConfirmTrade(Game& game, Entity& person);
     void RememberMe(Entity& person);
-    void Follow(Entity& person, UiState& ui);
-    void StopFollowing(Entity& person, UiState& ui);
+    // The person's reply is written to the log: no window takes the keys.
+    void Follow(Game& game, Entity& person);
+    void StopFollowing(Game& game, Entity& person);
     bool CompleteQuest(Game& game, Entity& person);
 
     // The draws behind names, lines and offers (tests fix them).

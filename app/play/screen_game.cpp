@@ -257,6 +257,15 @@ void Quarrow::DrawMapGrid() {
         }
     }
     ImGui::Dummy(ImVec2(std::min(grid.x, avail.x), std::min(grid.y, avail.y)));
+
+    // A click on a cell of the view walks the player there.
+    if (!ImGui::IsWindowHovered() || !ImGui::IsMouseClicked(ImGuiMouseButton_Left)) return;
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    if (mouse.x < std::max(left, originX) || mouse.y < std::max(top, originY) ||
+        mouse.x >= std::min(right, originX + grid.x) || mouse.y >= std::min(bottom, originY + grid.y))
+        return;
+    TravelTo(viewRowStart + static_cast<int>((mouse.y - originY) / stepY),
+             viewColStart + static_cast<int>((mouse.x - originX) / stepX));
 }
 
 bool Quarrow::DrawDeathScreen() {

@@ -85,17 +85,21 @@ bool Quarrow::CheckItemSelection() {
 }
 
 void Quarrow::ConsumeSelectedItem() {
-    if (CheckItemSelection())
+    if (CheckItemSelection()) {
         ConsumeSelected(game.inventory, selectedItemIndex, game.player, game.actionLog, game.sounds,
                         game.itemRegistry);
+        worldPause.TookTime(game);
+    }
     useMenuOpen = false;
     CheckItemSelection();
 }
 
 void Quarrow::UseSelectedItemOnSelf() {
-    if (CheckItemSelection())
+    if (CheckItemSelection()) {
         UseSelectedOnSelf(game.inventory, selectedItemIndex, game.player, game.actionLog,
                           game.sounds);
+        worldPause.TookTime(game);
+    }
     useMenuOpen = false;
     CheckItemSelection();
 }
@@ -104,11 +108,13 @@ void Quarrow::EquipSelectedItem() {
     if (!CheckItemSelection()) return;
     game.inventory.Equip(selectedItemIndex);
     selectedItemIndex = 0;
+    worldPause.TookTime(game);
     CheckItemSelection();
 }
 
 void Quarrow::UnequipSlot(int slot) {
     game.inventory.Unequip(slot);
+    worldPause.TookTime(game);
 }
 
 void Quarrow::DropSelectedItem() {
@@ -120,6 +126,7 @@ void Quarrow::DropSelectedItem() {
         return;
     }
     DropSelected(game.inventory, selectedItemIndex, *tile, *chunk, game.actionLog);
+    worldPause.TookTime(game);
     CheckItemSelection();
 }
 
@@ -128,6 +135,7 @@ void Quarrow::CollectSelectedTile() {
     CollectSelected(game.inventory, *selection.tile, game.actionLog, game.sounds, game.itemRegistry,
                     game.tileRegistry);
     selection.Clear();
+    worldPause.TookTime(game);
 }
 
 Tile* Quarrow::DrinkSource() {
@@ -138,15 +146,18 @@ Tile* Quarrow::DrinkSource() {
 }
 
 void Quarrow::DrinkAtSelection() {
-    if (Tile* water = DrinkSource())
+    if (Tile* water = DrinkSource()) {
         DrinkFromTile(game.inventory, *water, game.player, game.actionLog, game.sounds,
                       game.itemRegistry);
+        worldPause.TookTime(game);
+    }
 }
 
 void Quarrow::CraftSelectedRecipe() {
     if (selectedRecipe.empty()) return;
     const bool crafted = game.crafting.CraftItem(selectedRecipe, game.inventory, game.itemRegistry,
                                                  game.sounds, selectedItemIndex);
+    if (crafted) worldPause.TookTime(game);
     // A refusal says what is missing, so the player knows what to gather.
     const std::vector<std::string> missing =
         crafted
@@ -418,27 +429,35 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
     Inventory& inventory = game.inventory;
     const Item* held = inventory.Equipped(EquipType::Weapon);
     bool offered = false;
+    // Working the tile (any of these buttons) takes time.
+    bool worked = false;
+    const auto pressed = [&worked](const char* label) {
+        const bool clicked = ui::Button(label);
+        worked = worked || clicked;
+        return clicked;
+    };
     if (held && held->GetAttribute("canBurnThings")) {
         offered = true;
-        if (ui::Button("Burn Tile")) BurnTile(inventory, tile, game.sounds, game.itemRegistry);
+        if (pressed("Burn Tile")) BurnTile(inventory, tile, game.sounds, game.itemRegistry);
     }
     held = inventory.Equipped(EquipType::Weapon);
     if (held && held->GetAttribute("canMarkTiles")) {
         offered = true;
-        if (ui::Button("Mark Tile")) MarkTile(inventory, tile, game.sounds);
+        if (pressed("Mark Tile")) MarkTile(inventory, tile, game.sounds);
     }
     held = inventory.Equipped(EquipType::Weapon);
     if (held && held->GetAttribute("canTillTiles")) {
         offered = true;
-        if (ui::Button("Till Tile")) TillTile(inventory, tile, game.tileRegistry);
+        if (pressed("Till Tile")) TillTile(inventory, tile, game.tileRegistry);
     }
     if (inventory.FindItem("ROCK").first) {
         offered = true;
-        if (ui::Button("Place Wall ( 1 x Rock )"))
+        if (pressed("Place Wall ( 1 x Rock )"))
             PlaceStone(inventory, tile, game.tileRegistry, true);
-        if (inventory.FindItem("ROCK").first && ui::Button("Place Floor ( 1 x Rock )"))
+        if (inventory.FindItem("ROCK").first && pressed("Place Floor ( 1 x Rock )"))
             PlaceStone(inventory, tile, game.tileRegistry, false);
     }
     if (!offered) ImGui::TextDisabled("Hold a tool or carry rocks for more.");
+    if (worked) worldPause.TookTime(game);
     CheckItemSelection();
 }

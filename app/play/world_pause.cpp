@@ -6,23 +6,47 @@
 
 #include "game.h"
 
-void WorldPause::Frame(Game& game, bool held, bool waitPressed) {
+namespace {
+
+// One tick while the world is paused, its changes (light, creatures that moved)
+// shown at once.
+void OneTick(World& world) {
+    world.Tick();
+    world.StepHeld();
+}
+
+} // namespace
+
+bool WorldPause::Frame(Game& game, bool held, bool waitPressed, bool travelling) {
     World& world = game.world;
-    if (!paused && !held) {
+    const int32_t timeBefore = world.timeOfDay;
+    if ((!paused || travelling) && !held) {
         world.Step();
-        return;
+        return world.timeOfDay != timeBefore;
     }
     world.StepHeld();
     if (paused && waitPressed) {
-        world.Tick();
-        // The tick's changes (light, creatures that moved) show at once.
-        world.StepHeld();
+        OneTick(world);
+        return true;
     }
+    return false;
+}
+
+void WorldPause::TookTime(Game& game) {
+    if (paused) OneTick(game.world);
+}
+
+void WorldPause::PauseFor(Game& game, const std::string& why) {
+    if (paused) return;
+    paused = true;
+    reason = why;
+    game.actionLog.Append("Paused: " + why + ".");
 }
 
 void WorldPause::DrawNote() const {
     if (!paused) return;
-    const char* text = "Paused";
+    const std::string note = NoteText();
+    const char* text = note.c_str();
     // Drawn in the map window itself, so the windows that open over the map hide it.
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 size = ImGui::CalcTextSize(text);

@@ -42,6 +42,22 @@ void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage) {
     if (wasAlive && !entity.Alive()) CountKill(world.game->people, entity);
 }
 
+bool StepsAside(const Entity& entity) {
+    return entity.Alive() && entity.behaviour == Behaviour::Follow;
+}
+
+void SwapWithFollower(World& world, Entity& follower, Tile& from, int32_t playerRow,
+                      int32_t playerColumn) {
+    const std::shared_ptr<Chunk> chunk = world.CurrentChunk();
+    if (!chunk || !InsideChunk(playerRow, playerColumn)) return;
+    from.entity = nullptr;
+    follower.x = playerRow;
+    follower.y = playerColumn;
+    chunk->At({playerRow, playerColumn}).entity = &follower;
+    world.reseatEntities = true;
+    if (world.game) world.game->actionLog.Append("You swap places with " + follower.name + ".");
+}
+
 void PushEntity(World& world, Entity& entity, Tile& from, int32_t dx, int32_t dy) {
     from.entity = nullptr;
     entity.x += dx;

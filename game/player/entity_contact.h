@@ -1,6 +1,7 @@
 #pragma once
-// Where a step of the player meets a creature standing on the target tile: a living
-// creature is struck with the held weapon, anything else is pushed one tile.
+// Where a step of the player meets a creature standing on the target tile: a follower
+// steps aside (the two swap places), another living creature is struck with the held
+// weapon, anything else is pushed one tile.
 
 #include <cstdint>
 
@@ -25,6 +26,12 @@ bool StrikeConfirmed(Player& player, Entity& creature, double now, ActionLog& lo
 // The player strikes the creature with the held weapon for `damage`; the creature
 // turns hostile or, for a person, remembers the attack.
 void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage);
+// A living person following the player: the player's step into them swaps places.
+bool StepsAside(const Entity& entity);
+// The follower standing on `from` moves to the player's cell `playerCell` (inside the
+// current chunk), leaving `from` for the player; logged as "You swap places with <Name>.".
+void SwapWithFollower(World& world, Entity& follower, Tile& from, int32_t playerRow,
+                      int32_t playerColumn);
 // Pushes the creature standing on `from` one tile further by (dx, dy): it leaves the
 // tile, lands on the tile there (into the neighbouring chunk at an edge) and the
 // world re-seats its creatures.

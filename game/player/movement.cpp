@@ -43,6 +43,13 @@ void BuildAttic(World& world) {
                               kAtticFirstCell);
 }
 
+bool StepMeetsWall(World& world, const Player& player, int direction) {
+    const LocalPos to = CellTowards({player.x_pos, player.y_pos}, direction);
+    if (!InsideChunk(to.first, to.second)) return false;
+    const Tile* target = world.GetTile(to);
+    return target && !target->entity && !target->walkable;
+}
+
 bool IsDaytime(int32_t timeOfDay) {
     return timeOfDay >= 900 && timeOfDay <= 2849;
 }
@@ -161,7 +168,10 @@ void Player::stepPlayerTo(int32_t x, int32_t y, StepContext& context) {
     if (InsideChunk(x, y)) {
         Tile* target = world.GetTile({x, y});
         if (!target) return;
-        if (target->entity) {
+        if (target->entity && StepsAside(*target->entity)) {
+            // The follower takes the player's cell; the step goes on as onto open ground.
+            SwapWithFollower(world, *target->entity, *target, x_pos, y_pos);
+        } else if (target->entity) {
             Entity& creature = *target->entity;
             const Item* weapon = inventory.HeldItem();
             if (EntityIsAlive(creature) && weapon) {
