@@ -271,6 +271,9 @@ void Quarrow::Update() {
         PlayKeys(engine);
     else
         StopPlayKeys(); // the keys belong to a text field this frame
+    // Danger the tick brought stops a travel before its next step; danger the
+    // player's own step brought into view is seen after it.
+    WatchForDanger();
     if (ticked && travel.Active()) TravelStep();
     if (game.player.aiming) RedrawAimLine();
     UpdateVisibleArea();
@@ -289,7 +292,7 @@ void Quarrow::TravelStep() {
     if (direction == 0) return;
     const auto before = PlayerPlace();
     DirectionKey(direction);
-    if (PlayerPlace() == before) travel.Stop();
+    if (PlayerPlace() == before || travel.Reached(game)) travel.Stop();
 }
 
 void Quarrow::WatchForDanger() {

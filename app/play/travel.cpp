@@ -27,10 +27,8 @@ int FirstStepTowards(const Chunk& chunk, LocalPos from, LocalPos goal) {
     if (from == inside) return DirectionTo(from, goal);
     const Path path = FindPath(chunk, from, inside);
     if (path.size() < 2) return 0;
-    const LocalPos next = path[1];
     // A diagonal step goes by the cell in the same column first.
-    if (next.first != from.first) return DirectionTo(from, {next.first, from.second});
-    return DirectionTo(from, next);
+    return DirectionTo(from, path[1]);
 }
 
 bool Travel::Begin(Game& game, int32_t row, int32_t column) {
@@ -51,6 +49,12 @@ bool Travel::Begin(Game& game, int32_t row, int32_t column) {
         return false;
     }
     return true;
+}
+
+bool Travel::Reached(const Game& game) const {
+    const World& world = game.world;
+    return static_cast<int64_t>(world.currentChunk.first) * kChunkSize + game.player.x_pos == goalRow &&
+           static_cast<int64_t>(world.currentChunk.second) * kChunkSize + game.player.y_pos == goalColumn;
 }
 
 int Travel::NextStep(Game& game) {

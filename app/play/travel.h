@@ -32,6 +32,8 @@ class Travel {
     // The direction of the next step from where the player stands; 0 ends the travel
     // (arrived, a creature in the way, no way left, another level).
     int NextStep(Game& game);
+    // The player stands on the goal.
+    bool Reached(const Game& game) const;
 
   private:
     bool active = false;
