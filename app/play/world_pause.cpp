@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game.h"
@@ -45,16 +46,19 @@ void WorldPause::PauseFor(Game& game, const std::string& why) {
 
 void WorldPause::DrawNote() const {
     if (!paused) return;
-    const std::string note = NoteText();
-    const char* text = note.c_str();
     // Drawn in the map window itself, so the windows that open over the map hide it.
+    // A reason too wide for a small map goes on a line of its own under "Paused".
+    const float width = ImGui::GetWindowWidth();
+    const float padX = 10.0f, padY = 4.0f;
+    std::string note = NoteText();
+    if (!reason.empty() && ImGui::CalcTextSize(note.c_str()).x + 2.0f * padX > width)
+        note = "Paused\n" + reason;
+    const char* text = note.c_str();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 size = ImGui::CalcTextSize(text);
     const ImVec2 at = ImGui::GetWindowPos();
-    const float width = ImGui::GetWindowWidth();
-    const float padX = 10.0f, padY = 4.0f;
     // Under the title bar, in the middle, where it covers the least of the view.
-    const float x = std::floor(at.x + (width - size.x) * 0.5f);
+    const float x = std::floor(at.x + std::max(padX, (width - size.x) * 0.5f));
     const float y = std::floor(at.y + ImGui::GetFrameHeight() + padY + 2.0f);
     draw->AddRectFilled(ImVec2(x - padX, y - padY), ImVec2(x + size.x + padX, y + size.y + padY),
                         IM_COL32(0, 0, 0, 210), 3.0f);

@@ -13,6 +13,7 @@
 #include "player/player.h"
 #include "playing_game.h"
 #include "tembrix/core/engine.h"
+#include "ui_driver.h"
 
 namespace {
 
@@ -89,6 +90,36 @@ TEST_F(TravelAndDanger, ATravelWalksAroundWallsOneStepATick) {
         EXPECT_EQ(game.world.timeOfDay - time, steps) << "one step a tick";
         EXPECT_EQ(app.worldPause.paused, c.paused) << "a travel leaves the pause as it was";
     }
+}
+
+// A click on a cell of the map sets out for that cell; a click on the player's own
+// cell does not.
+TEST_F(TravelAndDanger, AClickOnTheMapTravelsToTheCell) {
+    UiDriver driver;
+    const auto draw = [this] { app.DrawGameScreen(); };
+    driver.Frame(draw);
+    const auto grid = driver.Find("map grid", "Map");
+    ASSERT_TRUE(grid.has_value());
+    // Cells are the glyph size plus the column spacing wide, and half a pixel more
+    // than the glyph size high; the view runs from viewRowStart and viewColStart.
+    const float cellWidth = game.settings.uiFontSize + static_cast<float>(game.settings.ySep);
+    const float cellHeight = game.settings.uiFontSize + 0.5f;
+    const auto click = [&](int row, int column) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(grid->min.x + (static_cast<float>(column - app.viewColStart) + 0.5f) * cellWidth,
+                             grid->min.y + (static_cast<float>(row - app.viewRowStart) + 0.5f) * cellHeight);
+        driver.Frame(draw);
+        io.MouseDown[0] = true;
+        driver.Frame(draw);
+        io.MouseDown[0] = false;
+        driver.Frame(draw);
+    };
+    click(15, 15);
+    EXPECT_FALSE(app.travel.Active()) << "the player's own cell";
+    click(17, 19);
+    ASSERT_TRUE(app.travel.Active());
+    Run(20000.0, [&] { return !app.travel.Active(); });
+    EXPECT_EQ(At(), (LocalPos{17, 19}));
 }
 
 TEST_F(TravelAndDanger, ATravelCrossesIntoTheNeighbouringChunk) {

@@ -31,7 +31,7 @@
 //                     off, so that fights and walks play on in real time
 //   --zombie-approaching  no creatures in the nine chunks but one zombie seven tiles
 //                     east of the player, just outside a view of five tiles to each
-//                     side; by night (see --time) it sees the player and walks into view
+//                     side, that sees the player from there and walks into view
 //   --play            after the first save, plays a fixed sequence through the game's
 //                     own save code: a step east over the chunk edge, one unit of the
 //                     first carried item dropped where the player stands, an autosave
@@ -357,13 +357,17 @@ void PlaceZombieNearPlayer(Game& game) {
 }
 
 // One zombie seven tiles east of the player and nobody else in the 3 x 3 block; the
-// view reaches five tiles to each side, so the zombie stands just outside it.
+// view reaches five tiles to each side, so the zombie stands just outside it, and it
+// sees ten tiles far, so it comes for the player at once.
 void PlaceApproachingZombie(Game& game) {
     RemoveAllCreatures(game.world);
     Chunk& home = *game.world.groundChunks.at(kStartChunk);
     game.factions.Add("Zombie");
-    home.AddEntity(
-        game.world.MakeCreature(EntityKind::Zombie, {kPlayerCell.first, kPlayerCell.second + 7}));
+    Entity* zombie =
+        game.world.MakeCreature(EntityKind::Zombie, {kPlayerCell.first, kPlayerCell.second + 7});
+    if (!zombie) return;
+    zombie->sightRange = 10; // sees the player from there by day
+    home.AddEntity(zombie);
     home.SeatEntities();
     game.settings.xDist = 5;
     game.settings.yDist = 5;
