@@ -61,6 +61,16 @@ struct PlayKeys : ::testing::Test {
         now += frameMs;
         engine.deltaMs = 0.0;
     }
+    // Mara, a person following the player, standing at (x, y) of the current chunk.
+    Entity* Follower(int x, int y) {
+        Game& game = app.game;
+        auto* mara = new Entity(35, "Mara", EntityKind::Person, Behaviour::Follow, false, 10, 10, x,
+                                y, game.factions.Add("Human_W"), [] { return 1; });
+        mara->isPerson = true;
+        game.world.CurrentChunk()->AddEntity(mara);
+        game.world.ReseatEntities();
+        return mara;
+    }
 };
 
 TEST_F(PlayKeys, AHeldDirectionKeyKeepsWalkingAfterAPause) {
@@ -100,12 +110,7 @@ TEST_F(PlayKeys, AHeldDirectionKeyKeepsWalkingAfterAPause) {
 // is struck or pushed.
 TEST_F(PlayKeys, AFollowerStepsAside) {
     Game& game = app.game;
-    Faction* people = game.factions.Add("Human_W");
-    auto* mara = new Entity(35, "Mara", EntityKind::Person, Behaviour::Follow, false, 10, 10, 15, 16,
-                            people, [] { return 1; });
-    mara->isPerson = true;
-    game.world.CurrentChunk()->AddEntity(mara);
-    game.world.ReseatEntities();
+    Entity* mara = Follower(15, 16);
     const struct {
         const char* held;
         int key;
@@ -132,12 +137,7 @@ TEST_F(PlayKeys, AFollowerStepsAside) {
 TEST_F(PlayKeys, AFollowerKeepsUpWithAWalkingPlayer) {
     Game& game = app.game;
     game.settings.keyRepeat = true;
-    Faction* people = game.factions.Add("Human_W");
-    auto* mara = new Entity(35, "Mara", EntityKind::Person, Behaviour::Follow, false, 10, 10, 15, 14,
-                            people, [] { return 1; });
-    mara->isPerson = true;
-    game.world.CurrentChunk()->AddEntity(mara);
-    game.world.ReseatEntities();
+    Entity* mara = Follower(15, 14);
     Hold(GLFW_KEY_D, 1400.0, 16.0);
     ASSERT_GE(game.player.y_pos, 24) << "the player walked ten cells or so";
     // One tick after the player stopped.

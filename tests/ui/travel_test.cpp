@@ -24,18 +24,12 @@ struct TravelAndDanger : ::testing::Test {
     Engine& engine = Engine::Instance();
 
     void SetUp() override {
-        engine.keyStateSource = KeyState;
-        engine.keyLatched = false;
-        HeldKeys().clear();
+        ReadHeldKeys();
         game.world.timeOfDay = 1000;
         game.settings.pauseOnDanger = true;
         app.UpdateVisibleArea();
     }
-    void TearDown() override {
-        engine.keyStateSource = nullptr;
-        engine.deltaMs = 0.0;
-        HeldKeys().clear();
-    }
+    void TearDown() override { StopReadingHeldKeys(); }
     // Frames of 50 ms for `ms` of play, or until `done`.
     void Run(double ms, const std::function<bool()>& done = nullptr) {
         engine.deltaMs = 50.0;

@@ -22,16 +22,10 @@ struct WorldPauseKeys : ::testing::Test {
     Engine& engine = Engine::Instance();
 
     void SetUp() override {
-        engine.keyStateSource = KeyState;
-        engine.keyLatched = false;
-        HeldKeys().clear();
+        ReadHeldKeys();
         app.game.world.timeOfDay = 1000;
     }
-    void TearDown() override {
-        engine.keyStateSource = nullptr;
-        engine.deltaMs = 0.0;
-        HeldKeys().clear();
-    }
+    void TearDown() override { StopReadingHeldKeys(); }
 
     // One frame with `key` down, then one with it released, each `ms` long.
     void Tap(int key, double ms = 16.0) {
