@@ -116,6 +116,26 @@ TEST_F(TravelAndDanger, AClickOnTheMapTravelsToTheCell) {
     EXPECT_EQ(At(), (LocalPos{17, 19}));
 }
 
+// Enter on the look cursor leaves the look and walks to the cell under the cursor.
+TEST_F(TravelAndDanger, EnterOnTheLookCursorTravelsThere) {
+    const auto tap = [&](int key) {
+        engine.deltaMs = 16.0;
+        HoldKeys({key});
+        app.Update();
+        HoldKeys({});
+        app.Update();
+    };
+    tap(GLFW_KEY_L);
+    for (const int key : {GLFW_KEY_D, GLFW_KEY_D, GLFW_KEY_S}) tap(key);
+    ASSERT_TRUE(app.lookWindow.active);
+    EXPECT_EQ(At(), (LocalPos{15, 15})) << "the keys moved the cursor, not the player";
+    tap(GLFW_KEY_ENTER);
+    EXPECT_FALSE(app.lookWindow.active);
+    ASSERT_TRUE(app.travel.Active());
+    Run(20000.0, [&] { return !app.travel.Active(); });
+    EXPECT_EQ(At(), (LocalPos{16, 17}));
+}
+
 TEST_F(TravelAndDanger, ATravelCrossesIntoTheNeighbouringChunk) {
     ASSERT_TRUE(app.TravelTo(15, 32));
     Run(20000.0, [&] { return !app.travel.Active(); });
