@@ -273,13 +273,21 @@ void Quarrow::Update() {
         CloseCrafting();
 
     if (uiState.consoleShown || uiState.craftingShown) {
+        travel.Stop();
         StopPlayKeys();
         return;
     }
+    // A key pressed ends a travel, and does nothing else.
+    if (travel.Active() && engine.keyPresses.Waiting() > 0) {
+        travel.Stop();
+        StopPlayKeys();
+    }
 
     worldRanLastFrame = true;
-    // The world waits while paused and while the settings window is open.
-    worldPause.Frame(game, uiState.settingsShown, waitPressed);
+    // The world waits while paused and while the settings window is open; a travel
+    // walks on in time of its own.
+    const bool ticked =
+        worldPause.Frame(game, uiState.settingsShown, waitPressed, travel.Active());
     if (!game.world.leftChunks.empty()) frameMeter.Label("chunk crossing");
     if (autosaver.Frame(game, worldResumes ? 0.0 : engine.deltaMs)) frameMeter.Label("autosave");
 
@@ -287,8 +295,39 @@ void Quarrow::Update() {
         PlayKeys(engine);
     else
         StopPlayKeys(); // the keys belong to a text field this frame
+    // Danger the tick brought stops a travel before its next step; danger the
+    // player's own step brought into view is seen after it.
+    WatchForDanger();
+    if (ticked && travel.Active()) TravelStep();
     if (game.player.aiming) RedrawAimLine();
     UpdateVisibleArea();
+    WatchForDanger();
+}
+
+bool Quarrow::TravelTo(int32_t row, int32_t column) {
+    if (isDead || game.player.aiming) return false;
+    directionRepeat.Stop();
+    interactMode = false;
+    return travel.Begin(game, row, column);
+}
+
+void Quarrow::TravelStep() {
+    const int direction = travel.NextStep(game);
+    if (direction == 0) return;
+    const auto before = PlayerPlace();
+    DirectionKey(direction);
+    if (PlayerPlace() == before || travel.Reached(game)) travel.Stop();
+}
+
+void Quarrow::WatchForDanger() {
+    const std::string danger = dangerWatch.Look(game);
+    if (danger.empty()) return;
+    const bool pauses = game.settings.pauseOnDanger && !worldPause.paused;
+    if (travel.Active()) {
+        travel.Stop();
+        if (!pauses) game.actionLog.Append("You stop: " + danger + ".");
+    }
+    if (pauses) worldPause.PauseFor(game, danger);
 }
 
 void Quarrow::PlayKeys(Engine& engine) {
@@ -357,6 +396,11 @@ void Quarrow::LookKeys() {
                             viewColStart, viewColEnd);
             break;
         }
+        // Enter walks to the cell under the cursor.
+        if (engine.KeyPressedOnce(GLFW_KEY_ENTER) | engine.KeyPressedOnce(GLFW_KEY_KP_ENTER)) {
+            lookWindow.End();
+            TravelTo(lookWindow.row, lookWindow.column);
+        }
     }
     worldPause.Frame(game, true, false);
     UpdateVisibleArea();
@@ -370,12 +414,7 @@ std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t> Quarrow::PlayerPlace() c
 bool Quarrow::DirectionKey(int direction) {
     Player& player = game.player;
     if (interactMode) {
-        LocalPos cell{player.x_pos, player.y_pos};
-        if (direction == Direction::Up) cell.first -= 1;
-        if (direction == Direction::Down) cell.first += 1;
-        if (direction == Direction::Left) cell.second -= 1;
-        if (direction == Direction::Right) cell.second += 1;
-        selection.tile = game.world.GetTile(cell);
+        selection.tile = game.world.GetTile(CellTowards({player.x_pos, player.y_pos}, direction));
         selection.item = nullptr;
         if (selection.tile) {
             // The definition of the loose item lying there; a tile without one has none.
@@ -404,7 +443,12 @@ bool Quarrow::DirectionKey(int direction) {
     }
     const int32_t levelBefore = game.world.level;
     const ChunkCoord chunkBefore = game.world.currentChunk;
+    // Every step, blow or push takes time; a step refused by a wall takes none.
+    const bool takesTime = !player.aiming && !player.movementLocked &&
+                           !StepMeetsWall(game.world, player, direction);
     player.DirectionKey(direction, context);
+    // A travel's steps are already paced by the ticks.
+    if (takesTime && !travel.Active()) worldPause.TookTime(game);
     if (game.world.level != levelBefore) autosaver.StairsTaken();
     if (game.world.currentChunk != chunkBefore) frameMeter.Label("chunk crossing");
     return context.heldBack;

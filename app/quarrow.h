@@ -12,6 +12,7 @@
 #include "backgrounds.h"
 #include "console_window.h"
 #include "controls_window.h"
+#include "danger_watch.h"
 #include "death_window.h"
 #include "dev_tools.h"
 #include "frame_meter.h"
@@ -26,6 +27,7 @@
 #include "people_panel.h"
 #include "restore_backup_window.h"
 #include "save_failed_window.h"
+#include "travel.h"
 #include "settings.h"
 #include "tembrix/core/app.h"
 #include "tembrix/objects/scene.h"
@@ -81,8 +83,12 @@ class Quarrow : public App {
     bool isDead = false;
     // Repeats the step of a held direction key.
     KeyRepeat directionRepeat;
-    // Pausing the world and waiting one tick at a time.
+    // Pausing the world and playing it turn by turn.
     WorldPause worldPause;
+    // What appears that the player must not miss: it pauses the world and ends a travel.
+    DangerWatch dangerWatch;
+    // Walking to a cell clicked on the map or chosen with the look cursor.
+    Travel travel;
     // The look cursor on the map and the window naming what is under it.
     LookWindow lookWindow;
     // The death screen with the cause, and the memorial written at death.
@@ -175,6 +181,14 @@ class Quarrow : public App {
     // when the step was only held back (mud, deep water, a heavy load), so trying
     // again may go ahead.
     bool DirectionKey(int direction);
+    // Sets out for a cell of the map, in the current chunk's frame (a click on it,
+    // Enter on the look cursor). False when there is no way there.
+    bool TravelTo(int32_t row, int32_t column);
+    // A tick ran while travelling: the next step of the way, or the end of the travel.
+    void TravelStep();
+    // Looks for danger that appeared this frame: the world pauses for it (when the
+    // player wants that) and a travel stops.
+    void WatchForDanger();
     // Where the player stands: position in the chunk, the chunk and the level.
     std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t> PlayerPlace() const;
     // Redraws the aim line from the player towards the aim target in the effect grid.

@@ -222,7 +222,10 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     leaveWithoutSave = false;
     leaving.reset();
     saveFailedWindow.Close();
-    worldPause.Reset();
+    // A game played turn by turn starts paused.
+    worldPause.Reset(game.settings.startPaused);
+    dangerWatch.Reset();
+    travel.Stop();
     game.crafting.LoadRecipes();
     // Every game starts with a log of its own (creating save after save before
     // starting one must not stack up the greeting); what the start itself finds, such

@@ -78,9 +78,12 @@ void Quarrow::DrawSettingsWindow() {
     if (ui::SliderFloat("Music Volume Level", &music, 0.0f, 1.0f, "%.2f")) SetMusicVolume(music);
 
     ImGui::TextUnformatted("\n--Graphics Settings--");
-    if (game.world.level == Level::Ground &&
-        ui::RadioButton("Center camera on Player", centerCamera))
-        centerCamera = !centerCamera;
+    // Two short switches share a line, so the window stays short enough to open over
+    // the map without reaching the bottom of the screen.
+    if (game.world.level == Level::Ground) {
+        if (ui::RadioButton("Center camera on Player", centerCamera)) centerCamera = !centerCamera;
+        ImGui::SameLine();
+    }
     if (ui::RadioButton("Show Shadows", showShadows)) showShadows = !showShadows;
     // Frames are drawn only when the picture changes, and then at most this often.
     ImGui::AlignTextToFramePadding();
@@ -103,6 +106,10 @@ void Quarrow::DrawSettingsWindow() {
     ImGui::PopStyleColor(2);
     if (ui::RadioButton("Keep walking while a direction key is held", settings.keyRepeat))
         settings.keyRepeat = !settings.keyRepeat;
+    if (ui::RadioButton("Start each game paused (turn by turn)", settings.startPaused))
+        settings.startPaused = !settings.startPaused;
+    if (ui::RadioButton("Pause when danger appears", settings.pauseOnDanger))
+        settings.pauseOnDanger = !settings.pauseOnDanger;
 
     if (uiState.debugShown) {
         ImGui::TextUnformatted("\n--Debug Settings--");

@@ -65,9 +65,9 @@ void PeoplePanel::DrawDialogue(Game& game, Entity& entity, UiState& ui) {
     }
     // A follower can always be sent away, whatever its trust has fallen to since.
     if (entity.behaviour == Behaviour::Follow) {
-        if (ui::Button("Stop following me.")) StopFollowing(entity, ui);
+        if (ui::Button("Stop following me.")) StopFollowing(game, entity);
     } else if (entity.trust >= 1.0f && ui::Button("Follow me.")) {
-        Follow(entity, ui);
+        Follow(game, entity);
     }
 }
 
@@ -90,13 +90,13 @@ void PeoplePanel::RememberMe(Entity& person) {
     person.line = RememberMeLine(person);
 }
 
-void PeoplePanel::Follow(Entity& person, UiState& ui) {
-    ui.ShowPopup("Response", "Alright, I'll follow you.");
+void PeoplePanel::Follow(Game& game, Entity& person) {
+    game.actionLog.Append(person.name + ": \"Alright, I'll follow you.\"");
     person.behaviour = Behaviour::Follow;
 }
 
-void PeoplePanel::StopFollowing(Entity& person, UiState& ui) {
-    ui.ShowPopup("Response", "Alright, we'll split up.");
+void PeoplePanel::StopFollowing(Game& game, Entity& person) {
+    game.actionLog.Append(person.name + ": \"Alright, we'll split up.\"");
     person.behaviour = Behaviour::Calm;
 }
 

@@ -33,8 +33,9 @@ class PeoplePanel {
     // "Back", and selecting another tile: the trade ends and the person's line shows.
     void EndTrade(UiState& ui);
     void RememberMe(Entity& person);
-    void Follow(Entity& person, UiState& ui);
-    void StopFollowing(Entity& person, UiState& ui);
+    // The person's reply is written to the log: no window takes the keys.
+    void Follow(Game& game, Entity& person);
+    void StopFollowing(Game& game, Entity& person);
     bool CompleteQuest(Game& game, Entity& person);
 
     // The draws behind names, lines and offers (tests fix them).

@@ -256,7 +256,18 @@ void Quarrow::DrawMapGrid() {
                               shown.text->data() + shown.text->size());
         }
     }
-    ImGui::Dummy(ImVec2(std::min(grid.x, avail.x), std::min(grid.y, avail.y)));
+    // The grid is one invisible button: a click on a cell of the view walks the player
+    // there.
+    const ImVec2 shownAt(std::max(left, originX), std::max(top, originY));
+    ImGui::SetCursorScreenPos(shownAt);
+    const bool clicked = ImGui::InvisibleButton(
+        "map grid", ImVec2(std::max(1.0f, std::min(grid.x, right - shownAt.x)),
+                           std::max(1.0f, std::min(grid.y, bottom - shownAt.y))));
+    ui::RecordLastItem("map grid");
+    if (!clicked) return;
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    TravelTo(viewRowStart + static_cast<int>(std::floor((mouse.y - originY) / stepY)),
+             viewColStart + static_cast<int>(std::floor((mouse.x - originX) / stepX)));
 }
 
 bool Quarrow::DrawDeathScreen() {

@@ -86,17 +86,21 @@ bool Quarrow::CheckItemSelection() {
 }
 
 void Quarrow::ConsumeSelectedItem() {
-    if (CheckItemSelection())
+    if (CheckItemSelection()) {
         ConsumeSelected(game.inventory, selectedItemIndex, game.player, game.actionLog, game.sounds,
                         game.itemRegistry);
+        worldPause.TookTime(game);
+    }
     useMenuOpen = false;
     CheckItemSelection();
 }
 
 void Quarrow::UseSelectedItemOnSelf() {
-    if (CheckItemSelection())
+    if (CheckItemSelection()) {
         UseSelectedOnSelf(game.inventory, selectedItemIndex, game.player, game.actionLog,
                           game.sounds);
+        worldPause.TookTime(game);
+    }
     useMenuOpen = false;
     CheckItemSelection();
 }
@@ -105,11 +109,13 @@ void Quarrow::EquipSelectedItem() {
     if (!CheckItemSelection()) return;
     game.inventory.Equip(selectedItemIndex);
     selectedItemIndex = 0;
+    worldPause.TookTime(game);
     CheckItemSelection();
 }
 
 void Quarrow::UnequipSlot(int slot) {
     game.inventory.Unequip(slot);
+    worldPause.TookTime(game);
 }
 
 void Quarrow::DropSelectedItem() {
@@ -121,6 +127,7 @@ void Quarrow::DropSelectedItem() {
         return;
     }
     DropSelected(game.inventory, selectedItemIndex, *tile, *chunk, game.actionLog);
+    worldPause.TookTime(game);
     CheckItemSelection();
 }
 
@@ -129,6 +136,7 @@ void Quarrow::CollectSelectedTile() {
     CollectSelected(game.inventory, *selection.tile, game.actionLog, game.sounds, game.itemRegistry,
                     game.tileRegistry);
     selection.Clear();
+    worldPause.TookTime(game);
 }
 
 Tile* Quarrow::DrinkSource() {
@@ -139,9 +147,11 @@ Tile* Quarrow::DrinkSource() {
 }
 
 void Quarrow::DrinkAtSelection() {
-    if (Tile* water = DrinkSource())
+    if (Tile* water = DrinkSource()) {
         DrinkFromTile(game.inventory, *water, game.player, game.actionLog, game.sounds,
                       game.itemRegistry);
+        worldPause.TookTime(game);
+    }
 }
 
 TileOccupant Quarrow::OccupantOfTile(const Tile& tile) {
@@ -166,6 +176,7 @@ void Quarrow::CraftSelectedRecipe() {
     if (selectedRecipe.empty()) return;
     const bool crafted = game.crafting.CraftItem(selectedRecipe, game.inventory, game.itemRegistry,
                                                  game.sounds, selectedItemIndex);
+    if (crafted) worldPause.TookTime(game);
     // A refusal says what is missing, so the player knows what to gather.
     const std::vector<std::string> missing =
         crafted
@@ -475,14 +486,21 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
     Inventory& inventory = game.inventory;
     const Item* held = inventory.Equipped(EquipType::Weapon);
     bool offered = false;
+    // Working the tile (any of these buttons) takes time.
+    bool worked = false;
+    const auto pressed = [&worked](const char* label) {
+        const bool clicked = ui::Button(label);
+        worked = worked || clicked;
+        return clicked;
+    };
     if (held && held->GetAttribute("canBurnThings")) {
         offered = true;
-        if (ui::Button("Burn Tile")) BurnTile(inventory, tile, game.sounds, game.itemRegistry);
+        if (pressed("Burn Tile")) BurnTile(inventory, tile, game.sounds, game.itemRegistry);
     }
     held = inventory.Equipped(EquipType::Weapon);
     if (held && held->GetAttribute("canMarkTiles")) {
         offered = true;
-        if (ui::Button("Mark Tile")) MarkTile(inventory, tile, game.sounds);
+        if (pressed("Mark Tile")) MarkTile(inventory, tile, game.sounds);
     }
     // Rebuilding the tile is offered only where it buries nothing; otherwise the
     // options say why they are missing.
@@ -499,7 +517,7 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
         offered = true;
         if (!MayTillUnder(occupant))
             refused();
-        else if (ui::Button("Till Tile"))
+        else if (pressed("Till Tile"))
             TillSelection();
     }
     if (inventory.FindItem("ROCK").first) {
@@ -507,11 +525,12 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
         if (!MayBuildOver(occupant)) {
             refused();
         } else {
-            if (ui::Button("Place Wall ( 1 x Rock )")) PlaceStoneAtSelection(true);
-            if (inventory.FindItem("ROCK").first && ui::Button("Place Floor ( 1 x Rock )"))
+            if (pressed("Place Wall ( 1 x Rock )")) PlaceStoneAtSelection(true);
+            if (inventory.FindItem("ROCK").first && pressed("Place Floor ( 1 x Rock )"))
                 PlaceStoneAtSelection(false);
         }
     }
     if (!offered) ImGui::TextDisabled("Hold a tool or carry rocks for more.");
+    if (worked) worldPause.TookTime(game);
     CheckItemSelection();
 }

@@ -3,6 +3,7 @@
 // the behaviour (wander, fight enemies, hunt the player) and the effects of the tile
 // it ends on (liquids, bear traps, footsteps).
 
+#include <algorithm>
 #include <cstdio>
 
 #include "entities/combat.h"
@@ -18,6 +19,9 @@ namespace {
 
 constexpr int32_t kPlayerSightSteps = 20;
 constexpr int32_t kCreatureSightSteps = 10;
+// Cells a follower may walk in one tick: a held direction key steps every 125 ms,
+// four steps to a 500 ms tick.
+constexpr size_t kFollowerStepsPerTick = 4;
 constexpr float kMemoryFade = 0.98f;
 constexpr float kForgottenBelow = 0.01f;
 constexpr const char* kBearTrap = "BEAR_TRAP";
@@ -162,16 +166,23 @@ class Action {
     }
 
     // A follower keeps a step behind the player, over chunk edges too (the step out of
-    // the chunk is handed on by the tick).
+    // the chunk is handed on by the tick), and walks as many cells in a tick as a
+    // walking player does, so it keeps up.
     // A wall in the way is walked around inside the player's chunk.
     void Follow() {
         if (!IsBlocked(toPlayer)) {
-            if (toPlayer.size() >= 3) MoveTo(toPlayer[1]);
+            CatchUp(toPlayer);
             return;
         }
         if (!playersChunk) return;
-        const Path around = FindPath(chunk, {e.x, e.y}, playerAt);
-        if (around.size() >= 3) MoveTo(around[1]);
+        CatchUp(FindPath(chunk, {e.x, e.y}, playerAt));
+    }
+
+    // Up to kFollowerStepsPerTick cells along a way to the player, stopping one cell short.
+    void CatchUp(const Path& way) {
+        if (way.size() < 3) return;
+        const size_t cells = std::min<size_t>(kFollowerStepsPerTick, way.size() - 2);
+        MoveTo(way[cells]);
     }
 
     void Hunt(int32_t w) {

@@ -72,6 +72,22 @@ void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage, Chunk* ho
     if (wasAlive && !entity.Alive()) CountKill(world.game->people, entity);
 }
 
+bool StepsAside(const Entity& entity) {
+    return entity.Alive() && entity.behaviour == Behaviour::Follow;
+}
+
+void SwapWithFollower(World& world, Entity& follower, Tile& from, int32_t playerRow,
+                      int32_t playerColumn) {
+    const std::shared_ptr<Chunk> chunk = world.CurrentChunk();
+    if (!chunk || !InsideChunk(playerRow, playerColumn)) return;
+    from.entity = nullptr;
+    follower.x = playerRow;
+    follower.y = playerColumn;
+    chunk->At({playerRow, playerColumn}).entity = &follower;
+    world.reseatEntities = true;
+    if (world.game) world.game->actionLog.Append("You swap places with " + follower.name + ".");
+}
+
 bool PushEntity(World& world, Chunk& holder, Entity& entity, Tile& from, int32_t dx, int32_t dy) {
     // It may be shoved into a wall, but never onto another living creature or the player.
     const LocalPos back{entity.x, entity.y};

@@ -1,7 +1,8 @@
 #pragma once
-// Where a step of the player meets a creature standing on the target tile: a living
-// creature is struck, with the held weapon or, with nothing in hand, with a small blow
-// of the bare hands; a corpse is pushed one tile.
+// Where a step of the player meets a creature standing on the target tile: a follower
+// steps aside (the two swap places); another living creature is struck, with the held
+// weapon or, with nothing in hand, with a small blow of the bare hands; a corpse is
+// pushed one tile.
 
 #include <cstdint>
 
@@ -47,3 +48,9 @@ void PlayerAttacksEntity(World& world, Entity& entity, int32_t damage, Chunk* ho
 // not stop it; a cell that is taken (the player's, another living creature's, one not
 // in memory) does: nothing moves and false is returned.
 bool PushEntity(World& world, Chunk& holder, Entity& entity, Tile& from, int32_t dx, int32_t dy);
+// A living person following the player: the player's step into them swaps places.
+bool StepsAside(const Entity& entity);
+// The follower standing on `from` moves to the player's cell `playerCell` (inside the
+// current chunk), leaving `from` for the player; logged as "You swap places with <Name>.".
+void SwapWithFollower(World& world, Entity& follower, Tile& from, int32_t playerRow,
+                      int32_t playerColumn);

@@ -43,6 +43,13 @@ void BuildAttic(World& world) {
                               kAtticFirstCell);
 }
 
+bool StepMeetsWall(World& world, const Player& player, int direction) {
+    const LocalPos to = CellTowards({player.x_pos, player.y_pos}, direction);
+    if (!InsideChunk(to.first, to.second)) return false;
+    const Tile* target = world.GetTile(to);
+    return target && !target->entity && !target->walkable;
+}
+
 bool IsDaytime(int32_t timeOfDay) {
     return timeOfDay >= 900 && timeOfDay <= 2849;
 }
@@ -180,7 +187,14 @@ void Player::stepPlayerTo(int32_t x, int32_t y, StepContext& context) {
         Tile& target = holder->At(local);
         Entity* occupant = target.entity;
         if (!occupant) occupant = World::LivingCreatureAt(*holder, local, nullptr);
-        if (occupant) {
+        if (occupant && StepsAside(*occupant) && holder == here.get()) {
+            // The follower takes the player's cell; the step goes on as onto open ground.
+            SwapWithFollower(world, *occupant, target, x_pos, y_pos);
+        } else if (occupant && StepsAside(*occupant)) {
+            // Over a chunk's edge there is no swapping: the follower is in the way.
+            context.log.Append(occupant->name + " is in the way.");
+            return;
+        } else if (occupant) {
             MeetCreature(*this, *occupant, *holder, target, x - x_pos, y - y_pos, context);
             return;
         }

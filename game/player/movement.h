@@ -12,6 +12,7 @@ class World;
 struct Inventory;
 struct ActionLog;
 struct SoundOut;
+struct Player;
 
 // The colour behind the world view. By day on the ground it fades to the colour of
 // the biome underfoot; at night, off the ground and in the storm it is black.
@@ -56,6 +57,10 @@ struct StepContext {
     // go ahead, so a held key keeps trying.
     bool heldBack = false;
 };
+
+// True when the player's step in `direction` would be refused by a cell that cannot
+// be walked with nobody on it (a wall, a tree): such a step takes no time.
+bool StepMeetsWall(World& world, const Player& player, int direction);
 
 // The attic written on the upper level whenever the player climbs stairs.
 constexpr const char* kAtticSection = "HOUSE_ATTIC";

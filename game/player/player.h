@@ -39,6 +39,15 @@ constexpr int Left = 3;
 constexpr int Right = 4;
 } // namespace Direction
 
+// The cell one step from (row, column) in a direction; the same cell for any other code.
+inline std::pair<int32_t, int32_t> CellTowards(std::pair<int32_t, int32_t> from, int direction) {
+    if (direction == Direction::Up) from.first -= 1;
+    if (direction == Direction::Down) from.first += 1;
+    if (direction == Direction::Left) from.second -= 1;
+    if (direction == Direction::Right) from.second += 1;
+    return from;
+}
+
 // Body temperature at and above which thirst falls twice as fast.
 constexpr float kFeverTemperature = 99.5f;
 // The temperature a body drifts towards; the lowest it can fall to.

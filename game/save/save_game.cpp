@@ -98,6 +98,8 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kSettings, "xDist", settings.xDist);
     Eid::AddInt(data, kSettings, "yDist", settings.yDist);
     Eid::AddInt(data, kSettings, "keyRepeat", settings.keyRepeat ? 1 : 0);
+    Eid::AddInt(data, kSettings, "startPaused", settings.startPaused ? 1 : 0);
+    Eid::AddInt(data, kSettings, "pauseOnDanger", settings.pauseOnDanger ? 1 : 0);
     Eid::AddInt(data, kSettings, "autosaveMinutes", settings.autosaveMinutes);
     Eid::AddInt(data, kSettings, "frameRateCap", settings.frameRateCap);
     if (settings.scalePercent != 100) Eid::AddInt(data, kSettings, "scalePercent", settings.scalePercent);
@@ -543,11 +545,16 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
         settings.sfxSound = std::clamp(volume, 0.0f, 1.0f);
     if (save.Float(kSettings, "musicSound", volume))
         settings.musicSound = std::clamp(volume, 0.0f, 1.0f);
-    // Saves written before key repeat existed lack the key and get the default,
-    // without a report.
-    settings.keyRepeat = PlayerSettings().keyRepeat;
-    if (save.Raw(kSettings, "keyRepeat", -1) && save.Int(kSettings, "keyRepeat", whole))
-        settings.keyRepeat = whole != 0;
+    // Switches: saves written before a switch existed lack its key and get the
+    // default, without a report.
+    const auto readSwitch = [&](const char* key, bool& value, bool fallback) {
+        value = fallback;
+        if (save.Raw(kSettings, key, -1) && save.Int(kSettings, key, whole)) value = whole != 0;
+    };
+    const PlayerSettings defaults;
+    readSwitch("keyRepeat", settings.keyRepeat, defaults.keyRepeat);
+    readSwitch("startPaused", settings.startPaused, defaults.startPaused);
+    readSwitch("pauseOnDanger", settings.pauseOnDanger, defaults.pauseOnDanger);
     // Saves from before the cap existed get the default; a cap not offered, too.
     settings.frameRateCap = PlayerSettings().frameRateCap;
     if (save.Raw(kSettings, "frameRateCap", -1) && save.Int(kSettings, "frameRateCap", whole))

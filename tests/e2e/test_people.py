@@ -56,14 +56,6 @@ def click_and_shoot(game, box, name):
     return after, new_buttons(known, find_buttons(after))
 
 
-def close_popup(game, image, fresh, name):
-    """Clicks the "Close" button of the popup notice in the middle of the window."""
-    middle = (image.width / 2, image.height / 2)
-    close = min(fresh, key=lambda b: abs(centre(b)[0] - middle[0]) + abs(centre(b)[1] - middle[1]))
-    act_until(game, lambda: game.click(*centre(close)),
-              lambda im: not any(b == close for b in find_buttons(im)), name)
-
-
 def help_region(image):
     return (int(image.width * 0.74), int(image.height * 0.45), image.width - 4, image.height - 4)
 
@@ -103,9 +95,8 @@ try:
     panel = [b for b in find_buttons(image) if abs(b[0] - trade[0]) <= 4]
     check(len(panel) >= 2, "Selected Block still shows \"Follow me.\": %s" % panel)
     fresh = [None, None, panel[-2]]
-    image, fresh = click_and_shoot(game, fresh[2], "07_follow_me")
-    check(len(fresh) >= 1, "\"Response\" opens: %s" % fresh)
-    close_popup(game, image, fresh, "08_response_closed")
+    # Her answer goes to the log: no notice opens to take the keys.
+    click_and_shoot(game, fresh[2], "07_follow_me")
 
     # West over the chunk edge (the player stands in column 15): 18 steps, slow
     # enough for her to keep up, then a moment for her to catch up.

@@ -30,3 +30,19 @@ inline void HoldKeys(const std::set<int>& keys, double atMs = -1.0) {
         if (!HeldKeys().count(key)) engine.keyPresses.Record(key, true, at);
     HeldKeys() = keys;
 }
+
+// A test's SetUp: the engine reads its keys from HeldKeys, none of them down.
+inline void ReadHeldKeys() {
+    Engine& engine = Engine::Instance();
+    engine.keyStateSource = KeyState;
+    engine.keyLatched = false;
+    HeldKeys().clear();
+}
+
+// A test's TearDown: the engine reads keys from no hook again and runs no frame time.
+inline void StopReadingHeldKeys() {
+    Engine& engine = Engine::Instance();
+    engine.keyStateSource = nullptr;
+    engine.deltaMs = 0.0;
+    HeldKeys().clear();
+}

@@ -23,16 +23,10 @@ struct Looking : ::testing::Test {
     Engine& engine = Engine::Instance();
 
     void SetUp() override {
-        engine.keyStateSource = KeyState;
-        engine.keyLatched = false;
-        HeldKeys().clear();
+        ReadHeldKeys();
         game.world.timeOfDay = 1000;
     }
-    void TearDown() override {
-        engine.keyStateSource = nullptr;
-        engine.deltaMs = 0.0;
-        HeldKeys().clear();
-    }
+    void TearDown() override { StopReadingHeldKeys(); }
     void Tap(int key) {
         engine.deltaMs = 300.0;
         HoldKeys({key});

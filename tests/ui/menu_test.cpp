@@ -690,6 +690,8 @@ TEST_F(MenuTest, MenuWindowsOpenBesideTheMenuOneAtATimeAndFollowTheWindowSize) {
 }
 
 TEST_F(MenuTest, FrameKeysDriveThePlayerOnlyWhenNothingHoldsThem) {
+    // A creature of the new world coming into view would pause it.
+    app->game.settings.pauseOnDanger = false;
     NewGame("alpha");
     StartAs("Drifter");
     Player& player = app->game.player;

@@ -102,11 +102,14 @@ TEST_F(PeoplePanelTest, FollowAndSplitUp) {
     Select();
     Click("Follow me.");
     EXPECT_EQ(person->behaviour, Behaviour::Follow);
-    EXPECT_EQ(app.uiState.popups.at("Response"), "Alright, I'll follow you.");
+    // The reply is in the log; no window takes the keys.
+    EXPECT_TRUE(app.uiState.popups.empty());
+    EXPECT_EQ(game.actionLog.Last(), person->name + ": \"Alright, I'll follow you.\"");
     EXPECT_FALSE(Has("Follow me."));
     Click("Stop following me.");
     EXPECT_EQ(person->behaviour, Behaviour::Calm);
-    EXPECT_EQ(app.uiState.popups.at("Response"), "Alright, we'll split up.");
+    EXPECT_TRUE(app.uiState.popups.empty());
+    EXPECT_EQ(game.actionLog.Last(), person->name + ": \"Alright, we'll split up.\"");
 }
 
 TEST_F(PeoplePanelTest, AFollowerCanBeSentAwayWhateverItsTrust) {

@@ -1,5 +1,6 @@
 // The keys of a game being played, read by the frame's Update: walking by holding a
-// direction key, and keys typed into a text field, which belong to the field alone.
+// direction key, followers who step aside and keep up, and keys typed into a text
+// field, which belong to the field alone.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
@@ -8,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "entities/entity.h"
 #include "held_keys.h"
 #include "playing_game.h"
 #include "tembrix/core/engine.h"
@@ -59,6 +61,16 @@ struct PlayKeys : ::testing::Test {
         now += frameMs;
         engine.deltaMs = 0.0;
     }
+    // Mara, a person following the player, standing at (x, y) of the current chunk.
+    Entity* Follower(int x, int y) {
+        Game& game = app.game;
+        auto* mara = new Entity(35, "Mara", EntityKind::Person, Behaviour::Follow, false, 10, 10, x,
+                                y, game.factions.Add("Human_W"), [] { return 1; });
+        mara->isPerson = true;
+        game.world.CurrentChunk()->AddEntity(mara);
+        game.world.ReseatEntities();
+        return mara;
+    }
 };
 
 TEST_F(PlayKeys, AHeldDirectionKeyKeepsWalkingAfterAPause) {
@@ -92,6 +104,48 @@ TEST_F(PlayKeys, AHeldDirectionKeyKeepsWalkingAfterAPause) {
     EXPECT_EQ(app.game.player.y_pos, at);
     Hold(GLFW_KEY_W, 0.0, 16.0);
     EXPECT_EQ(app.game.player.x_pos, 14);
+}
+
+// Walking into a follower swaps places with them, whatever the player holds; nobody
+// is struck or pushed.
+TEST_F(PlayKeys, AFollowerStepsAside) {
+    Game& game = app.game;
+    Entity* mara = Follower(15, 16);
+    const struct {
+        const char* held;
+        int key;
+        LocalPos player, mara;
+    } cases[] = {{"bare hands", GLFW_KEY_D, {15, 16}, {15, 15}},
+                 {"a spear", GLFW_KEY_A, {15, 15}, {15, 16}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        if (std::string(c.held) == "a spear") {
+            game.inventory.AddItemById("SPEAR", 1, game.itemRegistry);
+            game.inventory.Equip(game.inventory.FindItem("SPEAR").second);
+        }
+        Hold(c.key, 0.0, 16.0);
+        EXPECT_EQ((LocalPos{game.player.x_pos, game.player.y_pos}), c.player);
+        EXPECT_EQ((LocalPos{mara->x, mara->y}), c.mara);
+        EXPECT_EQ(game.world.CurrentChunk()->At(c.mara).entity, mara);
+        EXPECT_FLOAT_EQ(mara->health, 35.0f);
+        EXPECT_EQ(game.actionLog.Last(), "You swap places with Mara.");
+    }
+}
+
+// A follower walks as fast as a player holding a direction key: a step behind once
+// the player stops.
+TEST_F(PlayKeys, AFollowerKeepsUpWithAWalkingPlayer) {
+    Game& game = app.game;
+    game.settings.keyRepeat = true;
+    Entity* mara = Follower(15, 14);
+    Hold(GLFW_KEY_D, 1400.0, 16.0);
+    ASSERT_GE(game.player.y_pos, 24) << "the player walked ten cells or so";
+    // One tick after the player stopped.
+    engine.deltaMs = 500.0;
+    Frame();
+    EXPECT_EQ(mara->x, 15);
+    EXPECT_GE(mara->y, game.player.y_pos - 2) << "no more than a step behind";
+    EXPECT_LT(mara->y, game.player.y_pos);
 }
 
 // Taps that come and go between two frames of a slow game (a chunk being loaded) each

@@ -51,6 +51,9 @@ struct PlayingGame {
 
         game.player.x_pos = 15;
         game.player.y_pos = 15;
+        // The world plays on in real time when creatures appear; the tests of pausing
+        // for danger switch it on.
+        game.settings.pauseOnDanger = false;
         game.settings.xDist = viewDistance;
         game.settings.yDist = viewDistance;
         app->gameState = GameState::Playing;

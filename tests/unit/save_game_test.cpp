@@ -126,6 +126,8 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "xDist : 15;\n"
                           "yDist : 15;\n"
                           "keyRepeat : 1;\n"
+                          "startPaused : 0;\n"
+                          "pauseOnDanger : 1;\n"
                           "autosaveMinutes : 5;\n"
                           "frameRateCap : 60;\n"
                           "uiFontSize : 16.000000;\n"
@@ -200,6 +202,8 @@ TEST_F(SaveGameTest, EmptyInventoryAndRecipeSetWriteEmptyLists) {
 TEST_F(SaveGameTest, LoadingGivesBackWhatWasSaved) {
     Play();
     settings.keyRepeat = false;
+    settings.startPaused = true;
+    settings.pauseOnDanger = false;
     settings.frameRateCap = 120;
     ASSERT_TRUE(Save());
 
@@ -227,6 +231,8 @@ TEST_F(SaveGameTest, LoadingGivesBackWhatWasSaved) {
     EXPECT_EQ(loadedInventory.colour, (Rgb{0.5f, 0.25f, 1.0f}));
     EXPECT_EQ(loadedSettings.ySep, 4);
     EXPECT_FALSE(loadedSettings.keyRepeat);
+    EXPECT_TRUE(loadedSettings.startPaused);
+    EXPECT_FALSE(loadedSettings.pauseOnDanger);
     EXPECT_EQ(loadedSettings.frameRateCap, 120);
     EXPECT_EQ(loadedCrafting.savedRecipes, (std::set<std::string>{"CLUB", "SPEAR"}));
 
@@ -487,11 +493,15 @@ TEST_F(SaveGameTest, DamagedValuesKeepWhatWasThereAndAreReported) {
                                              "}\n");
     World fresh;
     settings.keyRepeat = false; // from a game played before
+    settings.startPaused = true;
+    settings.pauseOnDanger = false;
     const LoadedGame loaded =
         LoadGame("test", player, inventory, crafting, settings, fresh, game.itemRegistry);
     ASSERT_TRUE(loaded.found);
     // A save older than the key-repeat setting gets the default, without a report.
     EXPECT_TRUE(settings.keyRepeat);
+    EXPECT_FALSE(settings.startPaused);
+    EXPECT_TRUE(settings.pauseOnDanger);
     EXPECT_FALSE(LogHasLineEndingWith(
         "section SETTINGS, key keyRepeat is missing or not a number; kept the current value."));
     EXPECT_FLOAT_EQ(player.health, 100);

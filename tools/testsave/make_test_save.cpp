@@ -7,7 +7,7 @@
 // Usage: make_test_save <working folder> <save name> [--time T] [--keep-terrain]
 //                       [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] [--no-creatures]
 //                       [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT
-//                       ...]
+//                       ...] [--pause-on-danger] [--zombie-approaching]
 //        make_test_save <working folder> <save name> --check ID[,ID...]
 //   <working folder>  a folder holding dat/eid (the game's content); the save is
 //                     written to <working folder>/dat/saves/<save name>/
@@ -27,6 +27,11 @@
 //   --at ROW,COL      where the player stands in the start chunk (default 15,15)
 //   --carry ID,COUNT  the player carries COUNT of the item ID (repeatable, in order:
 //                     the first is the inventory's first entry)
+//   --pause-on-danger the save's "Pause when danger appears" is on; by default it is
+//                     off, so that fights and walks play on in real time
+//   --zombie-approaching  no creatures in the nine chunks but one zombie seven tiles
+//                     east of the player, just outside a view of five tiles to each
+//                     side, that sees the player from there and walks into view
 //   --play            after the first save, plays a fixed sequence through the game's
 //                     own save code: a step east over the chunk edge, one unit of the
 //                     first carried item dropped where the player stands, an autosave
@@ -79,6 +84,8 @@ struct Options {
     bool person = false;
     bool fairFight = false;
     bool clearBlock = false;
+    bool pauseOnDanger = false;
+    bool zombieApproaching = false;
     LocalPos playerCell{15, 15};
     std::vector<std::pair<std::string, int>> carried;
     bool check = false;
@@ -101,7 +108,8 @@ int Usage(const char* message) {
         stderr,
         "usage: make_test_save <working folder> <save name> [--time T] "
         "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] "
-        "[--no-creatures] [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT ...]\n"
+        "[--no-creatures] [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT ...] "
+        "[--pause-on-danger] [--zombie-approaching]\n"
         "       make_test_save <working folder> <save name> --check ID[,ID...]\n"
         "       make_test_save <working folder> <save name> --read FILE\n");
     return 2;
@@ -128,6 +136,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
             options.fairFight = true;
         } else if (arg == "--clear-block") {
             options.clearBlock = true;
+        } else if (arg == "--pause-on-danger") {
+            options.pauseOnDanger = true;
+        } else if (arg == "--zombie-approaching") {
+            options.zombieApproaching = true;
         } else if (arg == "--at" && i + 1 < argc) {
             int row = -1, col = -1;
             char extra = 0;
@@ -343,6 +355,23 @@ void PlaceZombieNearPlayer(Game& game) {
     if (found) game.inventory.Equip(index);
 }
 
+// One zombie seven tiles east of the player and nobody else in the 3 x 3 block; the
+// view reaches five tiles to each side, so the zombie stands just outside it, and it
+// sees ten tiles far, so it comes for the player at once.
+void PlaceApproachingZombie(Game& game) {
+    RemoveAllCreatures(game.world);
+    Chunk& home = *game.world.groundChunks.at(kStartChunk);
+    game.factions.Add("Zombie");
+    Entity* zombie =
+        game.world.MakeCreature(EntityKind::Zombie, {kPlayerCell.first, kPlayerCell.second + 7});
+    if (!zombie) return;
+    zombie->sightRange = 10; // sees the player from there by day
+    home.AddEntity(zombie);
+    home.SeatEntities();
+    game.settings.xDist = 5;
+    game.settings.yDist = 5;
+}
+
 // A person to talk to, one step right of the player, and nobody else in the 3 x 3
 // block: "Mara" of "Human_W", trusting enough to be asked to follow (trust 1), who
 // wants a can of beans for a torch. She works at an empty task list, so she stands
@@ -466,6 +495,8 @@ int main(int argc, char** argv) {
     game.player.x_pos = options.playerCell.first;
     game.player.y_pos = options.playerCell.second;
     if (options.zombieNearby) PlaceZombieNearPlayer(game);
+    if (options.zombieApproaching) PlaceApproachingZombie(game);
+    game.settings.pauseOnDanger = options.pauseOnDanger;
     if (options.fairFight) PlaceFairFight(game);
     for (const auto& [id, count] : options.carried) {
         if (!game.itemRegistry.items.count(id)) return Usage(("no item named " + id).c_str());
