@@ -314,14 +314,42 @@ def settle_on(game, done, timeout=3.0):
         time.sleep(0.2)
 
 
+def settled_picture(game, region=None, frames=4, step=0.2, timeout=20.0):
+    """Shoots the window every `step` seconds until `frames` pictures in a row are alike
+    (in `region`, or the whole window): whatever was moving (a fade after a load, a
+    window opening) has come to rest. Returns the last picture and whether it settled;
+    a picture that never settles fails the test's own check, not this one."""
+    deadline = time.time() + timeout
+    last = game.window_image()
+    alike = 1
+    while alike < frames:
+        if time.time() > deadline:
+            return last, False
+        time.sleep(step)
+        image = game.window_image()
+        area = region(image) if callable(region) else (region or (0, 0, image.width,
+                                                                  image.height))
+        alike = alike + 1 if image.size == last.size and changed_pixels(last, image, area) == 0 \
+            else 1
+        last = image
+    return last, True
+
+
 def open_menu(game, name, timeout=15.0, env=None):
     """Starts the program, waits for its menu and returns (image, [New Game, Continue Game])."""
     game.start(env)
     game.find_window("Vellowmere")
     game.focus()
     game.pointer_away()
-    time.sleep(1.0)
-    menu, _ = settle_on(game, lambda image: len(find_buttons(image)) == 2, timeout)
+    # Two buttons, and in the same places in three pictures in a row: the menu has
+    # come to rest where it stays.
+    seen = []
+
+    def at_rest(image):
+        seen.append(find_buttons(image))
+        return len(seen) >= 3 and len(seen[-1]) == 2 and seen[-1] == seen[-2] == seen[-3]
+
+    menu, _ = settle_on(game, at_rest, timeout)
     menu.save(os.path.join(game.out_dir, name + ".png"))
     buttons = find_buttons(menu)
     check(len(buttons) == 2, "the menu shows two buttons: %s" % buttons)
@@ -654,22 +682,20 @@ def load_save_paused(game, menu, menu_buttons, name):
     """From the menu: "Continue Game", the first save, "Load Save", then the console
     key as soon as the game shows, and "buddha on" so that no stretch of play, however
     long a busy machine makes it, kills the player. Returns with the console open."""
-    game.click(*centre(menu_buttons[1]))
-    time.sleep(0.6)
-    image = game.window_image(name)
-    fresh = new_buttons(find_buttons(menu), find_buttons(image))
-    check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
-    load = fresh[0]
-    line = 20
-    list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
-    game.click(load[0] + 40, list_top + 3 + line // 2)
+    load = open_save_list(game, menu, menu_buttons, name)
+    game.click(*first_save_entry(load))
     game.click(*centre(load))
     _, loaded = settle_on(
         game, lambda im: not any(b == menu_buttons[0] for b in find_buttons(im)), 15.0)
     check(loaded, "the game did not load")
     toggle_console_seen(game)
     game.type("buddha on")
-    game.press("Return", hold=0.2, after=0.5)
+    typed = game.window_image()
+    game.press("Return", hold=0.2, after=0.0)
+    # The console shows its reply under the typed line.
+    _, answered = settle_on(game, lambda im: changed_pixels(
+        typed, im, (10, 30, int(im.width * 0.40), int(im.height * 0.30))) > 200, 5.0)
+    check(answered, "the console answers \"buddha on\"")
 
 
 def run_world_for(game, seconds):
