@@ -93,6 +93,8 @@ try:
     b.save(os.path.join(game.out_dir, "07_rain.png"))
     check(raining > pairs * still + 300, "rain falls once the console is closed (%d changed pixels "
           "in %d pairs, %d in one pair without rain)" % (raining, pairs, still))
+    print("rain: %d changed pixels in %d pairs; %d in one pair without rain"
+          % (raining, pairs, still), flush=True)
 
     before_closing = save_stamps(game.workdir)
     code = game.close()
