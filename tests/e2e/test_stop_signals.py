@@ -10,7 +10,7 @@ import signal
 import subprocess
 import time
 
-from harness import Game, args, check, load_first_save, open_menu
+from harness import Game, args, check, load_first_save, open_menu, settled_picture
 
 binary, runtime, out = args()
 SAVE = "stopped"
@@ -43,7 +43,10 @@ try:
             os.remove(log_path)
         menu, buttons = open_menu(game, "%d_%s_menu" % (number, name))
         load_first_save(game, menu, buttons, "%d_%s_loaded" % (number, name))
-        time.sleep(0.5)
+        # The map has faded in (the clock beside it moves on).
+        check(settled_picture(game, lambda im: (10, 30, int(im.width * 0.46),
+                                                int(im.height * 0.75)))[1],
+              "%s: the map comes to rest" % name)
         for key in keys:
             game.press(key, hold=1.6, after=0.3)
         game.window_image("%d_%s_before_signal" % (number, name))
