@@ -335,6 +335,12 @@ def settled_picture(game, region=None, frames=4, step=0.2, timeout=20.0):
     return last, True
 
 
+def map_region(image):
+    """The game screen's map window (left of the panels, above the action log) as
+    the window's first size arranges it; the "Overworld Map" opens there too."""
+    return (10, 30, int(image.width * 0.46), int(image.height * 0.75))
+
+
 def open_menu(game, name, timeout=15.0, env=None):
     """Starts the program, waits for its menu and returns (image, [New Game, Continue Game])."""
     game.start(env)
@@ -345,11 +351,11 @@ def open_menu(game, name, timeout=15.0, env=None):
     # come to rest where it stays.
     seen = []
 
-    def at_rest(image):
+    def still(image):
         seen.append(find_buttons(image))
         return len(seen) >= 3 and len(seen[-1]) == 2 and seen[-1] == seen[-2] == seen[-3]
 
-    menu, _ = settle_on(game, at_rest, timeout)
+    menu, _ = settle_on(game, still, timeout)
     menu.save(os.path.join(game.out_dir, name + ".png"))
     buttons = find_buttons(menu)
     check(len(buttons) == 2, "the menu shows two buttons: %s" % buttons)
@@ -645,6 +651,33 @@ class FrameWatch:
         self.dpy.close()
 
 
+def press_read(game, watch, key, hold=0.15, timeout=10.0):
+    """Presses a key and waits until the game has read it, whether or not the picture
+    shows it (a step on plain grass does not): two frames drawn since the key went
+    down, or one and then none for a moment (a game at rest wakes for the key, acts on
+    it in that frame and sleeps again once no input is left)."""
+    down = time.monotonic()
+    game.press(key, hold=hold, after=0.0)
+
+    check(wait_until(lambda: len(watch.since(down)) >= 2
+                     or (watch.since(down) and quiet_since(watch, down, 0.3)), timeout),
+          "the game drew no frame after %s" % key)
+
+
+def quiet_since(watch, since, quiet):
+    """True when the last frame drawn since `since` (or `since` itself, without one)
+    lies more than `quiet` seconds back."""
+    frames = watch.since(since)
+    return time.monotonic() - (frames[-1] if frames else since) > quiet
+
+
+def at_rest(watch, quiet=1.0, timeout=20.0):
+    """Waits until the game has drawn no frame for `quiet` seconds (FrameWatch
+    `watch`): nothing on screen moves and it sleeps until something happens."""
+    began = time.monotonic()
+    return wait_until(lambda: quiet_since(watch, began, quiet), timeout)
+
+
 # --- the world stopped with the console ----------------------------------------------
 # The world waits while the console is open, so a test can look at the screen between
 # short stretches of play however slowly the machine draws.
@@ -706,6 +739,20 @@ def run_world_for(game, seconds):
 
 
 # --- the game's logged arrangement of its windows -------------------------------------
+
+# Frames an arrangement must stay the same before the game logs it (LayoutRecord).
+LAYOUT_SETTLE_FRAMES = 5
+
+
+def arrangement_logged(watch, since, timeout=30.0):
+    """Waits until the game has logged the arrangement it shows since the monotonic
+    time `since` (a resize that took effect, a window opened): it has drawn twice the
+    frames its layout record waits for since then, or it has stopped drawing (it
+    draws without pause while an arrangement waits to be logged, so a game at rest has
+    logged it). `watch` is a FrameWatch of the window. True when it came to that."""
+    return wait_until(lambda: len(watch.since(since)) >= 2 * LAYOUT_SETTLE_FRAMES
+                      or quiet_since(watch, since, 1.0), timeout)
+
 
 def layouts(log):
     """[(width, height, {window: (x, y, w, h)})] for every arrangement the game logged."""

@@ -29,8 +29,8 @@ import subprocess
 import threading
 import time
 
-from harness import (Game, args, centre, check, check_save, find_buttons, first_save_entry,
-                     new_buttons, settle_on)
+from harness import (FrameWatch, Game, args, arrangement_logged, centre, check, check_save,
+                     find_buttons, first_save_entry, new_buttons, settle_on)
 
 binary, runtime, out = args()
 SAVE = "crash"
@@ -143,8 +143,9 @@ def start_and_load(game, env, places, name):
         check(shown, "the menu shows two buttons")
         places.continue_game = edge(find_buttons(menu)[1])
         click(game, *places.continue_game)
-        time.sleep(0.5)
-        listed = game.window_image(name + "_list")
+        listed, _ = settle_on(game, lambda im: len(new_buttons(find_buttons(menu),
+                                                               find_buttons(im))) == 1, 5.0)
+        listed.save(os.path.join(game.out_dir, name + "_list.png"))
         fresh = new_buttons(find_buttons(menu), find_buttons(listed))
         check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
         load = fresh[0]
@@ -400,7 +401,9 @@ try:
     # A first, ordinary visit: the engine log then tells where the game screen's
     # windows are, and the inventory's first entry (the clay) can be clicked.
     start_and_load(game, env, places, "visit")
-    time.sleep(1.0)
+    watch = FrameWatch(game.window.id)
+    check(arrangement_logged(watch, time.monotonic()), "the game screen was not drawn")
+    watch.stop()
     check(game.close() == 0, "the program did not close cleanly")
     layout = re.findall(r"Inventory \[(\d+),(\d+) (\d+)x(\d+)\]", game.log())
     check(layout, "the engine log holds the game screen's layout")

@@ -19,7 +19,7 @@ import sys
 import time
 
 from harness import (Game, act_until, args, centre, changed_pixels, check, find_buttons,
-                     new_buttons, open_menu, load_first_save, rewritten, save_stamps,
+                     map_region, new_buttons, open_menu, load_first_save, rewritten, save_stamps,
                      settle_on, settled_picture, wait_until)
 
 binary, runtime, out = args()
@@ -63,12 +63,6 @@ def drop_clay(game, inventory_entry, name):
         game.press("Escape", hold=0.15, after=0.15)
         game.press("Escape", hold=0.15, after=0.15)
     check(False, "%s: selecting a tile shows the buttons of \"Selected Block\"" % name)
-
-
-def map_region(image):
-    """The map window, left of the panels and above the action log, where the
-    "Overworld Map" opens too."""
-    return (10, 30, int(image.width * 0.46), int(image.height * 0.75))
 
 
 def walk_two_chunks(game, name):
