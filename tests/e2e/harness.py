@@ -722,13 +722,18 @@ def load_save_paused(game, menu, menu_buttons, name):
         game, lambda im: not any(b == menu_buttons[0] for b in find_buttons(im)), 15.0)
     check(loaded, "the game did not load")
     toggle_console_seen(game)
-    game.type("buddha on")
+    console_command(game, "buddha on")
+
+
+def console_command(game, text):
+    """Types a command into the open console and presses Enter; returns once the
+    console shows its reply under the typed line."""
+    game.type(text)
     typed = game.window_image()
     game.press("Return", hold=0.2, after=0.0)
-    # The console shows its reply under the typed line.
     _, answered = settle_on(game, lambda im: changed_pixels(
         typed, im, (10, 30, int(im.width * 0.40), int(im.height * 0.30))) > 200, 5.0)
-    check(answered, "the console answers \"buddha on\"")
+    check(answered, "the console answers %r" % text)
 
 
 def run_world_for(game, seconds):

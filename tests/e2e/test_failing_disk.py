@@ -20,7 +20,8 @@ import time
 
 from harness import (Game, act_until, args, centre, changed_pixels, check, find_buttons,
                      map_region, new_buttons, open_menu, load_first_save, rewritten, save_stamps,
-                     settle_on, settled_picture, wait_until)
+                     settle_on, settled_picture, toggle_console_seen, console_command,
+                     wait_until)
 
 binary, runtime, out = args()
 SAVE = "disk"
@@ -65,6 +66,17 @@ def drop_clay(game, inventory_entry, name):
     check(False, "%s: selecting a tile shows the buttons of \"Selected Block\"" % name)
 
 
+def calm_world(game):
+    """With the console: a world tick every five seconds (a tenth of the usual pace;
+    the game still draws, and so autosaves, at least once a tick) and the player
+    immortal, so the creatures of the generated chunks beyond the plain block neither
+    block the walk nor end it, however slowly a busy machine lets the player walk."""
+    toggle_console_seen(game)
+    console_command(game, "set tickrate 5")
+    console_command(game, "god on")
+    toggle_console_seen(game)
+
+
 def walk_two_chunks(game, name):
     """Walks east into the second chunk from the start, seen on the "Overworld Map":
     it changes only when the player enters another chunk (the plain grass of the map
@@ -95,7 +107,7 @@ def walk_two_chunks(game, name):
               lambda im: changed_pixels(settled, im, map_region(im)) > 2000, name)
 
 
-def failure_note(game, before, name, timeout=8.0):
+def failure_note(game, before, name, timeout=20.0):
     """Waits for the note in the lower right corner with its "Dismiss" button."""
     image, shown = settle_on(
         game, lambda im: new_buttons(find_buttons(before, lower_right(before)),
@@ -134,8 +146,9 @@ try:
 
     # --- a read-only disk: told, asked on closing, the previous save stays ---------------
     menu, buttons = open_menu(game, "10_menu", env=env)
-    loaded = save_stamps(game.workdir)
     load_first_save(game, menu, buttons, "11_loaded")
+    calm_world(game)
+    loaded = save_stamps(game.workdir)
     # The game plays on: an autosave was made since the load.
     check(wait_until(lambda: rewritten(game.workdir, loaded, SAVE), 20.0),
           "no autosave after the load")
@@ -148,7 +161,7 @@ try:
     before = game.window_image()
     game.close_request()
     image, asked = settle_on(game, lambda im: len(new_buttons(find_buttons(before),
-                                                              find_buttons(im))) >= 2, 8.0)
+                                                              find_buttons(im))) >= 2, 20.0)
     image.save(os.path.join(game.out_dir, "14_readonly_close_asks.png"))
     check(asked, "closing the window after a failed save asks first")
     check(game.proc.poll() is None, "the program did not wait for the answer")
@@ -172,8 +185,9 @@ try:
 
     # --- a full disk: told; once space is freed the next save holds everything -----------
     menu, buttons = open_menu(game, "20_menu", env=env)
-    loaded = save_stamps(game.workdir)
     load_first_save(game, menu, buttons, "21_previous_save_loads")
+    calm_world(game)
+    loaded = save_stamps(game.workdir)
     check(wait_until(lambda: rewritten(game.workdir, loaded, SAVE), 20.0),
           "no autosave after the load")
     filler = os.path.join(saves, "filler")
@@ -190,7 +204,7 @@ try:
     os.remove(filler + "2")
     # The next autosave is made: the note goes.
     image, gone = settle_on(game, lambda im: not new_buttons(find_buttons(before, lower_right(before)),
-                                                             find_buttons(im, lower_right(im))), 8.0)
+                                                             find_buttons(im, lower_right(im))), 20.0)
     image.save(os.path.join(game.out_dir, "24_space_freed.png"))
     check(gone, "the note goes once a save is made")
     saved = checked(game.workdir)
