@@ -326,14 +326,48 @@ def settle_on(game, done, timeout=3.0):
         time.sleep(0.2)
 
 
+def settled_picture(game, region=None, frames=4, step=0.2, timeout=20.0):
+    """Shoots the window every `step` seconds until `frames` pictures in a row are alike
+    (in `region`, or the whole window): whatever was moving (a fade after a load, a
+    window opening) has come to rest. Returns the last picture and whether it settled;
+    a picture that never settles fails the test's own check, not this one."""
+    deadline = time.time() + timeout
+    last = game.window_image()
+    alike = 1
+    while alike < frames:
+        if time.time() > deadline:
+            return last, False
+        time.sleep(step)
+        image = game.window_image()
+        area = region(image) if callable(region) else (region or (0, 0, image.width,
+                                                                  image.height))
+        alike = alike + 1 if image.size == last.size and changed_pixels(last, image, area) == 0 \
+            else 1
+        last = image
+    return last, True
+
+
+def map_region(image):
+    """The game screen's map window (left of the panels, above the action log) as
+    the window's first size arranges it; the "Overworld Map" opens there too."""
+    return (10, 30, int(image.width * 0.46), int(image.height * 0.75))
+
+
 def open_menu(game, name, timeout=15.0, env=None):
     """Starts the program, waits for its menu and returns (image, [New Game, Continue Game])."""
     game.start(env)
     game.find_window("Vellowmere")
     game.focus()
     game.pointer_away()
-    time.sleep(1.0)
-    menu, _ = settle_on(game, lambda image: len(find_buttons(image)) == 2, timeout)
+    # Two buttons, and in the same places in three pictures in a row: the menu has
+    # come to rest where it stays.
+    seen = []
+
+    def still(image):
+        seen.append(find_buttons(image))
+        return len(seen) >= 3 and len(seen[-1]) == 2 and seen[-1] == seen[-2] == seen[-3]
+
+    menu, _ = settle_on(game, still, timeout)
     menu.save(os.path.join(game.out_dir, name + ".png"))
     buttons = find_buttons(menu)
     check(len(buttons) == 2, "the menu shows two buttons: %s" % buttons)
@@ -655,6 +689,33 @@ class FrameWatch:
         self.dpy.close()
 
 
+def press_read(game, watch, key, hold=0.15, timeout=10.0):
+    """Presses a key and waits until the game has read it, whether or not the picture
+    shows it (a step on plain grass does not): two frames drawn since the key went
+    down, or one and then none for a moment (a game at rest wakes for the key, acts on
+    it in that frame and sleeps again once no input is left)."""
+    down = time.monotonic()
+    game.press(key, hold=hold, after=0.0)
+
+    check(wait_until(lambda: len(watch.since(down)) >= 2
+                     or (watch.since(down) and quiet_since(watch, down, 0.3)), timeout),
+          "the game drew no frame after %s" % key)
+
+
+def quiet_since(watch, since, quiet):
+    """True when the last frame drawn since `since` (or `since` itself, without one)
+    lies more than `quiet` seconds back."""
+    frames = watch.since(since)
+    return time.monotonic() - (frames[-1] if frames else since) > quiet
+
+
+def at_rest(watch, quiet=1.0, timeout=20.0):
+    """Waits until the game has drawn no frame for `quiet` seconds (FrameWatch
+    `watch`): nothing on screen moves and it sleeps until something happens."""
+    began = time.monotonic()
+    return wait_until(lambda: quiet_since(watch, began, quiet), timeout)
+
+
 # --- the world stopped with the console ----------------------------------------------
 # The world waits while the console is open, so a test can look at the screen between
 # short stretches of play however slowly the machine draws.
@@ -692,22 +753,25 @@ def load_save_paused(game, menu, menu_buttons, name):
     """From the menu: "Continue Game", the first save, "Load Save", then the console
     key as soon as the game shows, and "buddha on" so that no stretch of play, however
     long a busy machine makes it, kills the player. Returns with the console open."""
-    game.click(*centre(menu_buttons[1]))
-    time.sleep(0.6)
-    image = game.window_image(name)
-    fresh = new_buttons(find_buttons(menu), find_buttons(image))
-    check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
-    load = fresh[0]
-    line = 20
-    list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
-    game.click(load[0] + 40, list_top + 3 + line // 2)
+    load = open_save_list(game, menu, menu_buttons, name)
+    game.click(*first_save_entry(load))
     game.click(*centre(load))
     _, loaded = settle_on(
         game, lambda im: not any(b == menu_buttons[0] for b in find_buttons(im)), 15.0)
     check(loaded, "the game did not load")
     toggle_console_seen(game)
-    game.type("buddha on")
-    game.press("Return", hold=0.2, after=0.5)
+    console_command(game, "buddha on")
+
+
+def console_command(game, text):
+    """Types a command into the open console and presses Enter; returns once the
+    console shows its reply under the typed line."""
+    game.type(text)
+    typed = game.window_image()
+    game.press("Return", hold=0.2, after=0.0)
+    _, answered = settle_on(game, lambda im: changed_pixels(
+        typed, im, (10, 30, int(im.width * 0.40), int(im.height * 0.30))) > 200, 5.0)
+    check(answered, "the console answers %r" % text)
 
 
 def run_world_for(game, seconds):
@@ -718,6 +782,20 @@ def run_world_for(game, seconds):
 
 
 # --- the game's logged arrangement of its windows -------------------------------------
+
+# Frames an arrangement must stay the same before the game logs it (LayoutRecord).
+LAYOUT_SETTLE_FRAMES = 5
+
+
+def arrangement_logged(watch, since, timeout=30.0):
+    """Waits until the game has logged the arrangement it shows since the monotonic
+    time `since` (a resize that took effect, a window opened): it has drawn twice the
+    frames its layout record waits for since then, or it has stopped drawing (it
+    draws without pause while an arrangement waits to be logged, so a game at rest has
+    logged it). `watch` is a FrameWatch of the window. True when it came to that."""
+    return wait_until(lambda: len(watch.since(since)) >= 2 * LAYOUT_SETTLE_FRAMES
+                      or quiet_since(watch, since, 1.0), timeout)
+
 
 def layouts(log):
     """[(width, height, {window: (x, y, w, h)})] for every arrangement the game logged."""

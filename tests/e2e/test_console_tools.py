@@ -14,7 +14,7 @@ import time
 
 from harness import (Game, act_until, args, centre, changed_pixels, check, eid_list,
                      find_buttons, load_first_save, new_buttons, open_menu, read_eid,
-                     rewritten, save_stamps, settle_on)
+                     rewritten, save_stamps, settle_on, settled_picture)
 
 binary, runtime, out = args()
 SAVE = "console"
@@ -45,9 +45,11 @@ try:
     menu, buttons = open_menu(game, "01_menu")
     load_first_save(game, menu, buttons, "02_loaded")
 
-    # Clear weather on plain grass at day: the map below the player does not change.
-    a = game.window_image()
-    time.sleep(0.5)
+    # Clear weather on plain grass at day: once the map has faded in after the load,
+    # the map below the player does not change.
+    a, settled = settled_picture(game, map_below_console)
+    check(settled, "the map comes to rest after the load")
+    time.sleep(0.5)  # a pair of pictures as far apart as the pairs compared below
     b = game.window_image("03_clear")
     still = changed_pixels(a, b, map_below_console(b))
 
@@ -76,16 +78,23 @@ try:
     act_until(game, lambda: game.press("grave", hold=0.3),
               lambda im: changed_pixels(shown, im, console_area(im)) > 2000)
     # Drops are drawn at random places, and a busy machine draws fewer frames: the
-    # changes are summed over three pairs of pictures.
-    raining = 0
+    # changes of pairs of pictures are summed until they are well beyond what as many
+    # pairs without rain would show (at least three pairs, however fast the machine
+    # draws; more while a slow one has drawn too few drops).
+    raining = pairs = 0
     b = game.window_image()
-    for i in range(3):
+    deadline = time.time() + 30.0
+    while pairs < 3 or (raining <= pairs * still + 300 and time.time() < deadline):
         a = b
         time.sleep(0.5)
-        b = game.window_image("07_rain" if i == 2 else None)
+        b = game.window_image()
         raining += changed_pixels(a, b, map_below_console(b))
-    check(raining > 3 * still + 300, "rain falls once the console is closed (%d changed pixels "
-          "in three pairs, %d in one pair without rain)" % (raining, still))
+        pairs += 1
+    b.save(os.path.join(game.out_dir, "07_rain.png"))
+    check(raining > pairs * still + 300, "rain falls once the console is closed (%d changed pixels "
+          "in %d pairs, %d in one pair without rain)" % (raining, pairs, still))
+    print("rain: %d changed pixels in %d pairs; %d in one pair without rain"
+          % (raining, pairs, still), flush=True)
 
     before_closing = save_stamps(game.workdir)
     code = game.close()

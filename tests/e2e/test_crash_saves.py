@@ -11,7 +11,8 @@ kill the prepared-save tool reads the save as the game loads it: it must load, t
 player must stand on a chunk whose file is whole, and every unit of fibre and the axe
 must be either carried or on the ground, exactly once. The next round starts the program on what the kill
 left, so every round also shows that the real program loads it and shows the game
-screen. Most rounds must see their drop land; an error in a round fails the test.
+screen. Most rounds must see their drop land, and drops that stop landing (a few
+rounds in a row without one) fail the test at once; an error in a round fails it too.
 
 A failure prints the round and its plan (saves and milliseconds after the drop, from
 a fixed seed); VELLOWMERE_CRASH_ROUNDS=N runs only the first N rounds (the plans stay
@@ -28,8 +29,8 @@ import subprocess
 import threading
 import time
 
-from harness import (Game, args, centre, check, check_save, find_buttons, first_save_entry,
-                     new_buttons, settle_on)
+from harness import (FrameWatch, Game, args, arrangement_logged, centre, check, check_save,
+                     find_buttons, first_save_entry, new_buttons, settle_on)
 
 binary, runtime, out = args()
 SAVE = "crash"
@@ -42,6 +43,12 @@ LEAST_DROP_SHARE = 0.75
 # Rows tried for a drop: the player's and as many more up or down. A side whose tile is
 # taken costs only a look at "Selected Block", so crowded places are left behind.
 DROP_ROWS = 5
+# Drops that stop landing fail the test at once rather than by running out of time: a
+# round gives up after this many tries that showed nothing (a selection that did not
+# show, a drop that left the inventory as it was), and the test fails when this many
+# rounds in a row saw such tries and no drop land.
+MISSED_TRIES = 4
+ROUNDS_WITHOUT_DROP = 3
 AUTOSAVE_SECONDS = "0.25"
 EDGE_COLUMN = 501 * 30  # the first global column of chunk (500, 501)
 
@@ -136,8 +143,9 @@ def start_and_load(game, env, places, name):
         check(shown, "the menu shows two buttons")
         places.continue_game = edge(find_buttons(menu)[1])
         click(game, *places.continue_game)
-        time.sleep(0.5)
-        listed = game.window_image(name + "_list")
+        listed, _ = settle_on(game, lambda im: len(new_buttons(find_buttons(menu),
+                                                               find_buttons(im))) == 1, 5.0)
+        listed.save(os.path.join(game.out_dir, name + "_list.png"))
         fresh = new_buttons(find_buttons(menu), find_buttons(listed))
         check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
         load = fresh[0]
@@ -286,6 +294,8 @@ def drop_one(game, places, rng, name, tries, rows=DROP_ROWS):
             if state != "free":
                 tries.taken += state == "taken"
                 tries.missed += state is None
+                if tries.missed >= MISSED_TRIES:
+                    return False
                 continue
             before = settled_grab(game, (places.inventory, places.action_log))
             click(game, *places.drop)
@@ -296,6 +306,8 @@ def drop_one(game, places, rng, name, tries, rows=DROP_ROWS):
             if after and inventory_changed(before, after, places.inventory):
                 return True
             tries.missed += 1
+            if tries.missed >= MISSED_TRIES:
+                return False
             entry_clicked = False  # the click may have gone elsewhere: the entry again
     return False
 
@@ -389,7 +401,9 @@ try:
     # A first, ordinary visit: the engine log then tells where the game screen's
     # windows are, and the inventory's first entry (the clay) can be clicked.
     start_and_load(game, env, places, "visit")
-    time.sleep(1.0)
+    watch = FrameWatch(game.window.id)
+    check(arrangement_logged(watch, time.monotonic()), "the game screen was not drawn")
+    watch.stop()
     check(game.close() == 0, "the program did not close cleanly")
     layout = re.findall(r"Inventory \[(\d+),(\d+) (\d+)x(\d+)\]", game.log())
     check(layout, "the engine log holds the game screen's layout")
@@ -402,6 +416,7 @@ try:
     x, y, w, h = map(int, logged[-1])
     places.action_log = (x + 4, y + 26, x + w - 4, y + h - 4)
     dropped_rounds = 0
+    dry_rounds = []  # the latest rounds in a row whose drop did not land
     towards_edge = "Right"  # the player starts west of the edge into chunk (500, 501)
     for round_number in range(ROUNDS):
         saves_after_drop = rng.randrange(0, 5)
@@ -419,6 +434,16 @@ try:
         if round_number == 0:
             game.window_image(name + "_dropped")
         dropped_rounds += landed
+        # A round whose every side was taken (crowded by earlier drops) is no sign of
+        # that; one whose tries showed nothing is.
+        dry_rounds = [] if landed or not tries.missed else dry_rounds + [
+            "round %d: %d sides taken, %d tries missed" % (round_number, tries.taken, tries.missed)]
+        check(len(dry_rounds) < ROUNDS_WITHOUT_DROP,
+              "drops stopped landing: %d rounds in a row saw none land where they were "
+              "tried (%s)" % (len(dry_rounds), "; ".join(dry_rounds)))
+        check(round_number + 1 - dropped_rounds <= (1 - LEAST_DROP_SHARE) * ROUNDS,
+              "only %d of the first %d rounds saw their drop land: fewer than %d of %d can"
+              % (dropped_rounds, round_number + 1, LEAST_DROP_SHARE * ROUNDS, ROUNDS))
         killer = Killer(game, saves_after_drop, delay_ms)
         walker = Player(game, actions, towards_edge)
         killer.start()
@@ -455,7 +480,8 @@ try:
               "killed %.2f s later, round %.2f s; %s; chunk %s, %s carried, %s on the ground"
               % (where, loaded_after, dropped_after, tries.taken, tries.missed, killed_after,
                  time.time() - began,
-                 "the drop landed" if landed else "NO DROP (no side of %d rows took one)" % DROP_ROWS,
+                 "the drop landed" if landed else "NO DROP (no side of %d rows took one, or "
+                 "%d tries showed nothing)" % (DROP_ROWS, MISSED_TRIES),
                  state["chunk"], state["carried"], state["ground"]), flush=True)
 
     check(dropped_rounds >= LEAST_DROP_SHARE * ROUNDS,

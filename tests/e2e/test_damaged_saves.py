@@ -5,10 +5,10 @@ backup, and the game it restores tells the player in the action log that the tor
 chunk was made anew."""
 
 import os
-import time
 
-from harness import (Game, args, centre, check, find_buttons, load_first_save, new_buttons,
-                     open_menu, settle_on)
+from harness import (Game, args, centre, check, find_buttons, first_save_entry,
+                     load_first_save, new_buttons, open_menu, open_save_list, settle_on,
+                     settled_picture)
 
 binary, runtime, out = args()
 SAVE = "disk"
@@ -26,15 +26,8 @@ try:
 
     menu, buttons = open_menu(game, "03_menu")
     # The list shows the save, marked; its first entry is picked as a player would.
-    game.click(*centre(buttons[1]))
-    time.sleep(0.6)
-    listed = game.window_image("04_listed_damaged")
-    fresh = new_buttons(find_buttons(menu), find_buttons(listed))
-    check(len(fresh) == 1, "\"Continue Game\" opens a window with \"Load Save\": %s" % fresh)
-    load = fresh[0]
-    line = 20
-    list_top = load[1] - 4 - 22 - 4 - (8 * line + 6)
-    game.click(load[0] + 40, list_top + 3 + line // 2)
+    load = open_save_list(game, menu, buttons, "04_damaged")
+    game.click(*first_save_entry(load))
     before = game.window_image()
     game.click(*centre(load))
     offered, shown = settle_on(game, lambda im: len(new_buttons(find_buttons(before),
@@ -45,8 +38,7 @@ try:
     game.click(*centre(backup))
     image, loaded = settle_on(
         game, lambda im: not any(b == buttons[0] for b in find_buttons(im)), 15.0)
-    time.sleep(0.5)
-    game.window_image("06_restored_with_notice")
+    settled_picture(game)[0].save(os.path.join(game.out_dir, "06_restored_with_notice.png"))
     check(loaded, "the restored save did not load")
     check(game.close() == 0, "the program did not close cleanly")
     log = game.log()

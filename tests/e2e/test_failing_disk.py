@@ -15,11 +15,12 @@ import json
 import os
 import re
 import subprocess
-import sys
 import time
 
-from harness import (Game, args, centre, check, find_buttons, new_buttons, open_menu,
-                     load_first_save, saves_on_tmpfs, settle_on)
+from harness import (Game, act_until, args, centre, changed_pixels, check, find_buttons,
+                     map_region, new_buttons, open_menu, load_first_save, rewritten, save_stamps,
+                     saves_on_tmpfs, settle_on, settled_picture, toggle_console_seen,
+                     console_command, wait_until)
 
 binary, runtime, out = args()
 SAVE = "disk"
@@ -50,8 +51,10 @@ def drop_clay(game, inventory_entry, name):
         game.click(*inventory_entry)
         before = game.window_image()
         game.press("e", hold=0.15, after=0.15)
-        game.press("Right", hold=0.15, after=0.5)
-        after = game.window_image(name + "_selected")
+        game.press("Right", hold=0.15, after=0.0)
+        after, _ = settle_on(game, lambda im: new_buttons(find_buttons(before),
+                                                          find_buttons(im)), 3.0)
+        after.save(os.path.join(game.out_dir, name + "_selected.png"))
         fresh = new_buttons(find_buttons(before), find_buttons(after))
         if fresh:
             game.click(*centre(fresh[0]))
@@ -62,15 +65,48 @@ def drop_clay(game, inventory_entry, name):
     check(False, "%s: selecting a tile shows the buttons of \"Selected Block\"" % name)
 
 
-def walk_two_chunks(game):
-    """Holds the right arrow until the player is two chunks east of the start."""
+def calm_world(game):
+    """With the console: a world tick every five seconds (a tenth of the usual pace;
+    the game still draws, and so autosaves, at least once a tick) and the player
+    immortal, so the creatures of the generated chunks beyond the plain block neither
+    block the walk nor end it, however slowly a busy machine lets the player walk."""
+    toggle_console_seen(game)
+    console_command(game, "set tickrate 5")
+    console_command(game, "god on")
+    toggle_console_seen(game)
+
+
+def walk_two_chunks(game, name):
+    """Walks east into the second chunk from the start, seen on the "Overworld Map":
+    it changes only when the player enters another chunk (the plain grass of the map
+    below it looks the same after every step, and no save can tell where the player
+    is on a failing disk). The right arrow is held until the map has changed twice."""
+    closed = game.window_image()
+    shown = act_until(game, lambda: game.press("m", hold=0.15, after=0.0),
+                      lambda im: changed_pixels(closed, im, map_region(im)) > 2000,
+                      name + "_overworld")
+    crossings = 0
+    last = shown
     subprocess.run(["xdotool", "keydown", "Right"], check=True)
-    time.sleep(7.5)
-    subprocess.run(["xdotool", "keyup", "Right"], check=True)
-    time.sleep(0.5)
+    try:
+        deadline = time.time() + 60.0
+        while crossings < 2 and time.time() < deadline:
+            image = game.window_image()
+            if changed_pixels(last, image, map_region(image)) > 0:
+                crossings += 1
+                image.save(os.path.join(game.out_dir, "%s_crossing_%d.png" % (name, crossings)))
+            last = image
+            time.sleep(0.02)
+    finally:
+        subprocess.run(["xdotool", "keyup", "Right"], check=True)
+    check(crossings == 2, "%s: the player entered %d chunks, not 2" % (name, crossings))
+    # The last steps of the held key are taken, then the overworld map is closed.
+    settled, _ = settled_picture(game, map_region, timeout=10.0)
+    act_until(game, lambda: game.press("m", hold=0.15, after=0.0),
+              lambda im: changed_pixels(settled, im, map_region(im)) > 2000, name)
 
 
-def failure_note(game, before, name, timeout=8.0):
+def failure_note(game, before, name, timeout=20.0):
     """Waits for the note in the lower right corner with its "Dismiss" button."""
     image, shown = settle_on(
         game, lambda im: new_buttons(find_buttons(before, lower_right(before)),
@@ -105,17 +141,21 @@ try:
     # --- a read-only disk: told, asked on closing, the previous save stays ---------------
     menu, buttons = open_menu(game, "10_menu", env=env)
     load_first_save(game, menu, buttons, "11_loaded")
-    time.sleep(1.5)
+    calm_world(game)
+    loaded = save_stamps(game.workdir)
+    # The game plays on: an autosave was made since the load.
+    check(wait_until(lambda: rewritten(game.workdir, loaded, SAVE), 20.0),
+          "no autosave after the load")
     check(run("mount", "-o", "remount,ro", saves).returncode == 0, "remounting read-only")
     before = game.window_image()
     drop_clay(game, inventory_entry, "12_readonly")
-    walk_two_chunks(game)
+    walk_two_chunks(game, "12_readonly_walked")
     check(failure_note(game, before, "13_readonly_note"),
           "a failed autosave on a read-only disk shows a note with \"Dismiss\"")
     before = game.window_image()
     game.close_request()
     image, asked = settle_on(game, lambda im: len(new_buttons(find_buttons(before),
-                                                              find_buttons(im))) >= 2, 8.0)
+                                                              find_buttons(im))) >= 2, 20.0)
     image.save(os.path.join(game.out_dir, "14_readonly_close_asks.png"))
     check(asked, "closing the window after a failed save asks first")
     check(game.proc.poll() is None, "the program did not wait for the answer")
@@ -140,7 +180,10 @@ try:
     # --- a full disk: told; once space is freed the next save holds everything -----------
     menu, buttons = open_menu(game, "20_menu", env=env)
     load_first_save(game, menu, buttons, "21_previous_save_loads")
-    time.sleep(1.5)
+    calm_world(game)
+    loaded = save_stamps(game.workdir)
+    check(wait_until(lambda: rewritten(game.workdir, loaded, SAVE), 20.0),
+          "no autosave after the load")
     filler = os.path.join(saves, "filler")
     run("dd", "if=/dev/zero", "of=" + filler, "bs=64k")
     run("dd", "if=/dev/zero", "of=" + filler + "2", "bs=4k")
@@ -148,14 +191,14 @@ try:
     check(free.f_bavail == 0, "the disk is full (%d blocks free)" % free.f_bavail)
     before = game.window_image()
     drop_clay(game, inventory_entry, "22_full")
-    walk_two_chunks(game)
+    walk_two_chunks(game, "22_full_walked")
     check(failure_note(game, before, "23_full_note"),
           "a failed autosave on a full disk shows a note with \"Dismiss\"")
     os.remove(filler)
     os.remove(filler + "2")
     # The next autosave is made: the note goes.
     image, gone = settle_on(game, lambda im: not new_buttons(find_buttons(before, lower_right(before)),
-                                                             find_buttons(im, lower_right(im))), 8.0)
+                                                             find_buttons(im, lower_right(im))), 20.0)
     image.save(os.path.join(game.out_dir, "24_space_freed.png"))
     check(gone, "the note goes once a save is made")
     saved = checked(game.workdir)

@@ -11,10 +11,9 @@ lasts. Screenshots of each step stay in the output folder."""
 
 import os
 import re
-import time
 
-from harness import (Game, args, check, health_fill, load_save_paused, open_settings, centre,
-                     run_world_for, toggle_console_seen)
+from harness import (Game, args, check, health_fill, load_save_paused, run_world_for,
+                     save_from_settings_and_wait, toggle_console_seen)
 
 binary, runtime, out = args()
 SAVE = "fair"
@@ -79,11 +78,8 @@ try:
     game.window_image("06_still_striking")
 
     toggle_console_seen(game)
-    save, _ = open_settings(game, "07_settings")
-    game.click(*centre(save))
-    time.sleep(1.0)
-    game.press("Escape")
-    time.sleep(0.5)
+    # "Save Game", awaited until "save.eid" (written after the creature files) is new.
+    save_from_settings_and_wait(game, "07_settings")
     after = creatures(workdir)
     stranger = after.get(3)
     check(stranger is not None and stranger[0] == 35.0 and not stranger[4],

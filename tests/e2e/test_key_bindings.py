@@ -5,11 +5,10 @@ walks up. Screenshots of each step stay in the output folder."""
 
 import os
 import re
-import time
 
-from harness import (Game, args, centre, check, find_buttons, load_first_save, new_buttons,
-                     open_menu, open_settings, save_from_settings_and_wait,
-                     settle_on)
+from harness import (FrameWatch, Game, act_until, args, centre, changed_pixels, check,
+                     find_buttons, load_first_save, new_buttons, open_menu,
+                     open_settings, press_read, save_from_settings_and_wait, settle_on)
 
 binary, runtime, out = args()
 SAVE = "keys"
@@ -50,6 +49,7 @@ game = Game(binary, runtime, os.path.join(out, "run"))
 try:
     game.prepare_save(SAVE, "--clear-block")
     menu, buttons = open_menu(game, "01_menu")
+    watch = FrameWatch(game.window.id)
     load_first_save(game, menu, buttons, "02_loaded")
     start = row_after_save(game, "03_settings")
 
@@ -63,31 +63,32 @@ try:
     image.save(os.path.join(game.out_dir, "05_controls.png"))
     check(shown, "\"Controls...\" opens the \"Controls\" window with a key button per action")
     keys = new_buttons(before, find_buttons(image))
-    game.click(*centre(keys[0]))  # "Walk up"
-    time.sleep(0.3)
-    game.window_image("06_waiting")
-    game.press("k", hold=0.15)
-    time.sleep(0.4)
-    game.window_image("07_bound")
-    game.press("Escape", hold=0.15)
-    time.sleep(0.5)
+    # "Walk up": its button then asks for a key, and shows K once it is pressed.
+    walk_up = keys[0]
+    listed = image
+    waiting = act_until(game, lambda: game.click(*centre(walk_up)),
+                        lambda im: changed_pixels(listed, im, walk_up) > 0, "06_waiting")
+    act_until(game, lambda: game.press("k", hold=0.15),
+              lambda im: changed_pixels(waiting, im, walk_up) > 0, "07_bound")
+    act_until(game, lambda: game.press("Escape", hold=0.15),
+              lambda im: not any(box in find_buttons(im) for box in keys), "07b_closed")
 
-    game.press("k", hold=0.15)
-    time.sleep(0.3)
+    press_read(game, watch, "k")
     moved = row_after_save(game, "08_settings")
     check(moved == start - 1, "K walks up: row %d, then %d" % (start, moved))
-    game.press("w", hold=0.15)
-    time.sleep(0.3)
+    press_read(game, watch, "w")
     stayed = row_after_save(game, "09_settings")
     check(stayed == moved, "W no longer walks: row %d, then %d" % (moved, stayed))
+    watch.stop()
     code = game.close()
     check(code == 0, "exit status %s" % code)
 
     # A new run of the program: the binding comes back with the save.
     menu, buttons = open_menu(game, "10_menu")
     load_first_save(game, menu, buttons, "11_loaded")
-    game.press("k", hold=0.15)
-    time.sleep(0.3)
+    watch = FrameWatch(game.window.id)
+    press_read(game, watch, "k")
+    watch.stop()
     again = row_after_save(game, "12_settings")
     check(again == stayed - 1, "K still walks up after a restart: row %d, then %d"
           % (stayed, again))

@@ -9,9 +9,10 @@ import os
 import subprocess
 import time
 
-from harness import (Game, args, centre, check, find_buttons, first_save_entry,
-                     load_first_save, open_menu, open_save_list, read_eid,
-                     rewritten, save_stamps, settle_on, layouts, overlap)
+from harness import (FrameWatch, Game, arrangement_logged, args, centre, check, find_buttons,
+                     first_save_entry, load_first_save, open_menu, open_save_list, read_eid,
+                     rewritten, save_stamps, settle_on, settled_picture, layouts, map_region,
+                     overlap, wait_until)
 
 binary, runtime, out = args()
 SAVE = "known"
@@ -21,18 +22,22 @@ OVER_MAP = {"Crafting", "Overworld Map", "Dead"}
 # The note drawn in front of everything while work is waited for ("Loading...", and
 # "Saving..." while closing waits for its save): a cover, not a window of the layout.
 COVERS = {"##loading"}
-# Seconds to wait after a change: the game logs an arrangement once it has stayed the
-# same for five frames, and a busy machine may draw only a few frames a second.
-SETTLE = 3.0
 
 
-def resize(game, width, height, name):
+def resize(game, watch, width, height, name):
+    """Resizes the window and waits until the game has logged its arrangement at the
+    new size."""
     subprocess.run(["xdotool", "windowsize", str(game.window.id), str(width), str(height)],
                    check=True)
-    time.sleep(SETTLE)
-    geometry = game.window.get_geometry()
-    check((geometry.width, geometry.height) == (width, height),
-          "the window is %dx%d, not %dx%d" % (geometry.width, geometry.height, width, height))
+
+    def size():
+        geometry = game.window.get_geometry()
+        return geometry.width, geometry.height
+
+    resized = wait_until(lambda: size() == (width, height), 10.0)
+    check(resized, "the window is %dx%d, not %dx%d" % (size() + (width, height)))
+    check(arrangement_logged(watch, time.monotonic()),
+          "the game never drew the arrangement at %dx%d" % (width, height))
     return game.window_image(name)
 
 
@@ -44,6 +49,7 @@ game = Game(binary, runtime, os.path.join(out, "layout"))
 try:
     game.prepare_save(SAVE)
     menu, menu_buttons = open_menu(game, "01_menu")
+    watch = FrameWatch(game.window.id)
     geometry = game.window.get_geometry()
     start_size = (geometry.width, geometry.height)
 
@@ -56,12 +62,11 @@ try:
     # Three taps well inside one frame of the game.
     subprocess.run(["xdotool", "key", "--delay", "1", "BackSpace", "BackSpace", "BackSpace"],
                    check=True)
-    time.sleep(0.5)
-    game.window_image("03_name_typed")
+    settled_picture(game)[0].save(os.path.join(game.out_dir, "03_name_typed.png"))
 
     # --- the menu at every size, with the load menu open beside it -----------------------
     for width, height in SIZES:
-        resize(game, width, height, "04_menu_%dx%d" % (width, height))
+        resize(game, watch, width, height, "04_menu_%dx%d" % (width, height))
     check(start_size == (1344, 723), "the window started at %dx%d" % start_size)
 
     # Back at the start size the menu is where it was: "Load Save" loads only the
@@ -75,16 +80,19 @@ try:
 
     # --- the game screen at every size, with the windows that open on demand ----------
     for width, height in SIZES:
-        resize(game, width, height, "06_game_%dx%d" % (width, height))
+        resize(game, watch, width, height, "06_game_%dx%d" % (width, height))
         # Held long enough for a slow frame to see them.
         game.press("p", hold=0.4)  # the debug window
         game.press("e", hold=0.4)
-        game.press("s", hold=0.4)  # select the tile below: "Selected Block"
-        time.sleep(SETTLE)
+        game.press("s", hold=0.4, after=0.0)  # select the tile below: "Selected Block"
+        check(arrangement_logged(watch, time.monotonic()),
+              "the game never drew the debug window and the selected tile")
         game.window_image("07_game_%dx%d_debug_selected" % (width, height))
-        game.press("p", hold=0.4)
-        time.sleep(0.5)
+        game.press("p", hold=0.4, after=0.0)
+        check(arrangement_logged(watch, time.monotonic()),
+              "the game never drew the debug window closed")
 
+    watch.stop()
     code = game.close()
     check(code == 0, "exit status %s" % code)
 
@@ -117,12 +125,12 @@ try:
     before = stats(game.workdir)
     menu, menu_buttons = open_menu(game, "08_menu_again")
     load_first_save(game, menu, menu_buttons, "08_loaded_again")
-    time.sleep(0.5)
+    check(settled_picture(game, map_region)[1], "the map comes to rest after the load")
     subprocess.run(["xdotool", "keydown", "d"], check=True)
-    time.sleep(1.5)
+    time.sleep(1.5)  # the key held: part of the input
     subprocess.run(["xdotool", "keyup", "d"], check=True)
-    time.sleep(0.5)
-    game.window_image("08_after_holding_d")
+    settled_picture(game, map_region)[0].save(os.path.join(game.out_dir,
+                                                           "08_after_holding_d.png"))
 
     before_closing = save_stamps(game.workdir)
     code = game.close()

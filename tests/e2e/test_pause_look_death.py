@@ -10,7 +10,8 @@ import os
 import re
 import time
 
-from harness import (Game, args, check, find_buttons, load_first_save, new_buttons, open_menu, save_from_settings_and_wait)
+from harness import (FrameWatch, Game, args, check, find_buttons, load_first_save, new_buttons,
+                     open_menu, press_read, save_from_settings_and_wait, settled_picture)
 
 binary, runtime, out = args()
 SAVE = "doomed"
@@ -32,17 +33,19 @@ game = Game(binary, runtime, os.path.join(out, "run"))
 try:
     game.prepare_save(SAVE, "--zombie-nearby", "--time", "1200")
     menu, buttons = open_menu(game, "01_menu")
+    watch = FrameWatch(game.window.id)
     load_first_save(game, menu, buttons, "02_loaded")
 
-    game.press("space", hold=0.15)
-    time.sleep(0.3)
+    press_read(game, watch, "space")
     game.window_image("03_paused")
     first = save_now(game, "04_settings")
-    time.sleep(5.0)
+    time.sleep(5.0)  # paused for a while: the clock must not move meanwhile
     game.window_image("05_paused_after_5s")
     later = save_now(game, "06_settings")
     check(later == first, "the clock stood still while paused: %d, then %d" % (first, later))
 
+    # The tick waited for while paused draws no frame (the picture stays as it was), so
+    # nothing on screen can be awaited; the save read next is the check.
     game.press("period", hold=0.15)
     time.sleep(0.3)
     waited = save_now(game, "07_settings")
@@ -51,22 +54,18 @@ try:
     # Look at the zombie: the cursor starts on the player.
     before = find_buttons(game.window_image())
     game.press("l", hold=0.15)
-    for _ in range(2):
-        game.press("Right", hold=0.15)
-    time.sleep(0.3)
+    game.press("Right", hold=0.15)
+    press_read(game, watch, "Right")
     game.window_image("08_look")
-    game.press("Escape", hold=0.15)
-    time.sleep(0.4)
+    press_read(game, watch, "Escape")
     image = game.window_image("09_look_left")
     check(not new_buttons(before, find_buttons(image)),
           "Escape leaves the look without opening the settings")
 
     # The overworld map with the player's chunk and its legend (a look, no check).
-    game.press("m", hold=0.15)
-    time.sleep(0.4)
+    press_read(game, watch, "m")
     game.window_image("09b_overworld")
-    game.press("m", hold=0.15)
-    time.sleep(0.3)
+    press_read(game, watch, "m")
 
     # Unpaused, the zombie walks up and strikes until the player dies.
     game.press("space", hold=0.15)
@@ -76,14 +75,14 @@ try:
         time.sleep(0.5)
     written = glob.glob(os.path.join(memorials, "*.txt"))
     check(len(written) == 1, "one memorial was written: %s" % written)
-    time.sleep(0.5)
-    game.window_image("10_dead")
+    settled_picture(game, timeout=5.0)[0].save(os.path.join(game.out_dir, "10_dead.png"))
     with open(written[0], encoding="utf-8") as f:
         text = f.read()
     check("Cause of death: Killed by a Zombie" in text, "the memorial names the zombie:\n" + text)
     check("In memory of %s" % SAVE in text, "the memorial names the save:\n" + text)
     check("hits you for" in text, "the memorial keeps the last lines of the log:\n" + text)
     check(saved_time(game) == waited, "the save of the dead player is kept as it was")
+    watch.stop()
     code = game.close()
     check(code == 0, "exit status %s" % code)
     check(saved_time(game) == waited, "closing while dead does not save")

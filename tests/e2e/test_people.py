@@ -10,7 +10,7 @@ import time
 
 from harness import (Game, act_until, args, centre, changed_pixels, check, eid_list,
                      find_buttons, load_first_save, new_buttons, open_menu, read_eid,
-                     save_from_settings_and_wait)
+                     rewritten, save_from_settings_and_wait, save_stamps)
 
 binary, runtime, out = args()
 SAVE = "people"
@@ -98,14 +98,34 @@ try:
     # Her answer goes to the log: no notice opens to take the keys.
     click_and_shoot(game, fresh[2], "07_follow_me")
 
-    # West over the chunk edge (the player stands in column 15): 18 steps, slow
-    # enough for her to keep up, then a moment for her to catch up.
-    for step in range(18):
+    # West over the chunk edge (the player stands in column 15), a step at a walking
+    # pace she keeps up with, until the game shows the crossing: the chunks left behind
+    # are saved with the player at once, so "save.eid" is rewritten with the player in
+    # chunk (500, 499). Then two steps on, off the edge.
+    before_walk = save_stamps(game.workdir)
+    crossed_after = None
+    for step in range(40):
         game.press("Left")
-        time.sleep(0.55)
-    time.sleep(3.0)
+        time.sleep(0.45)
+        if (rewritten(game.workdir, before_walk, SAVE)
+                and save_stats(game.workdir).get("global_y") == "499"):
+            crossed_after = step + 1
+            break
+    check(crossed_after, "walking west never crossed into chunk (500, 499)")
+    for step in range(2):
+        game.press("Left")
+        time.sleep(0.45)
     game.window_image("09_over_the_edge")
-    save_from_settings(game, "10_settings")
+    # Saved until the save shows her beside the player: she catches up in her own time.
+    deadline = time.time() + 60.0
+    while True:
+        save_from_settings(game, "10_settings")
+        mara = person_in(game.workdir, "500499")
+        player_y = int(save_stats(game.workdir)["y_pos"])
+        if (mara is not None and int(mara["x"]) == 15 and int(mara["y"]) == player_y + 1) \
+                or time.time() > deadline:
+            break
+        time.sleep(0.5)
     code = game.close()
     check(code == 0, "exit status %s" % code)
 

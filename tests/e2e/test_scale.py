@@ -9,8 +9,8 @@ import re
 import subprocess
 import time
 
-from harness import (Game, args, check, layouts, load_first_save, open_menu, open_settings,
-                     overlap)
+from harness import (FrameWatch, Game, act_until, args, arrangement_logged, check, find_buttons,
+                     layouts, load_first_save, open_menu, open_settings, overlap, wait_until)
 
 binary, runtime, out = args()
 SAVE = "scaled"
@@ -18,7 +18,11 @@ SIZES = [(1024, 600), (1920, 1080)]
 OVER_MAP = {"Crafting", "Overworld Map", "Dead"}
 # Windows that open in front of the whole game screen (they must only fit inside it).
 IN_FRONT = {"Settings", "Controls"}
-SETTLE = 3.0
+
+
+def size(game):
+    geometry = game.window.get_geometry()
+    return geometry.width, geometry.height
 
 
 def set_scale(game, percent):
@@ -37,20 +41,28 @@ try:
     for percent in (125, 200):
         set_scale(game, percent)
         menu, buttons = open_menu(game, "%d_01_menu" % percent)
+        watch = FrameWatch(game.window.id)
         load_first_save(game, menu, buttons, "%d_02_loaded" % percent)
         for width, height in SIZES:
             subprocess.run(["xdotool", "windowsize", str(game.window.id), str(width), str(height)],
                            check=True)
-            time.sleep(SETTLE)
+            check(wait_until(lambda: size(game) == (width, height), 10.0),
+                  "the window is %dx%d, not %dx%d" % (size(game) + (width, height)))
+            check(arrangement_logged(watch, time.monotonic()),
+                  "the game never drew the arrangement at %dx%d" % (width, height))
             game.window_image("%d_03_game_%dx%d" % (percent, width, height))
-            game.press("p", hold=0.4)  # the debug window shares the help's place
-            time.sleep(SETTLE)
+            game.press("p", hold=0.4, after=0.0)  # the debug window shares the help's place
+            check(arrangement_logged(watch, time.monotonic()),
+                  "the game never drew the debug window at %dx%d" % (width, height))
             game.window_image("%d_04_debug_%dx%d" % (percent, width, height))
-            game.press("p", hold=0.4)
-            time.sleep(0.5)
-        open_settings(game, "%d_05_settings" % percent)
-        game.press("Escape", hold=0.15)
-        time.sleep(0.5)
+            game.press("p", hold=0.4, after=0.0)
+            check(arrangement_logged(watch, time.monotonic()),
+                  "the game never drew the debug window closed at %dx%d" % (width, height))
+        settings = open_settings(game, "%d_05_settings" % percent)
+        check(arrangement_logged(watch, time.monotonic()), "the settings window was not drawn")
+        act_until(game, lambda: game.press("Escape", hold=0.15),
+                  lambda im: not any(box in find_buttons(im) for box in settings))
+        watch.stop()
         code = game.close()
         check(code == 0, "exit status %s" % code)
 

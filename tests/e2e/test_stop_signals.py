@@ -10,7 +10,8 @@ import signal
 import subprocess
 import time
 
-from harness import Game, args, check, load_first_save, open_menu, stop_with
+from harness import (FrameWatch, Game, args, at_rest, check, load_first_save, map_region,
+                     open_menu, settled_picture, stop_with)
 
 binary, runtime, out = args()
 SAVE = "stopped"
@@ -43,7 +44,9 @@ try:
             os.remove(log_path)
         menu, buttons = open_menu(game, "%d_%s_menu" % (number, name))
         load_first_save(game, menu, buttons, "%d_%s_loaded" % (number, name))
-        time.sleep(0.5)
+        # The map has faded in (the clock beside it moves on).
+        check(settled_picture(game, map_region)[1],
+              "%s: the map comes to rest" % name)
         for key in keys:
             game.press(key, hold=1.6, after=0.3)
         game.window_image("%d_%s_before_signal" % (number, name))
@@ -70,7 +73,9 @@ try:
     # On the menu nothing moves and the program sleeps until something happens: a
     # request to stop is such a thing.
     open_menu(game, "10_menu_resting")
-    time.sleep(1.5)
+    watch = FrameWatch(game.window.id)
+    check(at_rest(watch), "the menu never comes to rest")
+    watch.stop()
     began = time.time()
     game.proc.send_signal(signal.SIGHUP)
     try:
