@@ -169,6 +169,8 @@ bool Quarrow::LoadSave(const std::string& name) {
 
     StartGame(loaded.landSeed, loaded.temperatureSeed, loaded.moistureSeed);
     ResumeSavedWorld(loaded, game.world);
+    // What happened before the save comes first, then what the start itself said.
+    game.actionLog.Restore(ReadSavedLog(name));
     gameState = GameState::Playing;
     const int32_t time = game.world.timeOfDay;
     if (time >= 900 && time < 2850)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -570,6 +571,14 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     inventory.RebuildLabels();
     if (world.game) ReadWorldPeople(save.path, world.game->people, world.game->factions);
     return loaded;
+}
+
+std::vector<ActionLog::Line> ReadSavedLog(const std::string& saveName) {
+    if (!Saves::IsValidSaveName(saveName)) return {};
+    std::ifstream in(Saves::SaveFolderPath(saveName) + kSavedLogFile, std::ios::binary);
+    if (!in.is_open()) return {};
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ActionLog::ReadSaved(text);
 }
 
 void ResumeSavedWorld(const LoadedGame& loaded, World& world) {

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "action_log.h"
 
 #include "map/chunk.h"
 #include "map/map_clock.h"
@@ -55,6 +58,12 @@ struct LoadedGame {
 LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inventory,
                     Crafting& crafting, PlayerSettings& settings, World& world,
                     ItemRegistry& registry);
+// The file of a save folder holding the newest lines of the action log.
+constexpr const char* kSavedLogFile = "log.txt";
+// The action log lines the named save was made with; none for a save made before the
+// log was kept, or when the file cannot be read.
+std::vector<ActionLog::Line> ReadSavedLog(const std::string& saveName);
+
 // Puts the started world's time of day, day count, storm, weather countdown and level
 // back as the save left them.
 void ResumeSavedWorld(const LoadedGame& loaded, World& world);
