@@ -120,6 +120,9 @@ void Quarrow::Init() {
     game.settings.yDist = 15;
 
     game.settings.sfxSound = engine.GetMasterVolume();
+    // The player's own settings, for every game, over the defaults above.
+    playerSettingsFile.path = CurrentGameFolders().settingsFile;
+    if (playerSettingsFile.Load(game.settings)) engine.SetMasterVolume(game.settings.sfxSound);
 
     Saves::EnsureSavesFolder();
 
@@ -148,6 +151,7 @@ void Quarrow::Shutdown() {
     if (gameState == GameState::Playing && !leaveWithoutSave) SaveGame();
     // The last background save lands before the program ends.
     game.saveWriter.Wait();
+    playerSettingsFile.Keep(game.settings);
     // The last frame's own presenting is a wait, as between frames.
     frameMeter.FrameStarted(Engine::Instance().window.presentMs);
     frameMeter.Report();
@@ -464,6 +468,8 @@ void Quarrow::ImguiRender() {
     }
     loading.Draw();
     layoutRecord.EndOfFrame();
+    // A changed setting is written once the slider or button is let go.
+    if (!ImGui::IsAnyMouseDown()) playerSettingsFile.Keep(game.settings);
     AskForFrames();
 }
 

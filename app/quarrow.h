@@ -24,6 +24,7 @@
 #include "overworld_window.h"
 #include "people_panel.h"
 #include "restore_backup_window.h"
+#include "save/player_settings_file.h"
 #include "save_failed_window.h"
 #include "settings.h"
 #include "tembrix/core/app.h"
@@ -91,6 +92,8 @@ class Quarrow : public App {
     bool worldRanLastFrame = false;
     // The key bindings, opened from the settings window (which it replaces meanwhile).
     ControlsWindow controlsWindow;
+    // The player's settings file: read at start, written when a setting changes.
+    PlayerSettingsFile playerSettingsFile;
     // The "Scale" setting applied to the text, the windows' spacing and the glyphs.
     UiScale uiScale;
     // The map glyphs' size in pixels: the font size setting at the chosen scale.

@@ -150,8 +150,11 @@ bool Quarrow::LoadSave(const std::string& name) {
     selection.Clear();
     isDead = false;
     LeaveWorld(game.world);
-    const LoadedGame loaded = LoadGame(name, game.player, game.inventory, game.crafting,
-                                       game.settings, game.world, game.itemRegistry);
+    // The settings are the player's: a save's copy is taken only while the player has
+    // no settings file yet (a game saved before they had one), and then kept in it.
+    PlayerSettings saved = game.settings;
+    const LoadedGame loaded = LoadGame(name, game.player, game.inventory, game.crafting, saved,
+                                       game.world, game.itemRegistry);
     if (!loaded.found) {
         // A folder without its save file (a new game closed before it was played)
         // has no seeds or player to start from; an unreadable one may have backups.
@@ -166,6 +169,10 @@ bool Quarrow::LoadSave(const std::string& name) {
         return false;
     }
     game.world.saveName = name;
+    if (!playerSettingsFile.exists) {
+        game.settings = saved;
+        playerSettingsFile.Write(game.settings);
+    }
 
     StartGame(loaded.landSeed, loaded.temperatureSeed, loaded.moistureSeed);
     ResumeSavedWorld(loaded, game.world);
