@@ -457,6 +457,7 @@ void Quarrow::ImguiRender() {
     devTools.DrawViewers(viewerPlace, uiState, game);
     switch (gameState) {
     case GameState::Playing:
+        GiveHints();
         DrawGameScreen();
         autosaver.DrawNote();
         break;

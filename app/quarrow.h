@@ -213,6 +213,10 @@ class Quarrow : public App {
     // The sky behind the map takes the colour of the biome the player stands in at
     // once, not only after the first step.
     void TintForPlayer();
+    // Once a frame of play: the greeting once the help is closed, and the next hint for
+    // a first game that has come up (hints.h), one line a frame.
+    void GiveHints();
+    bool greetingDue = false; // "Press H to open the help menu." waits for the help to close
     // Picks a background in character creation (the player's glyph turns white).
     void ChooseBackground(int index);
     // The starting inventory shown for a background ("?x ???" for the Amnesiac).

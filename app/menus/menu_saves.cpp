@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "hints.h"
+
 #include "quarrow.h"
 #include "save/autosave.h"
 #include "save/backups.h"
@@ -245,7 +247,22 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     factions.Add("Zombie")->enemies.insert({"Human_W", "Wildlife"});
     factions.Add("Bandit")->enemies.insert({"Human_W", "Zombie"});
 
-    game.actionLog.Append("Press H to open the help menu.");
+    // Not while the help is open: it is told once the help is closed.
+    greetingDue = true;
+}
+
+void Quarrow::GiveHints() {
+    if (isDead) return;
+    if (greetingDue && !uiState.helpShown) {
+        game.actionLog.Append("Press H to open the help menu.");
+        greetingDue = false;
+    }
+    PlayerSettings& settings = game.settings;
+    if (!settings.hints) return;
+    const int hint = NextHint(game, settings.hintsShown);
+    if (hint < 0) return;
+    game.actionLog.Append(HintLine(hint, settings.keys));
+    settings.hintsShown = WithHintShown(settings.hintsShown, hint);
 }
 
 void Quarrow::TintForPlayer() {

@@ -71,6 +71,9 @@ void Quarrow::DrawSettingsWindow() {
             settings.scalePercent = percent;
     }
 
+    // Short lines in the log for a first game, each once (see hints.h).
+    if (ui::RadioButton("Hints", settings.hints)) settings.hints = !settings.hints;
+
     ImGui::TextUnformatted("\n--Sound Settings--");
     float sfx = settings.sfxSound;
     if (ui::SliderFloat("SFX Volume Level", &sfx, 0.0f, 1.0f, "%.2f")) SetSfxVolume(sfx);

@@ -17,6 +17,8 @@ struct PlayerSettings {
     KeyBindings keys;            // the key of each play action
     int32_t frameRateCap = 60;   // frames a second at most, 0 for no cap
     int32_t scalePercent = 100;  // text and glyph scale: 100, 125, 150 or 200
+    bool hints = true;           // hints for a first game in the log (see hints.h)
+    int32_t hintsShown = 0;      // a bit per hint already given to this player
 };
 
 // The frame-rate caps offered, in frames per second; 0 stands for no cap.

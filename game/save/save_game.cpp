@@ -15,6 +15,7 @@
 
 #include "crafting/crafting.h"
 #include "game.h"
+#include "hints.h"
 #include "inventory/inventory.h"
 #include "items/item_registry.h"
 #include "map/world.h"
@@ -56,6 +57,8 @@ void AddSettings(EidData& data, const PlayerSettings& settings) {
     Eid::AddInt(data, kSettings, "autosaveMinutes", settings.autosaveMinutes);
     Eid::AddInt(data, kSettings, "frameRateCap", settings.frameRateCap);
     if (settings.scalePercent != 100) Eid::AddInt(data, kSettings, "scalePercent", settings.scalePercent);
+    Eid::AddInt(data, kSettings, "hints", settings.hints ? 1 : 0);
+    Eid::AddInt(data, kSettings, "hintsShown", settings.hintsShown);
     // Only keys the player changed are written: a file without them has the default keys.
     const KeyBindings defaults;
     for (size_t i = 0; i < kKeyActions.size(); ++i)
@@ -494,6 +497,12 @@ void ReadSettings(const SaveReader& save, PlayerSettings& settings) {
     int32_t scale = 100;
     save.Optional(kSettings, "scalePercent", scale, 100, 200);
     settings.scalePercent = scale == 125 || scale == 150 || scale == 200 ? scale : 100;
+    // Settings from before the hints belong to a player who has played before: no hints.
+    int32_t hints = 0;
+    save.Optional(kSettings, "hints", hints, 0, 1);
+    settings.hints = hints == 1;
+    settings.hintsShown = 0;
+    save.Optional(kSettings, "hintsShown", settings.hintsShown, 0, (1 << HintKind::Count) - 1);
 }
 
 } // namespace

@@ -138,6 +138,12 @@ struct MenuTest : ::testing::Test {
         app->Update();
     }
     std::string SaveFolder(const std::string& name) const { return "dat/saves/" + name + "/"; }
+    // The help closed (the greeting is told only then) and no hints for a first game,
+    // for tests that read the log's last line.
+    void NoHelpNoHints() {
+        app->uiState.helpShown = false;
+        app->game.settings.hints = false;
+    }
 };
 
 TEST_F(MenuTest, RefusedSaveNamesCreateNothingAndSayWhy) {
@@ -196,6 +202,7 @@ TEST_F(MenuTest, RefusedSaveNamesCreateNothingAndSayWhy) {
 }
 
 TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) {
+    NoHelpNoHints();
     NewGame("alpha");
     EXPECT_TRUE(app->uiState.popups.empty());
     EXPECT_TRUE(app->characterCreationOpen);
@@ -236,6 +243,7 @@ TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) 
 }
 
 TEST_F(MenuTest, TheGreetingShowsOnceHoweverOftenASaveIsCreatedBeforeStarting) {
+    NoHelpNoHints();
     NewGame("first");
     NewGame("second");
     NewGame("third");
@@ -751,6 +759,7 @@ TEST_F(MenuTest, MenuWindowsOpenBesideTheMenuOneAtATimeAndFollowTheWindowSize) {
 }
 
 TEST_F(MenuTest, FrameKeysDriveThePlayerOnlyWhenNothingHoldsThem) {
+    app->game.settings.hints = false; // the log's last line is read below
     NewGame("alpha");
     StartAs("Drifter");
     Player& player = app->game.player;
@@ -1118,6 +1127,7 @@ TEST_F(MenuTest, TheChosenAutosaveIntervalAndTheStairsSaveTheGame) {
 
 // A chunk file found damaged while a game starts is told in the game's own log.
 TEST_F(MenuTest, ADamagedChunkReadAtTheStartIsToldInTheLog) {
+    NoHelpNoHints();
     NewGame("torn");
     StartAs("Hiker");
     ASSERT_TRUE(app->SaveGame());

@@ -128,6 +128,8 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "keyRepeat : 1;\n"
                           "autosaveMinutes : 5;\n"
                           "frameRateCap : 60;\n"
+                          "hints : 1;\n"
+                          "hintsShown : 0;\n"
                           "uiFontSize : 16.000000;\n"
                           "sfxSound : 1.000000;\n"
                           "musicSound : 1.000000;\n"
@@ -486,6 +488,8 @@ TEST_F(SaveGameTest, DamagedValuesKeepWhatWasThereAndAreReported) {
     ASSERT_TRUE(loaded.found);
     // A save older than the key-repeat setting gets the default, without a report.
     EXPECT_TRUE(settings.keyRepeat);
+    // Settings older than the hints are a player's who has played before: no hints.
+    EXPECT_FALSE(settings.hints);
     EXPECT_FALSE(LogHasLineEndingWith(
         "section SETTINGS, key keyRepeat is missing or not a number; kept the current value."));
     EXPECT_FLOAT_EQ(player.health, 100);
