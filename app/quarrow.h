@@ -217,6 +217,10 @@ class Quarrow : public App {
     // a first game that has come up (hints.h), one line a frame.
     void GiveHints();
     bool greetingDue = false; // "Press H to open the help menu." waits for the help to close
+    // What the hints were last looked for at: clock, chunk, position, carried entries
+    // and weight, level.
+    using HintMoment = std::tuple<int32_t, ChunkCoord, int32_t, int32_t, size_t, float, int32_t>;
+    HintMoment lastHintMoment{};
     // Picks a background in character creation (the player's glyph turns white).
     void ChooseBackground(int index);
     // The starting inventory shown for a background ("?x ???" for the Amnesiac).

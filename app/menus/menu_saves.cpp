@@ -258,8 +258,16 @@ void Quarrow::GiveHints() {
         greetingDue = false;
     }
     PlayerSettings& settings = game.settings;
-    if (!settings.hints) return;
+    if (!settings.hints || settings.hintsShown == (1 << HintKind::Count) - 1) return;
+    // The situations change with a tick, a step or what is carried: between those the
+    // view need not be looked over again.
+    const HintMoment now{game.world.timeOfDay, game.world.currentChunk, game.player.x_pos,
+                         game.player.y_pos, game.inventory.items.size(),
+                         game.inventory.carriedWeight, game.world.level};
+    if (now == lastHintMoment) return;
     const int hint = NextHint(game, settings.hintsShown);
+    // One line a frame: when another is due too, it is looked for in the next frame.
+    if (hint < 0) lastHintMoment = now;
     if (hint < 0) return;
     game.actionLog.Append(HintLine(hint, settings.keys));
     settings.hintsShown = WithHintShown(settings.hintsShown, hint);

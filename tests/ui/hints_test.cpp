@@ -71,6 +71,7 @@ TEST(Hints, EveryHintIsGivenOnceWhenItsSituationComesUp) {
         play.app->GiveHints();
         EXPECT_TRUE(game.actionLog.lines.empty()) << "not before its situation";
         c.setUp(play);
+        game.world.timeOfDay += 1; // a tick passes: the situations are looked over again
         play.app->GiveHints();
         ASSERT_EQ(game.actionLog.lines.size(), 1u);
         EXPECT_EQ(game.actionLog.Last(), HintLine(c.hint, game.settings.keys));
@@ -100,6 +101,7 @@ TEST(Hints, NoneWhileTheyAreOffAndTheGreetingWaitsForTheHelpToClose) {
     play.app->GiveHints();
     EXPECT_EQ(game.actionLog.lines.size(), 1u);
     game.settings.hints = true;
+    game.world.timeOfDay += 1;
     play.app->GiveHints();
     EXPECT_EQ(game.actionLog.Last(), HintLine(HintKind::ThirstOrHunger, game.settings.keys));
 }
