@@ -3,10 +3,11 @@
 //
 // Run from a source or unpacked tree, the game works in the folder it was started in:
 // content under "dat/" and "res/", saves in "dat/saves/", memorials in
-// "dat/memorial/", the log in "output_log.txt" and the window layout in "imgui.ini",
-// all relative, as always, and the player's settings in "dat/settings.eid". Installed (the content in "../share/vellowmere" beside the
-// program), the game works in that content folder, which it only reads, and writes
-// everything else to the player's own folders, as Linux programs do:
+// "dat/memorial/", the log in "output_log.txt", the window layout in "imgui.ini" and
+// the player's settings in "dat/settings.eid", all relative, as always. Installed (the
+// content in "../share/vellowmere" beside the program), the game works in that content
+// folder, which it only reads, and writes everything else to the player's own folders,
+// as Linux programs do:
 //   saves and memorials  $XDG_DATA_HOME/vellowmere/   (~/.local/share/vellowmere/)
 //   the window layout    $XDG_CONFIG_HOME/vellowmere/ (~/.config/vellowmere/)
 //   the player settings  $XDG_CONFIG_HOME/vellowmere/

@@ -16,8 +16,7 @@ namespace {
 constexpr float kFallenGauge = 90.0f;
 
 // True when `seen` holds for a tile the player can see.
-template <typename Seen>
-bool InView(Game& game, Seen seen) {
+template <typename Seen> bool InView(Game& game, Seen seen) {
     World& world = game.world;
     const World::ShownCells& view = world.shownCells;
     for (int32_t row = view.rowStart; row < view.rowEnd; ++row)
@@ -73,8 +72,7 @@ const std::array<HintInfo, HintKind::Count> kHints = {{
      "from the inventory.",
      GaugeFalling},
     {"night", KeyAction::Flashlight,
-     "Hint: night is dark and cold. Press %s for the flashlight, or stay by a fire.",
-     NightFalls},
+     "Hint: night is dark and cold. Press %s for the flashlight, or stay by a fire.", NightFalls},
     {"rain and wetness", KeyAction::Equipment,
      "Hint: rain wets you and you get cold. Find a roof, or wear a coat (%s: equipment).",
      RainOrWet},
@@ -82,13 +80,12 @@ const std::array<HintInfo, HintKind::Count> kHints = {{
      "Hint: a hostile creature is in sight. Walk into it to strike, or run; %s pauses.",
      HostileInSight},
     {"item on the ground", KeyAction::Interact,
-     "Hint: something lies on the ground. Press %s and its direction, then Collect.",
-     ItemOnGround},
+     "Hint: something lies on the ground. Press %s and its direction, then Collect.", ItemOnGround},
     {"person met", KeyAction::Interact,
      "Hint: a person. Press %s and their direction to talk, trade or ask them to follow.",
      PersonMet},
-    {"recipe ready", KeyAction::Crafting,
-     "Hint: you carry what a recipe needs. Press %s to craft.", RecipeReady},
+    {"recipe ready", KeyAction::Crafting, "Hint: you carry what a recipe needs. Press %s to craft.",
+     RecipeReady},
     {"stairs", KeyAction::Look,
      "Hint: stairs lead up or down; step onto them. Press %s to look at what is around.",
      StairsInSight},

@@ -47,5 +47,9 @@ extern const std::array<HintInfo, HintKind::Count> kHints;
 int NextHint(Game& game, int32_t shown);
 // The hint's line with the key bound to its action.
 std::string HintLine(int hint, const KeyBindings& keys);
-inline bool HintShown(int32_t shown, int hint) { return (shown >> hint) & 1; }
-inline int32_t WithHintShown(int32_t shown, int hint) { return shown | (1 << hint); }
+inline bool HintShown(int32_t shown, int hint) {
+    return (shown >> hint) & 1;
+}
+inline int32_t WithHintShown(int32_t shown, int hint) {
+    return shown | (1 << hint);
+}

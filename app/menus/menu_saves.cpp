@@ -261,9 +261,10 @@ void Quarrow::GiveHints() {
     if (!settings.hints || settings.hintsShown == (1 << HintKind::Count) - 1) return;
     // The situations change with a tick, a step or what is carried: between those the
     // view need not be looked over again.
-    const HintMoment now{game.world.timeOfDay, game.world.currentChunk, game.player.x_pos,
-                         game.player.y_pos, game.inventory.items.size(),
-                         game.inventory.carriedWeight, game.world.level};
+    const HintMoment now{
+        game.world.timeOfDay, game.world.currentChunk,     game.player.x_pos,
+        game.player.y_pos,    game.inventory.items.size(), game.inventory.carriedWeight,
+        game.world.level};
     if (now == lastHintMoment) return;
     const int hint = NextHint(game, settings.hintsShown);
     // One line a frame: when another is due too, it is looked for in the next frame.

@@ -104,8 +104,7 @@ void Quarrow::EquipSelectedItem() {
     if (!CheckItemSelection()) return;
     const Item chosen = game.inventory.items[static_cast<size_t>(selectedItemIndex)];
     game.inventory.Equip(selectedItemIndex);
-    if (game.inventory.Equipped(chosen.equipType))
-        game.actionLog.Append(EquipLine(chosen, true));
+    if (game.inventory.Equipped(chosen.equipType)) game.actionLog.Append(EquipLine(chosen, true));
     selectedItemIndex = 0;
     CheckItemSelection();
 }
@@ -440,7 +439,8 @@ void Quarrow::DrawItemList(const char* header, std::vector<Item>& items, ItemCon
     if (!items.empty()) {
         if (container) ImGui::SameLine();
         if (ui::Button("Take Item") && selectedContainerIndex < static_cast<int>(items.size())) {
-            const std::string name = items[static_cast<size_t>(selectedContainerIndex)].DisplayName();
+            const std::string name =
+                items[static_cast<size_t>(selectedContainerIndex)].DisplayName();
             if (TakeFromContainer(game.inventory, items, selectedContainerIndex))
                 game.actionLog.Append("You take the " + name + ".");
         }

@@ -123,7 +123,8 @@ bool DropSelected(Inventory& inventory, int& selectedIndex, Tile& tile, Chunk& c
 enum class CollectResult { Collected, ContainerNotEmpty, Refused };
 // "Collect" on the tile: refuses while its container holds items, else picks up and
 // logs the outcome ("You pick up the Stick.", or "You fill the " + the vessel's name +
-// "." when the held vessel took a dose of the tile's liquid). The caller clears the tile selection afterwards in every case.
+// "." when the held vessel took a dose of the tile's liquid). The caller clears the tile selection
+// afterwards in every case.
 CollectResult CollectSelected(Inventory& inventory, Tile& tile, ActionLog& log,
                               const SoundOut& sounds, ItemRegistry& items, TileRegistry& tiles,
                               const RandomDraw& draw = StdRandom);

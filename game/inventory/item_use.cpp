@@ -110,8 +110,8 @@ void LogConsumed(ActionLog& log, const Item& used) {
     else
         line = "You consume the " + used.DisplayName() + ".";
     if (!used.consumeTxt.empty()) line += " " + used.consumeTxt;
-    const bool hurts = used.consumeEffect == ItemEffect::Harm ||
-                       used.consumeEffect == ItemEffect::HarmNoWound;
+    const bool hurts =
+        used.consumeEffect == ItemEffect::Harm || used.consumeEffect == ItemEffect::HarmNoWound;
     log.Append(line, hurts ? LogTone::Danger : LogTone::Ordinary);
 }
 

@@ -56,7 +56,8 @@ void AddSettings(EidData& data, const PlayerSettings& settings) {
     Eid::AddInt(data, kSettings, "keyRepeat", settings.keyRepeat ? 1 : 0);
     Eid::AddInt(data, kSettings, "autosaveMinutes", settings.autosaveMinutes);
     Eid::AddInt(data, kSettings, "frameRateCap", settings.frameRateCap);
-    if (settings.scalePercent != 100) Eid::AddInt(data, kSettings, "scalePercent", settings.scalePercent);
+    if (settings.scalePercent != 100)
+        Eid::AddInt(data, kSettings, "scalePercent", settings.scalePercent);
     Eid::AddInt(data, kSettings, "hints", settings.hints ? 1 : 0);
     Eid::AddInt(data, kSettings, "hintsShown", settings.hintsShown);
     // Only keys the player changed are written: a file without them has the default keys.

@@ -44,6 +44,21 @@ def grey_button(image, below):
     return None
 
 
+def open_controls(game, settings_name, name):
+    """Escape and "Controls...": the "Controls" window's key buttons, one per action
+    (its picture kept as <name>.png)."""
+    settings = open_settings(game, settings_name)
+    image = game.window_image()
+    at = grey_button(image, settings[0][3])
+    check(at is not None, "the settings window shows \"Controls...\"")
+    before = find_buttons(image)
+    game.click(*at)
+    image, shown = settle_on(game, lambda im: len(new_buttons(before, find_buttons(im))) >= 10)
+    image.save(os.path.join(game.out_dir, name + ".png"))
+    check(shown, "\"Controls...\" opens the \"Controls\" window with a key button per action")
+    return new_buttons(before, find_buttons(image))
+
+
 def row_after_save(game, name, save=SAVE):
     """"Save Game" in the settings, then Escape; the player's row in the save."""
     save_from_settings_and_wait(game, name)
@@ -57,16 +72,7 @@ try:
     load_first_save(game, menu, buttons, "02_loaded")
     start = row_after_save(game, "03_settings")
 
-    settings = open_settings(game, "04_settings")
-    image = game.window_image()
-    at = grey_button(image, settings[0][3])
-    check(at is not None, "the settings window shows \"Controls...\"")
-    before = find_buttons(image)
-    game.click(*at)
-    image, shown = settle_on(game, lambda im: len(new_buttons(before, find_buttons(im))) >= 10)
-    image.save(os.path.join(game.out_dir, "05_controls.png"))
-    check(shown, "\"Controls...\" opens the \"Controls\" window with a key button per action")
-    keys = new_buttons(before, find_buttons(image))
+    keys = open_controls(game, "04_settings", "05_controls")
     game.click(*centre(keys[0]))  # "Walk up"
     time.sleep(0.3)
     game.window_image("06_waiting")
@@ -116,15 +122,7 @@ try:
     up = row_after_save(game, "17_settings", SECOND)
     check(up == unmoved - 1, "K walks up in the second game: row %d, then %d" % (unmoved, up))
     # The "Controls" window of the second game, for the eye: "Walk up" shows K.
-    settings = open_settings(game)
-    image = game.window_image()
-    at = grey_button(image, settings[0][3])
-    check(at is not None, "the settings window shows \"Controls...\"")
-    before = find_buttons(image)
-    game.click(*at)
-    image, shown = settle_on(game, lambda im: len(new_buttons(before, find_buttons(im))) >= 10)
-    image.save(os.path.join(game.out_dir, "18_controls_second_game.png"))
-    check(shown, "the second game's \"Controls\" window opens")
+    open_controls(game, None, "18_controls_second_game")
     code = game.close()
     check(code == 0, "exit status %s" % code)
 finally:

@@ -333,20 +333,40 @@ TEST_F(GameScreen, EveryItemActionSaysWhatItDid) {
         std::function<void()> act;
         std::string said;
     } cases[] = {
-        {"eat", [&] { pick("TOMATO"); app.ConsumeSelectedItem(); },
+        {"eat",
+         [&] {
+             pick("TOMATO");
+             app.ConsumeSelectedItem();
+         },
          "You eat the " + name("TOMATO") + ". " + game.itemRegistry.Make("TOMATO").consumeTxt},
-        {"hold", [&] { pick("STONE_KNIFE"); app.EquipSelectedItem(); },
+        {"hold",
+         [&] {
+             pick("STONE_KNIFE");
+             app.EquipSelectedItem();
+         },
          "You take the " + name("STONE_KNIFE") + " in hand."},
         {"put away", [&] { app.UnequipSlot(EquipType::Weapon); },
          "You put the " + name("STONE_KNIFE") + " away."},
-        {"wear", [&] { pick("STRAW_HAT"); app.EquipSelectedItem(); },
+        {"wear",
+         [&] {
+             pick("STRAW_HAT");
+             app.EquipSelectedItem();
+         },
          "You put on the " + name("STRAW_HAT") + "."},
         {"take off", [&] { app.UnequipSlot(EquipType::Hat); },
          "You take off the " + name("STRAW_HAT") + "."},
-        {"drop", [&] { pick("ROCK"); app.DropSelectedItem(); },
+        {"drop",
+         [&] {
+             pick("ROCK");
+             app.DropSelectedItem();
+         },
          "You drop the " + name("ROCK") + "."},
         {"pick up", [&] { app.CollectSelectedTile(); }, "You pick up the " + name("ROCK") + "."},
-        {"craft", [&] { app.selectedRecipe = "CORDAGE"; app.CraftSelectedRecipe(); },
+        {"craft",
+         [&] {
+             app.selectedRecipe = "CORDAGE";
+             app.CraftSelectedRecipe();
+         },
          "You craft the " + name("CORDAGE") + "."},
     };
     for (const auto& c : cases) {

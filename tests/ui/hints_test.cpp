@@ -75,8 +75,7 @@ TEST(Hints, EveryHintIsGivenOnceWhenItsSituationComesUp) {
         play.app->GiveHints();
         ASSERT_EQ(game.actionLog.lines.size(), 1u);
         EXPECT_EQ(game.actionLog.Last(), HintLine(c.hint, game.settings.keys));
-        EXPECT_NE(game.actionLog.Last().find('Z'), std::string::npos)
-            << game.actionLog.Last();
+        EXPECT_NE(game.actionLog.Last().find('Z'), std::string::npos) << game.actionLog.Last();
         EXPECT_EQ(game.settings.hintsShown, kAllShown);
         play.app->GiveHints();
         EXPECT_EQ(game.actionLog.lines.size(), 1u) << "once";

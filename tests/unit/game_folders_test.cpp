@@ -72,9 +72,9 @@ TEST(GameFoldersTest, EachWayOfStartingChoosesItsFolders) {
         EXPECT_EQ(folders.layoutFile, c.layout);
         // The player's settings sit beside the saves, or beside the layout when installed.
         EXPECT_EQ(folders.settingsFile,
-                  folders.playerFolders ? std::filesystem::path(c.layout).parent_path().string() +
-                                              "/settings.eid"
-                                        : "dat/settings.eid");
+                  folders.playerFolders
+                      ? std::filesystem::path(c.layout).parent_path().string() + "/settings.eid"
+                      : "dat/settings.eid");
         EXPECT_EQ(folders.logFile, c.log);
         EXPECT_EQ(folders.playerFolders, std::string(c.content) != ".");
     }

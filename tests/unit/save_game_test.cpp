@@ -672,9 +672,9 @@ TEST_F(SaveGameTest, TheNewestLogLinesComeBackWithTheirTones) {
     fs::remove("dat/saves/test/" + std::string(kSavedLogFile));
     EXPECT_TRUE(ReadSavedLog("test").empty()) << "a save from before the log was kept";
     WriteTextFile("dat/saves/test/" + std::string(kSavedLogFile),
-              "1 Thirsty.\n9 bad tone\nno tone\n\n3 Saved.\r\n");
+                  "1 Thirsty.\n9 bad tone\nno tone\n\n3 Saved.\r\n");
     EXPECT_EQ(ReadSavedLog("test"), (std::vector<ActionLog::Line>{{"Thirsty.", LogTone::Warning},
-                                                                    {"Saved.", LogTone::Good}}));
+                                                                  {"Saved.", LogTone::Good}}));
     EXPECT_TRUE(ReadSavedLog("../test").empty());
 
     // A loaded game shows the saved lines before what its start says.
