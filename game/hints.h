@@ -5,8 +5,11 @@
 // bound it. Which hints were given is the player's (kept in the settings), so each is
 // given once in the player's first game; "Hints" in the settings turns them off.
 //
-//     const int hint = NextHint(game, settings.keys, settings.hintsShown);
-//     if (hint >= 0) log.Append(HintLine(hint, settings.keys)), MarkHintShown(...);
+//     const int hint = NextHint(game, settings.hintsShown);
+//     if (hint >= 0) {
+//         log.Append(HintLine(hint, settings.keys));
+//         settings.hintsShown = WithHintShown(settings.hintsShown, hint);
+//     }
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "hints.h"
-
 #include "quarrow.h"
 #include "save/autosave.h"
 #include "save/backups.h"
@@ -268,8 +267,10 @@ void Quarrow::GiveHints() {
     if (now == lastHintMoment) return;
     const int hint = NextHint(game, settings.hintsShown);
     // One line a frame: when another is due too, it is looked for in the next frame.
-    if (hint < 0) lastHintMoment = now;
-    if (hint < 0) return;
+    if (hint < 0) {
+        lastHintMoment = now;
+        return;
+    }
     game.actionLog.Append(HintLine(hint, settings.keys));
     settings.hintsShown = WithHintShown(settings.hintsShown, hint);
 }
