@@ -120,6 +120,9 @@ void Quarrow::Init() {
     game.settings.yDist = 15;
 
     game.settings.sfxSound = engine.GetMasterVolume();
+    // The player's own settings, for every game, over the defaults above.
+    playerSettingsFile.path = CurrentGameFolders().settingsFile;
+    if (playerSettingsFile.Load(game.settings)) engine.SetMasterVolume(game.settings.sfxSound);
 
     Saves::EnsureSavesFolder();
 
@@ -165,6 +168,7 @@ void Quarrow::Shutdown() {
     }
     // The last background save lands before the program ends.
     game.saveWriter.Wait();
+    playerSettingsFile.Keep(game.settings);
     // The last frame's own presenting is a wait, as between frames.
     frameMeter.FrameStarted(Engine::Instance().window.presentMs);
     frameMeter.Report();
@@ -527,6 +531,7 @@ void Quarrow::ImguiRender() {
     devTools.DrawViewers(viewerPlace, uiState, game);
     switch (gameState) {
     case GameState::Playing:
+        GiveHints();
         DrawGameScreen();
         autosaver.DrawNote();
         break;
@@ -538,6 +543,8 @@ void Quarrow::ImguiRender() {
     }
     loading.Draw();
     layoutRecord.EndOfFrame();
+    // A changed setting is written once the slider or button is let go.
+    if (!ImGui::IsAnyMouseDown()) playerSettingsFile.Keep(game.settings);
     AskForFrames();
 }
 

@@ -19,13 +19,14 @@
 #include "game.h"
 #include "key_repeat.h"
 #include "layout_record.h"
-#include "look_window.h"
 #include "loading_screen.h"
 #include "log_window.h"
+#include "look_window.h"
 #include "map/chunk.h"
 #include "overworld_window.h"
 #include "people_panel.h"
 #include "restore_backup_window.h"
+#include "save/player_settings_file.h"
 #include "save_failed_window.h"
 #include "travel.h"
 #include "settings.h"
@@ -103,6 +104,8 @@ class Quarrow : public App {
     bool worldRanLastFrame = false;
     // The key bindings, opened from the settings window (which it replaces meanwhile).
     ControlsWindow controlsWindow;
+    // The player's settings file: read at start, written when a setting changes.
+    PlayerSettingsFile playerSettingsFile;
     // The "Scale" setting applied to the text, the windows' spacing and the glyphs.
     UiScale uiScale;
     // The map glyphs' size in pixels: the font size setting at the chosen scale.
@@ -235,6 +238,14 @@ class Quarrow : public App {
     // The sky behind the map takes the colour of the biome the player stands in at
     // once, not only after the first step.
     void TintForPlayer();
+    // Once a frame of play: the greeting once the help is closed, and the next hint for
+    // a first game that has come up (hints.h), one line a frame.
+    void GiveHints();
+    bool greetingDue = false; // "Press H to open the help menu." waits for the help to close
+    // What the hints were last looked for at: clock, chunk, position, carried entries
+    // and weight, level.
+    using HintMoment = std::tuple<int32_t, ChunkCoord, int32_t, int32_t, size_t, float, int32_t>;
+    HintMoment lastHintMoment{};
     // Picks a background in character creation (the player's glyph turns white).
     void ChooseBackground(int index);
     // The starting inventory shown for a background ("?x ???" for the Amnesiac).

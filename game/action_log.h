@@ -67,4 +67,17 @@ struct ActionLog {
     // The lines with each run of repeats (the same words in the same tone) folded into
     // one entry, oldest first.
     std::vector<Entry> Collapsed() const;
+
+    // --- kept with a save ("log.txt" in the save folder) ------------------------------
+    // A loaded game shows the newest lines it was saved with, so the player can read
+    // what happened just before.
+    static constexpr std::size_t kSavedLines = 100;
+    // The newest kSavedLines lines, one a line: the tone's number, a space, the text
+    // (a line break inside a text would end it, so it is written as a space).
+    std::string SavedText() const;
+    // The lines of a saved text, oldest first; lines that are not "tone text" (a
+    // damaged file) are skipped, and at most the newest kSavedLines are kept.
+    static std::vector<Line> ReadSaved(const std::string& text);
+    // Puts saved lines before those already written (what the start of the game said).
+    void Restore(const std::vector<Line>& saved);
 };

@@ -58,6 +58,7 @@ bool ChooseGameFolders(const FolderFacts& facts, GameFolders& folders, std::stri
     folders.memorial = Joined(Joined(data, ours), "memorial") + "/";
     folders.structureExport = Joined(Joined(data, ours), "newStructure");
     folders.layoutFile = Joined(Joined(config, ours), "imgui.ini");
+    folders.settingsFile = Joined(Joined(config, ours), "settings.eid");
     folders.logFile = Joined(Joined(state, ours), "output_log.txt");
     folders.playerFolders = true;
     // Relative values would be taken by libraries relative to the content folder: the

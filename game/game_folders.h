@@ -3,12 +3,14 @@
 //
 // Run from a source or unpacked tree, the game works in the folder it was started in:
 // content under "dat/" and "res/", saves in "dat/saves/", memorials in
-// "dat/memorial/", the log in "output_log.txt" and the window layout in "imgui.ini",
-// all relative, as always. Installed (the content in "../share/vellowmere" beside the
-// program), the game works in that content folder, which it only reads, and writes
-// everything else to the player's own folders, as Linux programs do:
+// "dat/memorial/", the log in "output_log.txt", the window layout in "imgui.ini" and
+// the player's settings in "dat/settings.eid", all relative, as always. Installed (the
+// content in "../share/vellowmere" beside the program), the game works in that content
+// folder, which it only reads, and writes everything else to the player's own folders,
+// as Linux programs do:
 //   saves and memorials  $XDG_DATA_HOME/vellowmere/   (~/.local/share/vellowmere/)
 //   the window layout    $XDG_CONFIG_HOME/vellowmere/ (~/.config/vellowmere/)
+//   the player settings  $XDG_CONFIG_HOME/vellowmere/
 //   the log              $XDG_STATE_HOME/vellowmere/  (~/.local/state/vellowmere/)
 // The same happens when the working folder's "dat/" cannot be written. One set of
 // folders is in use for the whole run; the save, memorial, log and layout code reads
@@ -25,6 +27,8 @@ struct GameFolders {
     std::string memorial = "dat/memorial/"; // ends in '/'
     std::string logFile = "output_log.txt";
     std::string layoutFile = "imgui.ini"; // where the UI keeps moved windows
+    // The player's settings, for every game: beside the saves in a source tree.
+    std::string settingsFile = "dat/settings.eid";
     std::string structureExport = "newStructure"; // the structure editor's export
     // True when what the player makes is kept in the player's folders.
     bool playerFolders = false;

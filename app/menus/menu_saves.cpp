@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "entities/start_area.h"
+#include "hints.h"
 #include "quarrow.h"
 #include "save/autosave.h"
 #include "save/backups.h"
@@ -146,8 +147,11 @@ bool Quarrow::LoadSave(const std::string& name) {
     selection.Clear();
     isDead = false;
     LeaveWorld(game.world);
-    const LoadedGame loaded = LoadGame(name, game.player, game.inventory, game.crafting,
-                                       game.settings, game.world, game.itemRegistry);
+    // The settings are the player's: a save's copy is taken only while the player has
+    // no settings file yet (a game saved before they had one), and then kept in it.
+    PlayerSettings saved = game.settings;
+    const LoadedGame loaded = LoadGame(name, game.player, game.inventory, game.crafting, saved,
+                                       game.world, game.itemRegistry);
     if (!loaded.found) {
         // A folder without its save file (a new game closed before it was played)
         // has no seeds or player to start from; an unreadable one may have backups.
@@ -162,12 +166,18 @@ bool Quarrow::LoadSave(const std::string& name) {
         return false;
     }
     game.world.saveName = name;
+    if (!playerSettingsFile.exists) {
+        game.settings = saved;
+        playerSettingsFile.Write(game.settings);
+    }
 
     StartGame(loaded.landSeed, loaded.temperatureSeed, loaded.moistureSeed);
     // What the save lost is told in the new game's log, not only in the engine log.
     if (loaded.itemsLeftOut > 0)
         game.actionLog.Append(LeftOutNote(loaded.itemsLeftOut), LogTone::Warning);
     ResumeSavedWorld(loaded, game.world);
+    // What happened before the save comes first, then what the start itself said.
+    game.actionLog.Restore(ReadSavedLog(name));
     gameState = GameState::Playing;
     const int32_t time = game.world.timeOfDay;
     if (time >= 900 && time < 2850)
@@ -238,7 +248,33 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     factions.Add("Zombie")->enemies.insert({"Human_W", "Wildlife"});
     factions.Add("Bandit")->enemies.insert({"Human_W", "Zombie"});
 
-    game.actionLog.Append("Press H to open the help menu.");
+    // Not while the help is open: it is told once the help is closed.
+    greetingDue = true;
+}
+
+void Quarrow::GiveHints() {
+    if (isDead) return;
+    if (greetingDue && !uiState.helpShown) {
+        game.actionLog.Append("Press H to open the help menu.");
+        greetingDue = false;
+    }
+    PlayerSettings& settings = game.settings;
+    if (!settings.hints || settings.hintsShown == (1 << HintKind::Count) - 1) return;
+    // The situations change with a tick, a step or what is carried: between those the
+    // view need not be looked over again.
+    const HintMoment now{
+        game.world.timeOfDay, game.world.currentChunk,     game.player.x_pos,
+        game.player.y_pos,    game.inventory.items.size(), game.inventory.carriedWeight,
+        game.world.level};
+    if (now == lastHintMoment) return;
+    const int hint = NextHint(game, settings.hintsShown);
+    // One line a frame: when another is due too, it is looked for in the next frame.
+    if (hint < 0) {
+        lastHintMoment = now;
+        return;
+    }
+    game.actionLog.Append(HintLine(hint, settings.keys));
+    settings.hintsShown = WithHintShown(settings.hintsShown, hint);
 }
 
 void Quarrow::TintForPlayer() {

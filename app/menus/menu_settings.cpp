@@ -110,6 +110,10 @@ void Quarrow::DrawSettingsWindow() {
         settings.startPaused = !settings.startPaused;
     if (ui::RadioButton("Pause when danger appears", settings.pauseOnDanger))
         settings.pauseOnDanger = !settings.pauseOnDanger;
+    // Short lines in the log for a first game, each once (see hints.h); on the line
+    // above's right, so the window stays short enough to open over the map.
+    ImGui::SameLine();
+    if (ui::RadioButton("Hints", settings.hints)) settings.hints = !settings.hints;
 
     if (uiState.debugShown) {
         ImGui::TextUnformatted("\n--Debug Settings--");

@@ -81,9 +81,15 @@ void PeoplePanel::EndTrade(UiState& ui) {
 }
 
 bool PeoplePanel::ConfirmTrade(Game& game, Entity& person) {
+    // The offer is drawn afresh by the trade: its names are taken first.
+    const std::string given = game.itemRegistry.Make(person.tradeWants).DisplayName();
+    const std::string taken = game.itemRegistry.Make(person.tradeGives).DisplayName();
     const bool traded = ::ConfirmTrade(person, game.inventory, game.itemRegistry, draw);
-    if (traded) game.inventory.Compact();
-    return traded;
+    if (!traded) return false;
+    game.inventory.Compact();
+    game.actionLog.Append("You trade your " + given + " to " + person.name + " for a " + taken +
+                          ".");
+    return true;
 }
 
 void PeoplePanel::RememberMe(Entity& person) {

@@ -107,14 +107,20 @@ void Quarrow::UseSelectedItemOnSelf() {
 
 void Quarrow::EquipSelectedItem() {
     if (!CheckItemSelection()) return;
+    const Item chosen = game.inventory.items[static_cast<size_t>(selectedItemIndex)];
     game.inventory.Equip(selectedItemIndex);
+    if (game.inventory.Equipped(chosen.equipType)) game.actionLog.Append(EquipLine(chosen, true));
     selectedItemIndex = 0;
     worldPause.TookTime(game);
     CheckItemSelection();
 }
 
 void Quarrow::UnequipSlot(int slot) {
+    const Item* worn = game.inventory.Equipped(slot);
+    if (!worn) return;
+    const std::string line = EquipLine(*worn, false);
     game.inventory.Unequip(slot);
+    game.actionLog.Append(line);
     worldPause.TookTime(game);
 }
 
@@ -140,9 +146,9 @@ void Quarrow::CollectSelectedTile() {
 }
 
 Tile* Quarrow::DrinkSource() {
-    if (selection.tile && CanDrinkFrom(game.inventory, *selection.tile)) return selection.tile;
+    if (selection.tile && CanDrinkFrom(*selection.tile)) return selection.tile;
     Tile* under = game.world.GetTile({game.player.x_pos, game.player.y_pos});
-    if (under && CanDrinkFrom(game.inventory, *under)) return under;
+    if (under && CanDrinkFrom(*under)) return under;
     return nullptr;
 }
 
@@ -176,7 +182,12 @@ void Quarrow::CraftSelectedRecipe() {
     if (selectedRecipe.empty()) return;
     const bool crafted = game.crafting.CraftItem(selectedRecipe, game.inventory, game.itemRegistry,
                                                  game.sounds, selectedItemIndex);
-    if (crafted) worldPause.TookTime(game);
+    if (crafted) {
+        if (const auto made = game.itemRegistry.items.find(selectedRecipe);
+            made != game.itemRegistry.items.end())
+            game.actionLog.Append("You craft the " + made->second.DisplayName() + ".");
+        worldPause.TookTime(game);
+    }
     // A refusal says what is missing, so the player knows what to gather.
     const std::vector<std::string> missing =
         crafted
@@ -278,6 +289,14 @@ void Quarrow::DrawCurrentItem() {
     // The actions come first, right under the name: they stay in sight without
     // scrolling and do not move when a bar or a line below comes or goes (a covering
     // that starts to dry, a vessel being emptied).
+    // Food and drink take one click; "Use" keeps the other ways of applying them.
+    if (IsFood(item)) {
+        if (ui::Button("Eat")) ConsumeSelectedItem();
+        ImGui::SameLine();
+    } else if (IsDrink(item) && (!item.holdsLiquid || item.liquidAmount > 0.0f)) {
+        if (ui::Button("Drink")) ConsumeSelectedItem();
+        ImGui::SameLine();
+    }
     if (ui::Button("Use")) useMenuOpen = !useMenuOpen;
     if (item.equipType != EquipType::None) {
         ImGui::SameLine();
@@ -454,14 +473,22 @@ void Quarrow::DrawItemList(const char* header, std::vector<Item>& items, ItemCon
         ImGui::EndListBox();
     }
     if (container && ui::Button("Put selected item in Container")) {
-        if (CheckItemSelection())
-            PutSelectedInContainer(game.inventory, selectedItemIndex, *container);
+        if (CheckItemSelection()) {
+            const std::string name =
+                game.inventory.items[static_cast<size_t>(selectedItemIndex)].DisplayName();
+            if (PutSelectedInContainer(game.inventory, selectedItemIndex, *container))
+                game.actionLog.Append("You put the " + name + " in the container.");
+        }
         CheckItemSelection();
     }
     if (!items.empty()) {
         if (container) ImGui::SameLine();
-        if (ui::Button("Take Item"))
-            TakeFromContainer(game.inventory, items, selectedContainerIndex);
+        if (ui::Button("Take Item") && selectedContainerIndex < static_cast<int>(items.size())) {
+            const std::string name =
+                items[static_cast<size_t>(selectedContainerIndex)].DisplayName();
+            if (TakeFromContainer(game.inventory, items, selectedContainerIndex))
+                game.actionLog.Append("You take the " + name + ".");
+        }
     }
 }
 

@@ -301,6 +301,8 @@ class Action {
             return;
         }
         Tile& tile = *TileAt(now);
+        const bool aliveBefore = e.Alive();
+        const char* death = " burns to death."; // what killed it, told below
         if (tile.liquid != LiquidKind::Nothing) {
             e.coveredIn = tile.liquid;
             e.coverTicks = 10 + D(21);
@@ -319,9 +321,13 @@ class Action {
                 game.sounds.File(kBearTrapSound);
                 e.health -= 35.0f;
                 tile.itemName = kClosedBearTrap;
+                death = " dies in a bear trap.";
             }
             game.sounds.File(kQuietSteps[D(3)]);
         }
+        // A death by fire or by a trap is told as a death by a blow is: when in view.
+        if (aliveBefore && !e.Alive() && world.PlayerSees(chunk, now))
+            game.actionLog.Append(e.name + death);
     }
 };
 

@@ -87,3 +87,10 @@ bool Inventory::WearWeapon() {
     DropWorn(EquipType::Weapon);
     return true;
 }
+
+std::string EquipLine(const Item& item, bool on) {
+    const std::string name = item.DisplayName();
+    if (item.equipType == EquipType::Weapon)
+        return on ? "You take the " + name + " in hand." : "You put the " + name + " away.";
+    return on ? "You put on the " + name + "." : "You take off the " + name + ".";
+}

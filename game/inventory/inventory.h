@@ -95,10 +95,18 @@ struct Inventory {
     bool ApplyItem(ApplyMode mode, Item& item, Player& player);
 };
 
+// What equipping (`on`) or unequipping an item tells the player: "You take the Knife in
+// hand.", "You put the Knife away.", "You put on the Hat.", "You take off the Hat.".
+std::string EquipLine(const Item& item, bool on);
+
 // --- actions of the item panels, called by the game screen (item_use.cpp) -------------
-// "Consume" on the entry at `selectedIndex`: applies it, plays its sound, uses up one
-// unit of a consumable (moving the selection back when the entry is gone), hands out
-// what it leaves behind and logs the result.
+// Items eaten ("Eat" in the current item) and items drunk ("Drink").
+bool IsFood(const Item& item);
+bool IsDrink(const Item& item);
+// "Consume" (and "Eat", "Drink") on the entry at `selectedIndex`: applies it, plays its
+// sound, uses up one unit of a consumable (moving the selection back when the entry is
+// gone), hands out what it leaves behind and logs what was eaten or drunk ("You eat
+// the Tomato." and the item's own words).
 bool ConsumeSelected(Inventory& inventory, int& selectedIndex, Player& player, ActionLog& log,
                      const SoundOut& sounds, ItemRegistry& registry);
 // "Body (Self)" on the entry at `selectedIndex`, the same way with the use effect.
@@ -106,16 +114,17 @@ bool UseSelectedOnSelf(Inventory& inventory, int& selectedIndex, Player& player,
                        const SoundOut& sounds);
 
 // --- actions on the selected tile (tile_actions.cpp) ---------------------------------
-// Drops one unit of the selected entry on the tile (owned by `chunk`). A dropped
-// campfire or chest brings an empty container. False when nothing is selected or the
-// tile already holds an item (logged).
+// Drops one unit of the selected entry on the tile (owned by `chunk`), logged ("You
+// drop the Stick."). A dropped campfire or chest brings an empty container. False when
+// nothing is selected or the tile already holds an item (logged).
 bool DropSelected(Inventory& inventory, int& selectedIndex, Tile& tile, Chunk& chunk,
                   ActionLog& log);
 // What "Collect" did.
 enum class CollectResult { Collected, ContainerNotEmpty, Refused };
 // "Collect" on the tile: refuses while its container holds items, else picks up and
-// logs the outcome ("You fill the " + the vessel's name + "." when the held vessel took
-// a dose of the tile's liquid). The caller clears the tile selection afterwards in every case.
+// logs the outcome ("You pick up the Stick.", or "You fill the " + the vessel's name +
+// "." when the held vessel took a dose of the tile's liquid). The caller clears the tile selection
+// afterwards in every case.
 CollectResult CollectSelected(Inventory& inventory, Tile& tile, ActionLog& log,
                               const SoundOut& sounds, ItemRegistry& items, TileRegistry& tiles,
                               const RandomDraw& draw = StdRandom);
@@ -156,9 +165,9 @@ bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileReg
                 bool wall, ActionLog& log);
 // The item whose drink a drink with bare hands equals.
 constexpr const char* kHandDrinkVessel = "WATER_BOTTLE";
-// True when the player can drink from the tile with bare hands: it holds water and
-// nothing is held in hand.
-bool CanDrinkFrom(const Inventory& inventory, const Tile& tile);
+// True when the player can drink from the tile: it holds water. What is held in hand
+// stays there.
+bool CanDrinkFrom(const Tile& tile);
 // "Drink": one drink of the tile's water, as drinking it from a water bottle gives (the
 // thirst it quenches, the sound); a puddle is used up, a lake or a stream is not.
 bool DrinkFromTile(Inventory& inventory, Tile& tile, Player& player, ActionLog& log,

@@ -99,7 +99,33 @@ void UseUpOne(Inventory& inventory, const Item& used, int& selectedIndex) {
     if (inventory.RemoveAt(selectedIndex, 1)) selectedIndex -= 1;
 }
 
+// The line eating or drinking an item writes: what was done to which item, then the
+// item's own words about it. Items that hurt are told as danger.
+void LogConsumed(ActionLog& log, const Item& used) {
+    std::string line;
+    if (used.consumeEffect == ItemEffect::Feed)
+        line = "You eat the " + used.DisplayName() + ".";
+    else if (used.consumeEffect == ItemEffect::Drink && used.holdsLiquid)
+        line = "You drink from the " + used.DisplayName() + ".";
+    else if (used.consumeEffect == ItemEffect::Drink)
+        line = "You drink the " + used.DisplayName() + ".";
+    else
+        line = "You consume the " + used.DisplayName() + ".";
+    if (!used.consumeTxt.empty()) line += " " + used.consumeTxt;
+    const bool hurts =
+        used.consumeEffect == ItemEffect::Harm || used.consumeEffect == ItemEffect::HarmNoWound;
+    log.Append(line, hurts ? LogTone::Danger : LogTone::Ordinary);
+}
+
 } // namespace
+
+bool IsFood(const Item& item) {
+    return item.consumeEffect == ItemEffect::Feed;
+}
+
+bool IsDrink(const Item& item) {
+    return item.consumeEffect == ItemEffect::Drink;
+}
 
 bool ConsumeSelected(Inventory& inventory, int& selectedIndex, Player& player, ActionLog& log,
                      const SoundOut& sounds, ItemRegistry& registry) {
@@ -118,7 +144,7 @@ bool ConsumeSelected(Inventory& inventory, int& selectedIndex, Player& player, A
                 inventory.AddItemById(leftover->extraInfo, std::clamp(leftover->amount, 0, 999),
                                       registry);
         }
-        log.Append(used.consumeTxt);
+        LogConsumed(log, used);
     } else {
         log.Append("You can't consume " + used.DisplayName() + ".");
     }
@@ -136,7 +162,8 @@ bool UseSelectedOnSelf(Inventory& inventory, int& selectedIndex, Player& player,
         if (const ItemAttribute* sound = used.GetAttribute("makesSoundOnUse"))
             sounds.File(sound->extraInfo);
         UseUpOne(inventory, used, selectedIndex);
-        log.Append(used.useTxt);
+        log.Append(used.useTxt.empty() ? "You use the " + used.DisplayName() + " on yourself."
+                                       : used.useTxt);
     } else {
         log.Append("You can't use " + used.DisplayName() + ".");
     }

@@ -42,6 +42,7 @@ bool DropSelected(Inventory& inventory, int& selectedIndex, Tile& tile, Chunk& c
         return false;
     }
     const std::string id = entry->id;
+    log.Append("You drop the " + entry->DisplayName() + ".");
     tile.hasItem = true;
     tile.itemName = id;
     tile.collectible = true;
@@ -66,6 +67,8 @@ CollectResult CollectSelected(Inventory& inventory, Tile& tile, ActionLog& log,
     const bool mayFill =
         !tile.hasItem && tile.liquid != LiquidKind::Nothing && held && held->holdsLiquid;
     const float liquidBefore = mayFill ? held->liquidAmount : 0.0f;
+    // What a pick-up takes: the loose item, else the tile's own.
+    const std::string picked = tile.hasItem ? tile.itemName : tile.collectibleName;
     if (!inventory.CollectFromTile(tile, items, tiles, draw)) {
         log.Append("You can't collect that.");
         return CollectResult::Refused;
@@ -75,6 +78,8 @@ CollectResult CollectSelected(Inventory& inventory, Tile& tile, ActionLog& log,
     held = inventory.Equipped(EquipType::Weapon);
     if (mayFill && held && held->liquidAmount != liquidBefore)
         log.Append("You fill the " + held->name + ".");
+    else if (const auto found = items.items.find(picked); found != items.items.end())
+        log.Append("You pick up the " + found->second.DisplayName() + ".");
     else
         log.Append("You collect an item off the ground.");
     return CollectResult::Collected;
@@ -163,13 +168,13 @@ bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileReg
     return true;
 }
 
-bool CanDrinkFrom(const Inventory& inventory, const Tile& tile) {
-    return tile.liquid == LiquidKind::Water && !inventory.IsSlotFilled(EquipType::Weapon);
+bool CanDrinkFrom(const Tile& tile) {
+    return tile.liquid == LiquidKind::Water;
 }
 
 bool DrinkFromTile(Inventory& inventory, Tile& tile, Player& player, ActionLog& log,
                    const SoundOut& sounds, ItemRegistry& registry) {
-    if (!CanDrinkFrom(inventory, tile)) return false;
+    if (!CanDrinkFrom(tile)) return false;
     // A bottle full of the tile's water, drunk from once.
     Item vessel = registry.Make(kHandDrinkVessel);
     vessel.amount = 1;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "entities/entity_file.h"
+#include "game.h"
 #include "map/chunk_file.h"
 #include "map/world.h"
 #include "save/backups.h"
@@ -33,6 +34,7 @@ SaveSnapshot TakeSnapshot(const Player& player, const Inventory& inventory,
                 for (const Tile& tile : row) AppendTileRecord(out.bytes, RecordFromTile(tile));
         }
     snapshot.held = world.HeldList();
+    if (world.game) snapshot.log = world.game->actionLog.SavedText();
     return snapshot;
 }
 
@@ -52,6 +54,7 @@ SaveResult WriteSnapshot(const SaveSnapshot& snapshot) {
         save.Stage("entities/" + stem + ".eid", chunk.creatures);
         save.Stage("map/" + stem + ".chunk", chunk.bytes);
     }
+    save.Stage(kSavedLogFile, snapshot.log);
     save.Stage("save.eid", Eid::Serialize(snapshot.document));
     // The backup is taken before the commit: a crash after it leaves a backup equal to
     // the live file, which loses nothing. A save that could not be staged keeps the

@@ -36,6 +36,7 @@ struct SaveSnapshot {
         std::string creatures; // the chunk's creature file
     };
     std::vector<ChunkBytes> chunks; // every ground chunk in memory, in table order
+    std::string log;                // "log.txt": the newest lines of the action log
     // The chunks held after leaving the 3 x 3 block that this snapshot holds: once it
     // has been made the save, they may leave memory.
     HeldChunkList held;

@@ -19,6 +19,8 @@ struct PlayerSettings {
     int32_t scalePercent = 100;  // text and glyph scale: 100, 125, 150 or 200
     bool startPaused = false;    // each game starts paused, played turn by turn
     bool pauseOnDanger = true;   // the world pauses when a hostile comes into view or the player is hurt
+    bool hints = true;           // hints for a first game in the log (see hints.h)
+    int32_t hintsShown = 0;      // a bit per hint already given to this player
 };
 
 // The frame-rate caps offered, in frames per second; 0 stands for no cap.

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
 #include "crafting/crafting.h"
 #include "game.h"
+#include "hints.h"
 #include "inventory/inventory.h"
 #include "items/item_registry.h"
 #include "map/world.h"
@@ -42,7 +44,39 @@ void AddItemKeys(EidData& data, const Item& item) {
         Eid::AddFloat(data, item.id, "liquidAmount", item.liquidAmount);
 }
 
+// The settings keys, as a save and the player's settings file both write them.
+void AddSettings(EidData& data, const PlayerSettings& settings) {
+    data.sections[kSettings];
+    Eid::AddFloat(data, kSettings, "uiFontSize", settings.uiFontSize);
+    Eid::AddFloat(data, kSettings, "sfxSound", settings.sfxSound);
+    Eid::AddFloat(data, kSettings, "musicSound", settings.musicSound);
+    Eid::AddInt(data, kSettings, "ySep", settings.ySep);
+    Eid::AddInt(data, kSettings, "xDist", settings.xDist);
+    Eid::AddInt(data, kSettings, "yDist", settings.yDist);
+    Eid::AddInt(data, kSettings, "keyRepeat", settings.keyRepeat ? 1 : 0);
+    Eid::AddInt(data, kSettings, "startPaused", settings.startPaused ? 1 : 0);
+    Eid::AddInt(data, kSettings, "pauseOnDanger", settings.pauseOnDanger ? 1 : 0);
+    Eid::AddInt(data, kSettings, "autosaveMinutes", settings.autosaveMinutes);
+    Eid::AddInt(data, kSettings, "frameRateCap", settings.frameRateCap);
+    if (settings.scalePercent != 100)
+        Eid::AddInt(data, kSettings, "scalePercent", settings.scalePercent);
+    Eid::AddInt(data, kSettings, "hints", settings.hints ? 1 : 0);
+    Eid::AddInt(data, kSettings, "hintsShown", settings.hintsShown);
+    // Only keys the player changed are written: a file without them has the default keys.
+    const KeyBindings defaults;
+    for (size_t i = 0; i < kKeyActions.size(); ++i)
+        if (settings.keys.keys[i] != defaults.keys[i])
+            Eid::AddInt(data, kSettings, std::string("key_") + kKeyActions[i].settingKey,
+                        settings.keys.keys[i]);
+}
+
 } // namespace
+
+EidData BuildSettingsDocument(const PlayerSettings& settings) {
+    EidData data;
+    AddSettings(data, settings);
+    return data;
+}
 
 EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
                           const Crafting& crafting, const PlayerSettings& settings,
@@ -91,24 +125,7 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
         if (c != '"' && c != '\n' && c != '\r') background += c;
     if (!background.empty()) Eid::AddString(data, kStats, "background", background);
 
-    Eid::AddFloat(data, kSettings, "uiFontSize", settings.uiFontSize);
-    Eid::AddFloat(data, kSettings, "sfxSound", settings.sfxSound);
-    Eid::AddFloat(data, kSettings, "musicSound", settings.musicSound);
-    Eid::AddInt(data, kSettings, "ySep", settings.ySep);
-    Eid::AddInt(data, kSettings, "xDist", settings.xDist);
-    Eid::AddInt(data, kSettings, "yDist", settings.yDist);
-    Eid::AddInt(data, kSettings, "keyRepeat", settings.keyRepeat ? 1 : 0);
-    Eid::AddInt(data, kSettings, "startPaused", settings.startPaused ? 1 : 0);
-    Eid::AddInt(data, kSettings, "pauseOnDanger", settings.pauseOnDanger ? 1 : 0);
-    Eid::AddInt(data, kSettings, "autosaveMinutes", settings.autosaveMinutes);
-    Eid::AddInt(data, kSettings, "frameRateCap", settings.frameRateCap);
-    if (settings.scalePercent != 100) Eid::AddInt(data, kSettings, "scalePercent", settings.scalePercent);
-    // Only keys the player changed are written: a file without them has the default keys.
-    const KeyBindings defaults;
-    for (size_t i = 0; i < kKeyActions.size(); ++i)
-        if (settings.keys.keys[i] != defaults.keys[i])
-            Eid::AddInt(data, kSettings, std::string("key_") + kKeyActions[i].settingKey,
-                        settings.keys.keys[i]);
+    AddSettings(data, settings);
 
     std::vector<std::string> ids;
     for (const Item& item : inventory.items) {
@@ -440,7 +457,79 @@ void LoadEquipment(const SaveReader& save, Inventory& inventory, ItemRegistry& r
     }
 }
 
+// The settings keys of a save or a settings file. Keys missing from an older file keep
+// what was there or take their defaults, as each says; values out of range are kept in
+// range or refused.
+void ReadSettings(const SaveReader& save, PlayerSettings& settings) {
+    // Settings are read as whole numbers but the volumes, and kept in their ranges.
+    int32_t whole = 0;
+    if (save.Int(kSettings, "ySep", whole)) settings.ySep = std::clamp(whole, 0, 20);
+    if (save.Int(kSettings, "xDist", whole)) settings.xDist = std::clamp(whole, 5, 40);
+    if (save.Int(kSettings, "yDist", whole)) settings.yDist = std::clamp(whole, 5, 40);
+    // Saves from before autosaving have no interval: they get the default.
+    settings.autosaveMinutes = AutosaveClock::kDefaultMinutes;
+    if (save.Raw(kSettings, "autosaveMinutes", -1) && save.Int(kSettings, "autosaveMinutes", whole))
+        settings.autosaveMinutes = AutosaveClock::ValidMinutes(whole);
+    if (save.Int(kSettings, "uiFontSize", whole))
+        settings.uiFontSize = static_cast<float>(std::clamp(whole, 8, 64));
+    float volume = 0.0f;
+    if (save.Float(kSettings, "sfxSound", volume))
+        settings.sfxSound = std::clamp(volume, 0.0f, 1.0f);
+    if (save.Float(kSettings, "musicSound", volume))
+        settings.musicSound = std::clamp(volume, 0.0f, 1.0f);
+    // Switches: saves written before a switch existed lack its key and get the
+    // default, without a report.
+    const auto readSwitch = [&](const char* key, bool& value, bool fallback) {
+        value = fallback;
+        if (save.Raw(kSettings, key, -1) && save.Int(kSettings, key, whole)) value = whole != 0;
+    };
+    const PlayerSettings defaults;
+    readSwitch("keyRepeat", settings.keyRepeat, defaults.keyRepeat);
+    readSwitch("startPaused", settings.startPaused, defaults.startPaused);
+    readSwitch("pauseOnDanger", settings.pauseOnDanger, defaults.pauseOnDanger);
+    // Saves from before the cap existed get the default; a cap not offered, too.
+    settings.frameRateCap = PlayerSettings().frameRateCap;
+    if (save.Raw(kSettings, "frameRateCap", -1) && save.Int(kSettings, "frameRateCap", whole))
+        settings.frameRateCap = ValidFrameRateCap(whole);
+
+    // The key bindings: keys missing from the file keep their defaults; a set that
+    // binds a key that cannot be bound, or one key twice, is not used at all.
+    KeyBindings keys;
+    bool keysValid = true;
+    for (size_t i = 0; i < kKeyActions.size(); ++i) {
+        const std::string key = std::string("key_") + kKeyActions[i].settingKey;
+        if (!save.Raw(kSettings, key, -1)) continue;
+        if (!save.Optional(kSettings, key, keys.keys[i], 0, 1000)) keysValid = false;
+    }
+    if (!keysValid || !keys.Valid()) {
+        LOG("Save file " + save.path + ": the key bindings bind a key twice or a key that " +
+                "cannot be bound; the default keys are used.",
+            kLogRed);
+        keys.ResetToDefaults();
+    }
+    settings.keys = keys;
+    // A file without a scale has the normal one; any other value than the four
+    // choices is refused.
+    int32_t scale = 100;
+    save.Optional(kSettings, "scalePercent", scale, 100, 200);
+    settings.scalePercent = scale == 125 || scale == 150 || scale == 200 ? scale : 100;
+    // Settings from before the hints belong to a player who has played before: no hints.
+    int32_t hints = 0;
+    save.Optional(kSettings, "hints", hints, 0, 1);
+    settings.hints = hints == 1;
+    settings.hintsShown = 0;
+    save.Optional(kSettings, "hintsShown", settings.hintsShown, 0, (1 << HintKind::Count) - 1);
+}
+
 } // namespace
+
+bool ReadSettingsFile(const std::string& path, PlayerSettings& settings) {
+    SaveReader file;
+    file.path = path;
+    if (!ReadSections(path, file.sections) || !file.Has(kSettings)) return false;
+    ReadSettings(file, settings);
+    return true;
+}
 
 // A loaded game replaces the inventory, equipment and saved recipes of whatever was
 // played before in this run.
@@ -529,58 +618,7 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     if (loaded.weather < 0 || loaded.weather > 2) loaded.weather = 0;
     ReadClock(save, loaded);
 
-    // Settings are read as whole numbers but the volumes, and kept in their ranges.
-    int32_t whole = 0;
-    if (save.Int(kSettings, "ySep", whole)) settings.ySep = std::clamp(whole, 0, 20);
-    if (save.Int(kSettings, "xDist", whole)) settings.xDist = std::clamp(whole, 5, 40);
-    if (save.Int(kSettings, "yDist", whole)) settings.yDist = std::clamp(whole, 5, 40);
-    // Saves from before autosaving have no interval: they get the default.
-    settings.autosaveMinutes = AutosaveClock::kDefaultMinutes;
-    if (save.Raw(kSettings, "autosaveMinutes", -1) && save.Int(kSettings, "autosaveMinutes", whole))
-        settings.autosaveMinutes = AutosaveClock::ValidMinutes(whole);
-    if (save.Int(kSettings, "uiFontSize", whole))
-        settings.uiFontSize = static_cast<float>(std::clamp(whole, 8, 64));
-    float volume = 0.0f;
-    if (save.Float(kSettings, "sfxSound", volume))
-        settings.sfxSound = std::clamp(volume, 0.0f, 1.0f);
-    if (save.Float(kSettings, "musicSound", volume))
-        settings.musicSound = std::clamp(volume, 0.0f, 1.0f);
-    // Switches: saves written before a switch existed lack its key and get the
-    // default, without a report.
-    const auto readSwitch = [&](const char* key, bool& value, bool fallback) {
-        value = fallback;
-        if (save.Raw(kSettings, key, -1) && save.Int(kSettings, key, whole)) value = whole != 0;
-    };
-    const PlayerSettings defaults;
-    readSwitch("keyRepeat", settings.keyRepeat, defaults.keyRepeat);
-    readSwitch("startPaused", settings.startPaused, defaults.startPaused);
-    readSwitch("pauseOnDanger", settings.pauseOnDanger, defaults.pauseOnDanger);
-    // Saves from before the cap existed get the default; a cap not offered, too.
-    settings.frameRateCap = PlayerSettings().frameRateCap;
-    if (save.Raw(kSettings, "frameRateCap", -1) && save.Int(kSettings, "frameRateCap", whole))
-        settings.frameRateCap = ValidFrameRateCap(whole);
-
-    // The key bindings: keys missing from the file keep their defaults; a set that
-    // binds a key that cannot be bound, or one key twice, is not used at all.
-    KeyBindings keys;
-    bool keysValid = true;
-    for (size_t i = 0; i < kKeyActions.size(); ++i) {
-        const std::string key = std::string("key_") + kKeyActions[i].settingKey;
-        if (!save.Raw(kSettings, key, -1)) continue;
-        if (!save.Optional(kSettings, key, keys.keys[i], 0, 1000)) keysValid = false;
-    }
-    if (!keysValid || !keys.Valid()) {
-        LOG("Save file " + save.path + ": the key bindings bind a key twice or a key that " +
-                "cannot be bound; the default keys are used.",
-            kLogRed);
-        keys.ResetToDefaults();
-    }
-    settings.keys = keys;
-    // A file without a scale has the normal one; any other value than the four
-    // choices is refused.
-    int32_t scale = 100;
-    save.Optional(kSettings, "scalePercent", scale, 100, 200);
-    settings.scalePercent = scale == 125 || scale == 150 || scale == 200 ? scale : 100;
+    ReadSettings(save, settings);
 
     LoadEquipment(save, inventory, registry);
     inventory.Compact();
@@ -595,6 +633,14 @@ std::string LeftOutNote(int itemsLeftOut) {
     return "The save was damaged: " + std::to_string(itemsLeftOut) +
            (one ? " carried item could not be read and was left out."
                 : " carried items could not be read and were left out.");
+}
+
+std::vector<ActionLog::Line> ReadSavedLog(const std::string& saveName) {
+    if (!Saves::IsValidSaveName(saveName)) return {};
+    std::ifstream in(Saves::SaveFolderPath(saveName) + kSavedLogFile, std::ios::binary);
+    if (!in.is_open()) return {};
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ActionLog::ReadSaved(text);
 }
 
 void ResumeSavedWorld(const LoadedGame& loaded, World& world) {

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "action_log.h"
 
 #include "map/chunk.h"
 #include "map/map_clock.h"
@@ -22,6 +25,15 @@ struct EidData;
 EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
                           const Crafting& crafting, const PlayerSettings& settings,
                           const World& world);
+// The settings alone, in a section "SETTINGS" with the keys a save writes there: what
+// the player's settings file holds.
+EidData BuildSettingsDocument(const PlayerSettings& settings);
+// Reads the "SETTINGS" section of an EID file (the player's settings file, or the
+// "save.eid" of a game saved before the settings had a file of their own), with the
+// ranges and defaults a save's settings are read with. False, with `settings` as it
+// was, when the file cannot be read or has no such section.
+bool ReadSettingsFile(const std::string& path, PlayerSettings& settings);
+
 // Writes every ground chunk in memory, keeps a backup of the old "save.eid" and then
 // writes the new one (see autosave.h for why in this order), all on the calling
 // thread, after any background save. Not made (and why) when the save name is not a
@@ -65,6 +77,12 @@ std::string LeftOutNote(int itemsLeftOut);
 LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inventory,
                     Crafting& crafting, PlayerSettings& settings, World& world,
                     ItemRegistry& registry);
+// The file of a save folder holding the newest lines of the action log.
+constexpr const char* kSavedLogFile = "log.txt";
+// The action log lines the named save was made with; none for a save made before the
+// log was kept, or when the file cannot be read.
+std::vector<ActionLog::Line> ReadSavedLog(const std::string& saveName);
+
 // Puts the started world's time of day, day count, storm, weather countdown and level
 // back as the save left them.
 void ResumeSavedWorld(const LoadedGame& loaded, World& world);

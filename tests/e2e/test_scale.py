@@ -26,6 +26,13 @@ def size(game):
 
 
 def set_scale(game, percent):
+    """The save's settings copy at `percent`, and no player's settings file: loading the
+    save hands its settings over (as a save from before the settings file does), so the
+    menu opens at the normal scale and the game at `percent`."""
+    try:
+        os.remove(os.path.join(game.workdir, "dat", "settings.eid"))
+    except FileNotFoundError:
+        pass
     path = os.path.join(game.workdir, "dat", "saves", SAVE, "save.eid")
     with open(path, encoding="utf-8") as f:
         text = f.read()

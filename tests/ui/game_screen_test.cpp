@@ -288,7 +288,8 @@ TEST_F(GameScreen, InventoryConsumeUseAndEquip) {
     EXPECT_FLOAT_EQ(game.player.hunger, 80.0f);
     EXPECT_EQ(play.Count("CANNED_BEANS"), 1);
     EXPECT_EQ(play.Count("EMPTY_CAN"), 1);
-    EXPECT_EQ(game.actionLog.Last(), "Cold beans straight from the can. You keep the tin.");
+    EXPECT_EQ(game.actionLog.Last(),
+              "You eat the Canned Beans. Cold beans straight from the can. You keep the tin.");
     Frame();
     EXPECT_FALSE(driver.Has("Consume")); // the use menu closes after use
 
@@ -312,6 +313,106 @@ TEST_F(GameScreen, InventoryConsumeUseAndEquip) {
     Click("Unequip Weapon");
     EXPECT_FALSE(game.inventory.IsSlotFilled(EquipType::Weapon));
     EXPECT_EQ(play.Count("STONE_KNIFE"), 1);
+}
+
+// Every action on items says what it did, naming the item, in one line each.
+TEST_F(GameScreen, EveryItemActionSaysWhatItDid) {
+    const auto name = [&](const char* id) { return game.itemRegistry.Make(id).DisplayName(); };
+    const auto pick = [&](const char* id) {
+        app.SelectInventoryEntry(game.inventory.FindItem(id).second);
+    };
+    Tile& ground = play.TileAt(15, 16);
+    app.selection.tile = &ground;
+    game.inventory.AddItemById("TOMATO", 1, game.itemRegistry);
+    game.inventory.AddItemById("STONE_KNIFE", 1, game.itemRegistry);
+    game.inventory.AddItemById("STRAW_HAT", 1, game.itemRegistry);
+    game.inventory.AddItemById("ROCK", 1, game.itemRegistry);
+    game.inventory.AddItemById("PLANT_FIBER", 3, game.itemRegistry);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::string said;
+    } cases[] = {
+        {"eat",
+         [&] {
+             pick("TOMATO");
+             app.ConsumeSelectedItem();
+         },
+         "You eat the " + name("TOMATO") + ". " + game.itemRegistry.Make("TOMATO").consumeTxt},
+        {"hold",
+         [&] {
+             pick("STONE_KNIFE");
+             app.EquipSelectedItem();
+         },
+         "You take the " + name("STONE_KNIFE") + " in hand."},
+        {"put away", [&] { app.UnequipSlot(EquipType::Weapon); },
+         "You put the " + name("STONE_KNIFE") + " away."},
+        {"wear",
+         [&] {
+             pick("STRAW_HAT");
+             app.EquipSelectedItem();
+         },
+         "You put on the " + name("STRAW_HAT") + "."},
+        {"take off", [&] { app.UnequipSlot(EquipType::Hat); },
+         "You take off the " + name("STRAW_HAT") + "."},
+        {"drop",
+         [&] {
+             pick("ROCK");
+             app.DropSelectedItem();
+         },
+         "You drop the " + name("ROCK") + "."},
+        {"pick up", [&] { app.CollectSelectedTile(); }, "You pick up the " + name("ROCK") + "."},
+        {"craft",
+         [&] {
+             app.selectedRecipe = "CORDAGE";
+             app.CraftSelectedRecipe();
+         },
+         "You craft the " + name("CORDAGE") + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.selection.tile = &ground;
+        const size_t before = game.actionLog.lines.size();
+        c.act();
+        EXPECT_EQ(game.actionLog.lines.size(), before + 1) << "one line an action";
+        EXPECT_EQ(game.actionLog.Last(), c.said);
+        Frame();
+    }
+}
+
+// Food has "Eat" and a drink "Drink" at the top of "Current Item": one click, no menu.
+TEST_F(GameScreen, FoodAndDrinkTakeOneClick) {
+    const struct {
+        const char* id;
+        const char* button; // offered, or null for neither
+        bool emptyVessel;
+    } cases[] = {
+        {"TOMATO", "Eat", false},
+        {"WATER_BOTTLE", "Drink", false},
+        {"WATER_BOTTLE", nullptr, true},
+        {"STONE_KNIFE", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        game.inventory.Clear();
+        game.inventory.AddItemById(c.id, 1, game.itemRegistry);
+        Item& item = game.inventory.items[0];
+        if (item.holdsLiquid) {
+            item.heldLiquid = c.emptyVessel ? LiquidKind::Nothing : LiquidKind::Water;
+            item.liquidAmount = c.emptyVessel ? 0.0f : 100.0f;
+        }
+        game.inventory.RebuildLabels();
+        app.SelectInventoryEntry(0);
+        game.player.hunger = game.player.thirst = 50.0f;
+        Frame();
+        EXPECT_FALSE(driver.Has("Consume")) << "no menu opened";
+        EXPECT_EQ(driver.Has("Eat", "Current Item"), c.button && std::string(c.button) == "Eat");
+        EXPECT_EQ(driver.Has("Drink", "Current Item"),
+                  c.button && std::string(c.button) == "Drink");
+        if (!c.button) continue;
+        ASSERT_TRUE(driver.Click(c.button, draw, "Current Item"));
+        EXPECT_GT(game.player.hunger + game.player.thirst, 100.0f) << "one click ate or drank";
+    }
 }
 
 // The actions of "Current Item" sit at its top: in sight without scrolling, and still
@@ -468,12 +569,14 @@ TEST_F(GameScreen, SelectedBlockDropCollectAndContainers) {
     EXPECT_TRUE(ground.hasItem);
     EXPECT_EQ(ground.itemName, "ROCK");
     EXPECT_EQ(play.Count("ROCK"), 1);
+    EXPECT_EQ(game.actionLog.Last(), "You drop the Rock.");
+    Frame(); // the tile's item line moved the buttons down
     Click("Drop Selected Item");
     EXPECT_EQ(game.actionLog.Last(), "There is already an item on that space.");
     EXPECT_EQ(play.Count("ROCK"), 1);
 
     Click("Collect");
-    EXPECT_EQ(game.actionLog.Last(), "You collect an item off the ground.");
+    EXPECT_EQ(game.actionLog.Last(), "You pick up the Rock.");
     EXPECT_FALSE(ground.hasItem);
     EXPECT_EQ(play.Count("ROCK"), 2);
     EXPECT_EQ(app.selection.tile, nullptr);
@@ -591,8 +694,8 @@ TEST_F(GameScreen, WallsAndFloorsAreLaidOnlyWhereNothingStands) {
     }
 }
 
-// Drinking needs no manual: next to water, or standing in it, with nothing in hand,
-// "Selected Block" offers "Drink", which drinks as a water bottle would.
+// Drinking needs no manual: next to water, or standing in it, "Selected Block" offers
+// "Drink", which drinks as a water bottle would; what is in hand stays there.
 TEST_F(GameScreen, DrinkFromWaterWithBareHands) {
     const struct {
         const char* what;
@@ -602,7 +705,7 @@ TEST_F(GameScreen, DrinkFromWaterWithBareHands) {
         {"a lake beside the player", true, false, true, false, true},
         {"a puddle beside the player", true, false, false, false, true},
         {"standing in a lake, a dry tile chosen", false, true, true, false, true},
-        {"a lake, a knife in hand", true, false, true, true, false},
+        {"a lake, a knife in hand", true, false, true, true, true},
         {"dry ground all round", false, false, true, false, false},
     };
     for (const auto& c : cases) {
@@ -631,6 +734,7 @@ TEST_F(GameScreen, DrinkFromWaterWithBareHands) {
         EXPECT_EQ(play.sounds.back(), game.sounds.registry.at("drink"));
         EXPECT_EQ(water.liquid, c.permanent ? LiquidKind::Water : LiquidKind::Nothing)
             << "a puddle is drunk up, a lake is not";
+        EXPECT_EQ(game.inventory.IsSlotFilled(EquipType::Weapon), c.holdKnife);
     }
 }
 

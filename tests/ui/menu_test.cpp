@@ -24,6 +24,7 @@
 #include "quarrow.h"
 #include "save/backups.h"
 #include "save/save_commit.h"
+#include "save/save_game.h"
 #include "sound.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
@@ -137,6 +138,12 @@ struct MenuTest : ::testing::Test {
         app->Update();
     }
     std::string SaveFolder(const std::string& name) const { return "dat/saves/" + name + "/"; }
+    // The help closed (the greeting is told only then) and no hints for a first game,
+    // for tests that read the log's last line.
+    void NoHelpNoHints() {
+        app->uiState.helpShown = false;
+        app->game.settings.hints = false;
+    }
 };
 
 TEST_F(MenuTest, RefusedSaveNamesCreateNothingAndSayWhy) {
@@ -195,6 +202,7 @@ TEST_F(MenuTest, RefusedSaveNamesCreateNothingAndSayWhy) {
 }
 
 TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) {
+    NoHelpNoHints();
     NewGame("alpha");
     EXPECT_TRUE(app->uiState.popups.empty());
     EXPECT_TRUE(app->characterCreationOpen);
@@ -235,6 +243,7 @@ TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) 
 }
 
 TEST_F(MenuTest, TheGreetingShowsOnceHoweverOftenASaveIsCreatedBeforeStarting) {
+    NoHelpNoHints();
     NewGame("first");
     NewGame("second");
     NewGame("third");
@@ -421,6 +430,66 @@ TEST_F(MenuTest, ASavedGameLoadsBackWhereItWasLeft) {
     EXPECT_TRUE(Engine::Instance().audio.TrackPlaying("rain"));
     EXPECT_TRUE(Engine::Instance().audio.TrackPlaying("ambient_day"));
     EXPECT_FALSE(FolderNames(SaveFolder("alpha") + "map").empty());
+}
+
+// The keys and display settings are the player's: kept in their settings file, read by
+// every later run, kept by a second new game, and taken from a save only while there is
+// no settings file yet (a save from before), once.
+TEST_F(MenuTest, ThePlayersSettingsServeEveryGame) {
+    const std::string file = CurrentGameFolders().settingsFile;
+    ASSERT_FALSE(PathExists(file));
+    NewGame("first");
+    StartAs("Hiker");
+    PlayerSettings& settings = app->game.settings;
+    std::string refusal;
+    ASSERT_TRUE(settings.keys.Bind(KeyAction::WalkUp, GLFW_KEY_K, refusal)) << refusal;
+    settings.scalePercent = 150;
+    settings.frameRateCap = 30;
+    settings.musicSound = 0.25f;
+    Frames();
+    ASSERT_TRUE(PathExists(file)) << "a changed setting is written at once";
+    ASSERT_TRUE(app->SaveGame());
+    app->ReturnToMenu();
+    Frames();
+
+    // Another run of the game: a second new game has the player's settings.
+    const auto restart = [&] {
+        auto& scenes = Engine::Instance().scenes;
+        scenes.erase(std::remove(scenes.begin(), scenes.end(), &app->scene), scenes.end());
+        app = std::make_unique<Quarrow>();
+        app->Init();
+        Frames();
+    };
+    restart();
+    NewGame("second");
+    StartAs("Hiker");
+    const auto playersOwn = [&](const PlayerSettings& s) {
+        return s.keys.Key(KeyAction::WalkUp) == GLFW_KEY_K && s.scalePercent == 150 &&
+               s.frameRateCap == 30 && s.musicSound == 0.25f;
+    };
+    EXPECT_TRUE(playersOwn(app->game.settings));
+    EXPECT_EQ(app->game.settings.keys.Holder(GLFW_KEY_K), KeyAction::WalkUp);
+
+    // The player's file wins over the copy a save carries.
+    app->game.settings.keys.ResetToDefaults();
+    app->game.settings.scalePercent = 100;
+    Frames();
+    app->ReturnToMenu();
+    ASSERT_TRUE(app->LoadSave("first"));
+    EXPECT_EQ(app->game.settings.keys.Key(KeyAction::WalkUp), GLFW_KEY_W);
+    EXPECT_EQ(app->game.settings.scalePercent, 100);
+    app->ReturnToMenu();
+
+    // Without a settings file (a player coming from an older build) the save's copy is
+    // taken, and kept in a new settings file.
+    fs::remove(file);
+    restart();
+    ASSERT_TRUE(app->LoadSave("first"));
+    EXPECT_TRUE(playersOwn(app->game.settings));
+    ASSERT_TRUE(PathExists(file));
+    PlayerSettings fromFile;
+    ASSERT_TRUE(ReadSettingsFile(file, fromFile));
+    EXPECT_TRUE(playersOwn(fromFile));
 }
 
 // Saved at night while sick, bleeding, cold and wet, with a wet item carried, in the
@@ -692,6 +761,7 @@ TEST_F(MenuTest, MenuWindowsOpenBesideTheMenuOneAtATimeAndFollowTheWindowSize) {
 TEST_F(MenuTest, FrameKeysDriveThePlayerOnlyWhenNothingHoldsThem) {
     // A creature of the new world coming into view would pause it.
     app->game.settings.pauseOnDanger = false;
+    app->game.settings.hints = false; // the log's last line is read below
     NewGame("alpha");
     StartAs("Drifter");
     Player& player = app->game.player;
@@ -1119,6 +1189,7 @@ TEST_F(MenuTest, TheChosenAutosaveIntervalAndTheStairsSaveTheGame) {
 
 // A chunk file found damaged while a game starts is told in the game's own log.
 TEST_F(MenuTest, ADamagedChunkReadAtTheStartIsToldInTheLog) {
+    NoHelpNoHints();
     NewGame("torn");
     StartAs("Hiker");
     ASSERT_TRUE(app->SaveGame());

@@ -79,6 +79,9 @@ TEST_F(PeoplePanelTest, TradeRememberAndTheNecklace) {
     Click("Confirm Trade");
     EXPECT_EQ(play.Count("CANNED_BEANS"), 0);
     EXPECT_EQ(play.Count("TORCH"), 1);
+    EXPECT_EQ(game.actionLog.Last(),
+              "You trade your " + game.itemRegistry.Make("CANNED_BEANS").DisplayName() + " to " +
+                  person->name + " for a " + game.itemRegistry.Make("TORCH").DisplayName() + ".");
 
     Select();
     Click("Remember me?");

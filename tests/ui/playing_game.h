@@ -56,6 +56,7 @@ struct PlayingGame {
         game.settings.pauseOnDanger = false;
         game.settings.xDist = viewDistance;
         game.settings.yDist = viewDistance;
+        game.settings.hints = false; // tests of hints turn them on
         app->gameState = GameState::Playing;
         app->viewRowStart = 15 - viewDistance;
         app->viewRowEnd = 15 + viewDistance + 1;

@@ -796,6 +796,46 @@ TEST_F(CreatureTest, TheTileStepSettlesCoveringsTrapsAndWater) {
     EXPECT_EQ((LocalPos{bumper->x, bumper->y}), (LocalPos{14, 14}));
 }
 
+// A creature killed by fire or a trap is told as a death by a blow is: in view only.
+TEST_F(CreatureTest, DeathsByFireAndTrapsAreLoggedWhereThePlayerSees) {
+    const World::ShownCells wholeChunk{0, 30, 0, 30};
+    const World::ShownCells aroundPlayer{10, 21, 10, 21};
+    const struct {
+        const char* what;
+        bool trap;
+        float health;
+        World::ShownCells shown;
+        const char* line; // "" = nothing logged
+    } cases[] = {
+        {"burns to death in view", false, 5.0f, wholeChunk, "Chicken burns to death."},
+        {"burns, survives", false, 8.0f, wholeChunk, ""},
+        {"burns to death out of view", false, 5.0f, aroundPlayer, ""},
+        {"trapped to death in view", true, 10.0f, wholeChunk, "Chicken dies in a bear trap."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chunk& here = *PutGrassChunk({500, 500});
+        world.shownCells = c.shown;
+        game.actionLog.lines.clear();
+        Entity* chicken = Chicken(3, 5);
+        chicken->health = c.health;
+        if (c.trap) {
+            here.tiles[4][5].itemName = "BEAR_TRAP";
+            here.tiles[4][5].hasItem = true;
+        } else {
+            chicken->coveredIn = LiquidKind::Fire;
+            chicken->coverTicks = 5;
+        }
+        world.draw = ScriptedDraw({0, 0}, 0); // w = 0: one row down
+        chicken->Act(world, here);
+        ASSERT_EQ((LocalPos{chicken->x, chicken->y}), (LocalPos{4, 5}));
+        if (*c.line)
+            EXPECT_EQ(game.actionLog.lines, std::vector<ActionLog::Line>{{c.line}});
+        else
+            EXPECT_TRUE(game.actionLog.lines.empty());
+    }
+}
+
 // --- the player's blows ------------------------------------------------------------------
 
 TEST_F(CreatureTest, ThePlayerKillsAChickenAndTheCorpseKeepsItsItems) {

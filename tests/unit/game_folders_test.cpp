@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game_folders.h"
 
 namespace {
@@ -70,6 +72,11 @@ TEST(GameFoldersTest, EachWayOfStartingChoosesItsFolders) {
         EXPECT_EQ(folders.saves, c.saves);
         EXPECT_EQ(folders.memorial, c.memorial);
         EXPECT_EQ(folders.layoutFile, c.layout);
+        // The player's settings sit beside the saves, or beside the layout when installed.
+        EXPECT_EQ(folders.settingsFile,
+                  folders.playerFolders
+                      ? std::filesystem::path(c.layout).parent_path().string() + "/settings.eid"
+                      : "dat/settings.eid");
         EXPECT_EQ(folders.logFile, c.log);
         EXPECT_EQ(folders.playerFolders, std::string(c.content) != ".");
     }

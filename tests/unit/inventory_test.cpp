@@ -62,7 +62,7 @@ class InventoryTest : public ::testing::Test {
             i.consumable = true;
             i.consumeEffect = 3;
             i.consumeAmount = 15;
-            i.consumeTxt = "You eat the beans.";
+            i.consumeTxt = "Cold from the can.";
             i.attributes["giveItemOnConsume"] = Attribute("giveItemOnConsume", 1, "EMPTY_CAN");
         });
         Define("EMPTY_CAN", "Empty Can", false, 0.1f, [](Item&) {});
@@ -414,7 +414,7 @@ TEST_F(InventoryTest, ConsumeUsesUpTheUnitAndHandsOutWhatItLeaves) {
     EXPECT_FLOAT_EQ(player.hunger, 65);
     EXPECT_EQ(selected, -1);
     EXPECT_EQ(played, std::vector<std::string>{sounds.registry.at("crunch")});
-    EXPECT_EQ(log.Last(), "You eat the beans.");
+    EXPECT_EQ(log.Last(), "You eat the Beans. Cold from the can.");
     ASSERT_EQ(inventory.items.size(), 1u);
     EXPECT_EQ(inventory.items[0].id, "EMPTY_CAN");
 
@@ -510,8 +510,8 @@ TEST_F(InventoryTest, CollectingFillsTheHeldVesselOrTakesTheTile) {
     EXPECT_FALSE(inventory.CollectFromTile(grass, items, tiles));
 }
 
-// "Collect" says what it did: filling the held vessel names it, anything else is an
-// item taken off the ground.
+// "Collect" says what it did: filling the held vessel names it, anything else names
+// the item picked up.
 TEST_F(InventoryTest, CollectSaysWhenItFillsTheHeldVessel) {
     const struct {
         const char* what;
@@ -522,9 +522,9 @@ TEST_F(InventoryTest, CollectSaysWhenItFillsTheHeldVessel) {
     } cases[] = {
         {"a puddle into the bottle", true, "TILE_GRASS", LiquidKind::Water, "You fill the Bottle."},
         {"a bush while holding the bottle", true, "TILE_BUSH", LiquidKind::Nothing,
-         "You collect an item off the ground."},
+         "You pick up the Stick."},
         {"a wet bush with empty hands", false, "TILE_BUSH", LiquidKind::Water,
-         "You collect an item off the ground."},
+         "You pick up the Stick."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -607,7 +607,7 @@ TEST_F(InventoryTest, DropThenCollectLeavesTheTileAsItWas) {
 
     EXPECT_EQ(CollectSelected(inventory, tile, log, sounds, items, tiles),
               CollectResult::Collected);
-    EXPECT_EQ(log.Last(), "You collect an item off the ground.");
+    EXPECT_EQ(log.Last(), "You pick up the Rock.");
     EXPECT_EQ(played.back(), sounds.registry.at("collect"));
     EXPECT_EQ(Count("ROCK"), 2);
 

@@ -130,6 +130,8 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "pauseOnDanger : 1;\n"
                           "autosaveMinutes : 5;\n"
                           "frameRateCap : 60;\n"
+                          "hints : 1;\n"
+                          "hintsShown : 0;\n"
                           "uiFontSize : 16.000000;\n"
                           "sfxSound : 1.000000;\n"
                           "musicSound : 1.000000;\n"
@@ -502,6 +504,8 @@ TEST_F(SaveGameTest, DamagedValuesKeepWhatWasThereAndAreReported) {
     EXPECT_TRUE(settings.keyRepeat);
     EXPECT_FALSE(settings.startPaused);
     EXPECT_TRUE(settings.pauseOnDanger);
+    // Settings older than the hints are a player's who has played before: no hints.
+    EXPECT_FALSE(settings.hints);
     EXPECT_FALSE(LogHasLineEndingWith(
         "section SETTINGS, key keyRepeat is missing or not a number; kept the current value."));
     EXPECT_FLOAT_EQ(player.health, 100);
@@ -661,6 +665,42 @@ TEST_F(SaveGameTest, TheScaleComesBackAndOnlyTheFourChoicesAreTaken) {
         ASSERT_TRUE(LoadGame("test", back, carried, recipes, chosen, fresh, game.itemRegistry).found);
         EXPECT_EQ(chosen.scalePercent, c.loaded);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The action log goes with the save: its newest lines come back with their tones, an
+// older save without them loads with none, and a damaged file gives what it can.
+TEST_F(SaveGameTest, TheNewestLogLinesComeBackWithTheirTones) {
+    Play();
+    for (int i = 0; i < 130; ++i)
+        game.actionLog.Append("Line " + std::to_string(i),
+                              static_cast<LogTone>(i % static_cast<int>(LogTone::Count)));
+    game.actionLog.Append("Broken\nin two", LogTone::Danger);
+    ASSERT_TRUE(Save());
+    const std::vector<ActionLog::Line> back = ReadSavedLog("test");
+    ASSERT_EQ(back.size(), ActionLog::kSavedLines);
+    const auto& kept = game.actionLog.lines;
+    for (size_t i = 0; i + 1 < back.size(); ++i)
+        EXPECT_EQ(back[i], kept[kept.size() - ActionLog::kSavedLines + i]) << i;
+    EXPECT_EQ(back.back(), (ActionLog::Line{"Broken in two", LogTone::Danger}));
+
+    fs::remove("dat/saves/test/" + std::string(kSavedLogFile));
+    EXPECT_TRUE(ReadSavedLog("test").empty()) << "a save from before the log was kept";
+    WriteTextFile("dat/saves/test/" + std::string(kSavedLogFile),
+                  "1 Thirsty.\n9 bad tone\nno tone\n\n3 Saved.\r\n");
+    EXPECT_EQ(ReadSavedLog("test"), (std::vector<ActionLog::Line>{{"Thirsty.", LogTone::Warning},
+                                                                  {"Saved.", LogTone::Good}}));
+    EXPECT_TRUE(ReadSavedLog("../test").empty());
+
+    // A loaded game shows the saved lines before what its start says.
+    ActionLog log;
+    log.Append("Press H to open the help menu.");
+    log.Restore(ReadSavedLog("test"));
+    EXPECT_EQ(log.Last(), "Press H to open the help menu.");
+    EXPECT_EQ(log.lines.front(), "Thirsty.");
 }
 
 } // namespace

@@ -471,6 +471,8 @@ int main(int argc, char** argv) {
     game.tileRegistry.Load();
     game.crafting.LoadRecipes();
 
+    // A known world for tests, played before: no hints for a first game in its log.
+    game.settings.hints = false;
     World& world = game.world;
     world.saveName = options.saveName;
     world.currentChunk = kStartChunk;
