@@ -322,27 +322,37 @@ bool RunSet(const WordList& w, ConsoleLines& console, Game& game) {
 }
 
 // A command: the word that names it, how many words its line needs (its name counted;
-// a shorter line is ignored without a reply), what it does, and whether a line it
-// accepted is remembered for the Up arrow.
+// a shorter line is ignored without a reply), what it does, whether a line it
+// accepted is remembered for the Up arrow, and its lines in the help (each starts
+// with " ~" and the command's name, and ends with a line break). The help lists the
+// commands in the table's order.
 struct ConsoleCommand {
     const char* name;
     std::size_t words;
     bool (*run)(const WordList& words, ConsoleLines& console, Game& game);
     bool remembered;
+    const char* help;
 };
 
 const ConsoleCommand kCommands[] = {
-    {"help", 1, RunHelp, true},
-    {"give", 3, RunGive, true},
-    {"set", 3, RunSet, true},
-    {"spawn", 4, RunSpawn, true},
-    {"god", 2, RunImmortality, true},
-    {"buddha", 2, RunImmortality, true},
-    {"list", 2, RunList, true},
-    {"say", 3, RunSay, true},
-    // Developer aids whose lines are not kept.
-    {"debug", 2, RunDebug, false},
-    {"bring", 3, RunBring, true},
+    {"give", 3, RunGive, true, " ~give {item name} {amount} - gives item\n"},
+    {"set", 3, RunSet, true,
+     " ~set weather {clear / rain / thunder} - sets the weather\n"
+     " ~set time {time in ticks} - sets the time to a specific tick\n"
+     " ~set tickrate {float} - sets time between ticks in seconds (default is 0.5)\n"
+     " ~set {health / hunger / thirst} {number} - sets attribute\n"
+     " ~set {bleeding / sickness} {number} - sets attribute (0 - 3)\n"
+     " ~set playerLevel {-1/0/1} - sets the chunk height (underground, ground, upstairs) \n"},
+    {"spawn", 4, RunSpawn, true, " ~spawn human x y - spawns random human at x,y\n"},
+    {"buddha", 2, RunImmortality, true, " ~buddha {on / off} - toggles buddha mode\n"},
+    {"god", 2, RunImmortality, true, " ~god {on / off} - toggles god mode\n"},
+    // A developer aid whose lines are not kept.
+    {"debug", 2, RunDebug, false, " ~debug {pathfind} - does debug things\n"},
+    {"list", 2, RunList, true,
+     " ~list {factions/enemies/allies} - shows factions/enemies of faction/allies\n"},
+    {"say", 3, RunSay, true, " ~say {dialogue list} {index} - shows a line of a dialogue list\n"},
+    {"bring", 3, RunBring, true, " ~bring him forth - calls him\n"},
+    {"help", 1, RunHelp, true, " ~help - this\n"},
 };
 
 } // namespace
@@ -373,20 +383,16 @@ void RunConsoleCommand(const std::string& line, ConsoleLines& console, Game& gam
 }
 
 const std::string& ConsoleHelpText() {
-    static const std::string text =
-        "\n"
-        " ~give {item name} {amount} - gives item\n"
-        " ~set weather {clear / rain / thunder} - sets the weather\n"
-        " ~set time {time in ticks} - sets the time to a specific tick\n"
-        " ~set tickrate {float} - sets time between ticks in seconds (default is 0.5)\n"
-        " ~set {health / hunger / thirst} {number} - sets attribute\n"
-        " ~set {bleeding / sickness} {number} - sets attribute (0 - 3)\n"
-        " ~set playerLevel {-1/0/1} - sets the chunk height (underground, ground, upstairs) \n"
-        " ~spawn human x y - spawns random human at x,y\n"
-        " ~buddha {on / off} - toggles buddha mode\n"
-        " ~god {on / off} - toggles god mode\n"
-        " ~debug {pathfind} - does debug things\n"
-        " ~list {factions/enemies/allies} - shows factions/enemies of faction/allies\n"
-        " ~help - this\n";
+    static const std::string text = [] {
+        std::string lines = "\n";
+        for (const ConsoleCommand& command : kCommands) lines += command.help;
+        return lines;
+    }();
     return text;
+}
+
+std::vector<ConsoleCommandHelp> ConsoleCommandHelps() {
+    std::vector<ConsoleCommandHelp> helps;
+    for (const ConsoleCommand& command : kCommands) helps.push_back({command.name, command.help});
+    return helps;
 }

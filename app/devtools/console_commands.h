@@ -2,8 +2,8 @@
 // The console's commands: a typed line is split into words and changes the game
 // (items, weather, time, tick length, the player's body, immortality, factions). The
 // commands are one table (name, words needed, handler, whether the line is kept for
-// the Up arrow) in console_commands.cpp. The runner needs no window, so every command
-// can be checked on a plain Game.
+// the Up arrow, help lines) in console_commands.cpp, and "help" is built from it. The runner needs
+// no window, so every command can be checked on a plain Game.
 
 #include <cstddef>
 #include <string>
@@ -49,5 +49,15 @@ constexpr int kSpawnMin = 0, kSpawnMax = 29;
 // A blank line does nothing.
 void RunConsoleCommand(const std::string& line, ConsoleLines& console, Game& game);
 
-// The help text shown by "help", one entry of several lines.
+// The help text shown by "help", one entry of several lines: a line break, then each
+// command's help lines in the table's order.
 const std::string& ConsoleHelpText();
+
+// A command's name and its lines in the help.
+struct ConsoleCommandHelp {
+    std::string name;
+    std::string help;
+};
+
+// Every command of the table, in its order, with its help lines.
+std::vector<ConsoleCommandHelp> ConsoleCommandHelps();

@@ -394,3 +394,24 @@ TEST(ConsoleCommands, TheHistoryHoldsSixDistinctCommandsAndUpWalksThemFromTheNew
     window.SetInput(std::string(300, 'x'));
     EXPECT_EQ(std::string(window.input).size(), 127u);
 }
+
+// Every command of the table has help lines that name it, and "help" shows them all,
+// so a command added to the table without its help, or left out of it, is caught.
+TEST(ConsoleCommands, EveryCommandHasHelpLinesAndTheHelpListsThemAll) {
+    const std::vector<ConsoleCommandHelp> helps = ConsoleCommandHelps();
+    ASSERT_FALSE(helps.empty());
+    const std::string& text = ConsoleHelpText();
+    for (const ConsoleCommandHelp& command : helps) {
+        SCOPED_TRACE("command \"" + command.name + "\"");
+        ASSERT_FALSE(command.help.empty());
+        EXPECT_EQ(command.help.back(), '\n');
+        std::size_t start = 0;
+        while (start < command.help.size()) {
+            const std::size_t end = command.help.find('\n', start);
+            const std::string line = command.help.substr(start, end - start);
+            EXPECT_EQ(line.rfind(" ~" + command.name + " ", 0), 0u) << line;
+            start = end + 1;
+        }
+        EXPECT_NE(text.find(command.help), std::string::npos);
+    }
+}
