@@ -3,8 +3,6 @@
 #include "settings.h"
 #include "tembrix/core/log.h"
 
-const char* const kBaseFactions[5] = {"Human_W", "Zombie", "Wildlife", "Bandit", "Takers"};
-
 void Game::LoadContent() {
     LOG("Loading sounds...", kLogYellow);
     const MusicPaths music = ReadMusicPaths();
@@ -18,5 +16,5 @@ void Game::LoadContent() {
     LOG("Loading glyphs...", kLogYellow);
     glyphCatalogue.Load();
 
-    for (const char* name : kBaseFactions) factions.Add(name);
+    AddBaseFactions(factions);
 }

@@ -61,6 +61,3 @@ class Game {
     // registers the built-in factions. Items and tiles are loaded before this.
     void LoadContent();
 };
-
-// The factions every run starts with, in the order they are registered.
-extern const char* const kBaseFactions[5];

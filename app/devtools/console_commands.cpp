@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "entities/entity.h"
+#include "entities/faction.h"
 #include "entities/pathfinding.h"
 #include "game.h"
 #include "people/names.h"
@@ -120,7 +121,7 @@ bool SpawnHuman(Game& game, LocalPos cell) {
     const Tile& tile = chunk->At(cell);
     if (!tile.walkable || tile.entity || cell == LocalPos{game.player.x_pos, game.player.y_pos})
         return false;
-    Entity* person = world.CreatePerson(cell, Behaviour::Calm, "Human_W", false);
+    Entity* person = world.CreatePerson(cell, Behaviour::Calm, FactionName::kHuman, false);
     if (!person) return false;
     chunk->AddEntity(person);
     chunk->SeatEntities();

@@ -9,7 +9,7 @@ EntityLook LookAt(const Entity& entity) {
     EntityLook look;
     look.kind = entity.kind;
     look.alive = entity.Alive();
-    look.bandit = entity.faction && entity.faction->name == "Bandit";
+    look.bandit = entity.faction && entity.faction->name == FactionName::kBandit;
     look.coveredIn = entity.coveredIn;
     look.alert = entity.fightTarget != nullptr || entity.chasingPlayer;
     look.threatening = entity.Threatening();

@@ -1,6 +1,7 @@
 #include "entities/creature_kinds.h"
 
 #include "entities/entity.h"
+#include "entities/faction.h"
 
 const std::vector<CreatureKind>& CreatureKinds() {
     // clang-format off
@@ -10,33 +11,33 @@ const std::vector<CreatureKind>& CreatureKinds() {
         //     sight, faction,
         //     carries, idle sounds, angry sound, spawned, quarry of kill quests
         {EntityKind::Zombie, "Zombie", "ent_zombie", "", {0.0f, 1.0f, 0.0f},
-            15, 5, Behaviour::Hunter, true, true, 3, 7, "Zombie",
+            15, 5, Behaviour::Hunter, true, true, 3, 7, FactionName::kZombie,
             {"OLD_CLOTH", "GUTS"},
             {"dat/sounds/zombie_idle_1.mp3", "dat/sounds/zombie_idle_2.mp3"},
             "dat/sounds/zombie_angry.mp3", true, true},
         {EntityKind::Chicken, "Chicken", "ent_chicken", "", {1.0f, 1.0f, 1.0f},
-            10, 1, Behaviour::Wander, false, false, 2, 5, "Wildlife",
+            10, 1, Behaviour::Wander, false, false, 2, 5, FactionName::kWildlife,
             {"MEAT"}, {}, "", true, true},
         // A person's behaviour and faction are chosen by whoever makes it; these are
         // those of a calm wanderer.
         {EntityKind::Person, "Human", "ent_human", "ent_bandit", {1.0f, 1.0f, 1.0f},
-            35, 10, Behaviour::Calm, false, true, 2, 10, "Human_W",
+            35, 10, Behaviour::Calm, false, true, 2, 10, FactionName::kHuman,
             {"BITS"}, {}, "", true, false},
         {EntityKind::Frog, "Frog", "ent_frog", "", {0.0f, 0.7f, 0.0f},
-            10, 1, Behaviour::Wander, false, false, 2, 5, "Wildlife",
+            10, 1, Behaviour::Wander, false, false, 2, 5, FactionName::kWildlife,
             {"LEATHER", "MEAT"}, {"dat/sounds/frog.mp3"}, "", true, true},
         {EntityKind::Cat, "Cat", "ent_cat", "", {1.0f, 1.0f, 1.0f},
-            10, 1, Behaviour::Wander, false, false, 2, 5, "Wildlife",
+            10, 1, Behaviour::Wander, false, false, 2, 5, FactionName::kWildlife,
             {"MEAT"}, {"dat/sounds/cat.mp3"}, "", true, true},
         {EntityKind::Bull, "Bull", "ent_cow", "", {0.57f, 0.3f, 0.0f},
-            40, 10, Behaviour::Hunter, false, false, 2, 5, "Wildlife",
+            40, 10, Behaviour::Hunter, false, false, 2, 5, FactionName::kWildlife,
             {"LEATHER", "BULL_HORN", "MEAT"}, {}, "", true, true},
         {EntityKind::Finder, "Finder", "ent_finder", "", {1.0f, 1.0f, 1.0f},
-            15, 25, Behaviour::Calm, false, false, 2, 3, "Takers",
+            15, 25, Behaviour::Calm, false, false, 2, 3, FactionName::kTakers,
             {"CRYSTAL", "SCRAP", "GUTS"}, {}, "", true, false},
         // No spawner makes a Taker; it comes only from files, with what they say.
         {EntityKind::Taker, "Taker", "ent_taker", "", {1.0f, 1.0f, 1.0f},
-            15, 25, Behaviour::Calm, false, false, 2, 3, "Takers",
+            15, 25, Behaviour::Calm, false, false, 2, 3, FactionName::kTakers,
             {}, {}, "", false, false},
     };
     // clang-format on

@@ -66,8 +66,9 @@ void World::SpawnCreatures(Chunk& chunk) {
         if (v == 19) {
             kind = EntityKind::Finder;
         } else if (v == 18) {
-            Entity* person = D(5) < 3 ? CreatePerson({x, y}, Behaviour::Hunter, "Bandit", false)
-                                      : CreatePerson({x, y}, Behaviour::Calm, "Human_W", true);
+            Entity* person =
+                D(5) < 3 ? CreatePerson({x, y}, Behaviour::Hunter, FactionName::kBandit, false)
+                         : CreatePerson({x, y}, Behaviour::Calm, FactionName::kHuman, true);
             chunk.AddEntity(person);
             continue;
         } else if (v <= 8) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "entities/entity.h"
+#include "entities/faction.h"
 #include "game.h"
 #include "items/loot.h"
 #include "items/tile_registry.h"
@@ -223,7 +224,7 @@ void World::PlaceStructureTilesOnLevel(ChunkCoord chunk, const std::string& tile
                 if (skipped) continue;
                 cell->Become(registry.tiles["TILE_STONE_FLOOR"]);
                 // The person belongs to the structure's own chunk, wherever the cell lies.
-                Entity* person = CreatePerson(pos, Behaviour::Calm, "Human_W", false);
+                Entity* person = CreatePerson(pos, Behaviour::Calm, FactionName::kHuman, false);
                 const auto owner = groundChunks.find(chunk);
                 if (owner != groundChunks.end())
                     owner->second->AddEntity(person);
@@ -304,8 +305,8 @@ void World::BuildCamp(ChunkCoord chunk) {
         seat.first = cells[chunkDraw() % count].first;
         seat.second = cells[chunkDraw() % count].second;
     }
-    Entity* first = CreatePerson(seats[0], 2, "Human_W", false);
-    Entity* second = CreatePerson(seats[1], 2, "Human_W", false);
+    Entity* first = CreatePerson(seats[0], 2, FactionName::kHuman, false);
+    Entity* second = CreatePerson(seats[1], 2, FactionName::kHuman, false);
     if (first && second) IntroduceCampers(*first, *second);
     const auto owner = groundChunks.find(chunk);
     if (owner != groundChunks.end()) {
@@ -346,7 +347,7 @@ void World::PlaceStructure(ChunkCoord chunk) {
     case 5:
     case 6: {
         PlaceGridStructure(chunk, kHousesFile, "GARDEN_HOUSE");
-        if (Entity* farmer = CreatePerson({17, 19}, 6, "Human_W", false)) {
+        if (Entity* farmer = CreatePerson({17, 19}, 6, FactionName::kHuman, false)) {
             GiveFarmerTasks(*farmer, FilledSquare({17, 21}, 3));
             const auto owner = groundChunks.find(chunk);
             if (owner != groundChunks.end())

@@ -61,7 +61,7 @@ void ChooseLine(Entity& person, const Dialogue& dialogue, RandomDraw draw,
     const float m = StrongestFeeling(person);
     if (m < 2.0f) {
         const std::string faction = person.faction ? person.faction->name : "";
-        if (faction == "Human_W")
+        if (faction == FactionName::kHuman)
             LineFrom(person, dialogue, "WANDERER_CALM", 8, draw);
         else if (faction == "Farmer")
             LineFrom(person, dialogue, "FARMER_CALM", 4, draw);

@@ -71,7 +71,7 @@ void GenerateFactionRelations(Factions& factions, const std::vector<std::string>
     const int n = static_cast<int>(generated.size());
     for (int i = 0; i < n; ++i) {
         Faction* faction = factions.Add(generated[i]);
-        faction->enemies.insert("Zombie");
+        faction->enemies.insert(FactionName::kZombie);
         std::vector<std::string> others;
         for (int j = 0; j < n; ++j)
             if (generated[j] != generated[i]) others.push_back(generated[j]);
@@ -105,7 +105,7 @@ void CreateFactionsAndPeople(Game& game) {
         const std::string name = Names::UniqueName();
         people.notableNames.push_back(name);
         WritePersonFile(folder + "unique/",
-                        StoredPerson(name, game.factions.Add("Human_W"), false));
+                        StoredPerson(name, game.factions.Add(FactionName::kHuman), false));
     }
 }
 

@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
-#include <thread>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "game_folders.h"
 #include "menu_layout.h"
@@ -228,7 +228,14 @@ TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) 
     EXPECT_EQ(app->game.world.saveName, "alpha");
     EXPECT_EQ(app->game.world.groundChunks.size(), 9u);
     EXPECT_EQ(app->game.actionLog.Last(), "Press H to open the help menu.");
-    EXPECT_TRUE(app->game.factions.Find("Zombie")->enemies.count("Wildlife"));
+    // Every base faction starts with the enemies of its row.
+    for (const BaseFaction& base : kBaseFactions) {
+        const Faction* faction = app->game.factions.Find(base.name);
+        ASSERT_NE(faction, nullptr) << base.name;
+        EXPECT_EQ(faction->enemies.size(), base.enemies.size()) << base.name;
+        for (const char* enemy : base.enemies)
+            EXPECT_EQ(faction->enemies.count(enemy), 1u) << base.name << " against " << enemy;
+    }
     EXPECT_FALSE(app->characterCreationOpen);
     EXPECT_FALSE(app->newGameMenuOpen);
     const Background& hiker = app->backgrounds[0];
@@ -1025,7 +1032,8 @@ TEST_F(MenuTest, SaveGameIsWrittenInTheBackgroundAndReportedWhenMade) {
     SaveCommit::InjectFault(nullptr);
     EXPECT_EQ(app->game.actionLog.Last(), "The game could not be saved.");
     EXPECT_EQ(app->game.actionLog.lines.back().tone, LogTone::Warning);
-    EXPECT_EQ(app->autosaver.Failure(), "Could not save: the disk is full. Your last save is kept.");
+    EXPECT_EQ(app->autosaver.Failure(),
+              "Could not save: the disk is full. Your last save is kept.");
 }
 
 // In the real window the first save of "Start" and the save of closing the window go
@@ -1224,8 +1232,7 @@ TEST_F(MenuTest, ItemsLeftOutOfADamagedSaveAreToldInTheLogAsAWarning) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);
         WriteTextFile("dat/saves/mended/save.eid",
-                      std::string("STATS {\nglobal_x : 500;\nglobal_y : 500;\nitems : ") +
-                          c.items);
+                      std::string("STATS {\nglobal_x : 500;\nglobal_y : 500;\nitems : ") + c.items);
         ASSERT_TRUE(app->LoadSave("mended"));
         const auto& lines = app->game.actionLog.lines;
         const auto line = std::find(lines.begin(), lines.end(), c.told);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,8 @@ TEST_F(DataFolder, LoadContentRunsItsStepsInOrder) {
     EXPECT_EQ(Texts(), expected);
 
     ASSERT_EQ(game.factions.table.size(), 5u);
-    for (const char* name : kBaseFactions) {
+    for (const BaseFaction& base : kBaseFactions) {
+        const std::string name = base.name;
         const Faction* faction = game.factions.Find(name);
         ASSERT_NE(faction, nullptr) << name;
         EXPECT_EQ(faction->name, name);
@@ -139,6 +142,33 @@ TEST(FactionTable, AddKeepsAnExistingRecordAndItsAddress) {
     EXPECT_EQ(zombie->enemies.count("Human_W"), 1u);
     EXPECT_EQ(factions.table.size(), 101u);
     EXPECT_EQ(factions.Find("Nobody"), nullptr);
+}
+
+// The hostilities every new game starts with, spelt out: a row lost or changed in the
+// table changes every world made after it. Relations a faction already had are kept,
+// and every enemy named is a base faction itself.
+TEST(FactionTable, BaseRelationsGiveEveryBaseFactionItsEnemies) {
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"Human_W", {"Zombie", "Bandit"}},
+        {"Zombie", {"Human_W", "Wildlife"}},
+        {"Wildlife", {}},
+        {"Bandit", {"Human_W", "Zombie"}},
+        {"Takers", {}},
+    };
+    Factions factions;
+    factions.Add("Takers")->enemies.insert("Grim");
+    AddBaseRelations(factions);
+    ASSERT_EQ(factions.table.size(), expected.size());
+    for (const auto& [name, enemies] : expected) {
+        SCOPED_TRACE(name);
+        const Faction* faction = factions.Find(name);
+        ASSERT_NE(faction, nullptr);
+        std::set<std::string> found(faction->enemies.begin(), faction->enemies.end());
+        if (name == "Takers") found.erase("Grim");
+        EXPECT_EQ(found, enemies);
+        for (const std::string& enemy : found) EXPECT_NE(factions.Find(enemy), nullptr);
+    }
+    EXPECT_EQ(factions.Find("Takers")->enemies.count("Grim"), 1u);
 }
 
 TEST(SoundRegistryTable, NineInterfaceSounds) {

@@ -132,7 +132,8 @@ TEST_F(RuntimeContent, NamesTheProgramUsesResolve) {
         EXPECT_TRUE(HasGlyph(tile.sprite)) << name << " sprite '" << tile.sprite << "'";
     for (const auto& [id, item] : game->itemRegistry.items)
         EXPECT_TRUE(HasGlyph(item.sprite)) << id << " sprite '" << item.sprite << "'";
-    for (const char* base : kBaseFactions) EXPECT_NE(game->factions.Find(base), nullptr);
+    for (const BaseFaction& base : kBaseFactions)
+        EXPECT_NE(game->factions.Find(base.name), nullptr);
     // What every kind of creature is made of and drawn with.
     for (const CreatureKind& kind : CreatureKinds()) {
         EXPECT_TRUE(HasGlyph(kind.glyph)) << kind.name << " glyph " << kind.glyph;
