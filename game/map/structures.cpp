@@ -305,8 +305,8 @@ void World::BuildCamp(ChunkCoord chunk) {
         seat.first = cells[chunkDraw() % count].first;
         seat.second = cells[chunkDraw() % count].second;
     }
-    Entity* first = CreatePerson(seats[0], 2, FactionName::kHuman, false);
-    Entity* second = CreatePerson(seats[1], 2, FactionName::kHuman, false);
+    Entity* first = CreatePerson(seats[0], Behaviour::Still, FactionName::kHuman, false);
+    Entity* second = CreatePerson(seats[1], Behaviour::Still, FactionName::kHuman, false);
     if (first && second) IntroduceCampers(*first, *second);
     const auto owner = groundChunks.find(chunk);
     if (owner != groundChunks.end()) {
@@ -347,7 +347,7 @@ void World::PlaceStructure(ChunkCoord chunk) {
     case 5:
     case 6: {
         PlaceGridStructure(chunk, kHousesFile, "GARDEN_HOUSE");
-        if (Entity* farmer = CreatePerson({17, 19}, 6, FactionName::kHuman, false)) {
+        if (Entity* farmer = CreatePerson({17, 19}, Behaviour::Work, FactionName::kHuman, false)) {
             GiveFarmerTasks(*farmer, FilledSquare({17, 21}, 3));
             const auto owner = groundChunks.find(chunk);
             if (owner != groundChunks.end())

@@ -59,8 +59,10 @@ void World::SetWeather(int32_t newWeather) {
 }
 
 void World::ChangeWeather() {
-    int32_t next = D(3);
-    while (next == weather) next = D(3);
+    // The codes run from Clear to Thunder: another of them is drawn.
+    constexpr int32_t kWeathers = Weather::Thunder + 1;
+    int32_t next = D(kWeathers);
+    while (next == weather) next = D(kWeathers);
     weatherCountdown = D(401) + 600;
     SetWeather(next);
     game->actionLog.Append(WeatherMessage(next));

@@ -263,7 +263,7 @@ void World::UnloadAll() {
     groundChunks.clear();
     leftChunks.clear();
     leftStamps.clear();
-    weather = 0;
+    weather = Weather::Clear;
     saveName.clear();
     visitedChunks.clear();
 }

@@ -63,13 +63,13 @@ Rgb BlowFlashColour(const Rgb& back) {
 }
 
 Rgb BiomeBackground(int32_t biome) {
-    if (biome == 0) return {0.15f, 0.15f, 0.0f};
-    if (biome == 4) return {0.0f, 0.2f, 0.15f};
+    if (biome == Biome::Desert) return {0.15f, 0.15f, 0.0f};
+    if (biome == Biome::Grassland) return {0.0f, 0.2f, 0.15f};
     return {0.1f, 0.15f, 0.05f};
 }
 
 float BiomeFadeSeconds(int32_t biome) {
-    return biome == 4 ? 1.0f : 0.5f;
+    return biome == Biome::Grassland ? 1.0f : 0.5f;
 }
 
 void BackgroundTint::Follow(World& world, int32_t x, int32_t y, bool stormActive) {

@@ -165,7 +165,7 @@ void Player::TickStandingInLiquid(const Tile* underfoot, const Inventory& invent
 
 void Player::TickRain(int32_t weather, const Tile* underfoot, const Inventory& inventory,
                       const RandomDraw& draw) {
-    if (weather != 1 && weather != 2) return;
+    if (weather != Weather::Rainy && weather != Weather::Thunder) return;
     if (draw() % 7 != 1) return;
     if (inventory.IsSlotWaterproof(EquipType::Shirt)) return;
     if (underfoot && underfoot->hasRoof) return;
@@ -175,7 +175,8 @@ void Player::TickRain(int32_t weather, const Tile* underfoot, const Inventory& i
 void Player::TickBodyTemperature(int32_t timeOfDay, int32_t level) {
     if (coveredIn == LiquidKind::Water || bodyTemperature > kNormalTemperature) {
         bodyTemperature -= 0.025f;
-    } else if (IsDaytime(timeOfDay) && level == 0 && bodyTemperature < kNormalTemperature) {
+    } else if (IsDaytime(timeOfDay) && level == Level::Ground &&
+               bodyTemperature < kNormalTemperature) {
         bodyTemperature += 0.025f;
     }
     if (bodyTemperature < 95.0f && sickness < 1) sickness = 1;

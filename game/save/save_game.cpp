@@ -180,9 +180,9 @@ SaveResult SaveGame(const Player& player, const Inventory& inventory, const Craf
     // The chunks that left memory are let go only now that a save holds them.
     if (written) world.ReleaseLeftChunks(snapshot.held);
 
-    LogSaveEnd(written, std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - started)
-                            .count());
+    LogSaveEnd(written,
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                   .count());
     return written;
 }
 
@@ -615,7 +615,8 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     save.Int(kStats, "biomes", loaded.temperatureSeed);
     save.Int(kStats, "moisture", loaded.moistureSeed);
     save.Int(kStats, "weather", loaded.weather);
-    if (loaded.weather < 0 || loaded.weather > 2) loaded.weather = 0;
+    if (loaded.weather < Weather::Clear || loaded.weather > Weather::Thunder)
+        loaded.weather = Weather::Clear;
     ReadClock(save, loaded);
 
     ReadSettings(save, settings);
