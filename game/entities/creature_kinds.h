@@ -1,15 +1,29 @@
 #pragma once
 // The kinds of creature, one record each: what a new creature of the kind is (name,
 // health, blow, behaviour, sight, faction, what it carries, its sounds) and how the
-// world view draws it (glyph and colour when alive and clean). Spawning (also of the
-// console's "spawn human" and the prepared-save tool), the world view and kill quests
-// read this one table, so a new kind is one more record here.
+// world view draws it (glyph and colour when alive and clean), and where the chunk
+// spawner makes one. Spawning (also of the console's "spawn human" and the
+// prepared-save tool), the world view and kill quests read this one table, so a new
+// kind is one more record here.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "color.h"
+
+// A spawn rule's biome that any cell matches.
+constexpr int32_t kAnyBiome = -1;
+
+// Where the chunk spawner makes a creature of a kind: for each new creature it rolls
+// 0..19, and a kind whose rolls hold the roll is made when its biome is the cell's;
+// a kind of any biome is made where no kind of those rolls claims the cell's biome.
+struct SpawnRule {
+    int32_t rollFrom = -1; // -1: no spawner makes it (it comes only from files)
+    int32_t rollTo = -1;
+    int32_t biome = kAnyBiome;
+};
 
 struct CreatureKind {
     int32_t kind = -1;            // EntityKind code, the creature's `kind`
@@ -34,11 +48,17 @@ struct CreatureKind {
     std::vector<std::string> carries;    // item ids, left on its corpse
     std::vector<std::string> idleSounds; // played now and then near the player
     std::string angrySound;              // played now and then while it hunts the player; "" = none
-    bool spawned = true;                 // false: no spawner makes it (it comes only from files)
+    SpawnRule spawn;                     // where the chunk spawner makes one
     bool quarry = false;                 // a kill quest may ask for one
+
+    // Whether the chunk spawner makes it at all.
+    bool Spawned() const { return spawn.rollFrom >= 0; }
 };
 
 // Every kind, in kind order.
 const std::vector<CreatureKind>& CreatureKinds();
 // The record of a kind code, or null for a code no kind has.
 const CreatureKind* FindCreatureKind(int32_t kind);
+// The kind the chunk spawner makes for a roll of 0..19 on a cell whose biome
+// `biomeOfCell` tells (asked only when a kind of that roll needs it), or null.
+const CreatureKind* KindSpawnedFor(int32_t roll, const std::function<int32_t()>& biomeOfCell);

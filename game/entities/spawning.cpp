@@ -62,24 +62,20 @@ void World::SpawnCreatures(Chunk& chunk) {
         const int32_t y = D(kChunkSize);
         const int32_t v = D(20);
 
-        int32_t kind = EntityKind::Zombie;
-        if (v == 19) {
-            kind = EntityKind::Finder;
-        } else if (v == 18) {
+        // The kind table says which kind the roll makes on this cell's biome.
+        const CreatureKind* record = KindSpawnedFor(v, [&] {
+            return BiomeAt({x, y}, chunk.coordinate);
+        });
+        if (!record) continue;
+        if (record->kind == EntityKind::Person) {
+            // A bandit hunting the player, or a calm wanderer (perhaps one met before).
             Entity* person =
                 D(5) < 3 ? CreatePerson({x, y}, Behaviour::Hunter, FactionName::kBandit, false)
                          : CreatePerson({x, y}, Behaviour::Calm, FactionName::kHuman, true);
             chunk.AddEntity(person);
             continue;
-        } else if (v <= 8) {
-            switch (BiomeAt({x, y}, chunk.coordinate)) {
-            case 3: kind = EntityKind::Frog; break;
-            case 5: kind = EntityKind::Bull; break;
-            case 0: kind = EntityKind::Cat; break;
-            default: kind = EntityKind::Chicken; break; // grassland and every other class
-            }
         }
-        Entity* creature = MakeCreature(kind, {x, y});
+        Entity* creature = MakeCreature(record->kind, {x, y});
         creature->fightTarget = nullptr;
         chunk.AddEntity(creature);
     }

@@ -3,6 +3,8 @@
 // the creature files written and read with a chunk.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -1101,3 +1103,34 @@ TEST_F(CreatureTest, ADamagedCreatureFileIsReportedAndSkipped) {
 }
 
 } // namespace
+
+// Spawning over many seeds: the kinds made, chunk by chunk and in order, are those this
+// world has always made (so a change to how kinds are chosen cannot change a world),
+// and every kind the table calls spawned appears while no other does.
+TEST_F(CreatureTest, SpawningOverManySeedsMakesTheRecordedKindsAndEverySpawnedKind) {
+    std::map<int32_t, int> made;
+    std::uint64_t fingerprint = 1469598103934665603ull; // FNV-1a over the kinds in order
+    for (int seed = 0; seed < 300; ++seed) {
+        std::mt19937 generator(static_cast<std::uint32_t>(seed));
+        world.draw = [&generator] { return static_cast<int>(generator() >> 1); };
+        world.SetSeeds(seed, seed + 1, seed + 2);
+        Chunk chunk({400 + seed, 300 + 3 * seed});
+        world.SpawnCreatures(chunk);
+        for (const Entity* e : chunk.entities) {
+            ++made[e->kind];
+            fingerprint =
+                (fingerprint ^ static_cast<std::uint64_t>(e->kind + 1)) * 1099511628211ull;
+        }
+        fingerprint = (fingerprint ^ 0xffu) * 1099511628211ull;
+    }
+    for (const auto& [kind, count] : made) std::printf("kind %d spawned %d times\n", kind, count);
+    std::printf("fingerprint %llu\n", static_cast<unsigned long long>(fingerprint));
+    EXPECT_EQ(fingerprint, 14293296692901019939ull);
+    for (const CreatureKind& kind : CreatureKinds()) {
+        SCOPED_TRACE(kind.name);
+        if (kind.Spawned())
+            EXPECT_GT(made[kind.kind], 0);
+        else
+            EXPECT_EQ(made[kind.kind], 0);
+    }
+}
