@@ -120,9 +120,9 @@ void Quarrow::RefreshSaveList() {
         // damaged: loading it offers the backups. A folder with neither cannot be
         // loaded; it is left on disk but not offered.
         const std::string folder = Saves::SaveFolderPath(name);
-        const bool readable =
-            Saves::HoldsSavedGame(name) && (SaveCommit::HoldsCommittedSave(folder) ||
-                                            Backups::LooksLikeSave(Backups::SaveFilePath(folder)));
+        const bool readable = Saves::HoldsSavedGame(name) &&
+                              (SaveCommit::HoldsCommittedSave(folder) ||
+                               Backups::LooksLikeSave(Backups::SaveFilePath(folder)));
         const bool backedUp = Saves::IsValidSaveName(name) && !Backups::List(folder).empty();
         if (!readable && backedUp) damagedSaves.insert(name);
         if (readable || backedUp || Saves::HoldsSavedGame(name)) saveList.push_back(name);
@@ -345,8 +345,9 @@ void Quarrow::ExitToMenu() {
 void Quarrow::LeaveWhenSaved() {
     // Without frames to show (the headless tests) there is nothing to go on with.
     if (!loading.showFrames) game.saveWriter.Wait();
-    const char* note = leaving == SaveFailedWindow::Leaving::Program ? LoadingScreen::kSavingNote
-                                                                     : LoadingScreen::kLoadingNote;
+    const char* note = leaving == SaveFailedWindow::Leaving::Program
+                           ? LoadingScreen::kSavingNote
+                           : LoadingScreen::kLoadingNote;
     const auto again = [this, note] {
         loading.Begin({[this] {
                           frameMeter.Step("leaving a game");

@@ -117,9 +117,9 @@ struct Entity {
     std::unordered_map<int32_t, Relation> relations; // feelings towards other kinds
     Faction* faction = nullptr;                      // not owned; null = no faction
     bool isLeader = false;
-    int32_t uid = 0;            // identity of a person: 0..32767 drawn at construction
-    bool chasingPlayer = false; // it is after the player
-    bool nextToPlayer = false;  // stood orthogonally next to the player when it last wandered
+    int32_t uid = 0;                  // identity of a person: 0..32767 drawn at construction
+    bool chasingPlayer = false;       // it is after the player
+    bool nextToPlayer = false;        // stood orthogonally next to the player when it last wandered
     // Ticks into its swing at the player beside it, 0 while it is not beside them. Not
     // kept in the creature file (as `nextToPlayer`): a loaded one starts its swing anew.
     int32_t swingTicks = 0;
@@ -128,7 +128,7 @@ struct Entity {
     std::string tradeWants = "nthng"; // item id it wants in a trade; "nthng" = no trade
     std::string tradeGives = "nthng"; // item id it offers
     QuestKind questType = QuestKind::Kill;
-    std::string questTarget = "nthng"; // item id or creature name; "nthng" = no quest
+    std::string questTarget = "nthng";   // item id or creature name; "nthng" = no quest
     int32_t questKills = 0; // the player's kills of the quest's creature when it was given
     std::vector<std::string> idleSounds; // sound files played now and then near the player
     Entity* fightTarget = nullptr;       // not owned: the creature it is fighting

@@ -180,9 +180,9 @@ SaveResult SaveGame(const Player& player, const Inventory& inventory, const Craf
     // The chunks that left memory are let go only now that a save holds them.
     if (written) world.ReleaseLeftChunks(snapshot.held);
 
-    LogSaveEnd(written,
-               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-                   .count());
+    LogSaveEnd(written, std::chrono::duration<double, std::milli>(
+                            std::chrono::steady_clock::now() - started)
+                            .count());
     return written;
 }
 

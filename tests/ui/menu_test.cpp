@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
+#include <thread>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
-#include <thread>
 
 #include "game_folders.h"
 #include "menu_layout.h"
@@ -1032,8 +1032,7 @@ TEST_F(MenuTest, SaveGameIsWrittenInTheBackgroundAndReportedWhenMade) {
     SaveCommit::InjectFault(nullptr);
     EXPECT_EQ(app->game.actionLog.Last(), "The game could not be saved.");
     EXPECT_EQ(app->game.actionLog.lines.back().tone, LogTone::Warning);
-    EXPECT_EQ(app->autosaver.Failure(),
-              "Could not save: the disk is full. Your last save is kept.");
+    EXPECT_EQ(app->autosaver.Failure(), "Could not save: the disk is full. Your last save is kept.");
 }
 
 // In the real window the first save of "Start" and the save of closing the window go
@@ -1232,7 +1231,8 @@ TEST_F(MenuTest, ItemsLeftOutOfADamagedSaveAreToldInTheLogAsAWarning) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);
         WriteTextFile("dat/saves/mended/save.eid",
-                      std::string("STATS {\nglobal_x : 500;\nglobal_y : 500;\nitems : ") + c.items);
+                      std::string("STATS {\nglobal_x : 500;\nglobal_y : 500;\nitems : ") +
+                          c.items);
         ASSERT_TRUE(app->LoadSave("mended"));
         const auto& lines = app->game.actionLog.lines;
         const auto line = std::find(lines.begin(), lines.end(), c.told);
