@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 
 #include "entities/entity_file.h"
@@ -15,6 +14,7 @@
 #include "save/save_game.h"
 #include "tembrix/core/files.h"
 #include "tembrix/core/log.h"
+#include "tembrix/core/stopwatch.h"
 
 SaveSnapshot TakeSnapshot(const Player& player, const Inventory& inventory,
                           const Crafting& crafting, const PlayerSettings& settings,
@@ -72,13 +72,11 @@ void BackgroundSave::Start(SaveSnapshot snapshot) {
     finished = false;
     LOG("Now saving...", kLogGreen);
     worker = std::thread([this, snapshot = std::move(snapshot)] {
-        const auto started = std::chrono::steady_clock::now();
+        const tembrix::Stopwatch watch;
         last = WriteSnapshot(snapshot);
         // Logged by the writer: the line tells how long the disk took, as a save on the
         // game thread does.
-        LogSaveEnd(last, std::chrono::duration<double, std::milli>(
-                             std::chrono::steady_clock::now() - started)
-                             .count());
+        LogSaveEnd(last, watch.Ms());
         finished = true;
         if (onFinished) onFinished();
     });

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +24,7 @@
 #include "save/save_commit.h"
 #include "save/save_folder.h"
 #include "tembrix/core/log.h"
+#include "tembrix/core/stopwatch.h"
 #include "tembrix/objects/tokenizer.h"
 
 namespace {
@@ -168,7 +168,7 @@ SaveResult SaveGame(const Player& player, const Inventory& inventory, const Craf
         return SaveResult::Failed(EINVAL);
     }
     LOG("Now saving...", kLogGreen);
-    const auto started = std::chrono::steady_clock::now();
+    const tembrix::Stopwatch watch;
 
     // An autosave still being written finishes first, so this newer state lands last.
     if (world.game) {
@@ -180,9 +180,7 @@ SaveResult SaveGame(const Player& player, const Inventory& inventory, const Craf
     // The chunks that left memory are let go only now that a save holds them.
     if (written) world.ReleaseLeftChunks(snapshot.held);
 
-    LogSaveEnd(written, std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - started)
-                            .count());
+    LogSaveEnd(written, watch.Ms());
     return written;
 }
 
