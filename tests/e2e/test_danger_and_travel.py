@@ -12,8 +12,8 @@ Screenshots of each step stay in the output folder."""
 import os
 import time
 
-from harness import (Game, args, changed_pixels, check, load_first_save, open_menu, read_eid,
-                     save_from_settings_and_wait, wait_until)
+from harness import (FrameWatch, Game, args, at_rest, changed_pixels, check, load_first_save,
+                     open_menu, read_eid, save_from_settings_and_wait, wait_until)
 
 binary, runtime, out = args()
 
@@ -60,6 +60,7 @@ game = Game(binary, runtime, os.path.join(out, "danger"))
 try:
     game.prepare_save("danger", "--zombie-approaching", "--pause-on-danger", "--time", "1200")
     menu, buttons = open_menu(game, "01_menu")
+    watch = FrameWatch(game.window.id)
     loaded = load_first_save(game, menu, buttons, "02_loaded")
     shown = wait_until(lambda: yellow_pixels(game.window_image(), map_region(loaded)) > 30, 30.0)
     image = game.window_image("03_paused_for_the_zombie")
@@ -68,11 +69,13 @@ try:
     save_from_settings_and_wait(game, "04_settings")
     first = int(stats(game, "danger")["time"])
     check(first > 1200, "the world ran until the zombie came: time %d" % first)
-    # Four ticks' time without one passing.
-    time.sleep(2.0)
+    # A running world draws a frame at each tick: paused, the game comes to rest (four
+    # ticks' time without a frame), and the clock must not have moved meanwhile.
+    check(at_rest(watch, quiet=2.0), "the paused game never comes to rest")
     save_from_settings_and_wait(game, "05_settings")
     later = int(stats(game, "danger")["time"])
     check(later == first, "the clock stands still while paused: %d, then %d" % (first, later))
+    watch.stop()
     code = game.close()
     check(code == 0, "exit status %s" % code)
 finally:

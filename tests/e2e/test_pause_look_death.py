@@ -10,7 +10,7 @@ import os
 import re
 import time
 
-from harness import (FrameWatch, Game, args, check, find_buttons, load_first_save, new_buttons,
+from harness import (FrameWatch, Game, args, at_rest, check, find_buttons, load_first_save, new_buttons,
                      open_menu, press_read, save_from_settings_and_wait, settled_picture)
 
 binary, runtime, out = args()
@@ -39,7 +39,9 @@ try:
     press_read(game, watch, "space")
     game.window_image("03_paused")
     first = save_now(game, "04_settings")
-    time.sleep(5.0)  # paused for a while: the clock must not move meanwhile
+    # A running world draws a frame at each tick; paused, it comes to rest, and the
+    # clock must not have moved meanwhile.
+    check(at_rest(watch, quiet=2.0), "the paused game never comes to rest")
     game.window_image("05_paused_after_5s")
     later = save_now(game, "06_settings")
     check(later == first, "the clock stood still while paused: %d, then %d" % (first, later))

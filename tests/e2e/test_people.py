@@ -125,7 +125,6 @@ try:
         if (mara is not None and int(mara["x"]) == 15 and int(mara["y"]) == player_y + 1) \
                 or time.time() > deadline:
             break
-        time.sleep(0.5)
     code = game.close()
     check(code == 0, "exit status %s" % code)
 
