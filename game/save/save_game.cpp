@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -197,89 +198,30 @@ void LogSaveEnd(const SaveResult& result, double ms) {
 
 namespace {
 
-// Each key of a section with all its values in file order: an inventory holding two
-// entries of one id writes that id's keys twice, and each entry gets its own values.
-using SectionValues = std::map<std::string, std::vector<std::string>>;
-
-std::string StripSpaces(const std::string& line) {
-    std::string out;
-    for (const char c : line)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out += c;
-    return out;
-}
-
-// Reads every section of the file. False when it cannot be opened.
-bool ReadSections(const std::string& path, std::map<std::string, SectionValues>& sections) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return false;
-    std::string line;
-    std::string open;
-    std::string text;
-    bool inside = false;
-    auto close = [&] {
-        const std::vector<std::string> tokens = Eid::Tokenize(text);
-        SectionValues& values = sections[open];
-        for (size_t i = 0; i + 1 < tokens.size(); i += 2)
-            values[tokens[i]].push_back(tokens[i + 1]);
-        text.clear();
-        inside = false;
-    };
-    while (std::getline(in, line)) {
-        const std::string stripped = StripSpaces(line);
-        if (!inside) {
-            if (stripped.size() > 1 && stripped.back() == '{') {
-                open = stripped.substr(0, stripped.size() - 1);
-                inside = true;
-            }
-            continue;
-        }
-        if (stripped == "}") {
-            close();
-            continue;
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        text += line;
-    }
-    if (inside) close();
-    return true;
-}
-
-bool ParseWholeInt(const std::string& text, int32_t& out) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE || value > 2147483647L || value < -2147483647L - 1)
-        return false;
-    out = static_cast<int32_t>(value);
-    return true;
-}
-
-bool ParseWholeFloat(const std::string& text, float& out) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const float value = std::strtof(begin, &end);
-    if (end == begin || errno == ERANGE) return false;
-    out = value;
-    return true;
-}
-
 // Reads one value of a save file: the `occurrence`-th value of the key (the last one
 // with -1). A missing or malformed value is logged and leaves `out` as it was.
 struct SaveReader {
     std::string path;
-    std::map<std::string, SectionValues> sections;
+    std::map<std::string, EidDocument> sections;
+
+    // Reads every section of the file with the EID reader. False when there is no file.
+    bool Read(const std::string& file) {
+        path = file;
+        std::error_code ec;
+        return std::filesystem::is_regular_file(path, ec) && Eid::ReadAllSections(path, sections);
+    }
 
     const std::string* Raw(const std::string& section, const std::string& key,
                            int occurrence) const {
         const auto s = sections.find(section);
         if (s == sections.end()) return nullptr;
-        const auto k = s->second.find(key);
-        if (k == s->second.end() || k->second.empty()) return nullptr;
-        if (occurrence < 0) return &k->second.back();
-        if (static_cast<size_t>(occurrence) >= k->second.size()) return nullptr;
-        return &k->second[static_cast<size_t>(occurrence)];
+        const auto last = s->second.values.find(key);
+        if (last == s->second.values.end()) return nullptr;
+        if (occurrence < 0) return &last->second;
+        const auto all = s->second.repeats.find(key);
+        if (all == s->second.repeats.end()) return occurrence == 0 ? &last->second : nullptr;
+        if (static_cast<size_t>(occurrence) >= all->second.size()) return nullptr;
+        return &all->second[static_cast<size_t>(occurrence)];
     }
 
     void Report(const std::string& section, const std::string& key) const {
@@ -291,7 +233,7 @@ struct SaveReader {
     bool Int(const std::string& section, const std::string& key, int32_t& out,
              int occurrence = -1) const {
         const std::string* raw = Raw(section, key, occurrence);
-        if (raw && ParseWholeInt(*raw, out)) return true;
+        if (raw && Eid::ParseInt(*raw, out)) return true;
         Report(section, key);
         return false;
     }
@@ -299,7 +241,7 @@ struct SaveReader {
     bool Float(const std::string& section, const std::string& key, float& out,
                int occurrence = -1) const {
         const std::string* raw = Raw(section, key, occurrence);
-        if (raw && ParseWholeFloat(*raw, out)) return true;
+        if (raw && Eid::ParseFloat(*raw, out)) return true;
         Report(section, key);
         return false;
     }
@@ -311,7 +253,7 @@ struct SaveReader {
         const std::string* raw = Raw(section, key, -1);
         if (!raw) return false;
         int32_t value = 0;
-        if (!ParseWholeInt(*raw, value) || value < low || value > high) {
+        if (!Eid::ParseInt(*raw, value) || value < low || value > high) {
             LOG("Save file " + path + ": section " + section + ", key " + key + " holds '" + *raw +
                     "', not a whole number in " + std::to_string(low) + ".." +
                     std::to_string(high) + "; kept the current value.",
@@ -327,7 +269,7 @@ struct SaveReader {
         const std::string* raw = Raw(section, key, -1);
         if (!raw) return false;
         float value = 0.0f;
-        if (!ParseWholeFloat(*raw, value) || !(value >= low && value <= high)) {
+        if (!Eid::ParseFloat(*raw, value) || !(value >= low && value <= high)) {
             LOG("Save file " + path + ": section " + section + ", key " + key + " holds '" + *raw +
                     "', not a number in its range; kept the current value.",
                 kLogRed);
@@ -523,8 +465,7 @@ void ReadSettings(const SaveReader& save, PlayerSettings& settings) {
 
 bool ReadSettingsFile(const std::string& path, PlayerSettings& settings) {
     SaveReader file;
-    file.path = path;
-    if (!ReadSections(path, file.sections) || !file.Has(kSettings)) return false;
+    if (!file.Read(path) || !file.Has(kSettings)) return false;
     ReadSettings(file, settings);
     return true;
 }
@@ -541,8 +482,7 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     SaveCommit::Recover(Saves::SaveFolderPath(saveName));
     Saves::RemoveStaleTemporaryFiles(saveName);
     SaveReader save;
-    save.path = Saves::SaveFolderPath(saveName) + kSaveFile;
-    if (!ReadSections(save.path, save.sections) || !save.Has(kStats)) {
+    if (!save.Read(Saves::SaveFolderPath(saveName) + kSaveFile) || !save.Has(kStats)) {
         LOG("Attempting to read from file '" + save.path + "', but can't find a save game.",
             kLogRed);
         return loaded;
@@ -603,8 +543,8 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     for (const std::string& entry : save.List(kStats, "visitedChunks")) {
         const size_t sep = entry.find('_', 1);
         int32_t x = 0, y = 0;
-        if (sep == std::string::npos || !ParseWholeInt(entry.substr(0, sep), x) ||
-            !ParseWholeInt(entry.substr(sep + 1), y) || !IsWorldChunk({x, y}))
+        if (sep == std::string::npos || !Eid::ParseInt(entry.substr(0, sep), x) ||
+            !Eid::ParseInt(entry.substr(sep + 1), y) || !IsWorldChunk({x, y}))
             continue;
         world.visitedChunks.insert({x, y});
     }
