@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "entities/entity_file.h"
 #include "game.h"
@@ -29,17 +30,19 @@ constexpr int32_t kRetintedGrassId = 1;
 // Person files and "names.eid" are shared by every chunk saved in a batch.
 std::mutex peopleFilesMutex;
 
-// Little-endian stores into a buffer already sized for them.
+// Little-endian stores appended to a buffer.
 class ByteWriter {
   public:
-    explicit ByteWriter(char* at) : at_(at) {}
+    explicit ByteWriter(std::string& out) : out_(out) {}
     void Bytes(uint64_t value, int count) {
-        for (int i = 0; i < count; ++i) *at_++ = static_cast<char>((value >> (8 * i)) & 0xFF);
+        char bytes[8];
+        for (int i = 0; i < count; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        out_.append(bytes, static_cast<size_t>(count));
     }
     void I32(int32_t v) { Bytes(static_cast<uint32_t>(v), 4); }
     void I16(int16_t v) { Bytes(static_cast<uint16_t>(v), 2); }
     void U64(uint64_t v) { Bytes(v, 8); }
-    void Flag(bool v) { *at_++ = v ? 1 : 0; }
+    void Flag(bool v) { out_ += v ? '\1' : '\0'; }
     void F32(float v) {
         uint32_t bits;
         std::memcpy(&bits, &v, 4);
@@ -47,12 +50,11 @@ class ByteWriter {
     }
     void Text(const std::string& text) {
         U64(text.size());
-        std::memcpy(at_, text.data(), text.size());
-        at_ += text.size();
+        out_ += text;
     }
 
   private:
-    char* at_;
+    std::string& out_;
 };
 
 // Sequential little-endian reads from a file through a buffer of our own.
@@ -140,17 +142,74 @@ bool ReadText(RecordReader& in, std::string& text, std::string& damage) {
     return true;
 }
 
-// Reads one record into `r`, field by field; on damage the fields read so far stay.
-bool ReadRecord(RecordReader& in, TileRecord& r, std::string& damage) {
-    const char* early = "the file ends early";
-    if (!in.I32(r.id) || !in.I32(r.liquid) || !in.I32(r.burnTicks) || !in.I32(r.growthTicks) ||
-        !in.I32(r.growthTime) || !in.I32(r.liquidTimer) || !in.I16(r.biome))
-        return Damaged(damage, early);
-    bool hasContainer;
-    if (!in.Flag(hasContainer)) return Damaged(damage, early);
-    if (hasContainer) {
+// Every field of a tile record, once, in the file's order: where the record holds it
+// and where the tile does. `io` writes a record, reads one, takes one from a tile or
+// gives one back to a tile; the liquid, the container, the colour and the loose item
+// are its own steps. False when a read stops (the fields read so far stay).
+template <class Io> bool TileRecordFields(Io& io) {
+    return io.Field(&TileRecord::id, &Tile::id) && io.Liquid() &&
+           io.Field(&TileRecord::burnTicks, &Tile::burnTicks) &&
+           io.Field(&TileRecord::growthTicks, &Tile::growthTicks) &&
+           io.Field(&TileRecord::growthTime, &Tile::growthTime) &&
+           io.Field(&TileRecord::liquidTimer, &Tile::liquidTimer) &&
+           io.Field(&TileRecord::biome, &Tile::biome) && io.Container() && io.Colour() &&
+           io.Item();
+}
+
+// A record's bytes.
+struct RecordWriter {
+    ByteWriter& w;
+    const TileRecord& r;
+
+    template <class T> bool Field(T TileRecord::*from, T Tile::*) {
+        if constexpr (std::is_same_v<T, int16_t>)
+            w.I16(r.*from);
+        else
+            w.I32(r.*from);
+        return true;
+    }
+    bool Liquid() { return Field(&TileRecord::liquid, &Tile::liquid); }
+    bool Container() {
+        w.Flag(r.hasContainer);
+        if (!r.hasContainer) return true;
+        w.U64(r.containerItems.size());
+        for (const std::string& id : r.containerItems) w.Text(id);
+        w.I32(r.position.first);
+        w.I32(r.position.second);
+        return true;
+    }
+    bool Colour() {
+        w.Flag(r.hasColor);
+        if (r.hasColor)
+            for (const float c : r.color) w.F32(c);
+        return true;
+    }
+    bool Item() {
+        w.Text(r.item);
+        return true;
+    }
+};
+
+// A record read from a file; on damage, why (`damage`).
+struct RecordFileReader {
+    RecordReader& in;
+    TileRecord& r;
+    std::string& damage;
+
+    bool Early() { return Damaged(damage, "the file ends early"); }
+    template <class T> bool Field(T TileRecord::*to, T Tile::*) {
+        if constexpr (std::is_same_v<T, int16_t>)
+            return in.I16(r.*to) || Early();
+        else
+            return in.I32(r.*to) || Early();
+    }
+    bool Liquid() { return Field(&TileRecord::liquid, &Tile::liquid); }
+    bool Container() {
+        bool hasContainer;
+        if (!in.Flag(hasContainer)) return Early();
+        if (!hasContainer) return true;
         uint64_t count;
-        if (!in.U(count, 8)) return Damaged(damage, early);
+        if (!in.U(count, 8)) return Early();
         if (count > kMaxContainerItems)
             return Damaged(damage, "a container of " + std::to_string(count) + " items");
         r.hasContainer = true;
@@ -159,22 +218,25 @@ bool ReadRecord(RecordReader& in, TileRecord& r, std::string& damage) {
             if (!ReadText(in, id, damage)) return false;
             r.containerItems.push_back(std::move(id));
         }
-        if (!in.I32(r.position.first) || !in.I32(r.position.second)) return Damaged(damage, early);
+        return (in.I32(r.position.first) && in.I32(r.position.second)) || Early();
     }
-    bool hasColor;
-    if (!in.Flag(hasColor)) return Damaged(damage, early);
-    if (hasColor) {
+    bool Colour() {
+        bool hasColor;
+        if (!in.Flag(hasColor)) return Early();
+        if (!hasColor) return true;
         Rgb color;
-        if (!in.F32(color[0]) || !in.F32(color[1]) || !in.F32(color[2]))
-            return Damaged(damage, early);
+        if (!in.F32(color[0]) || !in.F32(color[1]) || !in.F32(color[2])) return Early();
         r.hasColor = true;
         r.color = color;
+        return true;
     }
-    std::string item;
-    if (!ReadText(in, item, damage)) return false;
-    r.item = std::move(item);
-    return true;
-}
+    bool Item() {
+        std::string item;
+        if (!ReadText(in, item, damage)) return false;
+        r.item = std::move(item);
+        return true;
+    }
+};
 
 // Text as the EID format carries it: a double quote or a closing bracket would end
 // the value, so they become a single quote and a closing parenthesis; list entries
@@ -200,64 +262,87 @@ bool NoItem(const std::string& name) {
 
 } // namespace
 
-TileRecord RecordFromTile(const Tile& tile) {
-    TileRecord r;
-    r.id = tile.id;
-    r.liquid = tile.liquid;
-    r.burnTicks = tile.burnTicks;
-    r.growthTicks = tile.growthTicks;
-    r.growthTime = tile.growthTime;
-    r.liquidTimer = tile.liquidTimer;
-    r.biome = tile.biome;
-    if (tile.items) {
+namespace {
+
+// The record of a tile.
+struct RecordTaker {
+    const Tile& tile;
+    TileRecord& r;
+
+    template <class T> bool Field(T TileRecord::*to, T Tile::*from) {
+        r.*to = tile.*from;
+        return true;
+    }
+    bool Liquid() { return Field(&TileRecord::liquid, &Tile::liquid); }
+    bool Container() {
+        if (!tile.items) return true;
         r.hasContainer = true;
         // One id per unit, so a stack keeps its amount. A container never holds more
         // units than the reader accepts; the bound here only keeps a file readable.
-        for (const Item& item : tile.items->items) {
+        for (const ::Item& item : tile.items->items) {
             for (int unit = 0; unit < std::max(item.amount, 1); ++unit) {
                 if (r.containerItems.size() >= kMaxContainerItems) break;
                 r.containerItems.push_back(item.id);
             }
         }
         r.position = tile.localPos;
+        return true;
     }
-    r.hasColor = tile.color != tile.baseColor && tile.liquid == LiquidKind::Nothing;
-    r.color = tile.color;
-    r.item = tile.hasItem && !NoItem(tile.itemName) ? tile.itemName : "_";
+    bool Colour() {
+        r.hasColor = tile.color != tile.baseColor && tile.liquid == LiquidKind::Nothing;
+        r.color = tile.color;
+        return true;
+    }
+    bool Item() {
+        r.item = tile.hasItem && !NoItem(tile.itemName) ? tile.itemName : "_";
+        return true;
+    }
+};
+
+// A record's saved fields given back to a cell; the liquid, container and colour are
+// the caller's (they need the chunk and the registries).
+struct RecordGiver {
+    const TileRecord& r;
+    Tile& cell;
+
+    template <class T> bool Field(T TileRecord::*from, T Tile::*to) {
+        cell.*to = r.*from;
+        return true;
+    }
+    bool Liquid() {
+        cell.liquid = LiquidKind::Nothing;
+        return true;
+    }
+    bool Container() { return true; }
+    bool Colour() { return true; }
+    bool Item() {
+        cell.hasItem = r.item != "_";
+        cell.itemName = cell.hasItem ? r.item : "NULL";
+        return true;
+    }
+};
+
+} // namespace
+
+TileRecord RecordFromTile(const Tile& tile) {
+    TileRecord r;
+    RecordTaker taker{tile, r};
+    TileRecordFields(taker);
     return r;
 }
 
 void AppendTileRecord(std::string& out, const TileRecord& r) {
-    size_t size = 6 * 4 + 2 + 1 + 1 + 8 + r.item.size();
-    if (r.hasContainer) {
-        size += 8 + 8;
-        for (const std::string& id : r.containerItems) size += 8 + id.size();
-    }
-    if (r.hasColor) size += 12;
-    const size_t start = out.size();
-    out.resize(start + size);
-    ByteWriter w(&out[start]);
-    w.I32(r.id);
-    w.I32(r.liquid);
-    w.I32(r.burnTicks);
-    w.I32(r.growthTicks);
-    w.I32(r.growthTime);
-    w.I32(r.liquidTimer);
-    w.I16(r.biome);
-    w.Flag(r.hasContainer);
-    if (r.hasContainer) {
-        w.U64(r.containerItems.size());
-        for (const std::string& id : r.containerItems) w.Text(id);
-        w.I32(r.position.first);
-        w.I32(r.position.second);
-    }
-    w.Flag(r.hasColor);
-    if (r.hasColor) {
-        w.F32(r.color[0]);
-        w.F32(r.color[1]);
-        w.F32(r.color[2]);
-    }
-    w.Text(r.item);
+    ByteWriter w(out);
+    RecordWriter writer{w, r};
+    TileRecordFields(writer);
+}
+
+void TileFromRecord(Tile& cell, const TileRecord& record, const Tile& definition) {
+    // Everything a record does not carry comes from the tile's definition, so a
+    // reloaded tree is still tall and planted soil still grows.
+    cell.Become(definition);
+    RecordGiver giver{record, cell};
+    TileRecordFields(giver);
 }
 
 ChunkFileContents ReadChunkFile(const std::string& path) {
@@ -269,7 +354,8 @@ ChunkFileContents ReadChunkFile(const std::string& path) {
     auto reader = std::make_unique<RecordReader>(file);
     int read = 0;
     for (; read < kRecordsPerChunk; ++read) {
-        if (!ReadRecord(*reader, contents.records[read], contents.damage)) break;
+        RecordFileReader in{*reader, contents.records[read], contents.damage};
+        if (!TileRecordFields(in)) break;
     }
     contents.wholeRecords = read;
     if (read < kRecordsPerChunk)
@@ -278,21 +364,6 @@ ChunkFileContents ReadChunkFile(const std::string& path) {
         contents.damage = "bytes follow the last record";
     std::fclose(file);
     return contents;
-}
-
-void TileFromRecord(Tile& cell, const TileRecord& record, const Tile& definition) {
-    // Everything a record does not carry comes from the tile's definition, so a
-    // reloaded tree is still tall and planted soil still grows.
-    cell.Become(definition);
-    cell.id = record.id;
-    cell.liquid = LiquidKind::Nothing;
-    cell.burnTicks = record.burnTicks;
-    cell.growthTicks = record.growthTicks;
-    cell.growthTime = record.growthTime;
-    cell.liquidTimer = record.liquidTimer;
-    cell.biome = record.biome;
-    cell.hasItem = record.item != "_";
-    cell.itemName = cell.hasItem ? record.item : "NULL";
 }
 
 bool Chunk::WriteFiles(const std::string& saveName) const {
