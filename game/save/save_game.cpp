@@ -23,6 +23,7 @@
 #include "player/player.h"
 #include "save/autosave.h"
 #include "save/save_commit.h"
+#include "save/save_fields.h"
 #include "save/save_folder.h"
 #include "tembrix/core/log.h"
 #include "tembrix/core/stopwatch.h"
@@ -44,159 +45,6 @@ void AddItemKeys(EidData& data, const Item& item) {
     if (item.heldLiquid != LiquidKind::Nothing)
         Eid::AddFloat(data, item.id, "liquidAmount", item.liquidAmount);
 }
-
-// The settings keys, as a save and the player's settings file both write them.
-void AddSettings(EidData& data, const PlayerSettings& settings) {
-    data.sections[kSettings];
-    Eid::AddFloat(data, kSettings, "uiFontSize", settings.uiFontSize);
-    Eid::AddFloat(data, kSettings, "sfxSound", settings.sfxSound);
-    Eid::AddFloat(data, kSettings, "musicSound", settings.musicSound);
-    Eid::AddInt(data, kSettings, "ySep", settings.ySep);
-    Eid::AddInt(data, kSettings, "xDist", settings.xDist);
-    Eid::AddInt(data, kSettings, "yDist", settings.yDist);
-    Eid::AddInt(data, kSettings, "keyRepeat", settings.keyRepeat ? 1 : 0);
-    Eid::AddInt(data, kSettings, "startPaused", settings.startPaused ? 1 : 0);
-    Eid::AddInt(data, kSettings, "pauseOnDanger", settings.pauseOnDanger ? 1 : 0);
-    Eid::AddInt(data, kSettings, "autosaveMinutes", settings.autosaveMinutes);
-    Eid::AddInt(data, kSettings, "frameRateCap", settings.frameRateCap);
-    if (settings.scalePercent != 100)
-        Eid::AddInt(data, kSettings, "scalePercent", settings.scalePercent);
-    Eid::AddInt(data, kSettings, "hints", settings.hints ? 1 : 0);
-    Eid::AddInt(data, kSettings, "hintsShown", settings.hintsShown);
-    // Only keys the player changed are written: a file without them has the default keys.
-    const KeyBindings defaults;
-    for (size_t i = 0; i < kKeyActions.size(); ++i)
-        if (settings.keys.keys[i] != defaults.keys[i])
-            Eid::AddInt(data, kSettings, std::string("key_") + kKeyActions[i].settingKey,
-                        settings.keys.keys[i]);
-}
-
-} // namespace
-
-EidData BuildSettingsDocument(const PlayerSettings& settings) {
-    EidData data;
-    AddSettings(data, settings);
-    return data;
-}
-
-EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
-                          const Crafting& crafting, const PlayerSettings& settings,
-                          const World& world) {
-    EidData data;
-    data.sections[kStats];
-    data.sections[kSettings];
-
-    Eid::AddFloat(data, kStats, "color_r", inventory.colour[0]);
-    Eid::AddFloat(data, kStats, "color_g", inventory.colour[1]);
-    Eid::AddFloat(data, kStats, "color_b", inventory.colour[2]);
-    Eid::AddFloat(data, kStats, "health", player.health);
-    Eid::AddFloat(data, kStats, "thirst", player.thirst);
-    Eid::AddFloat(data, kStats, "hunger", player.hunger);
-    Eid::AddInt(data, kStats, "time", world.timeOfDay);
-    Eid::AddInt(data, kStats, "x_pos", player.x_pos);
-    Eid::AddInt(data, kStats, "y_pos", player.y_pos);
-    Eid::AddInt(data, kStats, "biomes", world.temperatureSeed);
-    Eid::AddInt(data, kStats, "seed", world.landSeed);
-    Eid::AddInt(data, kStats, "moisture", world.moistureSeed);
-    Eid::AddInt(data, kStats, "global_x", world.currentChunk.first);
-    Eid::AddInt(data, kStats, "global_y", world.currentChunk.second);
-    Eid::AddInt(data, kStats, "weather", world.weather);
-    // The rest of the body and the clock, after the keys above: a save without them
-    // (an older one) loads with the start values.
-    Eid::AddInt(data, kStats, "bleeding", player.bleeding);
-    Eid::AddInt(data, kStats, "sickness", player.sickness);
-    Eid::AddInt(data, kStats, "coveredIn", player.coveredIn);
-    Eid::AddInt(data, kStats, "coverElapsed", player.coverElapsed);
-    Eid::AddInt(data, kStats, "coverDuration", player.coverDuration);
-    Eid::AddInt(data, kStats, "bleedTicks", player.bleedTicks);
-    Eid::AddInt(data, kStats, "regenTicks", player.regenTicks);
-    Eid::AddInt(data, kStats, "thirstTicks", player.thirstTicks);
-    Eid::AddInt(data, kStats, "hungerTicks", player.hungerTicks);
-    Eid::AddInt(data, kStats, "facing", player.facing);
-    Eid::AddInt(data, kStats, "flashlightOn", player.flashlightOn ? 1 : 0);
-    Eid::AddInt(data, kStats, "insideBuilding", player.insideBuilding ? 1 : 0);
-    Eid::AddInt(data, kStats, "level", world.level);
-    Eid::AddInt(data, kStats, "daysPassed", world.clock.daysPassed);
-    Eid::AddInt(data, kStats, "storm", world.clock.StormActive() ? 1 : 0);
-    Eid::AddInt(data, kStats, "weatherCountdown", world.weatherCountdown);
-    Eid::AddFloat(data, kStats, "bodyTemperature", player.bodyTemperature);
-    // The chosen background, for the memorial; quotes and line breaks would end the value.
-    std::string background;
-    for (const char c : player.background)
-        if (c != '"' && c != '\n' && c != '\r') background += c;
-    if (!background.empty()) Eid::AddString(data, kStats, "background", background);
-
-    AddSettings(data, settings);
-
-    std::vector<std::string> ids;
-    for (const Item& item : inventory.items) {
-        ids.push_back(item.id);
-        AddItemKeys(data, item);
-    }
-    for (int slot = EquipType::Weapon; slot <= EquipType::Back; ++slot) {
-        const Item* worn = inventory.Equipped(slot);
-        if (!worn) continue;
-        const std::string section = EquipSlotName(slot);
-        Eid::AddFloat(data, section, "durability", worn->durability);
-        Eid::AddString(data, section, "name", worn->id);
-        // A worn item keeps its covering and what it holds (a full bottle in hand).
-        Eid::AddInt(data, section, "coveredIn", worn->coveredIn);
-        Eid::AddInt(data, section, "ticksUntilDry", worn->ticksUntilDry);
-        Eid::AddInt(data, section, "initialTickTime", worn->initialTickTime);
-        Eid::AddInt(data, section, "heldLiquid", worn->heldLiquid);
-        if (worn->heldLiquid != LiquidKind::Nothing)
-            Eid::AddFloat(data, section, "liquidAmount", worn->liquidAmount);
-    }
-
-    Eid::AddList(
-        data, kStats, "savedRecipes",
-        std::vector<std::string>(crafting.savedRecipes.begin(), crafting.savedRecipes.end()));
-    // The chunks the player has stood in, for the overworld map, as "x_y" entries.
-    std::vector<std::string> visited;
-    for (const ChunkCoord& c : world.visitedChunks)
-        visited.push_back(std::to_string(c.first) + "_" + std::to_string(c.second));
-    Eid::AddList(data, kStats, "visitedChunks", visited);
-    Eid::AddList(data, kStats, "items", ids);
-    // The world's factions and notable people, in a section of their own.
-    if (world.game) AddWorldPeople(data, world.game->people, world.game->factions);
-    return data;
-}
-
-SaveResult SaveGame(const Player& player, const Inventory& inventory, const Crafting& crafting,
-                    const PlayerSettings& settings, World& world) {
-    if (!Saves::IsValidSaveName(world.saveName)) {
-        LOG("Cannot save: '" + world.saveName + "' is not a save name.", kLogRed);
-        return SaveResult::Failed(EINVAL);
-    }
-    LOG("Now saving...", kLogGreen);
-    const tembrix::Stopwatch watch;
-
-    // An autosave still being written finishes first, so this newer state lands last.
-    if (world.game) {
-        world.game->saveWriter.Wait();
-        SettleBackgroundSave(world, world.game->saveWriter);
-    }
-    SaveSnapshot snapshot = TakeSnapshot(player, inventory, crafting, settings, world);
-    const SaveResult written = WriteSnapshot(snapshot);
-    // The chunks that left memory are let go only now that a save holds them.
-    if (written) world.ReleaseLeftChunks(snapshot.held);
-
-    LogSaveEnd(written, watch.Ms());
-    return written;
-}
-
-void LogSaveEnd(const SaveResult& result, double ms) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", ms);
-    if (result)
-        LOG(std::string("Save complete in ") + buffer + "ms.", kLogGreen);
-    else
-        LOG(std::string("Save failed after ") + buffer + "ms: " + std::strerror(result.error) +
-                "; the last save is kept.",
-            kLogRed);
-}
-
-namespace {
 
 // Reads one value of a save file: the `occurrence`-th value of the key (the last one
 // with -1). A missing or malformed value is logged and leaves `out` as it was.
@@ -287,6 +135,245 @@ struct SaveReader {
     bool Has(const std::string& section) const { return sections.count(section) > 0; }
 };
 
+// Writes the values of a field list (save_fields.h) into one section.
+struct SectionWriter {
+    EidData& data;
+    const char* section;
+    ChunkCoord chunk{0, 0}; // the player's chunk, for STATS
+
+    void Add(const char* key, int32_t v) { Eid::AddInt(data, section, key, v); }
+    void Add(const char* key, float v) { Eid::AddFloat(data, section, key, v); }
+    void Add(const char* key, bool v) { Eid::AddInt(data, section, key, v ? 1 : 0); }
+
+    template <class T> void Number(const char* key, const T& v) { Add(key, v); }
+    template <class T, class L, class H> void Number(const char* key, const T& v, L, H) {
+        Add(key, v);
+    }
+    void Flag(const char* key, bool v) { Add(key, v); }
+    template <class T, class L> void Clamped(const char* key, const T& v, L, L) { Add(key, v); }
+    void Whole(const char* key, float v, int32_t, int32_t) { Add(key, v); }
+    void Switch(const char* key, bool v, bool) { Add(key, v); }
+    template <class F> void Valid(const char* key, int32_t v, F, int32_t) { Add(key, v); }
+    template <class T> void Start(const char* key, const T& v, int32_t, int32_t) { Add(key, v); }
+
+    void Chunk() {
+        Add("global_x", chunk.first);
+        Add("global_y", chunk.second);
+    }
+    // The chosen background, for the memorial; quotes and line breaks would end the value.
+    void Background(const std::string& text) {
+        std::string background;
+        for (const char c : text)
+            if (c != '"' && c != '\n' && c != '\r') background += c;
+        if (!background.empty()) Eid::AddString(data, section, "background", background);
+    }
+    void Scale(int32_t percent) {
+        if (percent != 100) Add("scalePercent", percent);
+    }
+    // Only keys the player changed are written: a file without them has the default keys.
+    void Keys(const KeyBindings& keys) {
+        const KeyBindings defaults;
+        for (size_t i = 0; i < kKeyActions.size(); ++i)
+            if (keys.keys[i] != defaults.keys[i])
+                Add((std::string("key_") + kKeyActions[i].settingKey).c_str(), keys.keys[i]);
+    }
+};
+
+// Reads the values of a field list (save_fields.h) from one section. Missing or
+// malformed values are reported (or not) and kept (or defaulted) as each word says.
+struct SectionReader {
+    const SaveReader& save;
+    const char* section;
+
+    bool Read(const char* key, int32_t& v) const { return save.Int(section, key, v); }
+    bool Read(const char* key, float& v) const { return save.Float(section, key, v); }
+    bool Has(const char* key) const { return save.Raw(section, key, -1) != nullptr; }
+
+    template <class T> void Number(const char* key, T& v) { Read(key, v); }
+    template <class L, class H> void Number(const char* key, int32_t& v, L low, H high) {
+        save.Optional(section, key, v, static_cast<int32_t>(low), static_cast<int32_t>(high));
+    }
+    void Number(const char* key, float& v, float low, float high) {
+        save.OptionalFloat(section, key, v, low, high);
+    }
+    void Flag(const char* key, bool& v) {
+        int32_t flag = 0;
+        if (save.Optional(section, key, flag, 0, 1)) v = flag == 1;
+    }
+    template <class T> void Clamped(const char* key, T& v, T low, T high) {
+        T read{};
+        if (Read(key, read)) v = std::clamp(read, low, high);
+    }
+    void Whole(const char* key, float& v, int32_t low, int32_t high) {
+        int32_t whole = 0;
+        if (Read(key, whole)) v = static_cast<float>(std::clamp(whole, low, high));
+    }
+    // Saves written before a switch existed lack its key and get the default, without
+    // a report.
+    void Switch(const char* key, bool& v, bool fallback) {
+        v = fallback;
+        int32_t whole = 0;
+        if (Has(key) && Read(key, whole)) v = whole != 0;
+    }
+    template <class F> void Valid(const char* key, int32_t& v, F valid, int32_t fallback) {
+        v = fallback;
+        int32_t whole = 0;
+        if (Has(key) && Read(key, whole)) v = valid(whole);
+    }
+    void Start(const char* key, int32_t& v, int32_t low, int32_t high) {
+        v = 0;
+        save.Optional(section, key, v, low, high);
+    }
+    void Start(const char* key, bool& v, int32_t low, int32_t high) {
+        int32_t whole = 0;
+        Start(key, whole, low, high);
+        v = whole == 1;
+    }
+
+    void Chunk() {} // checked before anything else is read (LoadGame)
+    // Saves from before memorials have no background.
+    void Background(std::string& text) {
+        text.clear();
+        const std::string* background = save.Raw(section, "background", -1);
+        if (!background) return;
+        text = *background;
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+            text = text.substr(1, text.size() - 2);
+    }
+    // A file without a scale has the normal one; any other value than the four
+    // choices is refused.
+    void Scale(int32_t& percent) {
+        int32_t scale = 100;
+        save.Optional(section, "scalePercent", scale, 100, 200);
+        percent = scale == 125 || scale == 150 || scale == 200 ? scale : 100;
+    }
+    // The key bindings: keys missing from the file keep their defaults; a set that
+    // binds a key that cannot be bound, or one key twice, is not used at all.
+    void Keys(KeyBindings& bindings) {
+        KeyBindings keys;
+        bool keysValid = true;
+        for (size_t i = 0; i < kKeyActions.size(); ++i) {
+            const std::string key = std::string("key_") + kKeyActions[i].settingKey;
+            if (!save.Raw(section, key, -1)) continue;
+            if (!save.Optional(section, key, keys.keys[i], 0, 1000)) keysValid = false;
+        }
+        if (!keysValid || !keys.Valid()) {
+            LOG("Save file " + save.path + ": the key bindings bind a key twice or a key that " +
+                    "cannot be bound; the default keys are used.",
+                kLogRed);
+            keys.ResetToDefaults();
+        }
+        bindings = keys;
+    }
+};
+
+} // namespace
+
+EidData BuildSettingsDocument(const PlayerSettings& settings) {
+    EidData data;
+    data.sections[kSettings];
+    SectionWriter writer{data, kSettings};
+    SettingsFields(writer, settings);
+    return data;
+}
+
+SavedWorldState SavedStateOf(const World& world) {
+    SavedWorldState state;
+    state.landSeed = world.landSeed;
+    state.temperatureSeed = world.temperatureSeed;
+    state.moistureSeed = world.moistureSeed;
+    state.weather = world.weather;
+    state.timeOfDay = world.timeOfDay;
+    state.weatherCountdown = world.weatherCountdown;
+    state.daysPassed = world.clock.daysPassed;
+    state.storm = world.clock.StormActive();
+    state.level = world.level;
+    return state;
+}
+
+EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
+                          const Crafting& crafting, const PlayerSettings& settings,
+                          const World& world) {
+    EidData data;
+    data.sections[kStats];
+    data.sections[kSettings];
+
+    SectionWriter stats{data, kStats, world.currentChunk};
+    const SavedWorldState state = SavedStateOf(world);
+    StatsFields(stats, player, inventory.colour, state);
+    SectionWriter settingsWriter{data, kSettings};
+    SettingsFields(settingsWriter, settings);
+
+    std::vector<std::string> ids;
+    for (const Item& item : inventory.items) {
+        ids.push_back(item.id);
+        AddItemKeys(data, item);
+    }
+    for (int slot = EquipType::Weapon; slot <= EquipType::Back; ++slot) {
+        const Item* worn = inventory.Equipped(slot);
+        if (!worn) continue;
+        const std::string section = EquipSlotName(slot);
+        Eid::AddFloat(data, section, "durability", worn->durability);
+        Eid::AddString(data, section, "name", worn->id);
+        // A worn item keeps its covering and what it holds (a full bottle in hand).
+        Eid::AddInt(data, section, "coveredIn", worn->coveredIn);
+        Eid::AddInt(data, section, "ticksUntilDry", worn->ticksUntilDry);
+        Eid::AddInt(data, section, "initialTickTime", worn->initialTickTime);
+        Eid::AddInt(data, section, "heldLiquid", worn->heldLiquid);
+        if (worn->heldLiquid != LiquidKind::Nothing)
+            Eid::AddFloat(data, section, "liquidAmount", worn->liquidAmount);
+    }
+
+    Eid::AddList(
+        data, kStats, "savedRecipes",
+        std::vector<std::string>(crafting.savedRecipes.begin(), crafting.savedRecipes.end()));
+    // The chunks the player has stood in, for the overworld map, as "x_y" entries.
+    std::vector<std::string> visited;
+    for (const ChunkCoord& c : world.visitedChunks)
+        visited.push_back(std::to_string(c.first) + "_" + std::to_string(c.second));
+    Eid::AddList(data, kStats, "visitedChunks", visited);
+    Eid::AddList(data, kStats, "items", ids);
+    // The world's factions and notable people, in a section of their own.
+    if (world.game) AddWorldPeople(data, world.game->people, world.game->factions);
+    return data;
+}
+
+SaveResult SaveGame(const Player& player, const Inventory& inventory, const Crafting& crafting,
+                    const PlayerSettings& settings, World& world) {
+    if (!Saves::IsValidSaveName(world.saveName)) {
+        LOG("Cannot save: '" + world.saveName + "' is not a save name.", kLogRed);
+        return SaveResult::Failed(EINVAL);
+    }
+    LOG("Now saving...", kLogGreen);
+    const tembrix::Stopwatch watch;
+
+    // An autosave still being written finishes first, so this newer state lands last.
+    if (world.game) {
+        world.game->saveWriter.Wait();
+        SettleBackgroundSave(world, world.game->saveWriter);
+    }
+    SaveSnapshot snapshot = TakeSnapshot(player, inventory, crafting, settings, world);
+    const SaveResult written = WriteSnapshot(snapshot);
+    // The chunks that left memory are let go only now that a save holds them.
+    if (written) world.ReleaseLeftChunks(snapshot.held);
+
+    LogSaveEnd(written, watch.Ms());
+    return written;
+}
+
+void LogSaveEnd(const SaveResult& result, double ms) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", ms);
+    if (result)
+        LOG(std::string("Save complete in ") + buffer + "ms.", kLogGreen);
+    else
+        LOG(std::string("Save failed after ") + buffer + "ms: " + std::strerror(result.error) +
+                "; the last save is kept.",
+            kLogRed);
+}
+
+namespace {
+
 // The inventory entries listed in STATS, each with its own keys; the number of entries
 // left out.
 int LoadItems(const SaveReader& save, Inventory& inventory, ItemRegistry& registry) {
@@ -337,40 +424,6 @@ void ReadWornState(const SaveReader& save, const std::string& section, Item& ite
         save.OptionalFloat(section, "liquidAmount", item.liquidAmount, 0.0f, 100.0f);
 }
 
-// The body beyond the gauges and position. Each key is optional (older saves lack
-// it) and kept inside the range the rules keep it in.
-void ReadBody(const SaveReader& save, Player& player) {
-    constexpr int32_t kAnyInt = 2147483647;
-    save.Optional(kStats, "bleeding", player.bleeding, -kAnyInt, 3);
-    save.Optional(kStats, "sickness", player.sickness, -kAnyInt, 3);
-    save.Optional(kStats, "coveredIn", player.coveredIn, -kAnyInt, kAnyInt);
-    save.Optional(kStats, "coverElapsed", player.coverElapsed, 0, kAnyInt);
-    save.Optional(kStats, "coverDuration", player.coverDuration, -kAnyInt, kAnyInt);
-    save.Optional(kStats, "bleedTicks", player.bleedTicks, 0, kAnyInt);
-    save.Optional(kStats, "regenTicks", player.regenTicks, 0, kAnyInt);
-    save.Optional(kStats, "thirstTicks", player.thirstTicks, 0, kAnyInt);
-    save.Optional(kStats, "hungerTicks", player.hungerTicks, 0, kAnyInt);
-    save.Optional(kStats, "facing", player.facing, Facing::Up, Facing::Right);
-    int32_t flag = 0;
-    if (save.Optional(kStats, "flashlightOn", flag, 0, 1)) player.flashlightOn = flag == 1;
-    if (save.Optional(kStats, "insideBuilding", flag, 0, 1)) player.insideBuilding = flag == 1;
-    save.OptionalFloat(kStats, "bodyTemperature", player.bodyTemperature, kLowestTemperature,
-                       kHottestTemperature);
-    // Health never grows past full; a save from before that rule may hold more.
-    player.health = std::min(player.health, kMaxHealth);
-}
-
-// The clock and level the world resumes with once it has been started.
-void ReadClock(const SaveReader& save, LoadedGame& loaded) {
-    int32_t value = 0;
-    if (save.Optional(kStats, "time", value, 0, kLastTimeOfDay)) loaded.timeOfDay = value;
-    if (save.Optional(kStats, "weatherCountdown", value, 1, kLongestWeatherCountdown))
-        loaded.weatherCountdown = value;
-    save.Optional(kStats, "daysPassed", loaded.daysPassed, 0, 2147483647);
-    if (save.Optional(kStats, "storm", value, 0, 1)) loaded.storm = value == 1;
-    save.Optional(kStats, "level", loaded.level, Level::Underground, Level::Upstairs);
-}
-
 // The worn items, one section per slot name, each put into the slot of its kind.
 void LoadEquipment(const SaveReader& save, Inventory& inventory, ItemRegistry& registry) {
     for (int slot = EquipType::Weapon; slot <= EquipType::Back; ++slot) {
@@ -397,76 +450,13 @@ void LoadEquipment(const SaveReader& save, Inventory& inventory, ItemRegistry& r
     }
 }
 
-// The settings keys of a save or a settings file. Keys missing from an older file keep
-// what was there or take their defaults, as each says; values out of range are kept in
-// range or refused.
-void ReadSettings(const SaveReader& save, PlayerSettings& settings) {
-    // Settings are read as whole numbers but the volumes, and kept in their ranges.
-    int32_t whole = 0;
-    if (save.Int(kSettings, "ySep", whole)) settings.ySep = std::clamp(whole, 0, 20);
-    if (save.Int(kSettings, "xDist", whole)) settings.xDist = std::clamp(whole, 5, 40);
-    if (save.Int(kSettings, "yDist", whole)) settings.yDist = std::clamp(whole, 5, 40);
-    // Saves from before autosaving have no interval: they get the default.
-    settings.autosaveMinutes = AutosaveClock::kDefaultMinutes;
-    if (save.Raw(kSettings, "autosaveMinutes", -1) && save.Int(kSettings, "autosaveMinutes", whole))
-        settings.autosaveMinutes = AutosaveClock::ValidMinutes(whole);
-    if (save.Int(kSettings, "uiFontSize", whole))
-        settings.uiFontSize = static_cast<float>(std::clamp(whole, 8, 64));
-    float volume = 0.0f;
-    if (save.Float(kSettings, "sfxSound", volume))
-        settings.sfxSound = std::clamp(volume, 0.0f, 1.0f);
-    if (save.Float(kSettings, "musicSound", volume))
-        settings.musicSound = std::clamp(volume, 0.0f, 1.0f);
-    // Switches: saves written before a switch existed lack its key and get the
-    // default, without a report.
-    const auto readSwitch = [&](const char* key, bool& value, bool fallback) {
-        value = fallback;
-        if (save.Raw(kSettings, key, -1) && save.Int(kSettings, key, whole)) value = whole != 0;
-    };
-    const PlayerSettings defaults;
-    readSwitch("keyRepeat", settings.keyRepeat, defaults.keyRepeat);
-    readSwitch("startPaused", settings.startPaused, defaults.startPaused);
-    readSwitch("pauseOnDanger", settings.pauseOnDanger, defaults.pauseOnDanger);
-    // Saves from before the cap existed get the default; a cap not offered, too.
-    settings.frameRateCap = PlayerSettings().frameRateCap;
-    if (save.Raw(kSettings, "frameRateCap", -1) && save.Int(kSettings, "frameRateCap", whole))
-        settings.frameRateCap = ValidFrameRateCap(whole);
-
-    // The key bindings: keys missing from the file keep their defaults; a set that
-    // binds a key that cannot be bound, or one key twice, is not used at all.
-    KeyBindings keys;
-    bool keysValid = true;
-    for (size_t i = 0; i < kKeyActions.size(); ++i) {
-        const std::string key = std::string("key_") + kKeyActions[i].settingKey;
-        if (!save.Raw(kSettings, key, -1)) continue;
-        if (!save.Optional(kSettings, key, keys.keys[i], 0, 1000)) keysValid = false;
-    }
-    if (!keysValid || !keys.Valid()) {
-        LOG("Save file " + save.path + ": the key bindings bind a key twice or a key that " +
-                "cannot be bound; the default keys are used.",
-            kLogRed);
-        keys.ResetToDefaults();
-    }
-    settings.keys = keys;
-    // A file without a scale has the normal one; any other value than the four
-    // choices is refused.
-    int32_t scale = 100;
-    save.Optional(kSettings, "scalePercent", scale, 100, 200);
-    settings.scalePercent = scale == 125 || scale == 150 || scale == 200 ? scale : 100;
-    // Settings from before the hints belong to a player who has played before: no hints.
-    int32_t hints = 0;
-    save.Optional(kSettings, "hints", hints, 0, 1);
-    settings.hints = hints == 1;
-    settings.hintsShown = 0;
-    save.Optional(kSettings, "hintsShown", settings.hintsShown, 0, (1 << HintKind::Count) - 1);
-}
-
 } // namespace
 
 bool ReadSettingsFile(const std::string& path, PlayerSettings& settings) {
     SaveReader file;
     if (!file.Read(path) || !file.Has(kSettings)) return false;
-    ReadSettings(file, settings);
+    SectionReader reader{file, kSettings};
+    SettingsFields(reader, settings);
     return true;
 }
 
@@ -507,28 +497,17 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     }
     world.currentChunk = chunk;
 
-    save.Float(kStats, "health", player.health);
-    save.Float(kStats, "thirst", player.thirst);
-    save.Float(kStats, "hunger", player.hunger);
+    SectionReader stats{save, kStats};
+    StatsFields(stats, player, inventory.colour, static_cast<SavedWorldState&>(loaded));
     // The gauges run from empty to full; a save from before that rule may hold less.
     for (float* gauge : {&player.thirst, &player.hunger})
         *gauge = *gauge >= 0.0f ? std::min(*gauge, kFullGauge) : 0.0f;
-    ReadBody(save, player);
-    // Saves from before memorials have no background.
-    player.background.clear();
-    if (const std::string* background = save.Raw(kStats, "background", -1)) {
-        player.background = *background;
-        if (player.background.size() >= 2 && player.background.front() == '"' &&
-            player.background.back() == '"')
-            player.background = player.background.substr(1, player.background.size() - 2);
-    }
-    save.Int(kStats, "x_pos", player.x_pos);
-    save.Int(kStats, "y_pos", player.y_pos);
+    // Health never grows past full; a save from before that rule may hold more.
+    player.health = std::min(player.health, kMaxHealth);
     player.x_pos = std::clamp(player.x_pos, 0, kChunkSize - 1);
     player.y_pos = std::clamp(player.y_pos, 0, kChunkSize - 1);
-    save.Float(kStats, "color_r", inventory.colour[0]);
-    save.Float(kStats, "color_g", inventory.colour[1]);
-    save.Float(kStats, "color_b", inventory.colour[2]);
+    if (loaded.weather < Weather::Clear || loaded.weather > Weather::Thunder)
+        loaded.weather = Weather::Clear;
 
     const Rgb colour = inventory.colour;
     inventory.Clear();
@@ -549,15 +528,8 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
         world.visitedChunks.insert({x, y});
     }
 
-    save.Int(kStats, "seed", loaded.landSeed);
-    save.Int(kStats, "biomes", loaded.temperatureSeed);
-    save.Int(kStats, "moisture", loaded.moistureSeed);
-    save.Int(kStats, "weather", loaded.weather);
-    if (loaded.weather < Weather::Clear || loaded.weather > Weather::Thunder)
-        loaded.weather = Weather::Clear;
-    ReadClock(save, loaded);
-
-    ReadSettings(save, settings);
+    SectionReader settingsReader{save, kSettings};
+    SettingsFields(settingsReader, settings);
 
     LoadEquipment(save, inventory, registry);
     inventory.Compact();
