@@ -55,12 +55,6 @@ std::string Entry(const std::string& text) {
     return out.empty() ? "_" : out;
 }
 
-std::string FloatText(float v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(v));
-    return buffer;
-}
-
 float FiniteOrZero(float v) {
     return std::isfinite(v) ? v : 0.0f;
 }
@@ -269,8 +263,8 @@ struct DetailWriter {
         for (const Memory& m : p.memories) {
             for (const std::string& v :
                  {std::to_string(m.subject), std::to_string(m.type), MemoryTextForFile(m.text),
-                  std::to_string(m.age), FloatText(m.change.trust), FloatText(m.change.fear),
-                  FloatText(m.change.happy), std::string(m.permanent ? "1" : "0")})
+                  std::to_string(m.age), Eid::FloatText(m.change.trust), Eid::FloatText(m.change.fear),
+                  Eid::FloatText(m.change.happy), std::string(m.permanent ? "1" : "0")})
                 memories.push_back(v);
         }
         Eid::AddList(data, section, "memoryDetails", memories);
@@ -281,7 +275,7 @@ struct DetailWriter {
         std::vector<std::string> relations;
         for (const auto& [kind, r] : ordered)
             for (const std::string& v :
-                 {std::to_string(kind), FloatText(r.trust), FloatText(r.fear), FloatText(r.happy)})
+                 {std::to_string(kind), Eid::FloatText(r.trust), Eid::FloatText(r.fear), Eid::FloatText(r.happy)})
                 relations.push_back(v);
         Eid::AddList(data, section, "relations", relations);
     }

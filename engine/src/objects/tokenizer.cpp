@@ -1,5 +1,6 @@
 #include "tembrix/objects/tokenizer.h"
 
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -219,7 +220,9 @@ bool ParseFloat(const std::string& text, float& out) {
     char* end = nullptr;
     errno = 0;
     const float value = std::strtof(begin, &end);
-    if (end == begin || errno == ERANGE) return false;
+    // Too large is out of range; too small for a normal float gives the nearest one
+    // (subnormal or zero), which is what was written.
+    if (end == begin || (errno == ERANGE && std::isinf(value))) return false;
     out = value;
     return true;
 }
@@ -259,6 +262,17 @@ bool HasKey(const EidDocument& doc, const std::string& key) {
     return doc.values.count(key) > 0;
 }
 
+std::string FloatText(float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
+    float back = 0.0f;
+    if (!std::isfinite(value) || (ParseFloat(buffer, back) && back == value &&
+                                  std::signbit(back) == std::signbit(value)))
+        return buffer;
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, error == std::errc() ? end : buffer);
+}
+
 void AddInt(EidData& data, const std::string& section, const std::string& key, int value) {
     EidSection& s = data.sections[section];
     s.intKeys.push_back(key);
@@ -293,11 +307,8 @@ std::string Serialize(const EidData& data) {
         for (size_t i = 0; i < s.stringKeys.size() && i < s.stringValues.size(); ++i) {
             out += s.stringKeys[i] + " : \"" + s.stringValues[i] + "\";\n";
         }
-        for (size_t i = 0; i < s.floatKeys.size() && i < s.floatValues.size(); ++i) {
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(s.floatValues[i]));
-            out += s.floatKeys[i] + " : " + buffer + ";\n";
-        }
+        for (size_t i = 0; i < s.floatKeys.size() && i < s.floatValues.size(); ++i)
+            out += s.floatKeys[i] + " : " + FloatText(s.floatValues[i]) + ";\n";
         for (const auto& [key, items] : s.lists) {
             out += key + " : [";
             for (size_t i = 0; i < items.size(); ++i) {

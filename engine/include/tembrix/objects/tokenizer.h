@@ -58,12 +58,17 @@ bool HasKey(const EidDocument& doc, const std::string& key);
 bool ToBool(const std::string& text);
 // The number at the start of `text` (base 10 for whole numbers; "nan" and "inf" are
 // numbers too): false, with `out` untouched, when the text does not start with one or
-// it is out of range. Every reader of EID values parses numbers with these.
+// it is out of range (a float too small for a normal one is the nearest float). Every reader of EID values parses numbers with these.
 bool ParseInt(const std::string& text, int& out);
 bool ParseFloat(const std::string& text, float& out);
 // The same, or -1 (the rule of GetInt and GetFloat).
 int ParseInt(const std::string& text);
 float ParseFloat(const std::string& text);
+
+// A float as files write it: six decimals ("0.500000") when they read back as exactly
+// this float, otherwise the shortest text that does ("0.12345679"), so that every
+// value read back is the value written. Not-a-number and infinities as "%f" writes them.
+std::string FloatText(float value);
 
 void AddInt(EidData& data, const std::string& section, const std::string& key, int value);
 void AddFloat(EidData& data, const std::string& section, const std::string& key, float value);
