@@ -71,6 +71,8 @@ template <class Io> void CreatureFields(Io& io) {
     io.Field(kDetail, "chasingPlayer", &SavedCreature::chasingPlayer, &Entity::chasingPlayer);
     io.Field(kDetail, "isPerson", &SavedCreature::isPerson, &Entity::isPerson);
     io.Field(kDetail, "isLeader", &SavedCreature::isLeader, &Entity::isLeader);
+    io.Field(kDetail, "swingTicks", &SavedCreature::swingTicks, &Entity::swingTicks, 0, 1000);
+    io.Field(kDetail, "nextToPlayer", &SavedCreature::nextToPlayer, &Entity::nextToPlayer);
     io.Field(kDetail, "trust", &SavedCreature::trust, &Entity::trust);
     io.Field(kDetail, "fear", &SavedCreature::fear, &Entity::fear);
     io.Field(kDetail, "happy", &SavedCreature::happy, &Entity::happy);
@@ -181,12 +183,15 @@ struct CreatureApplier {
     Game* game;
 
     void Health() { e.health = saved.health; }
+    // An entry without details gives the defaults of a saved creature.
     template <class T>
-    void Field(bool detail, const char*, T SavedCreature::*from, T Entity::*to, int32_t = 0,
+    void Field(bool, const char*, T SavedCreature::*from, T Entity::*to, int32_t = 0,
                int32_t = 0) {
-        if (!detail || saved.detailed) e.*to = saved.*from;
+        e.*to = saved.*from;
     }
-    void Faction() {}
+    void Faction() {
+        if (game) e.faction = game->factions.Add(saved.faction);
+    }
     void Position() {
         e.x = saved.position.first;
         e.y = saved.position.second;
@@ -277,10 +282,8 @@ CreatureFileContents ReadCreatureFileAt(const std::string& path) {
 }
 
 void World::AddSavedCreature(Chunk& chunk, const SavedCreature& saved) {
-    Faction* faction = game ? game->factions.Add(saved.faction) : nullptr;
-    auto* creature =
-        new Entity(0, saved.displayName, saved.kind, saved.behaviour, false, 10, saved.damage,
-                   saved.position.first, saved.position.second, faction, draw);
+    // Everything comes from the file: nothing is drawn for a creature read back.
+    auto* creature = new Entity();
     CreatureApplier applier{saved, *creature, game};
     CreatureFields(applier);
     creature->uid = saved.uid;

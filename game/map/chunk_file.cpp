@@ -26,6 +26,23 @@ namespace {
 
 constexpr int kRecordsPerChunk = kChunkSize * kChunkSize;
 constexpr int32_t kRetintedGrassId = 1;
+// What follows the records of a file that has appended fields (see chunk_file.h).
+constexpr char kAppendedTag[8] = {'+', 'F', 'I', 'E', 'L', 'D', 'S', '\n'};
+// Most bytes of appended fields one record may have in a file.
+constexpr uint32_t kMostAppendedBytes = 1024;
+
+// The shade of tinted grass read from a file written before tiles kept their base
+// colour: fixed for each cell of the world, so that reading the file twice gives the
+// same ground and draws nothing from the game's generator. 1..30, as the terrain draws it.
+int32_t OldFileShade(ChunkCoord chunk, int32_t x, int32_t y) {
+    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(chunk.first)) << 32) ^
+                 static_cast<uint32_t>(chunk.second);
+    h ^= static_cast<uint64_t>(x * kChunkSize + y) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return static_cast<int32_t>(h % 30) + 1;
+}
 
 // Person files and "names.eid" are shared by every chunk saved in a batch.
 std::mutex peopleFilesMutex;
@@ -61,12 +78,17 @@ class ByteWriter {
 class RecordReader {
   public:
     explicit RecordReader(std::FILE* file) : file_(file) {}
+    // Reads from `bytes` (at most the size of the buffer) instead of a file.
+    explicit RecordReader(const std::string& bytes) : file_(nullptr) {
+        len_ = std::min(bytes.size(), sizeof buffer_);
+        std::memcpy(buffer_, bytes.data(), len_);
+    }
 
     bool Bytes(void* dst, size_t n) {
         auto* out = static_cast<unsigned char*>(dst);
         while (n > 0) {
             if (pos_ == len_) {
-                len_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+                len_ = file_ ? std::fread(buffer_, 1, sizeof buffer_, file_) : 0;
                 pos_ = 0;
                 if (len_ == 0) return false;
             }
@@ -110,9 +132,12 @@ class RecordReader {
         v = b != 0;
         return true;
     }
+    // True when nothing follows; reads nothing.
     bool AtEnd() {
-        unsigned char b;
-        return !Bytes(&b, 1);
+        if (pos_ < len_) return false;
+        len_ = file_ ? std::fread(buffer_, 1, sizeof buffer_, file_) : 0;
+        pos_ = 0;
+        return len_ == 0;
     }
 
   private:
@@ -156,6 +181,15 @@ template <class Io> bool TileRecordFields(Io& io) {
            io.Item();
 }
 
+// Fields added to the record since files were first written, once, in their order.
+// They follow the 900 records (see chunk_file.h), so that the records keep the layout
+// every file has had; each must have a fixed size. A new field is one more line here.
+template <class Io> bool AppendedTileFields(Io& io) {
+    return io.Field(&TileRecord::baseColor, &Tile::baseColor) &&
+           io.Field(&TileRecord::burntReplacement, &Tile::burntReplacement) &&
+           io.Field(&TileRecord::collectible, &Tile::collectible);
+}
+
 // A record's bytes.
 struct RecordWriter {
     ByteWriter& w;
@@ -164,6 +198,10 @@ struct RecordWriter {
     template <class T> bool Field(T TileRecord::*from, T Tile::*) {
         if constexpr (std::is_same_v<T, int16_t>)
             w.I16(r.*from);
+        else if constexpr (std::is_same_v<T, Rgb>)
+            for (const float c : r.*from) w.F32(c);
+        else if constexpr (std::is_same_v<T, bool>)
+            w.Flag(r.*from);
         else
             w.I32(r.*from);
         return true;
@@ -200,6 +238,10 @@ struct RecordFileReader {
     template <class T> bool Field(T TileRecord::*to, T Tile::*) {
         if constexpr (std::is_same_v<T, int16_t>)
             return in.I16(r.*to) || Early();
+        else if constexpr (std::is_same_v<T, Rgb>)
+            return (in.F32((r.*to)[0]) && in.F32((r.*to)[1]) && in.F32((r.*to)[2])) || Early();
+        else if constexpr (std::is_same_v<T, bool>)
+            return in.Flag(r.*to) || Early();
         else
             return in.I32(r.*to) || Early();
     }
@@ -328,6 +370,8 @@ TileRecord RecordFromTile(const Tile& tile) {
     TileRecord r;
     RecordTaker taker{tile, r};
     TileRecordFields(taker);
+    AppendedTileFields(taker);
+    r.appended = true;
     return r;
 }
 
@@ -337,13 +381,55 @@ void AppendTileRecord(std::string& out, const TileRecord& r) {
     TileRecordFields(writer);
 }
 
+void AppendChunkRecords(std::string& out, const std::vector<TileRecord>& records) {
+    for (const TileRecord& r : records) AppendTileRecord(out, r);
+    std::string appended;
+    ByteWriter w(appended);
+    for (const TileRecord& r : records) {
+        RecordWriter writer{w, r};
+        AppendedTileFields(writer);
+    }
+    out.append(kAppendedTag, sizeof kAppendedTag);
+    ByteWriter(out).Bytes(records.empty() ? 0 : appended.size() / records.size(), 4);
+    out += appended;
+}
+
 void TileFromRecord(Tile& cell, const TileRecord& record, const Tile& definition) {
     // Everything a record does not carry comes from the tile's definition, so a
     // reloaded tree is still tall and planted soil still grows.
     cell.Become(definition);
     RecordGiver giver{record, cell};
     TileRecordFields(giver);
+    if (record.appended) AppendedTileFields(giver);
 }
+
+namespace {
+
+
+// The appended fields of every record: the tag, the bytes each record has, then each
+// record's bytes. A file of a later version may have more per record than this one
+// reads (the rest is skipped); one with fewer gives records without them.
+bool ReadAppendedFields(RecordReader& in, std::vector<TileRecord>& records, std::string& damage) {
+    char tag[8];
+    uint64_t each = 0;
+    if (!in.Bytes(tag, sizeof tag) || std::memcmp(tag, kAppendedTag, sizeof tag) != 0)
+        return Damaged(damage, "bytes that are not appended fields follow");
+    if (!in.U(each, 4) || each > kMostAppendedBytes)
+        return Damaged(damage, "the appended fields have no usable size");
+    std::string bytes(static_cast<size_t>(each), '\0');
+    for (TileRecord& record : records) {
+        if (each > 0 && !in.Bytes(bytes.data(), bytes.size()))
+            return Damaged(damage, "the appended fields end early");
+        RecordReader fields(bytes);
+        std::string unused;
+        RecordFileReader reader{fields, record, unused};
+        record.appended = AppendedTileFields(reader);
+    }
+    if (!in.AtEnd()) return Damaged(damage, "bytes follow the appended fields");
+    return true;
+}
+
+} // namespace
 
 ChunkFileContents ReadChunkFile(const std::string& path) {
     ChunkFileContents contents;
@@ -360,8 +446,8 @@ ChunkFileContents ReadChunkFile(const std::string& path) {
     contents.wholeRecords = read;
     if (read < kRecordsPerChunk)
         contents.damage = "record " + std::to_string(read) + ": " + contents.damage;
-    else if (!reader->AtEnd())
-        contents.damage = "bytes follow the last record";
+    else if (!reader->AtEnd() && !ReadAppendedFields(*reader, contents.records, contents.damage))
+        contents.damage = "after the last record: " + contents.damage;
     std::fclose(file);
     return contents;
 }
@@ -372,9 +458,12 @@ bool Chunk::WriteFiles(const std::string& saveName) const {
         LOG("Could not write the creature file of chunk " + ChunkFileStem(coordinate), kLogRed);
 
     std::string bytes;
-    bytes.reserve(kRecordsPerChunk * 48);
+    bytes.reserve(kRecordsPerChunk * 64);
+    std::vector<TileRecord> records;
+    records.reserve(kRecordsPerChunk);
     for (const auto& row : tiles)
-        for (const Tile& tile : row) AppendTileRecord(bytes, RecordFromTile(tile));
+        for (const Tile& tile : row) records.push_back(RecordFromTile(tile));
+    AppendChunkRecords(bytes, records);
 
     const std::string path = ChunkFilePath(saveName, coordinate);
     // Chunk files are rewritten often: the rename alone keeps them whole.
@@ -475,17 +564,21 @@ bool World::ReadChunk(ChunkCoord coordinate, const std::string& path) {
             Tile& cell = chunk->tiles[x][y];
             TileFromRecord(cell, record, definitionOf(record.id));
             cell.localPos = {x, y};
-            if (cell.id == kRetintedGrassId &&
+            // Files from before tiles kept their base colour: the grass of swamps and
+            // grasslands gets its biome's tint and a shade of its own.
+            if (!record.appended && cell.id == kRetintedGrassId &&
                 (cell.biome == Biome::Swamp || cell.biome == Biome::Grassland)) {
                 if (cell.biome == Biome::Swamp)
                     cell.baseColor = {0.5f, 0.55f, 0.35f};
                 else
                     cell.baseColor[2] = 0.35f;
-                cell.baseColor[1] += (D(30) + 1 - 15) / 100.0f;
+                cell.baseColor[1] += (OldFileShade(coordinate, x, y) - 15) / 100.0f;
             }
             cell.color = cell.baseColor;
-            if (record.liquid != LiquidKind::Nothing)
+            if (record.liquid != LiquidKind::Nothing) {
                 cell.SetLiquid(record.liquid, record.liquidTimer == -1);
+                cell.liquidTimer = record.liquidTimer; // a puddle dries when it would have
+            }
             if (record.hasContainer) {
                 ItemContainer* container = chunk->NewContainer(999);
                 cell.items = container;

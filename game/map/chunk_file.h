@@ -5,6 +5,11 @@
 // has-container (1 byte) [count, then per item a length and its id bytes, then the
 // cell's x and y as int32], has-colour (1 byte) [r, g, b as float32], then the
 // length and bytes of the loose item's name ("_" for none).
+// Fields added since follow the 900 records: the 8 bytes "+FIELDS\n", the number of
+// bytes each record has there (uint32), then those bytes for every record in order:
+// the tile's base colour (r, g, b as float32), what it turns into when burnt (int32)
+// and whether it can be collected from (1 byte). Files without them (written before)
+// are read as they always were.
 
 #include <cstdint>
 #include <string>
@@ -34,12 +39,19 @@ struct TileRecord {
     bool hasColor = false;
     Rgb color{0.0f, 0.0f, 0.0f};
     std::string item = "_"; // the loose item's name; "_" for none
+    // Appended fields (see above); `appended` is false for a file without them.
+    bool appended = false;
+    Rgb baseColor{0.0f, 0.0f, 0.0f};
+    int32_t burntReplacement = -1;
+    bool collectible = false;
 };
 
 // The record a tile is saved as.
 TileRecord RecordFromTile(const Tile& tile);
-// Appends a record's bytes.
+// Appends a record's bytes, without its appended fields.
 void AppendTileRecord(std::string& out, const TileRecord& record);
+// Appends a whole chunk file: the records, then their appended fields.
+void AppendChunkRecords(std::string& out, const std::vector<TileRecord>& records);
 
 // What reading a chunk file gave: 900 records (those past any damage keep their
 // initial values), whether the file opened and, if it was damaged, how.
