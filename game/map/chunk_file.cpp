@@ -381,6 +381,17 @@ void AppendTileRecord(std::string& out, const TileRecord& r) {
     TileRecordFields(writer);
 }
 
+std::string ChunkFileBytes(const Chunk& chunk) {
+    std::vector<TileRecord> records;
+    records.reserve(kRecordsPerChunk);
+    for (const auto& row : chunk.tiles)
+        for (const Tile& tile : row) records.push_back(RecordFromTile(tile));
+    std::string bytes;
+    bytes.reserve(kRecordsPerChunk * 64);
+    AppendChunkRecords(bytes, records);
+    return bytes;
+}
+
 void AppendChunkRecords(std::string& out, const std::vector<TileRecord>& records) {
     for (const TileRecord& r : records) AppendTileRecord(out, r);
     std::string appended;
@@ -457,13 +468,7 @@ bool Chunk::WriteFiles(const std::string& saveName) const {
     if (!WriteCreatureFile(saveName, *this))
         LOG("Could not write the creature file of chunk " + ChunkFileStem(coordinate), kLogRed);
 
-    std::string bytes;
-    bytes.reserve(kRecordsPerChunk * 64);
-    std::vector<TileRecord> records;
-    records.reserve(kRecordsPerChunk);
-    for (const auto& row : tiles)
-        for (const Tile& tile : row) records.push_back(RecordFromTile(tile));
-    AppendChunkRecords(bytes, records);
+    const std::string bytes = ChunkFileBytes(*this);
 
     const std::string path = ChunkFilePath(saveName, coordinate);
     // Chunk files are rewritten often: the rename alone keeps them whole.

@@ -52,6 +52,8 @@ TileRecord RecordFromTile(const Tile& tile);
 void AppendTileRecord(std::string& out, const TileRecord& record);
 // Appends a whole chunk file: the records, then their appended fields.
 void AppendChunkRecords(std::string& out, const std::vector<TileRecord>& records);
+// The chunk file of a chunk, as every save writes it.
+std::string ChunkFileBytes(const Chunk& chunk);
 
 // What reading a chunk file gave: 900 records (those past any damage keep their
 // initial values), whether the file opened and, if it was damaged, how.
