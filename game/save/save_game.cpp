@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "crafting/crafting.h"
@@ -94,32 +95,25 @@ struct SaveReader {
         return false;
     }
 
-    // A key that older saves lack: missing leaves `out` as it was without a word; a
-    // value that is there but not a whole number in `low`..`high` is reported.
-    bool Optional(const std::string& section, const std::string& key, int32_t& out, int32_t low,
-                  int32_t high) const {
-        const std::string* raw = Raw(section, key, -1);
-        if (!raw) return false;
-        int32_t value = 0;
-        if (!Eid::ParseInt(*raw, value) || value < low || value > high) {
-            LOG("Save file " + path + ": section " + section + ", key " + key + " holds '" + *raw +
-                    "', not a whole number in " + std::to_string(low) + ".." +
-                    std::to_string(high) + "; kept the current value.",
-                kLogRed);
-            return false;
-        }
-        out = value;
-        return true;
-    }
+    static bool Parse(const std::string& text, int32_t& v) { return Eid::ParseInt(text, v); }
+    static bool Parse(const std::string& text, float& v) { return Eid::ParseFloat(text, v); }
 
-    bool OptionalFloat(const std::string& section, const std::string& key, float& out, float low,
-                       float high) const {
+    // A key that older saves lack: missing leaves `out` as it was without a word; a
+    // value that is there but not a number (whole for `int32_t`) in `low`..`high` is
+    // reported.
+    template <class T>
+    bool Optional(const std::string& section, const std::string& key, T& out, T low,
+                  T high) const {
         const std::string* raw = Raw(section, key, -1);
         if (!raw) return false;
-        float value = 0.0f;
-        if (!Eid::ParseFloat(*raw, value) || !(value >= low && value <= high)) {
+        T value{};
+        if (!Parse(*raw, value) || !(value >= low && value <= high)) {
+            const std::string range = std::is_same_v<T, float>
+                                          ? std::string("a number in its range")
+                                          : "a whole number in " + std::to_string(low) + ".." +
+                                                std::to_string(high);
             LOG("Save file " + path + ": section " + section + ", key " + key + " holds '" + *raw +
-                    "', not a number in its range; kept the current value.",
+                    "', not " + range + "; kept the current value.",
                 kLogRed);
             return false;
         }
@@ -194,7 +188,7 @@ struct SectionReader {
         save.Optional(section, key, v, static_cast<int32_t>(low), static_cast<int32_t>(high));
     }
     void Number(const char* key, float& v, float low, float high) {
-        save.OptionalFloat(section, key, v, low, high);
+        save.Optional(section, key, v, low, high);
     }
     void Flag(const char* key, bool& v) {
         int32_t flag = 0;
@@ -421,7 +415,7 @@ void ReadWornState(const SaveReader& save, const std::string& section, Item& ite
     save.Optional(section, "initialTickTime", item.initialTickTime, -kAnyInt, kAnyInt);
     save.Optional(section, "heldLiquid", item.heldLiquid, -kAnyInt, kAnyInt);
     if (item.heldLiquid != LiquidKind::Nothing)
-        save.OptionalFloat(section, "liquidAmount", item.liquidAmount, 0.0f, 100.0f);
+        save.Optional(section, "liquidAmount", item.liquidAmount, 0.0f, 100.0f);
 }
 
 // The worn items, one section per slot name, each put into the slot of its kind.
