@@ -79,24 +79,18 @@ struct SaveReader {
             kLogRed);
     }
 
-    bool Int(const std::string& section, const std::string& key, int32_t& out,
-             int occurrence = -1) const {
-        const std::string* raw = Raw(section, key, occurrence);
-        if (raw && Eid::ParseInt(*raw, out)) return true;
-        Report(section, key);
-        return false;
-    }
-
-    bool Float(const std::string& section, const std::string& key, float& out,
-               int occurrence = -1) const {
-        const std::string* raw = Raw(section, key, occurrence);
-        if (raw && Eid::ParseFloat(*raw, out)) return true;
-        Report(section, key);
-        return false;
-    }
-
     static bool Parse(const std::string& text, int32_t& v) { return Eid::ParseInt(text, v); }
     static bool Parse(const std::string& text, float& v) { return Eid::ParseFloat(text, v); }
+
+    // A whole number or a float, as `out` is.
+    template <class T>
+    bool Number(const std::string& section, const std::string& key, T& out,
+                int occurrence = -1) const {
+        const std::string* raw = Raw(section, key, occurrence);
+        if (raw && Parse(*raw, out)) return true;
+        Report(section, key);
+        return false;
+    }
 
     // A key that older saves lack: missing leaves `out` as it was without a word; a
     // value that is there but not a number (whole for `int32_t`) in `low`..`high` is
@@ -179,8 +173,8 @@ struct SectionReader {
     const SaveReader& save;
     const char* section;
 
-    bool Read(const char* key, int32_t& v) const { return save.Int(section, key, v); }
-    bool Read(const char* key, float& v) const { return save.Float(section, key, v); }
+    bool Read(const char* key, int32_t& v) const { return save.Number(section, key, v); }
+    bool Read(const char* key, float& v) const { return save.Number(section, key, v); }
     bool Has(const char* key) const { return save.Raw(section, key, -1) != nullptr; }
 
     template <class T> void Number(const char* key, T& v) { Read(key, v); }
@@ -383,14 +377,14 @@ int LoadItems(const SaveReader& save, Inventory& inventory, ItemRegistry& regist
             continue;
         }
         Item item = registry.Make(id);
-        save.Int(id, "count", item.amount, n);
-        save.Int(id, "coveredIn", item.coveredIn, n);
-        save.Int(id, "ticksUntilDry", item.ticksUntilDry, n);
-        save.Int(id, "initialTickTime", item.initialTickTime, n);
-        save.Float(id, "durability", item.durability, n);
-        save.Int(id, "heldLiquid", item.heldLiquid, n);
+        save.Number(id, "count", item.amount, n);
+        save.Number(id, "coveredIn", item.coveredIn, n);
+        save.Number(id, "ticksUntilDry", item.ticksUntilDry, n);
+        save.Number(id, "initialTickTime", item.initialTickTime, n);
+        save.Number(id, "durability", item.durability, n);
+        save.Number(id, "heldLiquid", item.heldLiquid, n);
         if (item.heldLiquid != LiquidKind::Nothing)
-            save.Float(id, "liquidAmount", item.liquidAmount, seenLiquid[id]++);
+            save.Number(id, "liquidAmount", item.liquidAmount, seenLiquid[id]++);
         // A stack holds 1..kMaxStackAmount units: anything else is a damaged entry
         // (and a huge one would overflow at the next pick-up).
         if (item.amount < 1 || item.amount > kMaxStackAmount) {
@@ -430,7 +424,7 @@ void LoadEquipment(const SaveReader& save, Inventory& inventory, ItemRegistry& r
             continue;
         }
         Item item = registry.Make(*id);
-        save.Float(section, "durability", item.durability);
+        save.Number(section, "durability", item.durability);
         ReadWornState(save, section, item);
         const int kind = item.equipType;
         if (kind < EquipType::Weapon || kind > EquipType::Back) continue;
@@ -476,8 +470,8 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     // A chunk coordinate beyond the world's bounds would overflow the cell arithmetic:
     // such a save is refused before anything of it is taken.
     ChunkCoord chunk = world.currentChunk;
-    save.Int(kStats, "global_x", chunk.first);
-    save.Int(kStats, "global_y", chunk.second);
+    save.Number(kStats, "global_x", chunk.first);
+    save.Number(kStats, "global_y", chunk.second);
     if (!IsWorldChunk(chunk)) {
         LOG("Save file " + save.path + ": chunk " + std::to_string(chunk.first) + ", " +
                 std::to_string(chunk.second) + " lies outside the world; not loaded.",
