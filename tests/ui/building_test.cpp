@@ -57,11 +57,11 @@ TEST_F(Building, WallsComeDownWithAToolAndGiveBackWhatTheyWereBuiltOf) {
     const std::string refusal = "You need a Stone Axe, Club or Hoe to take down a wall.";
     const struct {
         const char* wall;
-        const char* held; // "" = bare hands
+        const char* held;  // "" = bare hands
         const char* gives; // nullptr: refused
     } cases[] = {
-        {"TILE_STONE", "STONE_AXE", "ROCK"},   {"TILE_WOOD_WALL", "CLUB", "STICK"},
-        {"TILE_METAL_WALL", "HOE", "SCRAP"},   {"TILE_STONE", "", nullptr},
+        {"TILE_STONE", "STONE_AXE", "ROCK"},    {"TILE_WOOD_WALL", "CLUB", "STICK"},
+        {"TILE_METAL_WALL", "HOE", "SCRAP"},    {"TILE_STONE", "", nullptr},
         {"TILE_STONE", "STONE_KNIFE", nullptr},
     };
     int row = 3;
@@ -197,7 +197,8 @@ struct DoorSiege : Building {
             world.Tick();
             if (door.id != TileId(kClosedDoorTile)) {
                 EXPECT_TRUE(door.walkable);
-                EXPECT_EQ(game.actionLog.Last(), "The " + creature->name + " breaks down the door!");
+                EXPECT_EQ(game.actionLog.Last(),
+                          "The " + creature->name + " breaks down the door!");
                 return tick;
             }
             if (creature->x != 10 || creature->y != 10) {
@@ -222,8 +223,8 @@ TEST_F(DoorSiege, CreaturesDoNotPassAClosedDoorButAZombieNearThePlayerBreaksItSl
         {"a bull", EntityKind::Bull, 15, false},
     };
     constexpr unsigned kSeeds = 10;
-    std::printf("\n%-34s %-12s %-14s %s\n", "shut in with the door", "doors broken",
-                "mean seconds", "target");
+    std::printf("\n%-34s %-12s %-14s %s\n", "shut in with the door", "doors broken", "mean seconds",
+                "target");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         unsigned broken = 0;
