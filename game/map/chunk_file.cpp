@@ -185,9 +185,9 @@ template <class Io> bool TileRecordFields(Io& io) {
 // They follow the 900 records (see chunk_file.h), so that the records keep the layout
 // every file has had; each must have a fixed size. A new field is one more line here.
 template <class Io> bool AppendedTileFields(Io& io) {
-    return io.Field(&TileRecord::baseColor, &Tile::baseColor) &&
-           io.Field(&TileRecord::burntReplacement, &Tile::burntReplacement) &&
-           io.Field(&TileRecord::collectible, &Tile::collectible);
+    return io.Own(&TileRecord::baseColor, &Tile::baseColor) &&
+           io.Own(&TileRecord::burntReplacement, &Tile::burntReplacement) &&
+           io.Own(&TileRecord::collectible, &Tile::collectible);
 }
 
 // A record's bytes.
@@ -207,6 +207,16 @@ struct RecordWriter {
         return true;
     }
     bool Liquid() { return Field(&TileRecord::liquid, &Tile::liquid); }
+    template <class T> bool Own(OwnValue<T> TileRecord::*from, T Tile::*) {
+        w.Flag((r.*from).own);
+        if constexpr (std::is_same_v<T, Rgb>)
+            for (const float c : (r.*from).value) w.F32(c);
+        else if constexpr (std::is_same_v<T, bool>)
+            w.Flag((r.*from).value);
+        else
+            w.I32((r.*from).value);
+        return true;
+    }
     bool Container() {
         w.Flag(r.hasContainer);
         if (!r.hasContainer) return true;
@@ -246,6 +256,16 @@ struct RecordFileReader {
             return in.I32(r.*to) || Early();
     }
     bool Liquid() { return Field(&TileRecord::liquid, &Tile::liquid); }
+    template <class T> bool Own(OwnValue<T> TileRecord::*to, T Tile::*) {
+        OwnValue<T>& v = r.*to;
+        if (!in.Flag(v.own)) return Early();
+        if constexpr (std::is_same_v<T, Rgb>)
+            return (in.F32(v.value[0]) && in.F32(v.value[1]) && in.F32(v.value[2])) || Early();
+        else if constexpr (std::is_same_v<T, bool>)
+            return in.Flag(v.value) || Early();
+        else
+            return in.I32(v.value) || Early();
+    }
     bool Container() {
         bool hasContainer;
         if (!in.Flag(hasContainer)) return Early();
@@ -310,12 +330,18 @@ namespace {
 struct RecordTaker {
     const Tile& tile;
     TileRecord& r;
+    const Tile* definition;
 
     template <class T> bool Field(T TileRecord::*to, T Tile::*from) {
         r.*to = tile.*from;
         return true;
     }
     bool Liquid() { return Field(&TileRecord::liquid, &Tile::liquid); }
+    template <class T> bool Own(OwnValue<T> TileRecord::*to, T Tile::*from) {
+        (r.*to).own = !definition || tile.*from != definition->*from;
+        (r.*to).value = tile.*from;
+        return true;
+    }
     bool Container() {
         if (!tile.items) return true;
         r.hasContainer = true;
@@ -355,6 +381,10 @@ struct RecordGiver {
         cell.liquid = LiquidKind::Nothing;
         return true;
     }
+    template <class T> bool Own(OwnValue<T> TileRecord::*from, T Tile::*to) {
+        if ((r.*from).own) cell.*to = (r.*from).value;
+        return true;
+    }
     bool Container() { return true; }
     bool Colour() { return true; }
     bool Item() {
@@ -366,9 +396,9 @@ struct RecordGiver {
 
 } // namespace
 
-TileRecord RecordFromTile(const Tile& tile) {
+TileRecord RecordFromTile(const Tile& tile, const Tile* definition) {
     TileRecord r;
-    RecordTaker taker{tile, r};
+    RecordTaker taker{tile, r, definition};
     TileRecordFields(taker);
     AppendedTileFields(taker);
     r.appended = true;
@@ -381,11 +411,19 @@ void AppendTileRecord(std::string& out, const TileRecord& r) {
     TileRecordFields(writer);
 }
 
-std::string ChunkFileBytes(const Chunk& chunk) {
+std::string ChunkFileBytes(const Chunk& chunk, const TileRegistry* definitions) {
+    // Looked up without changing the registry: this may run on a worker thread.
+    auto definitionOf = [definitions](int32_t id) -> const Tile* {
+        if (!definitions) return nullptr;
+        const auto name = definitions->names.find(id);
+        if (name == definitions->names.end()) return nullptr;
+        const auto tile = definitions->tiles.find(name->second);
+        return tile == definitions->tiles.end() ? nullptr : &tile->second;
+    };
     std::vector<TileRecord> records;
     records.reserve(kRecordsPerChunk);
     for (const auto& row : chunk.tiles)
-        for (const Tile& tile : row) records.push_back(RecordFromTile(tile));
+        for (const Tile& tile : row) records.push_back(RecordFromTile(tile, definitionOf(tile.id)));
     std::string bytes;
     bytes.reserve(kRecordsPerChunk * 64);
     AppendChunkRecords(bytes, records);
@@ -463,12 +501,12 @@ ChunkFileContents ReadChunkFile(const std::string& path) {
     return contents;
 }
 
-bool Chunk::WriteFiles(const std::string& saveName) const {
+bool Chunk::WriteFiles(const std::string& saveName, const TileRegistry* definitions) const {
     SavePeople(saveName, PeopleToSave());
     if (!WriteCreatureFile(saveName, *this))
         LOG("Could not write the creature file of chunk " + ChunkFileStem(coordinate), kLogRed);
 
-    const std::string bytes = ChunkFileBytes(*this);
+    const std::string bytes = ChunkFileBytes(*this, definitions);
 
     const std::string path = ChunkFilePath(saveName, coordinate);
     // Chunk files are rewritten often: the rename alone keeps them whole.

@@ -29,7 +29,8 @@ SaveSnapshot TakeSnapshot(const Player& player, const Inventory& inventory,
             out.coordinate = coordinate;
             out.people = chunk->PeopleToSave();
             out.creatures = CreatureFileText(chunk->entities);
-            out.bytes = ChunkFileBytes(*chunk);
+            out.bytes =
+                ChunkFileBytes(*chunk, world.game ? &world.game->tileRegistry : nullptr);
         }
     snapshot.held = world.HeldList();
     if (world.game) snapshot.log = world.game->actionLog.SavedText();

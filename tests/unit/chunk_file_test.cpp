@@ -102,11 +102,12 @@ TEST(ChunkRecordTest, FieldsAreLittleEndianInOrder) {
 }
 
 // 900 records of 37 bytes, the tag and size of the appended fields, and 17 bytes of
-// them per record (base colour, burnt replacement, collectible).
+// them per record (base colour, burnt replacement and collectible, each with the byte
+// that says whether it is the cell's own).
 TEST_F(ChunkFileTest, ChunkWithoutExtrasIs900RecordsOf37BytesAndTheirAppendedFields) {
     auto chunk = PutGrassChunk({500, 500});
     ASSERT_TRUE(chunk->Save("test"));
-    EXPECT_EQ(fs::file_size(ChunkFilePath("test", {500, 500})), 900u * 37u + 8u + 4u + 900u * 17u);
+    EXPECT_EQ(fs::file_size(ChunkFilePath("test", {500, 500})), 900u * 37u + 8u + 4u + 900u * 20u);
 }
 
 TEST_F(ChunkFileTest, TilesComeBackFromTheirFile) {
@@ -198,6 +199,32 @@ TEST_F(ChunkFileTest, TilesComeBackFromTheirFile) {
     EXPECT_EQ(back.At({3, 2}).items, nullptr);
 
     EXPECT_EQ(back.At({4, 4}).id, 4242);
+}
+
+// A cell keeps its own base colour, burnt replacement and collectible flag; every
+// other cell takes them from its definition, so a definition changed since the file
+// was written reaches it.
+TEST_F(ChunkFileTest, ADefinitionChangedSinceReachesCellsWithoutValuesOfTheirOwn) {
+    auto chunk = PutGrassChunk({500, 500});
+    Tile& shaded = chunk->At({0, 0});
+    shaded.baseColor = {0.2f, 0.63f, 0.35f};
+    shaded.color = shaded.baseColor;
+    shaded.burntReplacement = TileId::Sand;
+    shaded.collectible = true;
+    world.UnloadChunks({{500, 500}});
+
+    Tile& grass = game.tileRegistry.tiles["TILE_GRASS"];
+    grass.baseColor = grass.color = {0.1f, 0.9f, 0.1f};
+    grass.burntReplacement = TileId::Mud;
+    grass.collectible = false;
+    ASSERT_TRUE(world.EnsureChunk({500, 500}));
+    const Chunk& back = *world.groundChunks.at({500, 500});
+    EXPECT_EQ(back.At({0, 0}).baseColor, (Rgb{0.2f, 0.63f, 0.35f}));
+    EXPECT_EQ(back.At({0, 0}).burntReplacement, TileId::Sand);
+    EXPECT_TRUE(back.At({0, 0}).collectible);
+    EXPECT_EQ(back.At({0, 1}).baseColor, (Rgb{0.1f, 0.9f, 0.1f}));
+    EXPECT_EQ(back.At({0, 1}).color, (Rgb{0.1f, 0.9f, 0.1f}));
+    EXPECT_EQ(back.At({0, 1}).burntReplacement, TileId::Mud);
 }
 
 // A file written before the appended fields: it is read as before, except that the
