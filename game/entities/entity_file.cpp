@@ -251,13 +251,7 @@ CreatureFileContents ReadCreatureFileAt(const std::string& path) {
     }
     for (const std::string& entry : entries) {
         SavedCreature c;
-        size_t used = 0;
-        try {
-            c.uid = std::stoi(entry, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used == 0) {
+        if (!Eid::ParseInt(entry, c.uid)) {
             contents.problems.push_back("'" + entry + "' is not a creature id; skipped");
             continue;
         }

@@ -30,7 +30,8 @@ bool IsUid(const std::string& text) {
     if (text.empty() || text.size() > 5) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
-    return std::stoi(text) <= 32767 && std::to_string(std::stoi(text)) == text;
+    int value = -1;
+    return Eid::ParseInt(text, value) && value <= 32767 && std::to_string(value) == text;
 }
 
 // A plain value in a string key: quotes and line breaks would end it.
