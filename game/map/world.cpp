@@ -142,8 +142,11 @@ void World::AddLevelChunks(ChunkCoord coordinate) {
             }
         std::shared_ptr<Chunk>& slot = (*table)[coordinate];
         std::shared_ptr<Chunk> replaced = std::move(slot);
-        slot = std::move(chunk);
+        slot = chunk;
         RetireChunk(std::move(replaced));
+        const auto ground = groundChunks.find(coordinate);
+        if (table == &undergroundChunks && ground != groundChunks.end())
+            GenerateUnderground(*chunk, *ground->second);
     }
 }
 

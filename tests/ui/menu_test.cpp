@@ -1189,6 +1189,9 @@ TEST_F(MenuTest, TheChosenAutosaveIntervalAndTheStairsSaveTheGame) {
     Tile& stairs = game.world.CurrentChunk()->At(right);
     stairs.Become(game.tileRegistry.Make("TILE_STAIRS_UP"));
     stairs.entity = nullptr;
+    // The attic above has a floor where the player arrives.
+    game.world.upstairsChunks.at(game.world.currentChunk)->At(right).Become(
+        game.tileRegistry.Make("TILE_HOUSE_FLOOR"));
     Press({GLFW_KEY_D});
     EXPECT_EQ(game.world.level, 1);
     EXPECT_EQ(savedYSep(), started + 3);
