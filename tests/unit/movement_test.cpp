@@ -306,6 +306,7 @@ TEST_F(MovementTest, NoLevelChangeOnARefusedStepOrOntoABlockedCell) {
 
     // Standing on the way down and walking into a wall stays on this level.
     world.level = Level::Ground;
+    At(5, 6).Become(game.tileRegistry.tiles["TILE_CAVE_ENTRANCE"]);
     world.AddLevelChunks({500, 500});
     player.y_pos = 6;
     At(5, 7).Become(game.tileRegistry.tiles["TILE_STONE"]);
