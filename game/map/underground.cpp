@@ -161,7 +161,7 @@ void World::GenerateUnderground(Chunk& below, const Chunk& ground) {
     Underground::OpenGrid open = Underground::OpenCells(seed, at);
 
     // Landings: every ground tile that leads down opens a patch below it.
-    std::array<std::array<bool, kChunkSize>, kChunkSize> landing{};
+    CellMask landing{};
     std::vector<LocalPos> exits;
     for (int32_t x = 0; x < kChunkSize; ++x)
         for (int32_t y = 0; y < kChunkSize; ++y)
@@ -261,8 +261,8 @@ void World::GenerateUnderground(Chunk& below, const Chunk& ground) {
         cell.Become(exit);
         cell.items = nullptr;
     }
+    // Its creatures, none on a landing: whoever climbs down has a moment to look.
+    SpawnCreaturesBelow(below, &landing);
     chunkDraw = std::move(outer);
-
-    SpawnCreaturesBelow(below);
     below.SeatEntities();
 }

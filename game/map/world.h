@@ -26,6 +26,7 @@ struct Entity;
 
 using ChunkTable = std::map<ChunkCoord, std::shared_ptr<Chunk>>;
 using ChunkGrid = std::array<std::array<int32_t, kChunkSize>, kChunkSize>;
+using CellMask = std::array<std::array<bool, kChunkSize>, kChunkSize>;
 
 // Codes drawn in the effect grid.
 namespace Effect {
@@ -254,8 +255,10 @@ class World {
     // exists (else none), its carried items and sounds. Draws its uid. Null for a kind
     // with no record.
     Entity* MakeCreature(int32_t kind, LocalPos at);
-    // Populates a freshly made underground chunk from the caves' spawn rolls.
-    void SpawnCreaturesBelow(Chunk& chunk);
+    // Populates a freshly made underground chunk from the caves' spawn rolls, drawn
+    // from the chunk's own generator (`chunkDraw`) like the rest of the cave; no
+    // creature starts on a cell `keepClear` marks (the landings).
+    void SpawnCreaturesBelow(Chunk& chunk, const CellMask* keepClear = nullptr);
     // A new person (not yet in any chunk); null while there are no creatures.
     Entity* CreatePerson(LocalPos position, int32_t behaviour, const std::string& factionName,
                          bool reuse);

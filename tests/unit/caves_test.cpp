@@ -214,7 +214,8 @@ TEST_F(CaveTest, DarkWithoutALightLitWithOneAndAcrossAnEdge) {
 
 // Balance: how many creatures wait near a landing on a first visit, and how hard the
 // hostile ones hit, over many worlds. A new player (100 health, a light) meets at
-// most a few weak crawlers; the Finders leave a player alone unless struck.
+// most a few weak crawlers, none on the landing; the Finders leave a player alone
+// unless struck.
 TEST_F(CaveTest, AFirstVisitMeetsFewCreatures) {
     constexpr int kWorlds = 400;
     int hostile = 0, calm = 0, worst = 0, hostileDamage = 0;
@@ -244,6 +245,11 @@ TEST_F(CaveTest, AFirstVisitMeetsFewCreatures) {
                     }
                 }
         worst = std::max(worst, here);
+        // Nobody waits on the landing itself.
+        const auto patch = Underground::LandingPatch({15, 15});
+        const std::set<LocalPos> landing(patch.begin(), patch.end());
+        for (const Entity* e : world.undergroundChunks.at({500, 500})->entities)
+            EXPECT_EQ(landing.count({e->x, e->y}), 0u) << e->name << " on the landing";
     }
     const double perVisit = static_cast<double>(hostile) / kWorlds;
     std::printf("first visit (3 x 3 chunks below): %.2f hostile and %.2f calm creatures on "

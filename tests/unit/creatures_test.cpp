@@ -255,6 +255,7 @@ TEST_F(CreatureTest, SpawningFollowsTheDrawsInOrder) {
         ScriptedDraw draws({}, 0);
         draws.values->assign(c.draws.begin(), c.draws.end());
         world.draw = draws;
+        world.chunkDraw = draws; // the caves draw from the chunk's generator
         if (c.below)
             world.SpawnCreaturesBelow(chunk);
         else
@@ -1171,6 +1172,7 @@ TEST_F(CreatureTest, SpawningOverManySeedsMakesTheRecordedKindsAndEverySpawnedKi
         fingerprint = (fingerprint ^ 0xffu) * 1099511628211ull;
         // The caves below have rolls of their own.
         Chunk below({400 + seed, 300 + 3 * seed});
+        world.chunkDraw = world.draw;
         world.SpawnCreaturesBelow(below);
         for (const Entity* e : below.entities) ++madeBelow[e->kind];
     }
