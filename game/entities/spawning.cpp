@@ -84,20 +84,21 @@ void World::SpawnCreatures(Chunk& chunk) {
     SettleCreatures(chunk);
 }
 
-void World::SpawnCreaturesBelow(Chunk& chunk) {
+void World::SpawnCreaturesBelow(Chunk& chunk, const CellMask* keepClear) {
     // Fewer passes than on the ground: a first visit with a light is meant to be lived
     // through. Each creature is placed on an open, free cell (a few tries).
     constexpr int kTries = 12;
-    const int32_t passes = D(3);
+    const int32_t passes = ChunkD(3);
     for (int32_t i = 0; i < passes; ++i) {
-        const int32_t v = D(20);
+        const int32_t v = ChunkD(20);
         const CreatureKind* record =
             KindSpawnedFor(v, Level::Underground, [] { return kAnyBiome; });
         if (!record) continue;
         for (int t = 0; t < kTries; ++t) {
-            const LocalPos at{D(kChunkSize), D(kChunkSize)};
+            const LocalPos at{ChunkD(kChunkSize), ChunkD(kChunkSize)};
             const Tile& cell = chunk.At(at);
-            if (!cell.walkable || cell.levelChange != 0 || LivingCreatureAt(chunk, at, nullptr))
+            if (!cell.walkable || cell.levelChange != 0 || LivingCreatureAt(chunk, at, nullptr) ||
+                (keepClear && (*keepClear)[at.first][at.second]))
                 continue;
             Entity* creature = MakeCreature(record->kind, at);
             creature->fightTarget = nullptr;
