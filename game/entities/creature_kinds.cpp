@@ -64,8 +64,7 @@ const CreatureKind* KindSpawnedFor(int32_t roll, int32_t level,
     int32_t biome = kAnyBiome;
     for (const CreatureKind& record : CreatureKinds()) {
         const SpawnRule& rule = record.spawn;
-        if (!record.Spawned() || rule.level != level || roll < rule.rollFrom ||
-            roll > rule.rollTo)
+        if (!record.Spawned() || rule.level != level || roll < rule.rollFrom || roll > rule.rollTo)
             continue;
         if (rule.biome == kAnyBiome) {
             if (!anyBiome) anyBiome = &record;

@@ -62,8 +62,9 @@ std::vector<std::vector<bool>> Smoothed(uint64_t seed, int64_t gx, int64_t gy, i
         for (int32_t c = 0; c < w; ++c) {
             const int64_t x = gx - Underground::kMargin + r;
             const int64_t y = gy - Underground::kMargin + c;
-            const float region = OpenSimplex2At(regionSeed, static_cast<double>(x) * kRegionFrequency,
-                                                static_cast<double>(y) * kRegionFrequency);
+            const float region =
+                OpenSimplex2At(regionSeed, static_cast<double>(x) * kRegionFrequency,
+                               static_cast<double>(y) * kRegionFrequency);
             if (region < kRegionThreshold) {
                 rock[r][c] = 1;
                 continue;

@@ -64,7 +64,8 @@ LevelTarget WhereStepLeads(World& world, LocalPos to) {
     target.cell = world.GetTileOnLevel(local, owner->coordinate, level);
     ChunkTable& table = world.LevelTable(level);
     const auto found = table.find(owner->coordinate);
-    target.blocked = found != table.end() && World::LivingCreatureAt(*found->second, local, nullptr);
+    target.blocked =
+        found != table.end() && World::LivingCreatureAt(*found->second, local, nullptr);
     return target;
 }
 

@@ -81,8 +81,8 @@ struct LevelTarget {
     int32_t level = kNowhere; // kNowhere: the tile leads nowhere (or beyond the levels)
     ChunkCoord chunk{0, 0};
     LocalPos local{0, 0};
-    Tile* cell = nullptr;  // null when that chunk is not in memory
-    bool blocked = false;  // a living creature stands there
+    Tile* cell = nullptr; // null when that chunk is not in memory
+    bool blocked = false; // a living creature stands there
     // The player can stand on the cell there.
     bool Reachable() const;
 };

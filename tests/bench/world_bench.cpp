@@ -1,5 +1,5 @@
-// The world's hot paths: generating a chunk and the cave below one, writing and reading a chunk file, and a
-// step over a chunk edge (three chunks generated, three written on worker threads).
+// The world's hot paths: generating a chunk and the cave below one, writing and reading a chunk
+// file, and a step over a chunk edge (three chunks generated, three written on worker threads).
 // They run against the real content in a temporary folder.
 
 #include <benchmark/benchmark.h>

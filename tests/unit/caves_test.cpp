@@ -34,7 +34,8 @@ class CaveTest : public WorldTest {
         while (!queue.empty()) {
             const LocalPos at = queue.front();
             queue.pop_front();
-            for (const LocalPos step : {LocalPos{1, 0}, LocalPos{-1, 0}, LocalPos{0, 1}, LocalPos{0, -1}}) {
+            for (const LocalPos step :
+                 {LocalPos{1, 0}, LocalPos{-1, 0}, LocalPos{0, 1}, LocalPos{0, -1}}) {
                 const LocalPos next{at.first + step.first, at.second + step.second};
                 if (!InsideChunk(next.first, next.second) || seen.count(next)) continue;
                 if (!chunk.At(next).walkable) continue;
@@ -50,9 +51,9 @@ TEST_F(CaveTest, EveryWayDownOpensOntoACaveWithItsWayBackUp) {
     const std::vector<std::tuple<int32_t, int32_t, int32_t>> seeds = {
         {1, 2, 3}, {99, 5, 7}, {123456, 1, 2}, {2147483000, 17, 4}};
     // Corners, edges, the middle and two in one chunk.
-    const std::vector<std::vector<LocalPos>> entrances = {
-        {{0, 0}}, {{0, 29}}, {{29, 0}}, {{29, 29}}, {{15, 15}}, {{2, 27}}, {{14, 0}},
-        {{5, 5}, {24, 20}}};
+    const std::vector<std::vector<LocalPos>> entrances = {{{0, 0}},   {{0, 29}},         {{29, 0}},
+                                                          {{29, 29}}, {{15, 15}},        {{2, 27}},
+                                                          {{14, 0}},  {{5, 5}, {24, 20}}};
     for (const auto& [land, temperature, moisture] : seeds) {
         world.SetSeeds(land, temperature, moisture);
         for (size_t i = 0; i < entrances.size(); ++i) {
@@ -113,7 +114,8 @@ TEST_F(CaveTest, TheCaveIsOnePlaneAcrossEdgesInAnyOrderOfVisits) {
             const Underground::OpenGrid cells = Underground::OpenCells(seed, c);
             for (int32_t x = 0; x < kChunkSize; ++x)
                 for (int32_t y = 0; y < kChunkSize; ++y) {
-                    ASSERT_EQ(cells[x][y], whole[(c.first - 498) * 30 + x][(c.second - 498) * 30 + y])
+                    ASSERT_EQ(cells[x][y],
+                              whole[(c.first - 498) * 30 + x][(c.second - 498) * 30 + y])
                         << c.first << "," << c.second << " cell " << x << "," << y;
                     open += cells[x][y];
                 }
@@ -135,7 +137,8 @@ TEST_F(CaveTest, TheCaveIsOnePlaneAcrossEdgesInAnyOrderOfVisits) {
             Snapshot cells;
             for (const ChunkCoord& c : rowMajor)
                 for (const auto& row : visit.undergroundChunks.at(c)->tiles)
-                    for (const Tile& tile : row) cells.emplace_back(tile.id, tile.itemName, tile.liquid);
+                    for (const Tile& tile : row)
+                        cells.emplace_back(tile.id, tile.itemName, tile.liquid);
             made.push_back(cells);
         }
         EXPECT_EQ(made[1], made[0]) << "reversed order";
@@ -171,12 +174,12 @@ TEST_F(CaveTest, DarkWithoutALightLitWithOneAndAcrossAnEdge) {
         const char* what;
         LocalPos player;
         bool holdsLantern;
-        bool flashlight;           // facing right
-        ChunkCoord torchChunk;     // a torch lies here ...
-        LocalPos torch;            // ... at this cell (-1: no torch)
-        ChunkCoord probeChunk;     // the cell looked at
+        bool flashlight;       // facing right
+        ChunkCoord torchChunk; // a torch lies here ...
+        LocalPos torch;        // ... at this cell (-1: no torch)
+        ChunkCoord probeChunk; // the cell looked at
         LocalPos probe;
-        float light;               // its light (1 = dark)
+        float light; // its light (1 = dark)
     };
     const ChunkCoord home{500, 500};
     const ChunkCoord right{500, 501};
@@ -184,13 +187,41 @@ TEST_F(CaveTest, DarkWithoutALightLitWithOneAndAcrossAnEdge) {
         {"dark without a light", {15, 15}, false, false, home, {-1, -1}, home, {15, 15}, 1.0f},
         {"the held light", {15, 15}, true, false, home, {-1, -1}, home, {15, 17}, 0.4f},
         {"the flashlight", {15, 15}, false, true, home, {-1, -1}, home, {15, 20}, 0.25f},
-        {"a torch by the edge lights the neighbour", {2, 2}, false, false, home, {15, 29}, right,
-         {15, 0}, 0.25f},
-        {"a torch in the neighbour lights this chunk", {2, 2}, false, false, right, {15, 0}, home,
-         {15, 29}, 0.25f},
-        {"the held light over the edge", {15, 29}, true, false, home, {-1, -1}, right, {15, 1},
+        {"a torch by the edge lights the neighbour",
+         {2, 2},
+         false,
+         false,
+         home,
+         {15, 29},
+         right,
+         {15, 0},
+         0.25f},
+        {"a torch in the neighbour lights this chunk",
+         {2, 2},
+         false,
+         false,
+         right,
+         {15, 0},
+         home,
+         {15, 29},
+         0.25f},
+        {"the held light over the edge",
+         {15, 29},
+         true,
+         false,
+         home,
+         {-1, -1},
+         right,
+         {15, 1},
          0.4f},
-        {"the flashlight over the edge", {15, 25}, false, true, home, {-1, -1}, right, {15, 0},
+        {"the flashlight over the edge",
+         {15, 25},
+         false,
+         true,
+         home,
+         {-1, -1},
+         right,
+         {15, 0},
          0.25f},
     };
     for (const Case& c : cases) {

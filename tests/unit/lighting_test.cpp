@@ -127,7 +127,7 @@ TEST_F(LightTest, WallsAndTallTilesAreLitButLightOnlyGoesAroundThem) {
 
 TEST_F(LightTest, GlowingTilesAndGlowingItemsAreLightSources) {
     At(5, 5).glow = 3;
-    At(20, 20).hasItem = true;    // radius 2
+    At(20, 20).hasItem = true; // radius 2
     At(20, 20).itemName = "GLOWING_MUSHROOM";
     At(25, 5).hasItem = true; // radius 0: no light
     At(25, 5).itemName = "DEAD_TORCH";

@@ -96,7 +96,8 @@ TEST_F(WorldModelTest, EnsureChunkGeneratesReadsOrKeeps) {
     for (int x = 0; x < 30; ++x)
         for (int y = 0; y < 30; ++y)
             EXPECT_EQ(world.undergroundChunks.at({500, 500})->At({x, y}).id == TileId::CaveFloor,
-                      open[x][y]) << x << "," << y;
+                      open[x][y])
+                << x << "," << y;
 
     // Present: nothing changes, even when its file is gone.
     const auto chunk = world.groundChunks.at({500, 500});
