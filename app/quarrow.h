@@ -348,6 +348,11 @@ class Quarrow : public App {
     // "Till Tile" on the selected tile; refused while something other than the player
     // stands on it.
     void TillSelection();
+    // "Take Down Wall", "Place Door" and "Open Door" / "Close Door" on the selected tile
+    // (building.h); each is refused, with a line in the log, where it cannot be done.
+    void TakeDownWallAtSelection();
+    void PlaceDoorAtSelection();
+    void ToggleDoorAtSelection();
     void CraftSelectedRecipe();
     void ToggleSelectedRecipeSaved();
     // Opens the crafting window with an empty search; C and Escape close it again.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "inventory/building.h"
 #include "quarrow.h"
 #include "screen_layout.h"
 #include "tembrix/core/engine.h"
@@ -139,6 +140,11 @@ void Quarrow::DropSelectedItem() {
 
 void Quarrow::CollectSelectedTile() {
     if (!selection.tile) return;
+    // A wall comes down only with a tool in hand.
+    if (IsWall(*selection.tile, game.tileRegistry)) {
+        TakeDownWallAtSelection();
+        return;
+    }
     CollectSelected(game.inventory, *selection.tile, game.actionLog, game.sounds, game.itemRegistry,
                     game.tileRegistry);
     selection.Clear();
@@ -170,6 +176,29 @@ void Quarrow::PlaceStoneAtSelection(bool wall) {
     PlaceStone(game.inventory, *selection.tile, OccupantOfTile(*selection.tile), game.tileRegistry,
                wall, game.actionLog);
     CheckItemSelection();
+}
+
+void Quarrow::TakeDownWallAtSelection() {
+    if (!selection.tile) return;
+    if (TakeDownWall(game.inventory, *selection.tile, game.tileRegistry, game.itemRegistry,
+                     game.actionLog))
+        worldPause.TookTime(game);
+    CheckItemSelection();
+}
+
+void Quarrow::PlaceDoorAtSelection() {
+    if (!selection.tile) return;
+    if (PlaceDoor(game.inventory, *selection.tile, OccupantOfTile(*selection.tile),
+                  game.tileRegistry, game.actionLog))
+        worldPause.TookTime(game);
+    CheckItemSelection();
+}
+
+void Quarrow::ToggleDoorAtSelection() {
+    if (!selection.tile) return;
+    if (ToggleDoor(*selection.tile, OccupantOfTile(*selection.tile), game.tileRegistry,
+                   game.actionLog))
+        worldPause.TookTime(game);
 }
 
 void Quarrow::TillSelection() {
@@ -556,6 +585,29 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
             if (inventory.FindItem("ROCK").first && pressed("Place Floor ( 1 x Rock )"))
                 PlaceStoneAtSelection(false);
         }
+    }
+    // Doors open and close; walls come down with a tool (building.h).
+    TileRegistry& tiles = game.tileRegistry;
+    if (IsDoor(tile, tiles)) {
+        offered = true;
+        if (ui::Button(IsClosedDoor(tile, tiles) ? "Open Door" : "Close Door"))
+            ToggleDoorAtSelection();
+    } else if (IsWall(tile, tiles)) {
+        offered = true;
+        if (!HoldsWallTool(inventory)) {
+            const std::string needs = WallToolRefusal(game.itemRegistry);
+            ImGui::TextDisabled("%s", needs.c_str());
+            ui::RecordLastItem(needs.c_str());
+        } else if (ui::Button("Take Down Wall")) {
+            TakeDownWallAtSelection();
+        }
+    }
+    if (inventory.FindItem(kDoorItem).first) {
+        offered = true;
+        if (!MayBuildOver(occupant))
+            refused();
+        else if (ui::Button("Place Door ( 1 x Door )"))
+            PlaceDoorAtSelection();
     }
     if (!offered) ImGui::TextDisabled("Hold a tool or carry rocks for more.");
     if (worked) worldPause.TookTime(game);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "player/warmth.h"
 #include "quarrow.h"
 #include "screen_layout.h"
 #include "tembrix/core/engine.h"
@@ -100,6 +101,11 @@ void Quarrow::DrawStats() {
     ImGui::SameLine();
     // One decimal: printed with six, a rounded 99.7 would read 99.699997.
     ImGui::Text("%.1f", std::round(p.bodyTemperature * 10.0f) / 10.0f);
+    // What the body is up against: the air here, and what the clothes and a roof add.
+    const Warmth warmth = ReadWarmth(game.world, game.inventory, p);
+    const std::string air = WarmthLines(warmth);
+    ImGui::TextUnformatted(air.c_str());
+    ui::RecordLastItem(air.c_str());
     ImGui::TextUnformatted("----------");
     if (p.coveredIn != LiquidKind::Nothing) {
         ImGui::TextColored(ToVec4(LiquidColor(p.coveredIn)), "Covered in: %s",

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "player/warmth.h"
 #include "playing_game.h"
 #include "screen_layout.h"
 #include "ui_driver.h"
@@ -781,6 +782,25 @@ TEST_F(GameScreen, DeathScreenReturnsToTheMenu) {
     EXPECT_FLOAT_EQ(game.player.health, 100.0f);
     EXPECT_TRUE(game.world.groundChunks.empty());
     EXPECT_TRUE(PathExists("dat/saves/test/map/" + ChunkFileStem({500, 500}) + ".chunk"));
+}
+
+// The Stats window names what the body is up against: the air at the player's cell
+// and what the worn clothes give, and says when a roof shelters the player.
+TEST_F(GameScreen, TheStatsWindowShowsTheAirAndWhatTheClothesGive) {
+    game.world.timeOfDay = 100; // deep night
+    const int32_t biome = game.world.BiomeAt({15, 15}, game.world.currentChunk);
+    const std::string air = "Air : " +
+                            std::to_string(std::lround(
+                                AirTemperature(biome, 100, Level::Ground, Weather::Clear, false))) +
+                            " \u00b0F";
+    const std::string clothes =
+        "\nClothes : +" + std::to_string(game.itemRegistry.Get("SCARF").warmth) + " \u00b0F";
+    game.inventory.equipment[EquipType::Neck] = game.itemRegistry.Make("SCARF");
+    Frame();
+    EXPECT_TRUE(driver.Has(air + clothes)) << air + clothes;
+    play.TileAt(15, 15).hasRoof = true;
+    Frame();
+    EXPECT_TRUE(driver.Has(air + " (sheltered)" + clothes));
 }
 
 } // namespace

@@ -518,7 +518,7 @@ TEST_F(InventoryTest, AnOreVeinIsWorkedOnlyWithItsTool) {
         i.equipType = EquipType::Weapon;
         i.attributes["canMine"] = Attribute("canMine");
     });
-    Tile& vein = AddTile("TILE_ORE_VEIN", 63, "tile_ore_vein");
+    Tile& vein = AddTile("TILE_ORE_VEIN", 73, "tile_ore_vein");
     vein.collectible = true;
     vein.collectibleName = "IRON_ORE";
     vein.replacement = "TILE_DIRT";
@@ -530,7 +530,7 @@ TEST_F(InventoryTest, AnOreVeinIsWorkedOnlyWithItsTool) {
         Tile cell = tiles.Make("TILE_ORE_VEIN");
         const bool mined = std::string(held) == "PICKAXE";
         EXPECT_EQ(inventory.CollectFromTile(cell, items, tiles), mined);
-        EXPECT_EQ(cell.id, mined ? 2 : 63);
+        EXPECT_EQ(cell.id, mined ? 2 : 73);
         EXPECT_EQ(Count("IRON_ORE"), mined ? 1 : 0);
     }
 }

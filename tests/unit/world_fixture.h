@@ -43,9 +43,9 @@ constexpr int Tree = 11;
 constexpr int IndoorFloor = 23;
 constexpr int Stairs = 25;
 constexpr int Soil = 35;
-constexpr int CaveFloor = 60;
-constexpr int CaveWall = 61;
-constexpr int CaveExit = 62;
+constexpr int CaveFloor = 70;
+constexpr int CaveWall = 71;
+constexpr int CaveExit = 72;
 constexpr int Marker = 77; // 'M'
 } // namespace TileId
 
