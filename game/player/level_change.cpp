@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kCaveMusic = "dat/sounds/music/deep_caves.wav";
 constexpr const char* kCricketsSound = "dat/sounds/crickets.mp3";
 // The darkness the day cycle keeps off the ground, set at once on the way down.
 constexpr float kBelowDarkness = 4.0f;
@@ -84,7 +83,7 @@ void ChangeLevelUnderfoot(Player& player, StepContext& context) {
     world.level = target.level;
     if (target.level == Level::Underground) {
         StopGroundMusic(world);
-        world.clock.tracks.Play(kCaveMusic, "ambient_cave");
+        world.clock.tracks.Play(kCaveMusicPath, "ambient_cave");
         world.clock.tracks.Volume("ambient_cave", context.musicVolume);
         world.clock.darkness = kBelowDarkness;
         context.log.Append("You climb down into the dark.");

@@ -74,6 +74,8 @@ namespace StepTileId {
 constexpr int32_t IndoorFloor = 23;
 } // namespace StepTileId
 
+// The caves' own music, played on the track "ambient_cave" while the player is below.
+constexpr const char* kCaveMusicPath = "dat/sounds/music/deep_caves.wav";
 // Where a step onto a cell leads when that cell's tile leads to another level
 // (player/level_change.cpp): the level, and the cell there the player would stand on.
 struct LevelTarget {

@@ -1197,6 +1197,27 @@ TEST_F(MenuTest, TheChosenAutosaveIntervalAndTheStairsSaveTheGame) {
     EXPECT_EQ(savedYSep(), started + 3);
 }
 
+// A game saved below ground loads below with the caves' music, not the ground's.
+TEST_F(MenuTest, AGameSavedBelowLoadsWithTheCavesMusic) {
+    NewGame("deep");
+    StartAs("Hiker");
+    app->game.world.level = Level::Underground;
+    app->uiState.settingsShown = true;
+    Frames();
+    Click("Save Game", "Settings");
+    ASSERT_EQ(app->game.actionLog.Last(), "Game saved.");
+    app->ReturnToMenu();
+    Frames();
+    Click("Continue Game", "Menu");
+    Click("deep");
+    Click("Load Save", "Load Game Menu");
+    ASSERT_EQ(app->gameState, GameState::Playing);
+    EXPECT_EQ(app->game.world.level, Level::Underground);
+    EXPECT_TRUE(Engine::Instance().audio.TrackPlaying("ambient_cave"));
+    EXPECT_FALSE(Engine::Instance().audio.TrackPlaying("ambient_day"));
+    EXPECT_FALSE(Engine::Instance().audio.TrackPlaying("night_music"));
+}
+
 // A chunk file found damaged while a game starts is told in the game's own log.
 TEST_F(MenuTest, ADamagedChunkReadAtTheStartIsToldInTheLog) {
     NoHelpNoHints();
