@@ -24,7 +24,7 @@ constexpr float kRegionThreshold = -0.25f;
 constexpr uint64_t kOpenPercent = 56;
 // Pools: a finer field; open cells above the threshold hold water.
 constexpr double kPoolFrequency = 0.09;
-constexpr float kPoolThreshold = 0.62f;
+constexpr float kPoolThreshold = 0.68f;
 // A landing's disc: cells within this squared distance of its centre (69 cells), and
 // how far the centre stays from the chunk's edges so the disc fits.
 constexpr int32_t kLandingRadiusSquared = 22;
@@ -181,8 +181,11 @@ void World::GenerateUnderground(Chunk& below, const Chunk& ground) {
             cell.localPos = {x, y};
             if (!open[x][y]) {
                 // Rock beside the open cave may show a vein of ore or a crystal.
+                const bool face =
+                    (x > 0 && open[x - 1][y]) || (x < kChunkSize - 1 && open[x + 1][y]) ||
+                    (y > 0 && open[x][y - 1]) || (y < kChunkSize - 1 && open[x][y + 1]);
                 const int roll = ChunkD(1000);
-                cell.Become(roll < 25 ? ore : roll < 37 ? crystal : wall);
+                cell.Become(!face ? wall : roll < 45 ? ore : roll < 70 ? crystal : wall);
                 continue;
             }
             cell.Become(floor);
