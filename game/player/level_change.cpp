@@ -16,6 +16,16 @@ constexpr const char* kCricketsSound = "dat/sounds/crickets.mp3";
 // The darkness the day cycle keeps off the ground, set at once on the way down.
 constexpr float kBelowDarkness = 4.0f;
 
+// The ground's darkness for the time of day, as the day cycle keeps it, set at once
+// on the way back so the first frames up there are not as dark as the caves.
+void ResumeGroundDarkness(World& world) {
+    MapClock& clock = world.clock;
+    if (IsDaytime(world.timeOfDay))
+        clock.darkness = clock.StormActive() ? 3.0f : 1.0f;
+    else
+        clock.darkness = NightDarkness(world.timeOfDay);
+}
+
 // The ground's music for the time of day, started again on the way back to it.
 void ResumeGroundMusic(World& world, const StepContext& context) {
     const TrackOut& tracks = world.clock.tracks;
@@ -92,8 +102,10 @@ void ChangeLevelUnderfoot(Player& player, StepContext& context) {
     } else if (from == Level::Underground) {
         world.clock.tracks.Stop("ambient_cave");
         ResumeGroundMusic(world, context);
+        ResumeGroundDarkness(world);
         context.log.Append("You climb back up into the light.");
     } else {
         ResumeGroundMusic(world, context);
+        ResumeGroundDarkness(world);
     }
 }

@@ -1,5 +1,6 @@
 """Down into a cave and back up, on a prepared save: a cave entrance lies one step
-right of the player, who holds a lantern. A step onto the entrance takes the player
+right of the player, who holds a lantern, and the world moves a tick a step (turn by
+turn), so the creatures below cannot wander into the way. A step onto the entrance takes the player
 below, onto the way back up, in the dark but for the lantern's circle of light; a
 step off the exit and back onto it climbs back into the daylight. The level and the
 place are read from the save the game writes after each part; the screenshots of
@@ -58,7 +59,7 @@ def where(game, name):
 
 game = Game(binary, runtime, os.path.join(out, "caves"))
 try:
-    game.prepare_save(SAVE, "--no-creatures", "--time", "1200",
+    game.prepare_save(SAVE, "--no-creatures", "--start-paused", "--time", "1200",
                       "--tile", "15,16,TILE_CAVE_ENTRANCE", "--hold", "LANTERN")
     menu, buttons = open_menu(game, "01_menu")
     loaded = load_first_save(game, menu, buttons, "02_loaded")

@@ -316,19 +316,22 @@ TEST_F(MovementTest, NoLevelChangeOnARefusedStepOrOntoABlockedCell) {
 }
 
 // Down into the cave and back: the log says which way, the cave's track replaces the
-// ground's music below, and the ground's comes back on the way up.
-TEST_F(MovementTest, TheCaveHasItsOwnMusicAndTheGroundsComesBack) {
+// ground's music below, and the ground's comes back on the way up; the darkness
+// follows at once.
+TEST_F(MovementTest, TheCaveHasItsOwnMusicAndDarknessAndTheGroundsComeBack) {
     std::vector<std::string> calls;
     world.clock.tracks.play = [&](const std::string&, const std::string& track) {
         calls.push_back("play " + track);
     };
     world.clock.tracks.stop = [&](const std::string& track) { calls.push_back("stop " + track); };
     world.clock.tracks.volume = [](const std::string&, float) {};
+    world.timeOfDay = 1200;
     At(5, 6).Become(game.tileRegistry.tiles["TILE_CAVE_ENTRANCE"]);
     world.AddLevelChunks({500, 500});
     Move(Direction::Right);
     ASSERT_EQ(world.level, Level::Underground);
     EXPECT_EQ(At(5, 6).id, TileId::CaveExit);
+    EXPECT_FLOAT_EQ(world.clock.darkness, 4.0f) << "dark below at once";
     EXPECT_EQ(calls, (std::vector<std::string>{"stop ambient_day", "stop night_music",
                                                "stop crickets", "play ambient_cave"}));
     calls.clear();
@@ -339,6 +342,7 @@ TEST_F(MovementTest, TheCaveHasItsOwnMusicAndTheGroundsComesBack) {
     EXPECT_EQ(world.level, Level::Ground);
     EXPECT_EQ(log.Last(), "You climb back up into the light.");
     EXPECT_EQ(calls, (std::vector<std::string>{"stop ambient_cave", "play ambient_day"}));
+    EXPECT_FLOAT_EQ(world.clock.darkness, 1.0f) << "by day it is light at once";
 }
 
 TEST_F(MovementTest, IndoorFloorsAnnounceEnteringAndLeaving) {

@@ -8,6 +8,7 @@
 //                       [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] [--no-creatures]
 //                       [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT
 //                       ...] [--pause-on-danger] [--zombie-approaching] [--hold ID]
+//                       [--start-paused]
 //        make_test_save <working folder> <save name> --check ID[,ID...]
 //   <working folder>  a folder holding dat/eid (the game's content); the save is
 //                     written to <working folder>/dat/saves/<save name>/
@@ -29,6 +30,8 @@
 //                     the first is the inventory's first entry)
 //   --hold ID         the player holds one of the item ID in hand (the Weapon slot),
 //                     after everything --carry gives
+//   --start-paused    the save's "Start each game paused (turn by turn)" is on: the
+//                     world moves only a tick a step, so wandering creatures stay put
 //   --pause-on-danger the save's "Pause when danger appears" is on; by default it is
 //                     off, so that fights and walks play on in real time
 //   --zombie-approaching  no creatures in the nine chunks but one zombie seven tiles
@@ -87,6 +90,7 @@ struct Options {
     bool fairFight = false;
     bool clearBlock = false;
     bool pauseOnDanger = false;
+    bool startPaused = false;
     bool zombieApproaching = false;
     LocalPos playerCell{15, 15};
     std::vector<std::pair<std::string, int>> carried;
@@ -112,7 +116,7 @@ int Usage(const char* message) {
         "usage: make_test_save <working folder> <save name> [--time T] "
         "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] "
         "[--no-creatures] [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT ...] "
-        "[--hold ID] "
+        "[--hold ID] [--start-paused] "
         "[--pause-on-danger] [--zombie-approaching]\n"
         "       make_test_save <working folder> <save name> --check ID[,ID...]\n"
         "       make_test_save <working folder> <save name> --read FILE\n");
@@ -165,6 +169,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
                 return false;
             }
             options.carried.push_back({given.substr(0, comma), static_cast<int>(count)});
+        } else if (arg == "--start-paused") {
+            options.startPaused = true;
         } else if (arg == "--hold" && i + 1 < argc) {
             options.held = argv[++i];
         } else if (arg == "--play") {
@@ -505,6 +511,7 @@ int main(int argc, char** argv) {
     if (options.zombieNearby) PlaceZombieNearPlayer(game);
     if (options.zombieApproaching) PlaceApproachingZombie(game);
     game.settings.pauseOnDanger = options.pauseOnDanger;
+    game.settings.startPaused = options.startPaused;
     if (options.fairFight) PlaceFairFight(game);
     for (const auto& [id, count] : options.carried) {
         if (!game.itemRegistry.items.count(id)) return Usage(("no item named " + id).c_str());
