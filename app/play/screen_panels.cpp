@@ -57,11 +57,11 @@ void BigGlyph(const std::string& text, float size, const ImVec4& colour) {
 
 } // namespace
 
-void Quarrow::DrawActionLog() {
+void PlayScreen::DrawActionLog() {
     logWindow.Draw(game.actionLog, windowPlacer, FrameLayout().log);
 }
 
-void Quarrow::DrawStats() {
+void PlayScreen::DrawStats() {
     const Player& p = game.player;
     windowPlacer.Place("Stats", FrameLayout().stats);
     ImGui::Begin("Stats");
@@ -119,7 +119,7 @@ void Quarrow::DrawStats() {
     ImGui::End();
 }
 
-void Quarrow::DrawHelp() {
+void PlayScreen::DrawHelp() {
     windowPlacer.Place("Help Menu", FrameLayout().help);
     ImGui::Begin("Help Menu");
     // One line per action with the key bound to it now.
@@ -132,7 +132,7 @@ void Quarrow::DrawHelp() {
     ImGui::End();
 }
 
-void Quarrow::DrawSelectedBlock() {
+void PlayScreen::DrawSelectedBlock() {
     Tile& tile = *selection.tile;
     windowPlacer.Place("Selected Block", FrameLayout().selectedBlock);
     ImGui::Begin("Selected Block");
@@ -173,7 +173,7 @@ void Quarrow::DrawSelectedBlock() {
     ImGui::End();
 }
 
-void Quarrow::DrawDebugWindow() {
+void PlayScreen::DrawDebugWindow() {
     Engine& engine = Engine::Instance();
     World& world = game.world;
     const double fps = engine.fps;
@@ -218,6 +218,6 @@ void Quarrow::DrawDebugWindow() {
     ImGui::End();
 }
 
-void Quarrow::DrawOverworldMap() {
+void PlayScreen::DrawOverworldMap() {
     overworldWindow.Draw(game, windowPlacer, FrameLayout().overworld);
 }

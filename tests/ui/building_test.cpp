@@ -20,7 +20,7 @@ struct Building : ::testing::Test {
     Quarrow& app = *play.app;
     Game& game = play.game();
     World& world = game.world;
-    std::function<void()> draw = [this] { app.DrawGameScreen(); };
+    std::function<void()> draw = [this] { app.play.DrawGameScreen(); };
 
     void SetUp() override {
         world.weatherCountdown = 1 << 30;
@@ -36,7 +36,7 @@ struct Building : ::testing::Test {
     // Selects a tile; the first selection opens its options, which stay open from
     // tile to tile.
     void Select(Tile& tile) {
-        app.selection.tile = &tile;
+        app.play.selection.tile = &tile;
         Frame();
         if (!optionsOpen) Click("Additional Options");
         optionsOpen = true;
@@ -84,7 +84,7 @@ TEST_F(Building, WallsComeDownWithAToolAndGiveBackWhatTheyWereBuiltOf) {
                                                  game.itemRegistry.NameOf(c.gives) + ".");
         } else {
             // "Collect" by hand is refused the same way, and the wall stands.
-            app.CollectSelectedTile();
+            app.play.CollectSelectedTile();
             EXPECT_EQ(game.actionLog.Last(), refusal);
             EXPECT_EQ(wall.id, TileId(c.wall));
             EXPECT_TRUE(game.inventory.items.empty());
@@ -133,11 +133,11 @@ TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     EXPECT_EQ(play.Count(kDoorItem), 0);
     EXPECT_EQ(door.id, TileId(kClosedDoorTile));
     EXPECT_FALSE(door.walkable);
-    app.DirectionKey(Direction::Right);
+    app.play.DirectionKey(Direction::Right);
     EXPECT_EQ(game.actionLog.Last(), "You open the door.");
     EXPECT_EQ(game.player.y_pos, 15);
     EXPECT_EQ(door.id, TileId(kOpenDoorTile));
-    app.DirectionKey(Direction::Right);
+    app.play.DirectionKey(Direction::Right);
     EXPECT_EQ(game.player.y_pos, 16);
 
     // It does not close on the player standing in the doorway; from beside it, it does,
@@ -146,7 +146,7 @@ TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     Click("Close Door");
     EXPECT_EQ(game.actionLog.Last(), "You are standing in the doorway.");
     EXPECT_EQ(door.id, TileId(kOpenDoorTile));
-    app.DirectionKey(Direction::Left);
+    app.play.DirectionKey(Direction::Left);
     ASSERT_EQ(game.player.y_pos, 15);
     Select(door);
     Click("Close Door");

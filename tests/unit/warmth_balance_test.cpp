@@ -123,9 +123,9 @@ TEST_F(WarmthBalance, ANewPlayerInTheShelterIsNotMadeSickByTheFirstNight) {
     constexpr int kNewGames = 5;
     for (int seed = 1; seed <= kNewGames; ++seed) {
         std::srand(static_cast<unsigned>(seed));
-        app.newSaveName = "shelter" + std::to_string(seed);
-        app.newSaveSeeds.reset();
-        ASSERT_TRUE(app.MakeNewWorld());
+        app.menu.newSaveName = "shelter" + std::to_string(seed);
+        app.menu.newSaveSeeds.reset();
+        ASSERT_TRUE(app.menu.MakeNewWorld());
         // Creatures are left out: this measures the cold alone.
         for (auto& [at, chunk] : world.groundChunks) {
             for (Entity* e : chunk->entities) delete e;
