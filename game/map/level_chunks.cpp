@@ -9,13 +9,25 @@
 #include "map/world.h"
 #include "save/save_folder.h"
 
+namespace {
+
+// True when the chunk lies in the 3 x 3 block around `centre`.
+bool InBlock(ChunkCoord chunk, ChunkCoord centre) {
+    const int64_t dx = int64_t{chunk.first} - centre.first;
+    const int64_t dy = int64_t{chunk.second} - centre.second;
+    return dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
+}
+
+} // namespace
+
 ChunkTable& World::LeftLevelTable(int32_t onLevel) {
     return onLevel == Level::Upstairs ? leftUpstairs : leftUnderground;
 }
 
 void World::KeepCurrentLevel() {
     if (level != Level::Underground && level != Level::Upstairs) return;
-    for (auto& entry : LevelTable(level)) entry.second->kept = true;
+    for (auto& [coordinate, chunk] : LevelTable(level))
+        if (InBlock(coordinate, currentChunk)) chunk->kept = true;
 }
 
 std::vector<std::pair<int32_t, std::shared_ptr<Chunk>>>
@@ -27,7 +39,8 @@ World::KeptLevelChunks(ChunkCoord coordinate, bool held) const {
             held ? (up ? leftUpstairs : leftUnderground) : (up ? upstairsChunks : undergroundChunks);
         const auto found = table.find(coordinate);
         if (found == table.end()) continue;
-        if (found->second->kept || (!held && onLevel == level))
+        const bool here = !held && onLevel == level && InBlock(coordinate, currentChunk);
+        if (found->second->kept || here)
             kept.push_back({onLevel, found->second});
     }
     return kept;

@@ -156,14 +156,16 @@ class World {
     // cave from the seed below its ground chunk (which is in memory), the upstairs as
     // air (an attic is furnished when first climbed into).
     void AddLevelChunks(ChunkCoord coordinate);
-    // Marks every chunk of the current level in memory as kept (Chunk::kept) when the
-    // player is off the ground: what is done there is written with the saves.
+    // Marks the chunks of the 3 x 3 block around the player on the current level as
+    // kept (Chunk::kept) when the player is off the ground: what is done there (all
+    // the player can reach) is written with the saves.
     void KeepCurrentLevel();
     // The held table of a level other than the ground (leftUnderground, leftUpstairs).
     ChunkTable& LeftLevelTable(int32_t onLevel);
     // The underground and upstairs chunks of a coordinate that a save writes with its
-    // ground chunk, with their level: those in memory (`held` false; kept, or on the
-    // level the player is on) or those held with a held ground chunk.
+    // ground chunk, with their level: those in memory (`held` false; kept, or in the
+    // player's 3 x 3 block on the level the player is on) or those held with a held
+    // ground chunk.
     std::vector<std::pair<int32_t, std::shared_ptr<Chunk>>> KeptLevelChunks(ChunkCoord coordinate,
                                                                             bool held) const;
     // Ensures the 3 x 3 block around the current chunk, unloads every other ground
