@@ -212,6 +212,14 @@ void Quarrow::Update() {
         directionRepeat.Stop();
         return;
     }
+    // While resting the world runs as fast as it can; the rest key or Escape stops it.
+    if (restWindow.Resting()) {
+        const int restKey = game.settings.keys.Key(KeyAction::Rest);
+        restWindow.Frame(game, dangerWatch, worldPause,
+                         keysFree && (engine.KeyPressedOnce(restKey) | engine.KeyPressedOnce(GLFW_KEY_ESCAPE)));
+        StopPlayKeys();
+        return;
+    }
 
     // A key being chosen in the "Controls" window is for that window alone.
     if (keysFree && controlsWindow.CaptureKey(engine, game.settings.keys)) {
@@ -257,6 +265,7 @@ void Quarrow::Update() {
             uiState.settingsShown = !uiState.settingsShown;
         if (engine.KeyPressedOnce(keys.Key(KeyAction::Map))) uiState.mapShown = !uiState.mapShown;
         if (engine.KeyPressedOnce(keys.Key(KeyAction::Pause))) worldPause.Toggle();
+        if (engine.KeyPressedOnce(keys.Key(KeyAction::Rest))) restWindow.Toggle(game);
         waitPressed = engine.KeyPressedOnce(keys.Key(KeyAction::Wait));
         if (engine.KeyPressedOnce(keys.Key(KeyAction::LogOlder))) logWindow.Page(-1);
         if (engine.KeyPressedOnce(keys.Key(KeyAction::LogNewer))) logWindow.Page(1);
@@ -553,6 +562,8 @@ void Quarrow::AskForFrames() {
     // Work behind the "Loading..." note runs one step a frame; a new arrangement of
     // the windows is written once it has stayed for a few frames.
     if (loading.Active() || layoutRecord.Settling()) engine.FrameDueIn(0.0);
+    // A rest runs its ticks frame after frame.
+    if (restWindow.Resting()) engine.FrameDueIn(0.0);
     // Fire, strange liquids and smoke take new colours while they are in view.
     if (mapFlickers) engine.FrameDueIn(World::kFlickerMs);
     if (gameState != GameState::Playing || isDead || uiState.consoleShown ||

@@ -25,6 +25,7 @@
 #include "map/chunk.h"
 #include "overworld_window.h"
 #include "people_panel.h"
+#include "rest_window.h"
 #include "restore_backup_window.h"
 #include "save/player_settings_file.h"
 #include "save_failed_window.h"
@@ -90,6 +91,8 @@ class Quarrow : public App {
     DangerWatch dangerWatch;
     // Walking to a cell clicked on the map or chosen with the look cursor.
     Travel travel;
+    // Sleeping and waiting: the "Rest" window and the rest it runs.
+    RestWindow restWindow;
     // The look cursor on the map and the window naming what is under it.
     LookWindow lookWindow;
     // The death screen with the cause, and the memorial written at death.

@@ -235,6 +235,7 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     // A game played turn by turn starts paused.
     worldPause.Reset(game.settings.startPaused);
     dangerWatch.Reset();
+    restWindow.Reset();
     travel.Stop();
     game.crafting.LoadRecipes();
     // Every game starts with a log of its own (creating save after save before

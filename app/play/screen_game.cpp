@@ -142,6 +142,7 @@ void Quarrow::DrawGameScreen() {
         return;
     }
 
+    restWindow.Draw(game, dangerWatch, frameLayout.map);
     DrawActionLog();
     if (uiState.statsShown) DrawStats();
     if (uiState.equipmentShown) DrawEquipment();

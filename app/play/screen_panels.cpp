@@ -68,6 +68,8 @@ void Quarrow::DrawStats() {
     const std::string clock = DayAndTimeText(game.world.clock.daysPassed, game.world.timeOfDay);
     ImGui::TextUnformatted(clock.c_str());
     ui::RecordLastItem(clock.c_str());
+    ImGui::SameLine();
+    if (ui::Button("Rest")) restWindow.Toggle(game);
     ImGui::TextColored(ImVec4(0.85f, 0.15f, 0.15f, 1.0f), "Health");
     Bar(p.health / 100.0f, ImVec4(0.85f, 0.0f, 0.0f, 1.0f), ImVec4(0.5f, 0.0f, 0.0f, 1.0f));
     ImGui::TextColored(ImVec4(0.15f, 0.65f, 1.0f, 1.0f), "Thirst");

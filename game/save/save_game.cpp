@@ -117,6 +117,7 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kStats, "level", world.level);
     Eid::AddInt(data, kStats, "daysPassed", world.clock.daysPassed);
     Eid::AddInt(data, kStats, "storm", world.clock.StormActive() ? 1 : 0);
+    Eid::AddInt(data, kStats, "stormTicksLeft", world.clock.stormTicksLeft);
     Eid::AddInt(data, kStats, "weatherCountdown", world.weatherCountdown);
     Eid::AddFloat(data, kStats, "bodyTemperature", player.bodyTemperature);
     // The chosen background, for the memorial; quotes and line breaks would end the value.
@@ -426,6 +427,7 @@ void ReadClock(const SaveReader& save, LoadedGame& loaded) {
         loaded.weatherCountdown = value;
     save.Optional(kStats, "daysPassed", loaded.daysPassed, 0, 2147483647);
     if (save.Optional(kStats, "storm", value, 0, 1)) loaded.storm = value == 1;
+    save.Optional(kStats, "stormTicksLeft", loaded.stormTicksLeft, 0, kStormTicks);
     save.Optional(kStats, "level", loaded.level, Level::Underground, Level::Upstairs);
 }
 
@@ -648,5 +650,8 @@ void ResumeSavedWorld(const LoadedGame& loaded, World& world) {
     world.level = loaded.level;
     if (world.level == Level::Upstairs) BuildAttic(world);
     world.ResumeClock(loaded.timeOfDay, loaded.daysPassed, loaded.storm);
+    // A storm saved before storms ended (no end with it) lasts a whole day from now.
+    if (loaded.storm)
+        world.clock.stormTicksLeft = loaded.stormTicksLeft > 0 ? loaded.stormTicksLeft : kStormTicks;
     if (loaded.weatherCountdown > 0) world.weatherCountdown = loaded.weatherCountdown;
 }

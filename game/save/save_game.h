@@ -58,6 +58,7 @@ struct LoadedGame {
     int32_t weatherCountdown = 0; // 0: the fresh countdown of the world start stays
     int32_t daysPassed = 0;
     bool storm = false;
+    int32_t stormTicksLeft = 0; // 0: none saved (a storm then lasts a day from the load)
     int32_t level = Level::Ground;
     // Inventory entries the file holds but that could not be taken (an unknown item, a
     // count outside 1..kMaxStackAmount): the player is told (LeftOutNote).
