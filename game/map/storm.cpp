@@ -42,6 +42,8 @@ void BeginStorm(World& world) {
 }
 
 void StepStorm(World& world, Player& player) {
+    // A storm begun without an end (none was given with it) lasts a day from now.
+    if (world.clock.stormTicksLeft <= 0) world.clock.stormTicksLeft = kStormTicks;
     world.clock.stormTicksLeft -= 1;
     if (world.clock.stormTicksLeft <= 0) {
         EndStorm(world);

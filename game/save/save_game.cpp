@@ -117,7 +117,9 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kStats, "level", world.level);
     Eid::AddInt(data, kStats, "daysPassed", world.clock.daysPassed);
     Eid::AddInt(data, kStats, "storm", world.clock.StormActive() ? 1 : 0);
-    Eid::AddInt(data, kStats, "stormTicksLeft", world.clock.stormTicksLeft);
+    // A storm's end is written while one lasts; without one there is none to keep.
+    if (world.clock.StormActive())
+        Eid::AddInt(data, kStats, "stormTicksLeft", world.clock.stormTicksLeft);
     Eid::AddInt(data, kStats, "weatherCountdown", world.weatherCountdown);
     Eid::AddFloat(data, kStats, "bodyTemperature", player.bodyTemperature);
     // The chosen background, for the memorial; quotes and line breaks would end the value.
