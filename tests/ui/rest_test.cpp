@@ -33,6 +33,13 @@ struct Resting : ::testing::Test {
     }
     void TearDown() override { StopReadingHeldKeys(); }
 
+    // No creatures, nothing seen yet, and a fresh body in the middle of the chunk.
+    void Clean() {
+        game.world.CurrentChunk()->entities.clear();
+        game.world.ReseatEntities();
+        app.dangerWatch.Reset();
+        FreshPlayer();
+    }
     // A fresh body in the middle of the chunk.
     void FreshPlayer() {
         game.player.Reset();
@@ -131,11 +138,8 @@ TEST_F(Resting, DangerAndHarmWakeThePlayerWithTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game.world.CurrentChunk()->entities.clear();
-        game.world.ReseatEntities();
-        app.dangerWatch.Reset();
+        Clean();
         app.dangerWatch.Look(game);
-        FreshPlayer();
         game.world.timeOfDay = 1000;
         ASSERT_EQ(rest.Begin(game, c.until, false), "");
         EXPECT_EQ(RunToEnd(1, 100, c.happen), c.wokenAt);
@@ -163,10 +167,7 @@ TEST_F(Resting, ARestIsRefusedWhileItCannotBeHad) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game.world.CurrentChunk()->entities.clear();
-        game.world.ReseatEntities();
-        app.dangerWatch.Reset();
-        FreshPlayer();
+        Clean();
         c.set();
         app.dangerWatch.Look(game);
         const int time = game.world.timeOfDay;
@@ -188,7 +189,7 @@ TEST_F(Resting, TheRestKeyAndWindowBeginAndEndARest) {
     };
     const auto frame = [&] { ui.Frame(draw); };
     game.world.timeOfDay = 1000;
-    HoldKeys({GLFW_KEY_Z});
+    HoldKeys({GLFW_KEY_R});
     frame();
     HoldKeys({});
     frame();
@@ -206,7 +207,7 @@ TEST_F(Resting, TheRestKeyAndWindowBeginAndEndARest) {
     EXPECT_TRUE(ui.Has(app.restWindow.rest.Note(game), "Rest"));
     EXPECT_EQ(app.restWindow.rest.Note(game).rfind("Waiting until dawn... Day 1, ", 0), 0u);
 
-    HoldKeys({GLFW_KEY_Z});
+    HoldKeys({GLFW_KEY_R});
     app.Update();
     HoldKeys({});
     EXPECT_FALSE(app.restWindow.Resting());

@@ -360,6 +360,13 @@ TEST_F(SaveGameTest, TheBodyAndTheClockComeBackAsTheyWereLeft) {
     EXPECT_FLOAT_EQ(fresh.clock.vignetteStrength, 0.5f);
 }
 
+// A save of the start chunk with no items or recipes and these keys in STATS, as an
+// older game wrote it.
+void WriteOlderSave(const std::string& statsKeys) {
+    WriteTextFile("dat/saves/test/save.eid", "STATS {\nglobal_x : 500;\nglobal_y : 500;\n" + statsKeys +
+                                                 "items : [];\nsavedRecipes : [];\n}\nSETTINGS {\n}\n");
+}
+
 // The storm's end comes back with a save: one saved halfway ends on time; one saved
 // before storms ended (no end with it), or with an end out of range, lasts a whole day
 // from the load; an end without a storm is no storm.
@@ -377,17 +384,7 @@ TEST_F(SaveGameTest, TheStormsEndComesBackAndAnOldStormGetsOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteTextFile("dat/saves/test/save.eid", std::string("STATS {\n"
-                                                             "time : 1000;\n"
-                                                             "global_x : 500;\n"
-                                                             "global_y : 500;\n"
-                                                             "weather : 2;\n") +
-                                                     c.keys +
-                                                     "items : [];\n"
-                                                     "savedRecipes : [];\n"
-                                                     "}\n"
-                                                     "SETTINGS {\n"
-                                                     "}\n");
+        WriteOlderSave(std::string("time : 1000;\nweather : 2;\n") + c.keys);
         World fresh;
         fresh.game = &game;
         fresh.clock.tracks.play = [](const std::string&, const std::string&) {};
@@ -416,18 +413,10 @@ TEST_F(SaveGameTest, TheStormsEndComesBackAndAnOldStormGetsOne) {
 // start values, no complaints about the keys it lacks. Values out of their range are
 // refused and reported.
 TEST_F(SaveGameTest, OlderSavesLoadWithStartValuesAndBadNewValuesAreRefused) {
-    WriteTextFile("dat/saves/test/save.eid", "STATS {\n"
-                                             "time : 3000;\n"
-                                             "global_x : 500;\n"
-                                             "global_y : 500;\n"
-                                             "health : 170.000000;\n"
-                                             "thirst : -300.000000;\n"
-                                             "hunger : 250.000000;\n"
-                                             "items : [];\n"
-                                             "savedRecipes : [];\n"
-                                             "}\n"
-                                             "SETTINGS {\n"
-                                             "}\n");
+    WriteOlderSave("time : 3000;\n"
+                   "health : 170.000000;\n"
+                   "thirst : -300.000000;\n"
+                   "hunger : 250.000000;\n");
     World fresh;
     LoadedGame loaded =
         LoadGame("test", player, inventory, crafting, settings, fresh, game.itemRegistry);
