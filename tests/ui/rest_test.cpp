@@ -28,8 +28,8 @@ struct Resting : ::testing::Test {
 
     void SetUp() override {
         ReadHeldKeys();
-        app.UpdateVisibleArea();
-        app.dangerWatch.Look(game);
+        app.play.UpdateVisibleArea();
+        app.play.dangerWatch.Look(game);
     }
     void TearDown() override { StopReadingHeldKeys(); }
 
@@ -37,7 +37,7 @@ struct Resting : ::testing::Test {
     void Clean() {
         game.world.CurrentChunk()->entities.clear();
         game.world.ReseatEntities();
-        app.dangerWatch.Reset();
+        app.play.dangerWatch.Reset();
         FreshPlayer();
     }
     // A fresh body in the middle of the chunk.
@@ -61,7 +61,7 @@ struct Resting : ::testing::Test {
         const auto look = [&] {
             if (ticks + 1 == atTick && happen) happen();
             ++ticks;
-            return app.dangerWatch.Look(game);
+            return app.play.dangerWatch.Look(game);
         };
         for (int guard = 0; rest.Active() && guard < 10000; ++guard) rest.Run(game, batch, look);
         return ticks;
@@ -100,7 +100,7 @@ TEST_F(Resting, EachGoalPassesItsTimeAndSleepHealsFasterInABed) {
         player.health = c.startHealth;
         play.TileAt(15, 15).Become(game.tileRegistry.Make(c.bed ? "TILE_BED" : "TILE_GRASS"));
         game.world.timeOfDay = c.startTime;
-        app.dangerWatch.Look(game); // the health the rest begins with is not a blow
+        app.play.dangerWatch.Look(game); // the health the rest begins with is not a blow
         ASSERT_EQ(rest.Begin(game, c.until, false), "");
         EXPECT_EQ(rest.Kind(), c.until != RestUntil::Sleep ? RestKind::Waiting
                                : c.bed                     ? RestKind::SleepingInBed
@@ -139,7 +139,7 @@ TEST_F(Resting, DangerAndHarmWakeThePlayerWithTheReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Clean();
-        app.dangerWatch.Look(game);
+        app.play.dangerWatch.Look(game);
         game.world.timeOfDay = 1000;
         ASSERT_EQ(rest.Begin(game, c.until, false), "");
         EXPECT_EQ(RunToEnd(1, 100, c.happen), c.wokenAt);
@@ -169,9 +169,9 @@ TEST_F(Resting, ARestIsRefusedWhileItCannotBeHad) {
         SCOPED_TRACE(c.what);
         Clean();
         c.set();
-        app.dangerWatch.Look(game);
+        app.play.dangerWatch.Look(game);
         const int time = game.world.timeOfDay;
-        EXPECT_EQ(rest.Begin(game, c.until, app.dangerWatch.SeesDanger()), c.refusal);
+        EXPECT_EQ(rest.Begin(game, c.until, app.play.dangerWatch.SeesDanger()), c.refusal);
         EXPECT_FALSE(rest.Active());
         EXPECT_EQ(game.player.resting, RestKind::Awake);
         EXPECT_EQ(game.world.timeOfDay, time);
@@ -194,23 +194,23 @@ TEST_F(Resting, TheRestKeyAndWindowBeginAndEndARest) {
     HoldKeys({});
     frame();
     frame(); // a new window takes its size in its first frame
-    ASSERT_TRUE(app.restWindow.open);
+    ASSERT_TRUE(app.play.restWindow.open);
     for (const char* label : {"Sleep", "Until dawn", "Until dusk", "Until healed", "One hour", "Cancel"})
         EXPECT_TRUE(ui.Has(label, "Rest")) << label;
     ASSERT_TRUE(ui.Click("Until dawn", draw, "Rest"));
-    ASSERT_TRUE(app.restWindow.Resting()) << game.actionLog.Last();
-    EXPECT_FALSE(app.restWindow.open);
+    ASSERT_TRUE(app.play.restWindow.Resting()) << game.actionLog.Last();
+    EXPECT_FALSE(app.play.restWindow.open);
 
     // The note, drawn while the world is held, names the rest and the time.
-    ui.Frame([&] { app.DrawGameScreen(); });
+    ui.Frame([&] { app.play.DrawGameScreen(); });
     EXPECT_TRUE(ui.Has("Stop", "Rest"));
-    EXPECT_TRUE(ui.Has(app.restWindow.rest.Note(game), "Rest"));
-    EXPECT_EQ(app.restWindow.rest.Note(game).rfind("Waiting until dawn... Day 1, ", 0), 0u);
+    EXPECT_TRUE(ui.Has(app.play.restWindow.rest.Note(game), "Rest"));
+    EXPECT_EQ(app.play.restWindow.rest.Note(game).rfind("Waiting until dawn... Day 1, ", 0), 0u);
 
     HoldKeys({GLFW_KEY_R});
     app.Update();
     HoldKeys({});
-    EXPECT_FALSE(app.restWindow.Resting());
+    EXPECT_FALSE(app.play.restWindow.Resting());
     EXPECT_EQ(game.actionLog.Last(), "You get up.");
 }
 
@@ -231,12 +231,12 @@ TEST_F(Resting, EightHoursOfSleepTakeAFewSecondsOfRealTime) {
     game.player.x_pos = 15;
     game.player.y_pos = 15;
     world.timeOfDay = 1000;
-    app.dangerWatch.Look(game);
-    ASSERT_TRUE(app.restWindow.Choose(game, app.dangerWatch, RestUntil::Sleep)) << game.actionLog.Last();
+    app.play.dangerWatch.Look(game);
+    ASSERT_TRUE(app.play.restWindow.Choose(game, app.play.dangerWatch, RestUntil::Sleep)) << game.actionLog.Last();
 
     const auto started = std::chrono::steady_clock::now();
     int frames = 0;
-    while (app.restWindow.Resting() && frames < 100000) {
+    while (app.play.restWindow.Resting() && frames < 100000) {
         Engine::Instance().deltaMs = 16.0;
         app.Update();
         ++frames;
