@@ -132,9 +132,13 @@ void World::RetireChunk(std::shared_ptr<Chunk> chunk) {
 
 void World::AddLevelChunks(ChunkCoord coordinate) {
     const Tile& air = Tiles().tiles["TILE_AIR"];
+    const auto ground = groundChunks.find(coordinate);
     for (ChunkTable* table : {&undergroundChunks, &upstairsChunks}) {
         auto chunk = NewChunk(coordinate);
-        for (int32_t x = 0; x < kChunkSize; ++x)
+        // The cave below is made from the seed under its ground chunk; everything else
+        // starts as air.
+        const bool cave = table == &undergroundChunks && ground != groundChunks.end();
+        for (int32_t x = 0; x < kChunkSize && !cave; ++x)
             for (int32_t y = 0; y < kChunkSize; ++y) {
                 Tile& cell = chunk->tiles[x][y];
                 cell.Become(air);
@@ -142,8 +146,9 @@ void World::AddLevelChunks(ChunkCoord coordinate) {
             }
         std::shared_ptr<Chunk>& slot = (*table)[coordinate];
         std::shared_ptr<Chunk> replaced = std::move(slot);
-        slot = std::move(chunk);
+        slot = chunk;
         RetireChunk(std::move(replaced));
+        if (cave) GenerateUnderground(*chunk, *ground->second);
     }
 }
 
@@ -197,8 +202,9 @@ void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {
     // A world that belongs to no save (the structure editor's) is never written: its
     // files would land in the saves folder itself.
     if (!Saves::IsValidSaveName(save)) leaving.clear();
+    const TileRegistry* definitions = &Tiles();
     for (const auto& chunk : leaving)
-        workers.emplace_back([chunk, save] { chunk->WriteFiles(save); });
+        workers.emplace_back([chunk, save, definitions] { chunk->WriteFiles(save, definitions); });
     for (std::thread& worker : workers) worker.join();
 
     leaving.clear(); // the workers' references are gone: the tables hold the last ones
@@ -254,7 +260,7 @@ void World::SaveAllChunks() {
     if (game) game->saveWriter.Wait();
     if (!Saves::IsValidSaveName(saveName)) return;
     // The chunks stay in memory, so a colour still fading on a cell goes on fading.
-    for (auto& entry : groundChunks) entry.second->WriteFiles(saveName);
+    for (auto& entry : groundChunks) entry.second->WriteFiles(saveName, &Tiles());
 }
 
 void World::UnloadAll() {
