@@ -651,10 +651,7 @@ bool World::ReadChunk(ChunkCoord coordinate, const std::string& path, int32_t on
     if (onLevel != Level::Ground) {
         // A chunk read back stays written with every save, whatever happens to it.
         chunk->kept = true;
-        std::shared_ptr<Chunk>& slot = LevelTable(onLevel)[coordinate];
-        std::shared_ptr<Chunk> replaced = std::move(slot);
-        slot = chunk;
-        RetireChunk(std::move(replaced));
+        StoreChunk(LevelTable(onLevel), coordinate, chunk);
     } else {
         groundChunks[coordinate] = chunk;
     }

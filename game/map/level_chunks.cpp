@@ -35,13 +35,12 @@ World::KeptLevelChunks(ChunkCoord coordinate, bool held) const {
     std::vector<std::pair<int32_t, std::shared_ptr<Chunk>>> kept;
     for (const int32_t onLevel : {Level::Underground, Level::Upstairs}) {
         const bool up = onLevel == Level::Upstairs;
-        const ChunkTable& table =
-            held ? (up ? leftUpstairs : leftUnderground) : (up ? upstairsChunks : undergroundChunks);
+        const ChunkTable& table = held ? (up ? leftUpstairs : leftUnderground)
+                                       : (up ? upstairsChunks : undergroundChunks);
         const auto found = table.find(coordinate);
         if (found == table.end()) continue;
         const bool here = !held && onLevel == level && InBlock(coordinate, currentChunk);
-        if (found->second->kept || here)
-            kept.push_back({onLevel, found->second});
+        if (found->second->kept || here) kept.push_back({onLevel, found->second});
     }
     return kept;
 }
@@ -53,14 +52,8 @@ void World::AddLevelChunks(ChunkCoord coordinate) {
     for (const int32_t onLevel : {Level::Underground, Level::Upstairs}) {
         ChunkTable& table = LevelTable(onLevel);
         // Walked back before the save that would have written it.
-        ChunkTable& left = LeftLevelTable(onLevel);
-        const auto waiting = left.find(coordinate);
-        if (waiting != left.end()) {
-            std::shared_ptr<Chunk>& slot = table[coordinate];
-            std::shared_ptr<Chunk> replaced = std::move(slot);
-            slot = std::move(waiting->second);
-            left.erase(waiting);
-            RetireChunk(std::move(replaced));
+        if (std::shared_ptr<Chunk> waiting = TakeChunk(LeftLevelTable(onLevel), coordinate)) {
+            StoreChunk(table, coordinate, std::move(waiting));
             continue;
         }
         // Written by an earlier save; a damaged file is set aside and the chunk made anew.
@@ -79,10 +72,7 @@ void World::AddLevelChunks(ChunkCoord coordinate) {
                 cell.Become(air);
                 cell.localPos = {x, y};
             }
-        std::shared_ptr<Chunk>& slot = table[coordinate];
-        std::shared_ptr<Chunk> replaced = std::move(slot);
-        slot = chunk;
-        RetireChunk(std::move(replaced));
+        StoreChunk(table, coordinate, chunk);
         if (cave) GenerateUnderground(*chunk, *ground->second);
     }
 }

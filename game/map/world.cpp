@@ -111,6 +111,21 @@ std::shared_ptr<Chunk> World::NewChunk(ChunkCoord coordinate) {
     return chunk;
 }
 
+std::shared_ptr<Chunk> World::TakeChunk(ChunkTable& table, ChunkCoord coordinate) {
+    const auto found = table.find(coordinate);
+    if (found == table.end()) return nullptr;
+    std::shared_ptr<Chunk> chunk = std::move(found->second);
+    table.erase(found);
+    return chunk;
+}
+
+void World::StoreChunk(ChunkTable& table, ChunkCoord coordinate, std::shared_ptr<Chunk> chunk) {
+    std::shared_ptr<Chunk>& slot = table[coordinate];
+    std::shared_ptr<Chunk> replaced = std::move(slot);
+    slot = std::move(chunk);
+    RetireChunk(std::move(replaced));
+}
+
 void World::RetireChunk(std::shared_ptr<Chunk> chunk) {
     constexpr size_t kMaxSpareChunks = 12;
     if (!chunk || chunk.use_count() != 1 || spareChunks.size() >= kMaxSpareChunks)
@@ -192,15 +207,9 @@ void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {
     for (std::thread& worker : workers) worker.join();
 
     leaving.clear(); // the workers' references are gone: the tables hold the last ones
-    for (const ChunkCoord& c : coordinates) {
-        for (ChunkTable* table : {&groundChunks, &undergroundChunks, &upstairsChunks}) {
-            const auto found = table->find(c);
-            if (found == table->end()) continue;
-            std::shared_ptr<Chunk> dropped = std::move(found->second);
-            table->erase(found);
-            RetireChunk(std::move(dropped));
-        }
-    }
+    for (const ChunkCoord& c : coordinates)
+        for (ChunkTable* table : {&groundChunks, &undergroundChunks, &upstairsChunks})
+            RetireChunk(TakeChunk(*table, c));
 }
 
 void World::HoldChunks(const std::vector<ChunkCoord>& coordinates) {
@@ -216,13 +225,9 @@ void World::HoldChunks(const std::vector<ChunkCoord>& coordinates) {
             found = leftChunks.find(c);
         }
         for (const int32_t onLevel : {Level::Underground, Level::Upstairs}) {
-            ChunkTable& table = LevelTable(onLevel);
-            const auto other = table.find(c);
-            if (other == table.end()) continue;
-            std::shared_ptr<Chunk> dropped = std::move(other->second);
-            table.erase(other);
+            std::shared_ptr<Chunk> dropped = TakeChunk(LevelTable(onLevel), c);
             // What was done there waits for the save with its ground chunk.
-            if (dropped->kept && found != leftChunks.end()) {
+            if (dropped && dropped->kept && found != leftChunks.end()) {
                 dropped->StopColorTweens();
                 LeftLevelTable(onLevel)[c] = std::move(dropped);
                 continue;
@@ -241,13 +246,8 @@ void World::ReleaseLeftChunks(const HeldChunkList& saved) {
         const auto found = leftStamps.find(coordinate);
         if (found == leftStamps.end() || found->second != stamp) continue;
         leftStamps.erase(found);
-        for (ChunkTable* table : {&leftChunks, &leftUnderground, &leftUpstairs}) {
-            const auto held = table->find(coordinate);
-            if (held == table->end()) continue;
-            std::shared_ptr<Chunk> chunk = std::move(held->second);
-            table->erase(held);
-            RetireChunk(std::move(chunk));
-        }
+        for (ChunkTable* table : {&leftChunks, &leftUnderground, &leftUpstairs})
+            RetireChunk(TakeChunk(*table, coordinate));
     }
 }
 

@@ -265,8 +265,7 @@ class World {
     // creature file and stores it in that level's table (kept, off the ground).
     // False, with nothing stored, when the file cannot be opened or misses cells: it
     // has been moved aside (SetAsideDamagedChunk) for the caller to generate the chunk.
-    bool ReadChunk(ChunkCoord coordinate, const std::string& path,
-                   int32_t onLevel = Level::Ground);
+    bool ReadChunk(ChunkCoord coordinate, const std::string& path, int32_t onLevel = Level::Ground);
     // Renames a damaged chunk file to the same name with ".damaged" (a number added
     // when that is taken), logs why and tells the player in the action log.
     void SetAsideDamagedChunk(ChunkCoord coordinate, const std::string& path,
@@ -427,6 +426,10 @@ class World {
     std::shared_ptr<Chunk> NewChunk(ChunkCoord coordinate);
     // Keeps a dropped chunk for reuse when nothing else holds it; its creatures are freed.
     void RetireChunk(std::shared_ptr<Chunk> chunk);
+    // Takes the chunk at the coordinate out of the table (null when there is none).
+    static std::shared_ptr<Chunk> TakeChunk(ChunkTable& table, ChunkCoord coordinate);
+    // Stores the chunk at the coordinate, retiring the one it replaces.
+    void StoreChunk(ChunkTable& table, ChunkCoord coordinate, std::shared_ptr<Chunk> chunk);
     // Reads the chunk's creature file, when there is one, into the chunk. True when
     // the file was there: its creatures replace a new population.
     bool ReadCreatureFile(Chunk& chunk, int32_t onLevel);

@@ -14,7 +14,6 @@
 #include "player/player.h"
 #include "player/sound_out.h"
 #include "save/save_game.h"
-#include "tembrix/core/engine.h"
 #include "world_fixture.h"
 
 namespace {
@@ -72,11 +71,7 @@ class LevelFilesTest : public WorldTest {
         player.y_pos = 5;
     }
 
-    void TearDown() override {
-        Engine& engine = Engine::Instance();
-        engine.boolStack.erase("stun");
-        for (const char* name : {"bgColor1", "bgColor2", "bgColor3"}) engine.lerpStack.erase(name);
-    }
+    void TearDown() override { ForgetStepTimers(); }
 
     void Move(int direction) {
         StepContext context{world, inventory, log, tint, sounds, draw};
@@ -90,7 +85,8 @@ class LevelFilesTest : public WorldTest {
         Tile& cell = chunk.At(what.itemCell);
         cell.items = chunk.NewContainer();
         cell.items->Put(game.itemRegistry.Make(what.item), 1);
-        chunk.At(what.changedCell).Become(game.tileRegistry.tiles[game.tileRegistry.NameOf(what.changedTo)]);
+        chunk.At(what.changedCell)
+            .Become(game.tileRegistry.tiles[game.tileRegistry.NameOf(what.changedTo)]);
     }
 
     void ExpectAsLeft() {
@@ -228,7 +224,7 @@ TEST_F(LevelFilesTest, AnOlderSaveWithoutLevelFilesLoadsWithItsLevelsMadeAnew) {
 // refused before anything of it is taken.
 TEST_F(LevelFilesTest, ASaveOfANewerOrUnreadableFormatIsRefusedWhole) {
     struct Case {
-        const char* value; // the key's value; "" for none
+        const char* value;   // the key's value; "" for none
         const char* refusal; // part of the refusal; "" when it loads
     };
     const std::vector<Case> cases = {

@@ -11,7 +11,16 @@
 
 #include "game.h"
 #include "map/world.h"
+#include "tembrix/core/engine.h"
 #include "test_support.h"
+
+// After a test that made the player step: the engine's timers a step starts (the stun,
+// the background tint) point into that test's player and tint, and must go with them.
+inline void ForgetStepTimers() {
+    Engine& engine = Engine::Instance();
+    engine.boolStack.erase("stun");
+    for (const char* name : {"bgColor1", "bgColor2", "bgColor3"}) engine.lerpStack.erase(name);
+}
 
 // A fixed sequence of draws, then `fallback` for ever.
 struct ScriptedDraw {
