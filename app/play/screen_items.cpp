@@ -515,8 +515,8 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
     bool offered = false;
     // Working the tile (any of these buttons) takes time.
     bool worked = false;
-    const auto pressed = [&worked](const char* label) {
-        const bool clicked = ui::Button(label);
+    const auto pressed = [&worked](const std::string& label) {
+        const bool clicked = ui::Button(label.c_str());
         worked = worked || clicked;
         return clicked;
     };
@@ -547,14 +547,17 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
         else if (pressed("Till Tile"))
             TillSelection();
     }
-    if (inventory.FindItem("ROCK").first) {
+    // Each button names what the carried material costs; the floor's is looked up
+    // again as placing the wall may have used the last of it.
+    if (BuildingMaterial(inventory, true) || BuildingMaterial(inventory, false)) {
         offered = true;
         if (!MayBuildOver(occupant)) {
             refused();
         } else {
-            if (pressed("Place Wall ( 1 x Rock )")) PlaceStoneAtSelection(true);
-            if (inventory.FindItem("ROCK").first && pressed("Place Floor ( 1 x Rock )"))
-                PlaceStoneAtSelection(false);
+            const Item* material = BuildingMaterial(inventory, true);
+            if (material && pressed(BuildLabel(true, *material))) PlaceStoneAtSelection(true);
+            material = BuildingMaterial(inventory, false);
+            if (material && pressed(BuildLabel(false, *material))) PlaceStoneAtSelection(false);
         }
     }
     if (!offered) ImGui::TextDisabled("Hold a tool or carry rocks for more.");

@@ -115,7 +115,8 @@ bool UseSelectedOnSelf(Inventory& inventory, int& selectedIndex, Player& player,
 
 // --- actions on the selected tile (tile_actions.cpp) ---------------------------------
 // Drops one unit of the selected entry on the tile (owned by `chunk`), logged ("You
-// drop the Stick."). A dropped campfire or chest brings an empty container. False when
+// drop the Stick."). A dropped item that holds items (a campfire, a chest) brings an
+// empty container. False when
 // nothing is selected or the tile already holds an item (logged).
 bool DropSelected(Inventory& inventory, int& selectedIndex, Tile& tile, Chunk& chunk,
                   ActionLog& log);
@@ -133,7 +134,8 @@ CollectResult CollectSelected(Inventory& inventory, Tile& tile, ActionLog& log,
 bool PutSelectedInContainer(Inventory& inventory, int& selectedIndex, ItemContainer& container);
 // Takes entry `index` of a container (or a corpse's items) into the inventory.
 bool TakeFromContainer(Inventory& inventory, std::vector<Item>& source, int index);
-// "Burn Tile" with the held item: sets the tile on fire and spends the burner.
+// "Burn Tile" with the held item: sets the tile on fire and spends the burner (what
+// it burns out into, if anything, takes its place in the pack).
 bool BurnTile(Inventory& inventory, Tile& tile, const SoundOut& sounds, ItemRegistry& registry);
 // "Mark Tile" with the held item: paints the tile in the item's colour.
 bool MarkTile(Inventory& inventory, Tile& tile, const SoundOut& sounds);
@@ -158,9 +160,13 @@ inline bool MayTillUnder(TileOccupant occupant) {
 // (`occupant`, from OccupantOf); the player may stand on it.
 bool TillTile(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
               ActionLog& log);
-// "Place Wall" / "Place Floor": one rock becomes stone wall or stone floor on the tile.
-// Refused (logged) while anything stands on it (`occupant`, from OccupantOf): nothing
-// is buried in a wall, nor is the player walled in.
+// The first carried material that builds a wall (or a floor) and of which enough
+// units are carried for its cost; null when there is none.
+const Item* BuildingMaterial(const Inventory& inventory, bool wall);
+// "Place Wall" / "Place Floor": the building material's cost in units becomes the
+// wall or floor tile it builds (a rock: stone wall or stone floor). Refused (logged)
+// while anything stands on it (`occupant`, from OccupantOf): nothing is buried in a
+// wall, nor is the player walled in.
 bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
                 bool wall, ActionLog& log);
 // The item whose drink a drink with bare hands equals.

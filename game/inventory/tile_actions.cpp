@@ -46,8 +46,7 @@ bool DropSelected(Inventory& inventory, int& selectedIndex, Tile& tile, Chunk& c
     tile.hasItem = true;
     tile.itemName = id;
     tile.collectible = true;
-    if (id == "CAMPFIRE" || id == "CHEST")
-        tile.items = chunk.NewContainer(kDroppedContainerCapacity);
+    if (entry->rules.holdsItems) tile.items = chunk.NewContainer(kDroppedContainerCapacity);
     // The unit leaves the selected entry, not the first entry of that id: two
     // bottles of one id can hold different liquids.
     ResetSelectionIfRemoved(inventory.RemoveAt(selectedIndex, 1), selectedIndex);
@@ -110,9 +109,10 @@ bool BurnTile(Inventory& inventory, Tile& tile, const SoundOut& sounds, ItemRegi
     if (burner->consumable) {
         inventory.DropWorn(EquipType::Weapon);
     } else {
-        // A spent lighter stays with the player as an empty one.
-        const bool lighter = burner->id == "LIGHTER";
-        if (inventory.WearWeapon() && lighter) inventory.AddItemById("LIGHTER_EMPTY", 1, registry);
+        // A spent burner may leave something in hand (a lighter, an empty one). The
+        // name is copied first: wearing out removes the burner.
+        const std::string leaves = burner->rules.burnsOutInto;
+        if (inventory.WearWeapon() && !leaves.empty()) inventory.AddItemById(leaves, 1, registry);
     }
     return true;
 }
@@ -156,15 +156,32 @@ bool TillTile(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegis
     return true;
 }
 
+const Item* BuildingMaterial(const Inventory& inventory, bool wall) {
+    for (const Item& entry : inventory.items) {
+        const std::string& builds = wall ? entry.rules.buildsWall : entry.rules.buildsFloor;
+        if (builds.empty() || !inventory.FindItem(entry.id).first) continue;
+        int carried = 0;
+        for (const Item& other : inventory.items)
+            if (other.id == entry.id) carried += other.amount;
+        if (carried >= entry.rules.buildCost) return &entry;
+    }
+    return nullptr;
+}
+
 bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
                 bool wall, ActionLog& log) {
-    if (!inventory.FindItem("ROCK").first) return false;
+    const Item* material = BuildingMaterial(inventory, wall);
+    if (!material) return false;
     if (!MayBuildOver(occupant)) {
         log.Append(BuildRefusal(occupant));
         return false;
     }
-    tile.Become(tiles.Make(wall ? "TILE_STONE" : "TILE_STONE_FLOOR"));
-    inventory.RemoveItem("ROCK", 1);
+    // Copied first: using up the material removes its entry.
+    const std::string id = material->id;
+    const int cost = material->rules.buildCost;
+    tile.Become(tiles.Make(wall ? material->rules.buildsWall : material->rules.buildsFloor));
+    // One unit at a time, so each unit's weight leaves the load.
+    for (int i = 0; i < cost; ++i) inventory.RemoveItem(id, 1);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "action_log.h"
+#include "game.h"
 #include "inventory/inventory.h"
 #include "items/tile.h"
 #include "map/world.h"
@@ -119,8 +120,8 @@ void Player::movePlayer(int direction, StepContext& context) {
 
     if (const Tile* underfoot = Underfoot(world)) {
         if (underfoot->liquid == LiquidKind::Mud || IsDeepWater(*underfoot)) {
-            if (context.draw() % 5 == 3 &&
-                !context.inventory.SlotHoldsItem(EquipType::Boots, "LEATHER_BOOTS")) {
+            const Item* boots = context.inventory.Equipped(EquipType::Boots);
+            if (context.draw() % 5 == 3 && !(boots && boots->rules.keepsFooting)) {
                 context.log.Append("You get stuck in the liquid.");
                 context.heldBack = true;
                 return;
@@ -137,12 +138,16 @@ void Player::movePlayer(int direction, StepContext& context) {
     stepPlayerTo(x, y, context);
 
     // What the tile under the player does, also after a refused step.
-    if (Tile* underfoot = Underfoot(world); underfoot && underfoot->itemName == "BEAR_TRAP") {
-        if (immortalityMode != ImmortalityMode::God) Harm(35.0f, "Caught in a bear trap");
-        Wound();
-        ApplyBuddha();
-        context.sounds.File(kBearTrapSound);
-        underfoot->itemName = "BEAR_TRAP_C";
+    if (Tile* underfoot = Underfoot(world)) {
+        const ItemRules* trap = world.game ? SetTrapOn(*underfoot, world.game->itemRegistry) : nullptr;
+        if (trap) {
+            if (immortalityMode != ImmortalityMode::God)
+                Harm(static_cast<float>(trap->springDamage), "Caught in a bear trap");
+            Wound();
+            ApplyBuddha();
+            context.sounds.File(kBearTrapSound);
+            underfoot->itemName = trap->springsInto;
+        }
     }
 
     if (const Tile* underfoot = Underfoot(world)) {

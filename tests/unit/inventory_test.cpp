@@ -94,6 +94,7 @@ class InventoryTest : public ::testing::Test {
             i.equipType = EquipType::Weapon;
             i.maxDurability = i.durability = 15;
             i.attributes["canBurnThings"] = Attribute("canBurnThings");
+            i.rules.burnsOutInto = "LIGHTER_EMPTY";
         });
         Define("LIGHTER_EMPTY", "Empty Lighter", false, 0.05f, [](Item&) {});
         Define("MATCHES", "Matches", true, 0.05f, [](Item& i) {
@@ -111,9 +112,12 @@ class InventoryTest : public ::testing::Test {
             i.equipType = EquipType::Weapon;
             i.attributes["canTillTiles"] = Attribute("canTillTiles");
         });
-        Define("ROCK", "Rock", true, 1.0f, [](Item&) {});
+        Define("ROCK", "Rock", true, 1.0f, [](Item& i) {
+            i.rules.buildsWall = "TILE_STONE";
+            i.rules.buildsFloor = "TILE_STONE_FLOOR";
+        });
         Define("STICK", "Stick", true, 0.3f, [](Item&) {});
-        Define("CHEST", "Chest", false, 5.0f, [](Item&) {});
+        Define("CHEST", "Chest", false, 5.0f, [](Item& i) { i.rules.holdsItems = true; });
 
         AddTile("TILE_GRASS", 1, "tile_grass");
         AddTile("TILE_DIRT", 2, "tile_dirt");
@@ -784,6 +788,27 @@ TEST_F(InventoryTest, PlacingStoneCostsARock) {
     EXPECT_EQ(tile.id, 7);
     EXPECT_TRUE(inventory.items.empty());
     EXPECT_TRUE(log.lines.empty());
+
+    // Any material builds by its own rules: a brick wall takes two bricks and builds no
+    // floor; the button names the cost.
+    Define("BRICK", "Brick", true, 2.0f, [](Item& i) {
+        i.rules.buildsWall = "TILE_DIRT";
+        i.rules.buildCost = 2;
+    });
+    Carry("BRICK");
+    EXPECT_EQ(BuildingMaterial(inventory, true), nullptr) << "one brick is not enough";
+    EXPECT_FALSE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log));
+    Carry("BRICK");
+    ASSERT_NE(BuildingMaterial(inventory, true), nullptr);
+    EXPECT_EQ(BuildLabel(true, *BuildingMaterial(inventory, true)), "Place Wall ( 2 x Brick )");
+    EXPECT_EQ(BuildingMaterial(inventory, false), nullptr);
+    EXPECT_FALSE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, false, log));
+    EXPECT_TRUE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log));
+    EXPECT_EQ(tile.id, 2);
+    EXPECT_TRUE(inventory.items.empty());
+    EXPECT_FLOAT_EQ(inventory.carriedWeight, 0.0f) << "both bricks leave the load";
+    Carry("ROCK");
+    EXPECT_EQ(BuildLabel(false, *BuildingMaterial(inventory, false)), "Place Floor ( 1 x Rock )");
 }
 
 } // namespace

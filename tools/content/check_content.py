@@ -42,10 +42,9 @@ BASE_SOUNDS = [
 PROGRAM_TILES = ["TILE_AIR", "TILE_GRASS", "TILE_TALLGRASS", "TILE_SAND", "TILE_MUD", "TILE_CATTAIL",
                  "TILE_TREE_BASE", "TILE_CACTUS_BASE", "TILE_CAVE_ENTRANCE", "TILE_STONE",
                  "TILE_STONE_FLOOR", "TILE_WOOD_PLANKS"]
-PROGRAM_ITEMS = ["LILYPAD", "GLOWING_MUSHROOM", "FLAT_MUSHROOM", "STICK", "BASIC_FLOWER", "ROCK", "TOMATO",
-                 "TOMATO_SEEDS", "CAMPFIRE", "CHEST", "LIVING_MOSS", "BEAR_TRAP", "BEAR_TRAP_C", "CRYSTAL",
-                 "SCRAP", "GUTS", "LEATHER", "MEAT", "BULL_HORN", "OLD_CLOTH", "BITS", "LEATHER_BOOTS",
-                 "TOOTH_NECKLACE", "LIGHTER", "LIGHTER_EMPTY"]
+PROGRAM_ITEMS = ["LILYPAD", "GLOWING_MUSHROOM", "FLAT_MUSHROOM", "STICK", "BASIC_FLOWER", "ROCK",
+                 "TOMATO_SEEDS", "CAMPFIRE", "CRYSTAL", "SCRAP", "GUTS", "LEATHER", "MEAT", "BULL_HORN",
+                 "OLD_CLOTH", "BITS", "WATER_BOTTLE"]
 # Attributes the program reads; any other attribute name is a typo.
 ATTRIBUTES = ["cookable", "emmissive", "isWaterproof", "giveItemOnConsume", "makesSoundOnUse",
               "canBurnThings", "canMarkTiles", "canTillTiles"]
@@ -84,6 +83,13 @@ TILE_BOOLS = ["collectible", "hasItem", "walkable", "changesOverTime", "double_s
 ITEM_KEYS = ["name", "description", "weight", "stackable", "holdsLiquid", "consumable", "amount", "consumeTxt",
              "useTxt", "equipType", "sprite", "durability", "attributes", "spriteColor", "equipModifier",
              "effects"]
+# Optional keys after "effects": what the item does by the world's rules. Kind per key:
+# "item" and "tile" name another definition, "bool" and "count" (a whole number of at
+# least the given value) are values.
+ITEM_RULE_KEYS = {"growsInto": "item", "spreads": "bool", "keepsFire": "bool", "burnsOutInto": "item",
+                  "springsInto": "item", "springDamage": 0, "keepsFooting": "bool",
+                  "putsOffTraders": "bool", "holdsItems": "bool", "buildsWall": "tile",
+                  "buildsFloor": "tile", "buildCost": 1}
 SLOTS = {1: "Weapon", 2: "Hat", 3: "Shirt", 4: "Pants", 5: "Boots", 6: "Gloves", 7: "Neck", 8: "Back"}
 
 
@@ -314,7 +320,7 @@ class Checker:
     def check_items(self):
         for item_id, v in self.items.items():
             w = f"item {item_id}"
-            self.key_order(w, v, ITEM_KEYS)
+            self.key_order(w, v, ITEM_KEYS + list(ITEM_RULE_KEYS))
             for key in ITEM_KEYS:
                 if key not in v:
                     self.err(w, f"key {key} is missing")
@@ -377,7 +383,33 @@ class Checker:
                     self.err(w, f"{name} only works from the Weapon slot")
                 if name in ("canMarkTiles",) and not wears:
                     self.err(w, "canMarkTiles needs durability (each mark uses one)")
+            self.check_item_rules(w, v, slot, wears, attrs)
         self.check_item_coverage()
+
+    def check_item_rules(self, w, v, slot, wears, attrs):
+        for key, kind in ITEM_RULE_KEYS.items():
+            if key not in v:
+                continue
+            if kind == "item":
+                self.item_ref(f"{w} {key}", v[key])
+            elif kind == "tile":
+                self.tile_ref(f"{w} {key}", v[key])
+            elif kind == "bool":
+                self.bool_key(w, v, key)
+            else:
+                n = self.int_key(w, v, key)
+                if n is not None and n < kind:
+                    self.err(w, f"{key} is {n}, below {kind}")
+        if "springsInto" in v and "springDamage" not in v:
+            self.err(w, "springsInto without springDamage: the trap hurts nobody")
+        if "burnsOutInto" in v and not ("canBurnThings" in attrs and slot == 1 and wears):
+            self.err(w, "burnsOutInto needs canBurnThings, the Weapon slot and durability")
+        if "keepsFooting" in v and slot != 5:
+            self.err(w, "keepsFooting only works from the Boots slot")
+        if "putsOffTraders" in v and slot != 7:
+            self.err(w, "putsOffTraders only works from the Neck slot")
+        if "buildCost" in v and not ("buildsWall" in v or "buildsFloor" in v):
+            self.err(w, "buildCost on an item that builds nothing")
 
     def attrs(self, item_id):
         """Attribute name -> (active, amount, extraInfo), first group winning."""
@@ -422,8 +454,9 @@ class Checker:
         weapons = [i for i, s in slot_of.items() if s == 1 and eid.get_float(self.items[i].get("durability", "")) not in (None, -1.0)]
         if not weapons:
             self.err("items", "no weapon wears out")
-        if "LIGHTER" in self.items and eid.get_float(self.items["LIGHTER"].get("durability", "")) in (None, -1.0):
-            self.err("item LIGHTER", "needs durability: burning uses it up and then leaves LIGHTER_EMPTY")
+        for key in ITEM_RULE_KEYS:
+            if key not in ("springDamage", "buildCost") and not any(key in v for v in self.items.values()):
+                self.err("items", f"no item has the rule {key}")
         if not any(eid.split_list(v.get("effects", ""))[2:3] == ["7"] for v in self.items.values()):
             self.err("items", "no bandage (use effect 7)")
         meat = self.attrs("MEAT").get("cookable") if "MEAT" in self.items else None
