@@ -165,10 +165,10 @@ TileOccupant Quarrow::OccupantOfTile(const Tile& tile) {
     return OccupantOf(tile, ChunkOwning(tile), playerHere);
 }
 
-void Quarrow::PlaceStoneAtSelection(bool wall) {
+void Quarrow::PlaceStoneAtSelection(bool wall, const std::string& material) {
     if (!selection.tile) return;
     PlaceStone(game.inventory, *selection.tile, OccupantOfTile(*selection.tile), game.tileRegistry,
-               wall, game.actionLog);
+               wall, game.actionLog, material);
     CheckItemSelection();
 }
 
@@ -542,22 +542,41 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
     held = inventory.Equipped(EquipType::Weapon);
     if (held && held->GetAttribute("canTillTiles")) {
         offered = true;
-        if (!MayTillUnder(occupant))
+        if (!CanTill(tile, game.tileRegistry))
+            ImGui::TextDisabled("Only grass can be tilled.");
+        else if (!MayTillUnder(occupant))
             refused();
         else if (pressed("Till Tile"))
             TillSelection();
     }
-    // Each button names what the carried material costs; the floor's is looked up
-    // again as placing the wall may have used the last of it.
-    if (BuildingMaterial(inventory, true) || BuildingMaterial(inventory, false)) {
+    // What the held tool gets from the tile ("Chop ( 2 x Stick, 1 x Log )").
+    for (const std::string& use : TileWorkUses(inventory, tile, game.tileRegistry)) {
+        offered = true;
+        if (!MayTillUnder(occupant)) {
+            refused();
+        } else if (pressed(TileWorkLabel(use, tile, game.tileRegistry, game.itemRegistry))) {
+            WorkTile(inventory, tile, occupant, use, game.itemRegistry, game.tileRegistry,
+                     game.actionLog);
+            break;
+        }
+    }
+    // One button per carried material, naming its cost. The labels are made first:
+    // placing may use up the last unit of a material.
+    std::vector<std::pair<bool, std::string>> builds; // wall?, material id
+    for (const bool wall : {true, false})
+        for (const Item* material : BuildingMaterials(inventory, wall))
+            builds.emplace_back(wall, material->id);
+    if (!builds.empty()) {
         offered = true;
         if (!MayBuildOver(occupant)) {
             refused();
         } else {
-            const Item* material = BuildingMaterial(inventory, true);
-            if (material && pressed(BuildLabel(true, *material))) PlaceStoneAtSelection(true);
-            material = BuildingMaterial(inventory, false);
-            if (material && pressed(BuildLabel(false, *material))) PlaceStoneAtSelection(false);
+            for (const auto& [wall, id] : builds) {
+                if (pressed(BuildLabel(wall, game.itemRegistry.Get(id)))) {
+                    PlaceStoneAtSelection(wall, id);
+                    break;
+                }
+            }
         }
     }
     if (!offered) ImGui::TextDisabled("Hold a tool or carry rocks for more.");

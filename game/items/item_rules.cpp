@@ -52,6 +52,28 @@ void ReadItemRules(const EidDocument& doc, const ContentSource& source, ItemRule
     ReadName(doc, "buildsWall", rules.buildsWall);
     ReadName(doc, "buildsFloor", rules.buildsFloor);
     ReadCount(doc, source, "buildCost", 1, rules.buildCost);
+    if (Eid::HasKey(doc, "toolUse")) {
+        for (const std::string& use : Eid::GetList(doc, "toolUse")) {
+            if (ToolVerb(use) == use)
+                ReportContentError(source, "toolUse", "'" + use + "' is not a tool use");
+            else
+                rules.toolUses.push_back(use);
+        }
+    }
+    ReadCount(doc, source, "butcherYield", 0, rules.butcherYield);
+    ReadName(doc, "harvestSeeds", rules.harvestSeeds);
+}
+
+bool ItemRules::Does(const std::string& use) const {
+    for (const std::string& own : toolUses)
+        if (own == use) return true;
+    return false;
+}
+
+std::string ToolVerb(const std::string& use) {
+    for (const ToolUse& known : kToolUses)
+        if (use == known.name) return known.verb;
+    return use;
 }
 
 std::string BuildLabel(bool wall, const Item& material) {

@@ -6,6 +6,7 @@
 // item added in the content behaves like a shipped one with the same keys.
 
 #include <string>
+#include <vector>
 
 #include "content_error.h"
 #include "tembrix/objects/tokenizer.h"
@@ -39,10 +40,36 @@ struct ItemRules {
     std::string buildsWall;
     std::string buildsFloor;
     int buildCost = 1;
+    // "toolUse": what the item does as a tool ([cutting], [chopping], ...; see
+    // kToolUses): held, it works tiles and corpses; carried, it serves recipes that
+    // ask for that use, without being used up.
+    std::vector<std::string> toolUses;
+    // "butcherYield": butchering a corpse with a cutting tool gives this many more of
+    // each unit of this item the corpse carries.
+    int butcherYield = 0;
+    // "harvestSeeds": picked from planted soil, this crop gives back one or two of
+    // these seeds.
+    std::string harvestSeeds;
 
     // True when the item builds a wall or a floor.
     bool Builds() const { return !buildsWall.empty() || !buildsFloor.empty(); }
+    // True when the item serves as a tool for `use`.
+    bool Does(const std::string& use) const;
 };
+
+// The tool uses an item can have, each with the verb its button shows.
+struct ToolUse {
+    const char* name;
+    const char* verb;
+};
+constexpr ToolUse kToolUses[] = {
+    {"cutting", "Cut"},   // a knife: plant fibre, butchering, leather work
+    {"chopping", "Chop"}, // an axe: trees
+};
+// The verb for a use ("Chop"); the use itself for one not in the table.
+std::string ToolVerb(const std::string& use);
+// The use butchering a corpse takes.
+constexpr const char* kButcheringUse = "cutting";
 
 // Reads the optional rule keys of one item entry. A malformed value is reported and
 // keeps its default; a build cost below 1 is reported and reads as 1.

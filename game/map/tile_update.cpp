@@ -12,8 +12,6 @@
 namespace {
 
 constexpr const char* kCookedPath = "dat/sounds/cooked.mp3";
-// The planted-seed tile: its timed change ripens the seeds on it instead of replacing it.
-constexpr int32_t kSeedTileId = 35;
 // A tile whose burn counter has reached this has burned once and never catches fire
 // from a neighbour again.
 constexpr int32_t kBurnedOnce = 6;
@@ -122,7 +120,8 @@ void World::UpdateChunkTiles(ChunkCoord coordinate, Player& player) {
                 if (tile.growthTicks >= tile.growthTime) {
                     if (tile.liquid != LiquidKind::Nothing) {
                         tile.growthTicks -= 1;
-                    } else if (tile.id == kSeedTileId) {
+                    } else if (tile.id == kPlantedSoilId) {
+                        // Planted soil stays: its timed change ripens the seeds on it.
                         if (lying && !lying->growsInto.empty()) tile.itemName = lying->growsInto;
                         tile.growthTicks = 0;
                         continue;

@@ -194,9 +194,12 @@ TEST_F(ItemFiles, RuleKeysAndTheirFallbacks) {
                                       " springsInto : \"SHUT\";\n springDamage : 12;\n"
                                       " keepsFooting : true;\n putsOffTraders : true;\n"
                                       " holdsItems : true;\n buildsWall : \"TILE_W\";\n"
-                                      " buildsFloor : \"TILE_F\";\n buildCost : 3;\n") +
+                                      " buildsFloor : \"TILE_F\";\n buildCost : 3;\n"
+                                      " toolUse : [cutting, chopping];\n butcherYield : 2;\n"
+                                      " harvestSeeds : \"PIPS\";\n") +
                    ItemSection("BAD", "spreads : often;\n springDamage : -4;\n"
-                                      " buildCost : 0;\n holdsItems : 2;\n"));
+                                      " buildCost : 0;\n holdsItems : 2;\n"
+                                      " toolUse : [cutting, sawing];\n"));
     registry.Load();
 
     const ItemRules& plain = registry.Get("PLAIN").rules;
@@ -206,6 +209,9 @@ TEST_F(ItemFiles, RuleKeysAndTheirFallbacks) {
                  plain.holdsItems || plain.Builds());
     EXPECT_EQ(plain.springDamage, 0);
     EXPECT_EQ(plain.buildCost, 1);
+    EXPECT_TRUE(plain.toolUses.empty());
+    EXPECT_EQ(plain.butcherYield, 0);
+    EXPECT_TRUE(plain.harvestSeeds.empty());
 
     const ItemRules& all = registry.Get("ALL").rules;
     EXPECT_EQ(all.growsInto, "RIPE");
@@ -217,12 +223,19 @@ TEST_F(ItemFiles, RuleKeysAndTheirFallbacks) {
     EXPECT_EQ(all.buildsWall, "TILE_W");
     EXPECT_EQ(all.buildsFloor, "TILE_F");
     EXPECT_EQ(all.buildCost, 3);
+    EXPECT_EQ(all.toolUses, (std::vector<std::string>{"cutting", "chopping"}));
+    EXPECT_TRUE(all.Does("chopping"));
+    EXPECT_FALSE(plain.Does("chopping"));
+    EXPECT_EQ(all.butcherYield, 2);
+    EXPECT_EQ(all.harvestSeeds, "PIPS");
 
     const ItemRules& bad = registry.Get("BAD").rules;
     EXPECT_FALSE(bad.spreads);
     EXPECT_FALSE(bad.holdsItems);
     EXPECT_EQ(bad.springDamage, 0);
     EXPECT_EQ(bad.buildCost, 1);
+    EXPECT_EQ(bad.toolUses, std::vector<std::string>{"cutting"}) << "an unknown use is left out";
+    EXPECT_EQ(LinesEndingWith("item BAD, key 'toolUse': 'sawing' is not a tool use"), 1);
     EXPECT_EQ(LinesEndingWith("item BAD, key 'spreads': Error: to_bool requires the string input "
                               "to be either 'true' or 'false'. (found 'often')"),
               1);

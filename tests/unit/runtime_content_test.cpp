@@ -185,6 +185,17 @@ std::string RulesLine(const Item& item) {
     if (r.Builds())
         add("builds " + r.buildsWall + " / " + r.buildsFloor + " for " +
             std::to_string(r.buildCost));
+    for (const std::string& use : r.toolUses) add("does " + use);
+    if (r.butcherYield > 0) add("butchers " + std::to_string(r.butcherYield) + " more");
+    if (!r.harvestSeeds.empty()) add("harvested gives " + r.harvestSeeds);
+    return line;
+}
+
+// What tools do to a shipped tile, in one line.
+std::string WorkLine(const TileWork& work) {
+    std::string line = work.tillable ? "tillable" : "";
+    for (const TileYield& y : work.yields)
+        line += (line.empty() ? "" : " ") + y.use + " " + std::to_string(y.count) + " " + y.item;
     return line;
 }
 
@@ -203,12 +214,40 @@ TEST_F(RuntimeContent, ShippedItemsKeepTheirRules) {
         {"RAIN_COAT", "keeps dry in Shirt"},
         {"TOOTH_NECKLACE", "puts traders off in Neck"},
         {"ROCK", "builds TILE_STONE / TILE_STONE_FLOOR for 1"},
+        {"LOG", "builds TILE_WOOD_WALL /  for 1"},
+        {"STONE_KNIFE", "does cutting"},
+        {"STONE_AXE", "does chopping"},
+        {"MEAT", "butchers 1 more"},
+        {"LEATHER", "butchers 1 more"},
+        {"TOMATO", "harvested gives TOMATO_SEEDS"},
     };
     for (const auto& [id, line] : expected) EXPECT_TRUE(HasItem(id)) << id;
     for (const auto& [id, item] : game->itemRegistry.items) {
         const auto row = expected.find(id);
         EXPECT_EQ(RulesLine(item), row == expected.end() ? "" : row->second) << id;
     }
+    // What tools do to the shipped tiles; every other tile is left alone by them.
+    const std::map<std::string, std::string> worked = {
+        {"TILE_GRASS", "tillable"},
+        {"TILE_TALLGRASS", "tillable cutting 2 PLANT_FIBER"},
+        {"TILE_TREE_BASE", "chopping 2 STICK chopping 1 LOG"},
+    };
+    for (const auto& [name, tile] : game->tileRegistry.tiles) {
+        const auto work = game->tileRegistry.work.find(name);
+        const auto row = worked.find(name);
+        EXPECT_EQ(work == game->tileRegistry.work.end() ? "" : WorkLine(work->second),
+                  row == worked.end() ? "" : row->second)
+            << name;
+    }
+    // Every tool use is had by a shipped tool and gets something from a shipped tile,
+    // and chopping a tree gives more than collecting it by hand.
+    for (const ToolUse& use : kToolUses) {
+        bool tool = false, tile = false;
+        for (const auto& [id, item] : game->itemRegistry.items) tool = tool || item.rules.Does(use.name);
+        for (const auto& [name, work] : game->tileRegistry.work) tile = tile || !work.For(use.name).empty();
+        EXPECT_TRUE(tool && tile) << use.name;
+    }
+    EXPECT_EQ(game->tileRegistry.tiles.at("TILE_TREE_BASE").collectibleName, "STICK");
     // The buttons name the shipped building material as they always have.
     const Item& rock = game->itemRegistry.items.at("ROCK");
     EXPECT_EQ(BuildLabel(true, rock), "Place Wall ( 1 x Rock )");

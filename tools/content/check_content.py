@@ -78,7 +78,7 @@ STRUCTURES = [("structures/structs.eid", "MONKEY_BAR", (15, 15)),
 
 TILE_KEYS = ["id", "direction", "liquid", "collectible", "replacement", "itemName", "hasItem", "walkable",
              "changesOverTime", "timedReplacement", "double_size", "sprite", "walkSound", "color",
-             "collectibleName", "castsShadow", "hasRoof"]
+             "collectibleName", "castsShadow", "hasRoof", "tillable", "worked"]
 TILE_BOOLS = ["collectible", "hasItem", "walkable", "changesOverTime", "double_size"]
 ITEM_KEYS = ["name", "description", "weight", "stackable", "holdsLiquid", "consumable", "amount", "consumeTxt",
              "useTxt", "equipType", "sprite", "durability", "attributes", "spriteColor", "equipModifier",
@@ -89,7 +89,10 @@ ITEM_KEYS = ["name", "description", "weight", "stackable", "holdsLiquid", "consu
 ITEM_RULE_KEYS = {"growsInto": "item", "spreads": "bool", "keepsFire": "bool", "burnsOutInto": "item",
                   "springsInto": "item", "springDamage": 0, "keepsFooting": "bool",
                   "putsOffTraders": "bool", "holdsItems": "bool", "buildsWall": "tile",
-                  "buildsFloor": "tile", "buildCost": 1}
+                  "buildsFloor": "tile", "buildCost": 1, "toolUse": "uses", "butcherYield": 0,
+                  "harvestSeeds": "item"}
+# What a tool can do ("toolUse" values, the first of each group of "worked" on a tile).
+TOOL_USES = ["cutting", "chopping"]
 SLOTS = {1: "Weapon", 2: "Hat", 3: "Shirt", 4: "Pants", 5: "Boots", 6: "Gloves", 7: "Neck", 8: "Back"}
 
 
@@ -396,6 +399,10 @@ class Checker:
                 self.tile_ref(f"{w} {key}", v[key])
             elif kind == "bool":
                 self.bool_key(w, v, key)
+            elif kind == "uses":
+                for use in eid.split_list(v[key]):
+                    if use not in TOOL_USES:
+                        self.err(w, f"toolUse {use!r} is not one of {', '.join(TOOL_USES)}")
             else:
                 n = self.int_key(w, v, key)
                 if n is not None and n < kind:
@@ -457,6 +464,9 @@ class Checker:
         for key in ITEM_RULE_KEYS:
             if key not in ("springDamage", "buildCost") and not any(key in v for v in self.items.values()):
                 self.err("items", f"no item has the rule {key}")
+        for use in TOOL_USES:
+            if not any(use in eid.split_list(v.get("toolUse", "")) for v in self.items.values()):
+                self.err("items", f"no tool does {use}")
         if not any(eid.split_list(v.get("effects", ""))[2:3] == ["7"] for v in self.items.values()):
             self.err("items", "no bandage (use effect 7)")
         meat = self.attrs("MEAT").get("cookable") if "MEAT" in self.items else None
@@ -492,8 +502,9 @@ class Checker:
             for key in ("id", "direction", "liquid"):
                 self.int_key(w, v, key)
             flags = {k: self.bool_key(w, v, k) for k in TILE_BOOLS}
-            for k in ("castsShadow", "hasRoof"):
+            for k in ("castsShadow", "hasRoof", "tillable"):
                 self.bool_key(w, v, k, required=False)
+            self.check_worked(w, v)
             if not 0 <= (eid.get_int(v.get("liquid", "")) or 0) <= 6:
                 self.err(w, "liquid is not a liquid code")
             self.glyph(w, v.get("sprite", ""))
@@ -524,15 +535,35 @@ class Checker:
                 self.err("tiles", f"id {tid} must be walkable")
         if 35 in by_id and not flag(35, "changesOverTime"):
             self.err("tiles", "id 35 must change over time, or seeds never ripen on it")
-        if 35 in by_id and by_id[35].get("sprite") == "tile_grass":
-            self.err("tiles", "id 35 must not look like grass: tilling tests the sprite tile_grass")
+        if 35 in by_id and by_id[35].get("tillable") in ("true", "1"):
+            self.err("tiles", "id 35 is soil already and must not be tillable")
         for tid in (11, 12, 18):
             if tid in by_id and not flag(tid, "double_size"):
                 self.err("tiles", f"id {tid} is drawn with a top and should be double_size")
-        if "TILE_GRASS" in self.tiles and self.tiles["TILE_GRASS"].get("sprite") != "tile_grass":
-            self.err("tile TILE_GRASS", "sprite must be tile_grass, the sprite tilling looks for")
+        if "TILE_GRASS" in self.tiles and self.tiles["TILE_GRASS"].get("tillable") not in ("true", "1"):
+            self.err("tile TILE_GRASS", "must be tillable: the hoe tills grass")
+        for use in TOOL_USES:
+            if not any(use in eid.split_list(v.get("worked", ""))[0::3] for v in self.tiles.values()):
+                self.err("tiles", f"no tile is worked by {use}")
         if len(self.tiles) < 28:
             self.err("tiles", f"only {len(self.tiles)} tiles")
+
+    def check_worked(self, w, v):
+        if "worked" not in v:
+            return
+        vals = eid.split_list(v["worked"])
+        if len(vals) % 3 or not vals:
+            self.err(w, "worked must come in groups of 3 (tool use, item, count)")
+            return
+        for i in range(0, len(vals), 3):
+            use, item, count = vals[i:i + 3]
+            if use not in TOOL_USES:
+                self.err(w, f"worked by {use!r}, not one of {', '.join(TOOL_USES)}")
+            self.item_ref(f"{w} worked", item)
+            n = eid.get_int(count)
+            if n is None or not 1 <= n <= 99 or count.strip() != str(n):
+                self.err(w, f"worked count {count!r} is not a whole number in 1..99")
+        self.tile_ref(f"{w} replacement", v.get("replacement", ""))
 
     # ---- recipes, backgrounds, dialogue, loot -------------------------------
 
@@ -557,6 +588,12 @@ class Checker:
                     self.err(f"recipe {r}", f"needs {count} of {comp}, which does not stack, so it cannot be crafted")
             if len(set(comps)) != len(comps):
                 self.err(f"recipe {r}", "names a component twice")
+            for use in eid.split_list(v.get("tools", "")):
+                if use not in TOOL_USES:
+                    self.err(f"recipe {r}", f"tool {use!r} is not one of {', '.join(TOOL_USES)}")
+                elif not any(use in eid.split_list(i.get("toolUse", "")) and
+                             i.get("equipType", "").strip() == "1" for i in self.items.values()):
+                    self.err(f"recipe {r}", f"no item does {use}")
 
     def check_backgrounds(self):
         rel = "backgrounds/bgs.eid"
