@@ -65,6 +65,9 @@ void ItemGlyphLarge(Game& game, const std::string& id) {
     ImGui::Dummy(ImVec2(kItemGlyphSize, kItemGlyphSize));
 }
 
+// Why "Till Tile" is missing with a hoe in hand.
+constexpr const char* kOnlyGrassTills = "Only grass can be tilled.";
+
 } // namespace
 
 // --- what the buttons do ---------------------------------------------------------------------
@@ -542,9 +545,10 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
     held = inventory.Equipped(EquipType::Weapon);
     if (held && held->GetAttribute("canTillTiles")) {
         offered = true;
-        if (!CanTill(tile, game.tileRegistry))
-            ImGui::TextDisabled("Only grass can be tilled.");
-        else if (!MayTillUnder(occupant))
+        if (!CanTill(tile, game.tileRegistry)) {
+            ImGui::TextDisabled("%s", kOnlyGrassTills);
+            ui::RecordLastItem(kOnlyGrassTills);
+        } else if (!MayTillUnder(occupant))
             refused();
         else if (pressed("Till Tile"))
             TillSelection();
