@@ -174,8 +174,6 @@ bool TillTile(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegis
 // The carried materials that build a wall (or a floor) and of which enough units are
 // carried for their cost, one per id in pack order.
 std::vector<const Item*> BuildingMaterials(const Inventory& inventory, bool wall);
-// The first of them; null when there is none.
-const Item* BuildingMaterial(const Inventory& inventory, bool wall);
 // "Place Wall" / "Place Floor": the building material's cost in units becomes the
 // wall or floor tile it builds (a rock: stone wall or stone floor). Refused (logged)
 // while anything stands on it (`occupant`, from OccupantOf): nothing is buried in a

@@ -175,11 +175,6 @@ std::vector<const Item*> BuildingMaterials(const Inventory& inventory, bool wall
     return found;
 }
 
-const Item* BuildingMaterial(const Inventory& inventory, bool wall) {
-    const std::vector<const Item*> found = BuildingMaterials(inventory, wall);
-    return found.empty() ? nullptr : found.front();
-}
-
 bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
                 bool wall, ActionLog& log, const std::string& materialId) {
     const Item* material = nullptr;

@@ -970,20 +970,35 @@ TEST_F(InventoryTest, PlacingStoneCostsARock) {
         i.rules.buildsWall = "TILE_DIRT";
         i.rules.buildCost = 2;
     });
+    const auto ids = [this](bool wall) {
+        std::vector<std::string> found;
+        for (const Item* material : BuildingMaterials(inventory, wall)) found.push_back(material->id);
+        return found;
+    };
     Carry("BRICK");
-    EXPECT_EQ(BuildingMaterial(inventory, true), nullptr) << "one brick is not enough";
+    EXPECT_TRUE(ids(true).empty()) << "one brick is not enough";
     EXPECT_FALSE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log));
     Carry("BRICK");
-    ASSERT_NE(BuildingMaterial(inventory, true), nullptr);
-    EXPECT_EQ(BuildLabel(true, *BuildingMaterial(inventory, true)), "Place Wall ( 2 x Brick )");
-    EXPECT_EQ(BuildingMaterial(inventory, false), nullptr);
+    ASSERT_EQ(ids(true), std::vector<std::string>{"BRICK"});
+    EXPECT_EQ(BuildLabel(true, *BuildingMaterials(inventory, true)[0]), "Place Wall ( 2 x Brick )");
+    EXPECT_TRUE(ids(false).empty());
     EXPECT_FALSE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, false, log));
     EXPECT_TRUE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log));
     EXPECT_EQ(tile.id, 2);
     EXPECT_TRUE(inventory.items.empty());
     EXPECT_FLOAT_EQ(inventory.carriedWeight, 0.0f) << "both bricks leave the load";
-    Carry("ROCK");
-    EXPECT_EQ(BuildLabel(false, *BuildingMaterial(inventory, false)), "Place Floor ( 1 x Rock )");
+
+    // With two materials each is offered once, in pack order, and the one picked is used.
+    Carry("ROCK", 2);
+    Carry("BRICK", 2);
+    EXPECT_EQ(ids(true), (std::vector<std::string>{"ROCK", "BRICK"}));
+    EXPECT_EQ(ids(false), std::vector<std::string>{"ROCK"});
+    EXPECT_EQ(BuildLabel(false, *BuildingMaterials(inventory, false)[0]), "Place Floor ( 1 x Rock )");
+    EXPECT_TRUE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log, "BRICK"));
+    EXPECT_EQ(tile.id, 2);
+    EXPECT_EQ(Count("BRICK"), 0);
+    EXPECT_EQ(Count("ROCK"), 2);
+    EXPECT_FALSE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, false, log, "BRICK"));
 }
 
 } // namespace
