@@ -77,8 +77,10 @@ void TileRegistry::Load() {
             EidDocument doc;
             Eid::ReadSection(file, name, doc, true);
             TileWork tools = ReadTileWork(doc, ContentSource{file, "tile", name});
-            if (tools.tillable || !tools.yields.empty()) work[name] = std::move(tools);
-            else work.erase(name);
+            if (tools.tillable || !tools.yields.empty())
+                work[name] = std::move(tools);
+            else
+                work.erase(name);
         }
     }
     LOG("Loaded Tiles!", kLogGreen);

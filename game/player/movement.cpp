@@ -139,7 +139,8 @@ void Player::movePlayer(int direction, StepContext& context) {
 
     // What the tile under the player does, also after a refused step.
     if (Tile* underfoot = Underfoot(world)) {
-        const ItemRules* trap = world.game ? SetTrapOn(*underfoot, world.game->itemRegistry) : nullptr;
+        const ItemRules* trap =
+            world.game ? SetTrapOn(*underfoot, world.game->itemRegistry) : nullptr;
         if (trap) {
             if (immortalityMode != ImmortalityMode::God)
                 Harm(static_cast<float>(trap->springDamage), "Caught in a bear trap");

@@ -706,15 +706,31 @@ TEST_F(GameScreen, HeldToolsOfferWhatTheyDo) {
         std::vector<std::pair<const char*, int>> gets;
         const char* after; // the tile it is then, "" = unchanged
     } cases[] = {
-        {"an axe chops a tree", "STONE_AXE", "TILE_TREE_BASE", "Chop ( 2 x Stick, 1 x Log )",
-         {{"STICK", 2}, {"LOG", 1}}, "TILE_SAPLING"},
-        {"a knife cuts tall grass", "STONE_KNIFE", "TILE_TALLGRASS", "Cut ( 2 x Plant Fibre )",
-         {{"PLANT_FIBER", 2}}, "TILE_GRASS"},
+        {"an axe chops a tree",
+         "STONE_AXE",
+         "TILE_TREE_BASE",
+         "Chop ( 2 x Stick, 1 x Log )",
+         {{"STICK", 2}, {"LOG", 1}},
+         "TILE_SAPLING"},
+        {"a knife cuts tall grass",
+         "STONE_KNIFE",
+         "TILE_TALLGRASS",
+         "Cut ( 2 x Plant Fibre )",
+         {{"PLANT_FIBER", 2}},
+         "TILE_GRASS"},
         {"a hoe tills tall grass", "HOE", "TILE_TALLGRASS", "Till Tile", {}, "TILE_PLANTED_SOIL"},
-        {"a hoe says why it cannot till sand", "HOE", "TILE_SAND", "Only grass can be tilled.", {},
+        {"a hoe says why it cannot till sand",
+         "HOE",
+         "TILE_SAND",
+         "Only grass can be tilled.",
+         {},
          ""},
-        {"a knife butchers a corpse", "STONE_KNIFE", "TILE_GRASS", "Butcher",
-         {{"MEAT", 2}, {"LEATHER", 2}}, ""},
+        {"a knife butchers a corpse",
+         "STONE_KNIFE",
+         "TILE_GRASS",
+         "Butcher",
+         {{"MEAT", 2}, {"LEATHER", 2}},
+         ""},
     };
     app.selection.tile = &play.TileAt(0, 0);
     Frame();

@@ -274,7 +274,8 @@ TEST(CraftingContentTest, EveryShippedRecipeUsesKnownItems) {
         for (const std::string& use : recipe.tools) {
             bool craftableTool = false;
             for (const auto& [id, item] : items.items)
-                craftableTool = craftableTool || (item.rules.Does(use) && crafting.recipes.count(id));
+                craftableTool =
+                    craftableTool || (item.rules.Does(use) && crafting.recipes.count(id));
             EXPECT_TRUE(craftableTool) << result << " needs " << use;
         }
     }

@@ -829,10 +829,20 @@ TEST_F(InventoryTest, ToolsWorkTilesByWhatTheyDo) {
         std::vector<std::pair<const char*, int>> gets;
         int becomes;
     } cases[] = {
-        {"AXE", "TILE_TREE", {"chopping"}, "Chop ( 2 x Stick, 1 x Log )",
-         "You get 2 x Stick, 1 x Log.", {{"STICK", 2}, {"LOG", 1}}, 20},
-        {"BLADE", "TILE_TALLGRASS", {"cutting"}, "Cut ( 2 x Plant Fiber )",
-         "You get 2 x Plant Fiber.", {{"PLANT_FIBER", 2}}, 1},
+        {"AXE",
+         "TILE_TREE",
+         {"chopping"},
+         "Chop ( 2 x Stick, 1 x Log )",
+         "You get 2 x Stick, 1 x Log.",
+         {{"STICK", 2}, {"LOG", 1}},
+         20},
+        {"BLADE",
+         "TILE_TALLGRASS",
+         {"cutting"},
+         "Cut ( 2 x Plant Fiber )",
+         "You get 2 x Plant Fiber.",
+         {{"PLANT_FIBER", 2}},
+         1},
         {"BLADE", "TILE_TREE", {}, "", "", {}, 11},
         {"AXE", "TILE_TALLGRASS", {}, "", "", {}, 3},
         {"KNIFE", "TILE_TREE", {}, "", "", {}, 11}, // a weapon that is no tool
@@ -847,8 +857,9 @@ TEST_F(InventoryTest, ToolsWorkTilesByWhatTheyDo) {
         EXPECT_EQ(TileWorkUses(inventory, tile, tiles), c.uses);
         const std::string use = c.uses.empty() ? "chopping" : c.uses[0];
         if (!c.uses.empty()) EXPECT_EQ(TileWorkLabel(use, tile, tiles, items), c.label);
-        EXPECT_EQ(WorkTile(inventory, tile, TileOccupant::Nothing, use, items, tiles, log, Draws({})),
-                  !c.uses.empty());
+        EXPECT_EQ(
+            WorkTile(inventory, tile, TileOccupant::Nothing, use, items, tiles, log, Draws({})),
+            !c.uses.empty());
         EXPECT_EQ(tile.id, c.becomes);
         for (const auto& [id, count] : c.gets) EXPECT_EQ(Count(id), count) << id;
         if (!c.uses.empty()) {
@@ -972,7 +983,8 @@ TEST_F(InventoryTest, PlacingStoneCostsARock) {
     });
     const auto ids = [this](bool wall) {
         std::vector<std::string> found;
-        for (const Item* material : BuildingMaterials(inventory, wall)) found.push_back(material->id);
+        for (const Item* material : BuildingMaterials(inventory, wall))
+            found.push_back(material->id);
         return found;
     };
     Carry("BRICK");
@@ -993,7 +1005,8 @@ TEST_F(InventoryTest, PlacingStoneCostsARock) {
     Carry("BRICK", 2);
     EXPECT_EQ(ids(true), (std::vector<std::string>{"ROCK", "BRICK"}));
     EXPECT_EQ(ids(false), std::vector<std::string>{"ROCK"});
-    EXPECT_EQ(BuildLabel(false, *BuildingMaterials(inventory, false)[0]), "Place Floor ( 1 x Rock )");
+    EXPECT_EQ(BuildLabel(false, *BuildingMaterials(inventory, false)[0]),
+              "Place Floor ( 1 x Rock )");
     EXPECT_TRUE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log, "BRICK"));
     EXPECT_EQ(tile.id, 2);
     EXPECT_EQ(Count("BRICK"), 0);

@@ -171,9 +171,9 @@ std::string RulesLine(const Item& item) {
     if (r.keepsFire) add("keeps a fire burning");
     if (item.GetAttribute("canBurnThings")) {
         // A consumable burner is used up by one fire; another lasts its durability.
-        add(item.consumable ? "burns once"
-                            : "burns " + std::to_string(static_cast<int>(item.maxDurability)) +
-                                  " times");
+        add(item.consumable
+                ? "burns once"
+                : "burns " + std::to_string(static_cast<int>(item.maxDurability)) + " times");
     }
     if (!r.burnsOutInto.empty()) add("burns out into " + r.burnsOutInto);
     if (!r.springsInto.empty())
@@ -243,8 +243,10 @@ TEST_F(RuntimeContent, ShippedItemsKeepTheirRules) {
     // and chopping a tree gives more than collecting it by hand.
     for (const ToolUse& use : kToolUses) {
         bool tool = false, tile = false;
-        for (const auto& [id, item] : game->itemRegistry.items) tool = tool || item.rules.Does(use.name);
-        for (const auto& [name, work] : game->tileRegistry.work) tile = tile || !work.For(use.name).empty();
+        for (const auto& [id, item] : game->itemRegistry.items)
+            tool = tool || item.rules.Does(use.name);
+        for (const auto& [name, work] : game->tileRegistry.work)
+            tile = tile || !work.For(use.name).empty();
         EXPECT_TRUE(tool && tile) << use.name;
     }
     EXPECT_EQ(game->tileRegistry.tiles.at("TILE_TREE_BASE").collectibleName, "STICK");

@@ -133,7 +133,8 @@ TEST_F(TileFiles, ToolWorkKeys) {
         "dat/eid/tiles/ground.eid",
         "SECTIONS {\n sections : [TILE_PLAIN, TILE_TREE, TILE_ODD, TILE_SHORT];\n}\n" +
             FullTile("TILE_PLAIN", 1) +
-            FullTile("TILE_TREE", 2, " tillable : 1;\n worked : [chopping, STICK, 2, chopping, LOG, 1];\n") +
+            FullTile("TILE_TREE", 2,
+                     " tillable : 1;\n worked : [chopping, STICK, 2, chopping, LOG, 1];\n") +
             FullTile("TILE_ODD", 3,
                      " tillable : perhaps;\n worked : [sawing, STICK, 2, cutting, FIBER, 0,"
                      " cutting, FIBER, 3];\n") +
