@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "inventory/building.h"
 #include "quarrow.h"
 #include "screen_layout.h"
 #include "tembrix/core/engine.h"
@@ -72,13 +73,13 @@ constexpr const char* kOnlyGrassTills = "Only grass can be tilled.";
 
 // --- what the buttons do ---------------------------------------------------------------------
 
-void Quarrow::SelectInventoryEntry(int index) {
+void PlayScreen::SelectInventoryEntry(int index) {
     if (index < 0 || index >= static_cast<int>(game.inventory.items.size())) return;
     selectedItemIndex = index;
     selectedItemLabel = game.inventory.labels[static_cast<size_t>(index)];
 }
 
-bool Quarrow::CheckItemSelection() {
+bool PlayScreen::CheckItemSelection() {
     if (selectedItemLabel.empty()) return false;
     if (game.inventory.EntryAt(selectedItemIndex)) return true;
     // The entry was used up, dropped or put away: nothing is picked any more.
@@ -88,7 +89,7 @@ bool Quarrow::CheckItemSelection() {
     return false;
 }
 
-void Quarrow::ConsumeSelectedItem() {
+void PlayScreen::ConsumeSelectedItem() {
     if (CheckItemSelection()) {
         ConsumeSelected(game.inventory, selectedItemIndex, game.player, game.actionLog, game.sounds,
                         game.itemRegistry);
@@ -98,7 +99,7 @@ void Quarrow::ConsumeSelectedItem() {
     CheckItemSelection();
 }
 
-void Quarrow::UseSelectedItemOnSelf() {
+void PlayScreen::UseSelectedItemOnSelf() {
     if (CheckItemSelection()) {
         UseSelectedOnSelf(game.inventory, selectedItemIndex, game.player, game.actionLog,
                           game.sounds);
@@ -108,7 +109,7 @@ void Quarrow::UseSelectedItemOnSelf() {
     CheckItemSelection();
 }
 
-void Quarrow::EquipSelectedItem() {
+void PlayScreen::EquipSelectedItem() {
     if (!CheckItemSelection()) return;
     const Item chosen = game.inventory.items[static_cast<size_t>(selectedItemIndex)];
     game.inventory.Equip(selectedItemIndex);
@@ -118,7 +119,7 @@ void Quarrow::EquipSelectedItem() {
     CheckItemSelection();
 }
 
-void Quarrow::UnequipSlot(int slot) {
+void PlayScreen::UnequipSlot(int slot) {
     const Item* worn = game.inventory.Equipped(slot);
     if (!worn) return;
     const std::string line = EquipLine(*worn, false);
@@ -127,7 +128,7 @@ void Quarrow::UnequipSlot(int slot) {
     worldPause.TookTime(game);
 }
 
-void Quarrow::DropSelectedItem() {
+void PlayScreen::DropSelectedItem() {
     Tile* tile = selection.tile;
     if (!tile) return;
     Chunk* chunk = ChunkOwning(*tile);
@@ -140,22 +141,27 @@ void Quarrow::DropSelectedItem() {
     CheckItemSelection();
 }
 
-void Quarrow::CollectSelectedTile() {
+void PlayScreen::CollectSelectedTile() {
     if (!selection.tile) return;
+    // A wall comes down only with a tool in hand.
+    if (IsWall(*selection.tile, game.tileRegistry)) {
+        TakeDownWallAtSelection();
+        return;
+    }
     CollectSelected(game.inventory, *selection.tile, game.actionLog, game.sounds, game.itemRegistry,
                     game.tileRegistry);
     selection.Clear();
     worldPause.TookTime(game);
 }
 
-Tile* Quarrow::DrinkSource() {
+Tile* PlayScreen::DrinkSource() {
     if (selection.tile && CanDrinkFrom(*selection.tile)) return selection.tile;
     Tile* under = game.world.GetTile({game.player.x_pos, game.player.y_pos});
     if (under && CanDrinkFrom(*under)) return under;
     return nullptr;
 }
 
-void Quarrow::DrinkAtSelection() {
+void PlayScreen::DrinkAtSelection() {
     if (Tile* water = DrinkSource()) {
         DrinkFromTile(game.inventory, *water, game.player, game.actionLog, game.sounds,
                       game.itemRegistry);
@@ -163,25 +169,48 @@ void Quarrow::DrinkAtSelection() {
     }
 }
 
-TileOccupant Quarrow::OccupantOfTile(const Tile& tile) {
+TileOccupant PlayScreen::OccupantOfTile(const Tile& tile) {
     const bool playerHere = &tile == game.world.GetTile({game.player.x_pos, game.player.y_pos});
     return OccupantOf(tile, ChunkOwning(tile), playerHere);
 }
 
-void Quarrow::PlaceStoneAtSelection(bool wall, const std::string& material) {
+void PlayScreen::PlaceStoneAtSelection(bool wall, const std::string& material) {
     if (!selection.tile) return;
     PlaceStone(game.inventory, *selection.tile, OccupantOfTile(*selection.tile), game.tileRegistry,
                wall, game.actionLog, material);
     CheckItemSelection();
 }
 
-void Quarrow::TillSelection() {
+void PlayScreen::TakeDownWallAtSelection() {
+    if (!selection.tile) return;
+    if (TakeDownWall(game.inventory, *selection.tile, game.tileRegistry, game.itemRegistry,
+                     game.actionLog))
+        worldPause.TookTime(game);
+    CheckItemSelection();
+}
+
+void PlayScreen::PlaceDoorAtSelection() {
+    if (!selection.tile) return;
+    if (PlaceDoor(game.inventory, *selection.tile, OccupantOfTile(*selection.tile),
+                  game.tileRegistry, game.actionLog))
+        worldPause.TookTime(game);
+    CheckItemSelection();
+}
+
+void PlayScreen::ToggleDoorAtSelection() {
+    if (!selection.tile) return;
+    if (ToggleDoor(*selection.tile, OccupantOfTile(*selection.tile), game.tileRegistry,
+                   game.actionLog))
+        worldPause.TookTime(game);
+}
+
+void PlayScreen::TillSelection() {
     if (!selection.tile) return;
     TillTile(game.inventory, *selection.tile, OccupantOfTile(*selection.tile), game.tileRegistry,
              game.actionLog);
 }
 
-void Quarrow::CraftSelectedRecipe() {
+void PlayScreen::CraftSelectedRecipe() {
     if (selectedRecipe.empty()) return;
     const bool crafted = game.crafting.CraftItem(selectedRecipe, game.inventory, game.itemRegistry,
                                                  game.sounds, selectedItemIndex);
@@ -205,7 +234,7 @@ void Quarrow::CraftSelectedRecipe() {
     CheckItemSelection();
 }
 
-void Quarrow::ToggleSelectedRecipeSaved() {
+void PlayScreen::ToggleSelectedRecipeSaved() {
     if (selectedRecipe.empty()) return;
     game.sounds.Named("ui_select");
     if (game.crafting.IsRecipeSaved(selectedRecipe))
@@ -214,18 +243,18 @@ void Quarrow::ToggleSelectedRecipeSaved() {
         game.crafting.SaveRecipe(selectedRecipe);
 }
 
-void Quarrow::OpenCrafting() {
+void PlayScreen::OpenCrafting() {
     // Each visit starts from what can be made now, not from the last search.
     recipeSearch[0] = '\0';
     uiState.craftingShown = true;
 }
 
-void Quarrow::CloseCrafting() {
+void PlayScreen::CloseCrafting() {
     game.sounds.Named("fail");
     uiState.craftingShown = false;
 }
 
-Chunk* Quarrow::ChunkOwning(const Tile& tile) {
+Chunk* PlayScreen::ChunkOwning(const Tile& tile) {
     for (const auto& [coordinate, chunk] : game.world.LevelTable(game.world.level)) {
         const Tile* first = &chunk->tiles[0][0];
         const Tile* last = &chunk->tiles[kChunkSize - 1][kChunkSize - 1];
@@ -236,7 +265,7 @@ Chunk* Quarrow::ChunkOwning(const Tile& tile) {
 
 // --- windows -----------------------------------------------------------------------------------
 
-void Quarrow::DrawInventory() {
+void PlayScreen::DrawInventory() {
     Inventory& inventory = game.inventory;
     windowPlacer.Place("Inventory", FrameLayout().inventory);
     ImGui::Begin("Inventory");
@@ -282,7 +311,7 @@ void Quarrow::DrawInventory() {
     ImGui::End();
 }
 
-void Quarrow::DrawCurrentItem() {
+void PlayScreen::DrawCurrentItem() {
     if (!CheckItemSelection()) return;
     windowPlacer.Place("Current Item", FrameLayout().currentItem);
     ImGui::Begin("Current Item");
@@ -348,7 +377,7 @@ void Quarrow::DrawCurrentItem() {
     ImGui::End();
 }
 
-void Quarrow::DrawEquipment() {
+void PlayScreen::DrawEquipment() {
     Inventory& inventory = game.inventory;
     windowPlacer.Place("Equipment", FrameLayout().equipment);
     ImGui::Begin("Equipment");
@@ -373,7 +402,7 @@ void Quarrow::DrawEquipment() {
     ImGui::End();
 }
 
-void Quarrow::DrawCrafting() {
+void PlayScreen::DrawCrafting() {
     Crafting& crafting = game.crafting;
     const ItemRegistry& registry = game.itemRegistry;
     windowPlacer.Place("Crafting", FrameLayout().crafting);
@@ -440,7 +469,7 @@ void Quarrow::DrawCrafting() {
     if (!open) uiState.craftingShown = false;
 }
 
-void Quarrow::DrawRecipeSuggestions(
+void PlayScreen::DrawRecipeSuggestions(
     const std::function<void(const std::string&, const std::string&, int)>& recipeLine) {
     const std::vector<RecipeSuggestion> suggestions =
         game.crafting.Suggestions(game.inventory, game.itemRegistry);
@@ -459,7 +488,7 @@ void Quarrow::DrawRecipeSuggestions(
     }
 }
 
-void Quarrow::DrawItemList(const char* header, std::vector<Item>& items, ItemContainer* container) {
+void PlayScreen::DrawItemList(const char* header, std::vector<Item>& items, ItemContainer* container) {
     if (!ui::CollapsingHeader(header, ImGuiTreeNodeFlags_DefaultOpen)) return;
     if (selectedContainerIndex >= static_cast<int>(items.size()))
         selectedContainerIndex = std::max(0, static_cast<int>(items.size()) - 1);
@@ -495,7 +524,7 @@ void Quarrow::DrawItemList(const char* header, std::vector<Item>& items, ItemCon
     }
 }
 
-void Quarrow::DrawTileItemActions(Tile& tile) {
+void PlayScreen::DrawTileItemActions(Tile& tile) {
     if (ui::Button("Drop Selected Item")) DropSelectedItem();
     if (tile.collectible || tile.hasItem || tile.liquid != LiquidKind::Nothing) {
         ImGui::SameLine();
@@ -511,7 +540,7 @@ void Quarrow::DrawTileItemActions(Tile& tile) {
     DrawAdditionalOptions(tile);
 }
 
-void Quarrow::DrawAdditionalOptions(Tile& tile) {
+void PlayScreen::DrawAdditionalOptions(Tile& tile) {
     if (!ui::CollapsingHeader("Additional Options")) return;
     Inventory& inventory = game.inventory;
     const Item* held = inventory.Equipped(EquipType::Weapon);
@@ -548,10 +577,11 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
         if (!CanTill(tile, game.tileRegistry)) {
             ImGui::TextDisabled("%s", kOnlyGrassTills);
             ui::RecordLastItem(kOnlyGrassTills);
-        } else if (!MayTillUnder(occupant))
+        } else if (!MayTillUnder(occupant)) {
             refused();
-        else if (pressed("Till Tile"))
+        } else if (pressed("Till Tile")) {
             TillSelection();
+        }
     }
     // What the held tool gets from the tile ("Chop ( 2 x Stick, 1 x Log )").
     for (const std::string& use : TileWorkUses(inventory, tile, game.tileRegistry)) {
@@ -582,6 +612,29 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
                 }
             }
         }
+    }
+    // Doors open and close; walls come down with a tool (building.h).
+    TileRegistry& tiles = game.tileRegistry;
+    if (IsDoor(tile, tiles)) {
+        offered = true;
+        if (ui::Button(IsClosedDoor(tile, tiles) ? "Open Door" : "Close Door"))
+            ToggleDoorAtSelection();
+    } else if (IsWall(tile, tiles)) {
+        offered = true;
+        if (!HoldsWallTool(inventory)) {
+            const std::string needs = WallToolRefusal(game.itemRegistry);
+            ImGui::TextDisabled("%s", needs.c_str());
+            ui::RecordLastItem(needs.c_str());
+        } else if (ui::Button("Take Down Wall")) {
+            TakeDownWallAtSelection();
+        }
+    }
+    if (inventory.FindItem(kDoorItem).first) {
+        offered = true;
+        if (!MayBuildOver(occupant))
+            refused();
+        else if (ui::Button("Place Door ( 1 x Door )"))
+            PlaceDoorAtSelection();
     }
     if (!offered) ImGui::TextDisabled("Hold a tool or carry rocks for more.");
     if (worked) worldPause.TookTime(game);

@@ -83,6 +83,8 @@ TILE_BOOLS = ["collectible", "hasItem", "walkable", "changesOverTime", "double_s
 ITEM_KEYS = ["name", "description", "weight", "stackable", "holdsLiquid", "consumable", "amount", "consumeTxt",
              "useTxt", "equipType", "sprite", "durability", "attributes", "spriteColor", "equipModifier",
              "effects"]
+# Keys only a wearable (slot 2..8) has, after the common ones: degrees of felt warmth.
+WEARABLE_KEYS = ["warmth"]
 # Optional keys after "effects": what the item does by the world's rules. Kind per key:
 # "item" and "tile" name another definition, "bool" and "count" (a whole number of at
 # least the given value) are values.
@@ -323,7 +325,7 @@ class Checker:
     def check_items(self):
         for item_id, v in self.items.items():
             w = f"item {item_id}"
-            self.key_order(w, v, ITEM_KEYS + list(ITEM_RULE_KEYS))
+            self.key_order(w, v, ITEM_KEYS + WEARABLE_KEYS + list(ITEM_RULE_KEYS))
             for key in ITEM_KEYS:
                 if key not in v:
                     self.err(w, f"key {key} is missing")
@@ -342,6 +344,12 @@ class Checker:
             if slot is not None and not 0 <= slot <= 8:
                 self.err(w, f"equipType {slot} is not a slot")
             mod = self.int_key(w, v, "equipModifier")
+            if slot is not None and 2 <= slot <= 8:
+                warmth = self.int_key(w, v, "warmth")
+                if warmth is not None and not -20 <= warmth <= 40:
+                    self.err(w, f"warmth {warmth} is outside -20..40")
+            elif "warmth" in v:
+                self.err(w, "warmth is read for wearables only")
             self.glyph(w, v.get("sprite", ""))
             self.colour(w, v, "spriteColor")
             dur = self.float_key(w, v, "durability")
