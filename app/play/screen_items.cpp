@@ -629,11 +629,11 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
             TakeDownWallAtSelection();
         }
     }
-    if (inventory.FindItem(kDoorItem).first) {
+    if (const Item* door = CarriedDoor(inventory)) {
         offered = true;
         if (!MayBuildOver(occupant))
             refused();
-        else if (ui::Button("Place Door ( 1 x Door )"))
+        else if (ui::Button(PlaceDoorLabel(*door).c_str()))
             PlaceDoorAtSelection();
     }
     if (!offered) ImGui::TextDisabled("Hold a tool or carry rocks for more.");

@@ -52,6 +52,7 @@ void ReadItemRules(const EidDocument& doc, const ContentSource& source, ItemRule
     ReadName(doc, "buildsWall", rules.buildsWall);
     ReadName(doc, "buildsFloor", rules.buildsFloor);
     ReadCount(doc, source, "buildCost", 1, rules.buildCost);
+    ReadFlag(doc, source, "placesDoor", rules.placesDoor);
     if (Eid::HasKey(doc, "toolUse")) {
         for (const std::string& use : Eid::GetList(doc, "toolUse")) {
             if (ToolVerb(use) == use)

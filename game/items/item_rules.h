@@ -40,6 +40,8 @@ struct ItemRules {
     std::string buildsWall;
     std::string buildsFloor;
     int buildCost = 1;
+    // "placesDoor": placed on a tile, it becomes a closed door.
+    bool placesDoor = false;
     // "toolUse": what the item does as a tool ([cutting], [chopping], ...; see
     // kToolUses): held, it works tiles and corpses; carried, it serves recipes that
     // ask for that use, without being used up.
@@ -65,11 +67,13 @@ struct ToolUse {
 constexpr ToolUse kToolUses[] = {
     {"cutting", "Cut"},   // a knife: plant fibre, butchering, leather work
     {"chopping", "Chop"}, // an axe: trees
+    {"breaking", "Break"}, // an axe, a club, a hoe: walls taken down
 };
 // The verb for a use ("Chop"); the use itself for one not in the table.
 std::string ToolVerb(const std::string& use);
-// The use butchering a corpse takes.
+// The use butchering a corpse takes, and the one taking a wall down takes.
 constexpr const char* kButcheringUse = "cutting";
+constexpr const char* kWallBreakingUse = "breaking";
 
 // Reads the optional rule keys of one item entry. A malformed value is reported and
 // keeps its default; a build cost below 1 is reported and reads as 1.

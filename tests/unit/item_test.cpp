@@ -195,7 +195,7 @@ TEST_F(ItemFiles, RuleKeysAndTheirFallbacks) {
                                       " keepsFooting : true;\n putsOffTraders : true;\n"
                                       " holdsItems : true;\n buildsWall : \"TILE_W\";\n"
                                       " buildsFloor : \"TILE_F\";\n buildCost : 3;\n"
-                                      " toolUse : [cutting, chopping];\n butcherYield : 2;\n"
+                                      " placesDoor : true;\n toolUse : [cutting, chopping];\n butcherYield : 2;\n"
                                       " harvestSeeds : \"PIPS\";\n") +
                    ItemSection("BAD", "spreads : often;\n springDamage : -4;\n"
                                       " buildCost : 0;\n holdsItems : 2;\n"
@@ -206,7 +206,7 @@ TEST_F(ItemFiles, RuleKeysAndTheirFallbacks) {
     EXPECT_TRUE(plain.growsInto.empty() && plain.burnsOutInto.empty() &&
                 plain.springsInto.empty() && plain.buildsWall.empty() && plain.buildsFloor.empty());
     EXPECT_FALSE(plain.spreads || plain.keepsFire || plain.keepsFooting || plain.putsOffTraders ||
-                 plain.holdsItems || plain.Builds());
+                 plain.holdsItems || plain.Builds() || plain.placesDoor);
     EXPECT_EQ(plain.springDamage, 0);
     EXPECT_EQ(plain.buildCost, 1);
     EXPECT_TRUE(plain.toolUses.empty());
@@ -216,7 +216,7 @@ TEST_F(ItemFiles, RuleKeysAndTheirFallbacks) {
     const ItemRules& all = registry.Get("ALL").rules;
     EXPECT_EQ(all.growsInto, "RIPE");
     EXPECT_TRUE(all.spreads && all.keepsFire && all.keepsFooting && all.putsOffTraders &&
-                all.holdsItems && all.Builds());
+                all.holdsItems && all.Builds() && all.placesDoor);
     EXPECT_EQ(all.burnsOutInto, "SPENT");
     EXPECT_EQ(all.springsInto, "SHUT");
     EXPECT_EQ(all.springDamage, 12);

@@ -185,6 +185,7 @@ std::string RulesLine(const Item& item) {
     if (r.Builds())
         add("builds " + r.buildsWall + " / " + r.buildsFloor + " for " +
             std::to_string(r.buildCost));
+    if (r.placesDoor) add("places a door");
     for (const std::string& use : r.toolUses) add("does " + use);
     if (r.butcherYield > 0) add("butchers " + std::to_string(r.butcherYield) + " more");
     if (!r.harvestSeeds.empty()) add("harvested gives " + r.harvestSeeds);
@@ -216,7 +217,10 @@ TEST_F(RuntimeContent, ShippedItemsKeepTheirRules) {
         {"ROCK", "builds TILE_STONE / TILE_STONE_FLOOR for 1"},
         {"LOG", "builds TILE_WOOD_WALL /  for 1"},
         {"STONE_KNIFE", "does cutting"},
-        {"STONE_AXE", "does chopping"},
+        {"STONE_AXE", "does chopping does breaking"},
+        {"CLUB", "does breaking"},
+        {"HOE", "does breaking"},
+        {"DOOR", "places a door"},
         {"MEAT", "butchers 1 more"},
         {"LEATHER", "butchers 1 more"},
         {"TOMATO", "harvested gives TOMATO_SEEDS"},
@@ -239,10 +243,11 @@ TEST_F(RuntimeContent, ShippedItemsKeepTheirRules) {
                   row == worked.end() ? "" : row->second)
             << name;
     }
-    // Every tool use is had by a shipped tool and gets something from a shipped tile,
-    // and chopping a tree gives more than collecting it by hand.
+    // Every tool use is had by a shipped tool and serves: it gets something from a
+    // shipped tile, or (breaking) takes walls down; chopping a tree gives more than
+    // collecting it by hand.
     for (const ToolUse& use : kToolUses) {
-        bool tool = false, tile = false;
+        bool tool = false, tile = std::string(use.name) == kWallBreakingUse;
         for (const auto& [id, item] : game->itemRegistry.items)
             tool = tool || item.rules.Does(use.name);
         for (const auto& [name, work] : game->tileRegistry.work)

@@ -91,10 +91,12 @@ WEARABLE_KEYS = ["warmth"]
 ITEM_RULE_KEYS = {"growsInto": "item", "spreads": "bool", "keepsFire": "bool", "burnsOutInto": "item",
                   "springsInto": "item", "springDamage": 0, "keepsFooting": "bool",
                   "putsOffTraders": "bool", "holdsItems": "bool", "buildsWall": "tile",
-                  "buildsFloor": "tile", "buildCost": 1, "toolUse": "uses", "butcherYield": 0,
+                  "buildsFloor": "tile", "buildCost": 1, "placesDoor": "bool", "toolUse": "uses", "butcherYield": 0,
                   "harvestSeeds": "item"}
 # What a tool can do ("toolUse" values, the first of each group of "worked" on a tile).
-TOOL_USES = ["cutting", "chopping"]
+TOOL_USES = ["cutting", "chopping", "breaking"]
+# Uses that get something from a tile ("worked"); breaking takes walls down instead.
+TILE_WORK_USES = ["cutting", "chopping"]
 SLOTS = {1: "Weapon", 2: "Hat", 3: "Shirt", 4: "Pants", 5: "Boots", 6: "Gloves", 7: "Neck", 8: "Back"}
 
 
@@ -550,7 +552,7 @@ class Checker:
                 self.err("tiles", f"id {tid} is drawn with a top and should be double_size")
         if "TILE_GRASS" in self.tiles and self.tiles["TILE_GRASS"].get("tillable") not in ("true", "1"):
             self.err("tile TILE_GRASS", "must be tillable: the hoe tills grass")
-        for use in TOOL_USES:
+        for use in TILE_WORK_USES:
             if not any(use in eid.split_list(v.get("worked", ""))[0::3] for v in self.tiles.values()):
                 self.err("tiles", f"no tile is worked by {use}")
         if len(self.tiles) < 28:

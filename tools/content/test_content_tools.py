@@ -129,7 +129,7 @@ class CheckerTest(unittest.TestCase):
         ("items/clothing.eid", "keepsFooting : true;\n", "", "no item has the rule keepsFooting"),
         ("items/tools.eid", "    burnsOutInto", "    keepsFooting : true;\n    burnsOutInto", "keepsFooting only works from the Boots slot"),
         ("items/tools.eid", "toolUse : [cutting]", "toolUse : [slicing]", "toolUse 'slicing' is not one of"),
-        ("items/tools.eid", "toolUse : [chopping];\n", "", "no tool does chopping"),
+        ("items/tools.eid", "toolUse : [chopping, breaking];", "toolUse : [breaking];", "no tool does chopping"),
         ("tiles/plants.eid", "[cutting, PLANT_FIBER, 2]", "[cutting, PLANT_FIBER, 0]", "worked count '0' is not"),
         ("tiles/plants.eid", "[cutting, PLANT_FIBER, 2]", "[cuting, PLANT_FIBER, 2]", "worked by 'cuting'"),
         ("tiles/terrain.eid", "    tillable : true;\n", "", "must be tillable"),
