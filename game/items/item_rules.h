@@ -65,8 +65,8 @@ struct ToolUse {
     const char* verb;
 };
 constexpr ToolUse kToolUses[] = {
-    {"cutting", "Cut"},   // a knife: plant fibre, butchering, leather work
-    {"chopping", "Chop"}, // an axe: trees
+    {"cutting", "Cut"},    // a knife: plant fibre, butchering, leather work
+    {"chopping", "Chop"},  // an axe: trees
     {"breaking", "Break"}, // an axe, a club, a hoe: walls taken down
 };
 // The verb for a use ("Chop"); the use itself for one not in the table.

@@ -112,8 +112,8 @@ TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     for (const auto& [id, count] : game.crafting.recipes.at("DOOR").components)
         game.inventory.AddItemById(id, count, game.itemRegistry);
     int selected = 0;
-    ASSERT_TRUE(game.crafting.CraftItem("DOOR", game.inventory, game.itemRegistry, game.sounds,
-                                        selected));
+    ASSERT_TRUE(
+        game.crafting.CraftItem("DOOR", game.inventory, game.itemRegistry, game.sounds, selected));
     ASSERT_EQ(play.Count("DOOR"), 1);
 
     // Not over a chest: the options say why.

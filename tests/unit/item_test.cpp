@@ -187,19 +187,21 @@ TEST_F(ItemFiles, KeyRulesAndErrorLines) {
 // The rule keys are optional: absent, an item does nothing special; present, each sets
 // its field; a malformed value is reported and keeps the default.
 TEST_F(ItemFiles, RuleKeysAndTheirFallbacks) {
-    WriteItems("PLAIN, ALL, BAD",
-               ItemSection("PLAIN") +
-                   ItemSection("ALL", "growsInto : \"RIPE\";\n spreads : true;\n"
-                                      " keepsFire : 1;\n burnsOutInto : \"SPENT\";\n"
-                                      " springsInto : \"SHUT\";\n springDamage : 12;\n"
-                                      " keepsFooting : true;\n putsOffTraders : true;\n"
-                                      " holdsItems : true;\n buildsWall : \"TILE_W\";\n"
-                                      " buildsFloor : \"TILE_F\";\n buildCost : 3;\n"
-                                      " placesDoor : true;\n toolUse : [cutting, chopping];\n butcherYield : 2;\n"
-                                      " harvestSeeds : \"PIPS\";\n") +
-                   ItemSection("BAD", "spreads : often;\n springDamage : -4;\n"
-                                      " buildCost : 0;\n holdsItems : 2;\n"
-                                      " toolUse : [cutting, sawing];\n"));
+    WriteItems(
+        "PLAIN, ALL, BAD",
+        ItemSection("PLAIN") +
+            ItemSection("ALL",
+                        "growsInto : \"RIPE\";\n spreads : true;\n"
+                        " keepsFire : 1;\n burnsOutInto : \"SPENT\";\n"
+                        " springsInto : \"SHUT\";\n springDamage : 12;\n"
+                        " keepsFooting : true;\n putsOffTraders : true;\n"
+                        " holdsItems : true;\n buildsWall : \"TILE_W\";\n"
+                        " buildsFloor : \"TILE_F\";\n buildCost : 3;\n"
+                        " placesDoor : true;\n toolUse : [cutting, chopping];\n butcherYield : 2;\n"
+                        " harvestSeeds : \"PIPS\";\n") +
+            ItemSection("BAD", "spreads : often;\n springDamage : -4;\n"
+                               " buildCost : 0;\n holdsItems : 2;\n"
+                               " toolUse : [cutting, sawing];\n"));
     registry.Load();
 
     const ItemRules& plain = registry.Get("PLAIN").rules;
