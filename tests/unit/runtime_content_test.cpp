@@ -116,7 +116,8 @@ TEST_F(RuntimeContent, NamesTheProgramUsesResolve) {
     }
     // Items world generation places by name (the rules read item entries instead).
     for (const char* item : {"LILYPAD", "GLOWING_MUSHROOM", "FLAT_MUSHROOM", "STICK",
-                             "BASIC_FLOWER", "ROCK", "TOMATO_SEEDS", "CAMPFIRE", kHandDrinkVessel})
+                             "BASIC_FLOWER", "ROCK", "TOMATO_SEEDS", "CAMPFIRE", "LIVING_MOSS",
+                             "CHEST", kHandDrinkVessel})
         EXPECT_TRUE(HasItem(item)) << item;
     for (const char* glyph :
          {"ent_player_up",   "ent_player_down", "ent_player_left",  "ent_player_right",

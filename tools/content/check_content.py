@@ -43,22 +43,19 @@ PROGRAM_TILES = ["TILE_AIR", "TILE_GRASS", "TILE_TALLGRASS", "TILE_SAND", "TILE_
                  "TILE_TREE_BASE", "TILE_CACTUS_BASE", "TILE_CAVE_ENTRANCE", "TILE_STONE",
                  "TILE_STONE_FLOOR", "TILE_WOOD_PLANKS"]
 PROGRAM_ITEMS = ["LILYPAD", "GLOWING_MUSHROOM", "FLAT_MUSHROOM", "STICK", "BASIC_FLOWER", "ROCK",
-                 "TOMATO_SEEDS", "CAMPFIRE", "CRYSTAL", "SCRAP", "GUTS", "LEATHER", "MEAT", "BULL_HORN",
+                 "TOMATO_SEEDS", "CAMPFIRE", "LIVING_MOSS", "CHEST", "CRYSTAL", "SCRAP", "GUTS", "LEATHER", "MEAT", "BULL_HORN",
                  "OLD_CLOTH", "BITS", "WATER_BOTTLE"]
 # Attributes the program reads; any other attribute name is a typo.
 ATTRIBUTES = ["cookable", "emmissive", "isWaterproof", "giveItemOnConsume", "makesSoundOnUse",
-              "canBurnThings", "canMarkTiles", "canTillTiles"]
+              "canBurnThings", "canMarkTiles", "canTillTiles", "canMine"]
 # Fixed tile ids: id -> (required tile name or None, what it is).
 FIXED_IDS = {
     1: ("TILE_GRASS", "grass"),
     7: (None, "skipped by the structure export: the editor's empty ground"),
     11: ("TILE_TREE_BASE", "tree base, drawn with a top"),
     12: ("TILE_CACTUS_BASE", "cactus base, drawn with a top"),
-    14: (None, "light source"),
     18: ("TILE_CATTAIL", "cattail, drawn with a top"),
     23: (None, "indoor floor"),
-    25: (None, "stairs up"),
-    33: (None, "stairs down"),
     35: (None, "planted soil"),
 }
 DIALOGUE = [("FARMER_CALM", "dialogue/dialogue_calm.eid", 4),
@@ -74,11 +71,15 @@ STRUCTURES = [("structures/structs.eid", "MONKEY_BAR", (15, 15)),
               ("structures/structs.eid", "RADIO_SHACK", (15, 15)),
               ("structures/houses.eid", "HOUSE_STAIRS", (15, 15)),
               ("structures/houses.eid", "GARDEN_HOUSE", (15, 15)),
-              ("structures/houses.eid", "HOUSE_ATTIC", (14, 15))]
+              ("structures/houses.eid", "HOUSE_ATTIC", (14, 15)),
+              ("structures/caves.eid", "CAVE_SHRINE", (1, 1)),
+              ("structures/caves.eid", "CAVE_CAMP", (1, 1)),
+              ("structures/caves.eid", "CAVE_VAULT", (1, 1))]
 
 TILE_KEYS = ["id", "direction", "liquid", "collectible", "replacement", "itemName", "hasItem", "walkable",
              "changesOverTime", "timedReplacement", "double_size", "sprite", "walkSound", "color",
-             "collectibleName", "castsShadow", "hasRoof", "tillable", "worked"]
+             "collectibleName", "castsShadow", "hasRoof", "levelChange", "glow", "collectTool",
+             "tillable", "worked"]
 TILE_BOOLS = ["collectible", "hasItem", "walkable", "changesOverTime", "double_size"]
 ITEM_KEYS = ["name", "description", "weight", "stackable", "holdsLiquid", "consumable", "amount", "consumeTxt",
              "useTxt", "equipType", "sprite", "durability", "attributes", "spriteColor", "equipModifier",
@@ -514,6 +515,10 @@ class Checker:
             flags = {k: self.bool_key(w, v, k) for k in TILE_BOOLS}
             for k in ("castsShadow", "hasRoof", "tillable"):
                 self.bool_key(w, v, k, required=False)
+            if "levelChange" in v and eid.get_int(v["levelChange"]) not in (-1, 1):
+                self.err(w, "levelChange must be -1 or 1")
+            if "glow" in v and not 0 < (eid.get_int(v["glow"]) or 0) <= 12:
+                self.err(w, "glow must be 1..12")
             self.check_worked(w, v)
             if not 0 <= (eid.get_int(v.get("liquid", "")) or 0) <= 6:
                 self.err(w, "liquid is not a liquid code")
@@ -650,6 +655,7 @@ class Checker:
 
     def check_loot(self):
         for rel, sections in (("loot_tables/house.eid", ("COMMON", "RARE", "VERY_RARE")),
+                              ("loot_tables/cave.eid", ("COMMON", "RARE", "VERY_RARE")),
                               ("loot_tables/trade.eid", ("WANTS", "REWARDS"))):
             for s in sections:
                 v = self.section(rel, s)
