@@ -13,11 +13,10 @@
 
 struct Entity;
 
-// Owns a colour change that the engine runs on one tile and stops it when the tile is
-// destroyed or overwritten, so the engine never writes into a tile that is gone (a
-// chunk unloaded while a puddle fades). A copy of a tile does not own the change.
+// Owns a colour fade (TileFades) that runs on one tile and stops it when the tile is
+// destroyed or overwritten, so no fade writes into a tile that is gone (a chunk
+// unloaded while a puddle fades). A copy of a tile does not own the fade.
 struct ColorTweenGuard {
-    std::string name;
     const float* target = nullptr;
 
     ColorTweenGuard() = default;
@@ -28,9 +27,9 @@ struct ColorTweenGuard {
     }
     ~ColorTweenGuard() { Stop(); }
 
-    // Starts fading the three floats at `target` to `end` over `seconds`.
-    void Start(const std::string& tweenName, float* values, const Rgb& end, float seconds);
-    // Removes the change from the engine while it still writes into our target.
+    // Starts fading the three floats at `values` to `end` over `steps` steps.
+    void Start(float* values, const Rgb& end, int32_t steps);
+    // Ends the fade on our target, if it still runs.
     void Stop();
 };
 
@@ -70,7 +69,6 @@ struct Tile {
     Rgb baseColor{0.0f, 0.0f, 0.0f};
     int16_t biome = 0;
     bool hasRoof = false;
-    std::string colorTween = "nthng";
     std::string sprite;
     std::string walkSound = "movement/grass1.wav";
 

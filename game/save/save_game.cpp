@@ -118,6 +118,7 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kStats, "daysPassed", world.clock.daysPassed);
     Eid::AddInt(data, kStats, "storm", world.clock.StormActive() ? 1 : 0);
     Eid::AddInt(data, kStats, "weatherCountdown", world.weatherCountdown);
+    Eid::AddInt(data, kStats, "step", world.clock.stepNumber);
     Eid::AddFloat(data, kStats, "bodyTemperature", player.bodyTemperature);
     // The chosen background, for the memorial; quotes and line breaks would end the value.
     std::string background;
@@ -427,6 +428,7 @@ void ReadClock(const SaveReader& save, LoadedGame& loaded) {
     save.Optional(kStats, "daysPassed", loaded.daysPassed, 0, 2147483647);
     if (save.Optional(kStats, "storm", value, 0, 1)) loaded.storm = value == 1;
     save.Optional(kStats, "level", loaded.level, Level::Underground, Level::Upstairs);
+    save.Optional(kStats, "step", loaded.stepNumber, 0, kStepNumberWrap - 1);
 }
 
 // The worn items, one section per slot name, each put into the slot of its kind.
@@ -649,4 +651,7 @@ void ResumeSavedWorld(const LoadedGame& loaded, World& world) {
     if (world.level == Level::Upstairs) BuildAttic(world);
     world.ResumeClock(loaded.timeOfDay, loaded.daysPassed, loaded.storm);
     if (loaded.weatherCountdown > 0) world.weatherCountdown = loaded.weatherCountdown;
+    // A save from before the step number goes on from its time of day, at a tick.
+    world.clock.stepNumber =
+        loaded.stepNumber >= 0 ? loaded.stepNumber : world.timeOfDay * kStepsPerTick;
 }

@@ -59,6 +59,7 @@ struct LoadedGame {
     int32_t daysPassed = 0;
     bool storm = false;
     int32_t level = Level::Ground;
+    int32_t stepNumber = -1; // -1: the save has none (an older one)
     // Inventory entries the file holds but that could not be taken (an unknown item, a
     // count outside 1..kMaxStackAmount): the player is told (LeftOutNote).
     int itemsLeftOut = 0;
@@ -83,6 +84,6 @@ constexpr const char* kSavedLogFile = "log.txt";
 // log was kept, or when the file cannot be read.
 std::vector<ActionLog::Line> ReadSavedLog(const std::string& saveName);
 
-// Puts the started world's time of day, day count, storm, weather countdown and level
-// back as the save left them.
+// Puts the started world's time of day, day count, storm, weather countdown, step
+// number and level back as the save left them.
 void ResumeSavedWorld(const LoadedGame& loaded, World& world);

@@ -479,17 +479,14 @@ TEST_F(GameScreen, ALongInventoryDrawsTheRowsInSightAndItsLabelsFollowTheTicks) 
     Item& knife = game.inventory.items[0];
     knife.coveredIn = LiquidKind::Blood;
     knife.ticksUntilDry = 1;
-    Engine& engine = Engine::Instance();
     const struct {
         const char* what;
         const char* label;
     } ticks[] = {{"still wet", "Bloody Stone Knife"}, {"dried", "Stone Knife"}};
     for (const auto& tick : ticks) {
-        engine.deltaMs = game.world.clock.tickLength;
-        game.world.Step();
+        game.world.Step(game.world.clock.tickLength);
         EXPECT_EQ(game.inventory.labels[0], tick.label) << tick.what;
     }
-    engine.deltaMs = 0.0;
 }
 
 TEST_F(GameScreen, EatingTheLastUnitClearsTheCurrentItem) {
