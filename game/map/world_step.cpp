@@ -3,7 +3,6 @@
 // fixed order, and the day cycle with its music and darkness.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <climits>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "map/world.h"
 #include "sound.h"
 #include "tembrix/core/engine.h"
+#include "tembrix/core/stopwatch.h"
 
 namespace {
 
@@ -208,7 +208,7 @@ double World::MsToNextChange() const {
 void World::Tick() {
     // The tick acts on the player's body and surroundings: without a game there is none.
     if (!game) return;
-    const auto started = std::chrono::steady_clock::now();
+    const tembrix::Stopwatch watch; // for the debug window: nothing in the tick reads it
     Player& player = game->player;
 
     timeOfDay = timeOfDay >= kLastTimeOfDay ? 0 : timeOfDay + 1;
@@ -230,9 +230,7 @@ void World::Tick() {
         TickChunk({here.first, here.second - 1}, player);
     }
 
-    const std::chrono::duration<float, std::milli> took =
-        std::chrono::steady_clock::now() - started;
-    clock.tickDuration = took.count();
+    clock.tickDuration = static_cast<float>(watch.Ms());
 }
 
 void World::TickChunk(ChunkCoord coordinate, Player& player) {
