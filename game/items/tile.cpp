@@ -31,9 +31,7 @@ void Tile::SetLiquid(int liquidKind, bool permanent) {
     liquid = liquidKind;
     liquidTimer = permanent ? -1 : 0;
     switch (liquidKind) {
-    case LiquidKind::Nothing:
-        colorTweenGuard.Start(color.data(), baseColor, kTileFadeSteps);
-        break;
+    case LiquidKind::Nothing: colorTweenGuard.Start(color.data(), baseColor, kTileFadeSteps); break;
     case LiquidKind::Water:
         if (permanent) {
             if (biome == Biome::Swamp)

@@ -60,10 +60,8 @@ struct TrackOut {
     void Volume(const std::string& track, float volume) const;
 };
 
-// Steps in a tick: a tick ends every kStepsPerTick-th step.
+// Steps in a tick (a step is 50 ms of game time): a tick ends every tenth step.
 constexpr int32_t kStepsPerTick = 10;
-// Game time of one step, ms.
-constexpr int32_t kStepGameMs = 50;
 // Most steps one frame runs (a second of game time at the normal pace): the frame time
 // of a longer stall is dropped, so a stalled game does not run minutes at once.
 constexpr int32_t kMostStepsPerFrame = 20;
@@ -72,9 +70,9 @@ constexpr int32_t kMostStepsPerFrame = 20;
 constexpr int32_t kStepNumberWrap = 2000000000;
 
 struct MapClock {
-    float tickLength = 500.0f;    // frame time one tick takes, ms (the pace: a tenth per step)
-    int32_t stepNumber = 0;       // steps since the game began (saved); a tick ends each 10th
-    double frameTimeLeft = 0.0;   // frame time gathered but not yet run as a step, ms
+    float tickLength = 500.0f;       // frame time one tick takes, ms (a tenth per step)
+    int32_t stepNumber = 0;          // steps since the game began (saved); ticks end each 10th
+    double frameTimeLeft = 0.0;      // frame time gathered but not yet run as a step, ms
     int32_t daysPassed = 0;          // dawns seen on the ground level; not saved
     std::set<int32_t> activeEvents;  // kStormEvent once the storm has begun
     bool night = false;

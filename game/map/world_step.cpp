@@ -3,8 +3,8 @@
 // fixed order, and the day cycle with its music and darkness.
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
