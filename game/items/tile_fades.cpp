@@ -11,11 +11,11 @@ struct Fade {
     int32_t done = 0;
 };
 
-// Keyed by the floats a fade writes: one fade per cell colour. A map keeps the steps
-// in one order, so nothing depends on where the cells lie in memory.
+// Keyed by the floats a fade writes: one fade per cell colour. Never destroyed: tiles
+// of a world that outlives main (a static one) still stop their fades on the way out.
 std::map<float*, Fade>& Fades() {
-    static std::map<float*, Fade> fades;
-    return fades;
+    static auto* fades = new std::map<float*, Fade>;
+    return *fades;
 }
 
 } // namespace
