@@ -480,6 +480,11 @@ TEST_F(GameScreen, ALongInventoryDrawsTheRowsInSightAndItsLabelsFollowTheTicks) 
     Item& knife = game.inventory.items[0];
     knife.coveredIn = LiquidKind::Blood;
     knife.ticksUntilDry = 1;
+    // A wet body wets what it carries: the player stays dry, out of the rain.
+    game.world.weather = Weather::Clear;
+    game.world.weatherCountdown = 1000;
+    game.world.effectGrid = {};
+    game.player.coveredIn = LiquidKind::Nothing;
     const struct {
         const char* what;
         const char* label;
