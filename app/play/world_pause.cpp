@@ -14,6 +14,7 @@ namespace {
 // moved) shown at once.
 void OneTick(World& world) {
     world.RunTicks(1);
+    world.StepHeld();
 }
 
 } // namespace

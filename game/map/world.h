@@ -302,8 +302,8 @@ class World {
     // the cells' colour fades move, the player's step timers count down, and every
     // tenth step ends with a tick.
     void RunStep();
-    // Runs `ticks` whole ticks of steps at once, as fast as they compute, then
-    // StepHeld: the turn of a paused world, and any wait of many ticks.
+    // Runs `ticks` whole ticks of steps at once, as fast as they compute (the view is
+    // left to the caller's StepHeld): the turn of a paused world, and rest.
     void RunTicks(int32_t ticks);
     // A frame while the world is held (paused): no time passes, but creatures the
     // player pushed are seated and the light follows the player; lights the current

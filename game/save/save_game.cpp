@@ -158,6 +158,10 @@ struct SectionWriter {
     void Scale(int32_t percent) {
         if (percent != 100) Add("scalePercent", percent);
     }
+    // A storm's end is written while one lasts; without one there is none to keep.
+    void StormEnd(bool storm, int32_t ticksLeft) {
+        if (storm) Add("stormTicksLeft", ticksLeft);
+    }
     // Only keys the player changed are written: a file without them has the default keys.
     void Keys(const KeyBindings& keys) {
         const KeyBindings defaults;
@@ -228,6 +232,11 @@ struct SectionReader {
         if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
             text = text.substr(1, text.size() - 2);
     }
+    // A storm's end; saves from before storms ended have none (ResumeSavedWorld gives
+    // such a storm a whole day).
+    void StormEnd(bool, int32_t& ticksLeft) {
+        save.Optional(section, "stormTicksLeft", ticksLeft, 0, kStormTicks);
+    }
     // A file without a scale has the normal one; any other value than the four
     // choices is refused.
     void Scale(int32_t& percent) {
@@ -275,6 +284,7 @@ SavedWorldState SavedStateOf(const World& world) {
     state.weatherCountdown = world.weatherCountdown;
     state.daysPassed = world.clock.daysPassed;
     state.storm = world.clock.StormActive();
+    state.stormTicksLeft = world.clock.stormTicksLeft;
     state.level = world.level;
     state.stepNumber = world.clock.stepNumber;
     return state;
@@ -549,6 +559,9 @@ void ResumeSavedWorld(const LoadedGame& loaded, World& world) {
     world.level = loaded.level;
     if (world.level == Level::Upstairs) BuildAttic(world);
     world.ResumeClock(loaded.timeOfDay, loaded.daysPassed, loaded.storm);
+    // A storm saved before storms ended (no end with it) lasts a whole day from now.
+    if (loaded.storm)
+        world.clock.stormTicksLeft = loaded.stormTicksLeft > 0 ? loaded.stormTicksLeft : kStormTicks;
     if (loaded.weatherCountdown > 0) world.weatherCountdown = loaded.weatherCountdown;
     // A save from before the step number goes on from its time of day, at a tick.
     world.clock.stepNumber =

@@ -57,6 +57,7 @@ struct SavedWorldState {
     int32_t weatherCountdown = 0; // 0: the fresh countdown of the world start stays
     int32_t daysPassed = 0;
     bool storm = false;
+    int32_t stormTicksLeft = 0; // 0: none saved (a storm then lasts a day from the load)
     int32_t level = Level::Ground;
     int32_t stepNumber = -1; // -1: the save has none (an older one)
 };
