@@ -14,11 +14,10 @@
 #include "tembrix/core/engine.h"
 #include "test_support.h"
 
-// After a test that made the player step: the engine's timers a step starts (the stun,
-// the background tint) point into that test's player and tint, and must go with them.
+// After a test that made the player step: the engine's fades a step starts (the
+// background tint) point into that test's tint, and must go with it.
 inline void ForgetStepTimers() {
     Engine& engine = Engine::Instance();
-    engine.boolStack.erase("stun");
     for (const char* name : {"bgColor1", "bgColor2", "bgColor3"}) engine.lerpStack.erase(name);
 }
 
@@ -113,12 +112,21 @@ class WorldTest : public ::testing::Test {
         return game.tileRegistry.tiles[name] = def;
     }
 
-    void AddItem(const std::string& id, bool stackable) {
+    Item& AddItem(const std::string& id, bool stackable) {
         Item item;
         item.id = id;
         item.name = id;
         item.stackable = stackable;
-        game.itemRegistry.items[id] = item;
+        return game.itemRegistry.items[id] = item;
+    }
+
+    // A trap item (any id): a step onto it springs it into `sprung` and takes `damage`
+    // health from whoever stepped.
+    void AddTrap(const std::string& id, const std::string& sprung, int damage) {
+        Item& trap = AddItem(id, false);
+        trap.rules.springsInto = sprung;
+        trap.rules.springDamage = damage;
+        AddItem(sprung, false);
     }
 
     // A ground chunk of grass (and its two air levels), without generation.
