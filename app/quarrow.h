@@ -2,7 +2,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -170,7 +169,6 @@ class Quarrow : public App {
     int sceneViewport[4] = {0, 0, 0, 0};
 
     // Draws the random starting items of the seventh background.
-    std::mt19937 startingItemRandom{std::random_device{}()};
 
     // Frame input during play (quarrow.cpp).
     // The presses of the play keys (directions, E, F), oldest first and one a frame,

@@ -91,10 +91,10 @@ bool Quarrow::MakeNewWorld() {
     LeaveWorld(game.world);
     game.world.saveName = name;
     game.world.currentChunk = kStartChunk;
-    if (newSaveSeeds)
-        StartGame(newSaveSeeds->land, newSaveSeeds->temperature, newSaveSeeds->moisture);
-    else
-        StartGame(-1, -1, -1);
+    // Without a typed seed the world's seeds are drawn once, outside the game, and
+    // saved: from then on the world and every draw of the game follow them.
+    const WorldSeeds seeds = newSaveSeeds ? *newSaveSeeds : DrawnWorldSeeds(CosmeticRandom);
+    StartGame(seeds.land, seeds.temperature, seeds.moisture);
     CreateFactionsAndPeople(game);
     const LocalPos start = game.world.BuildShelter();
     ClearStartArea(game.world, start);

@@ -1,7 +1,7 @@
 #include "items/tile.h"
 
-#include <cstdlib>
 
+#include "random.h"
 #include "tembrix/core/engine.h"
 
 void ColorTweenGuard::Start(const std::string& tweenName, float* values, const Rgb& end,
@@ -42,7 +42,7 @@ void Tile::SetLiquid(int liquidKind, bool permanent) {
     liquidTimer = permanent ? -1 : 0;
     switch (liquidKind) {
     case LiquidKind::Nothing:
-        colorTween = "tileColor" + std::to_string(1 + std::rand() % 50000);
+        colorTween = "tileColor" + std::to_string(1 + CosmeticRandom() % 50000);
         colorTweenGuard.Start(colorTween, color.data(), baseColor, 0.5f);
         break;
     case LiquidKind::Water:

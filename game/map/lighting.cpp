@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
 #include "game.h"
 #include "map/lines.h"
 #include "map/world.h"
+#include "tembrix/core/stopwatch.h"
 
 namespace {
 
@@ -143,11 +143,10 @@ void World::AddFlashlight(Chunk& chunk, LocalPos player, int32_t facing, int32_t
 void World::LightCurrentChunk(const Player& player, const Item* held) {
     const std::shared_ptr<Chunk> chunk = CurrentChunk();
     if (!chunk) return;
-    const auto started = std::chrono::steady_clock::now();
+    const tembrix::Stopwatch watch;
     lightFlickers = false;
     ComputeLight(*chunk);
-    const std::chrono::duration<float> took = std::chrono::steady_clock::now() - started;
-    clock.lightCalculationTime = took.count();
+    clock.lightCalculationTime = static_cast<float>(watch.Ms() / 1000.0);
 
     const LocalPos at{player.x_pos, player.y_pos};
     if (held) {

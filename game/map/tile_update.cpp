@@ -63,7 +63,8 @@ void CookOnCampfire(ItemContainer& container, ItemRegistry& registry, const Soun
 } // namespace
 
 void World::FadeToBaseColor(Tile& tile) {
-    tile.colorTween = "tileColor" + std::to_string(D(50000) + 1);
+    // The change's name is a look, not the world's: it never draws from the game.
+    tile.colorTween = "tileColor" + std::to_string(CosmeticRandom() % 50000 + 1);
     tile.colorTweenGuard.Start(tile.colorTween, tile.color.data(), tile.baseColor, 0.5f);
 }
 

@@ -2,7 +2,6 @@
 // tick itself in its fixed order, and the day cycle with its music and darkness.
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "map/world.h"
 #include "sound.h"
 #include "tembrix/core/engine.h"
+#include "tembrix/core/stopwatch.h"
 
 namespace {
 
@@ -25,15 +25,15 @@ bool IsTickedCoordinate(ChunkCoord c) {
 
 } // namespace
 
-float NightDarkness(int32_t time) {
-    if (time >= 2850 && time < 2970) return 1.0f + 9.0f * static_cast<float>(time - 2850) / 120.0f;
-    if (time >= 720 && time < kDawn) return 10.0f - 9.0f * static_cast<float>(time - 720) / 180.0f;
+float NightDarkness(int32_t at) {
+    if (at >= 2850 && at < 2970) return 1.0f + 9.0f * static_cast<float>(at - 2850) / 120.0f;
+    if (at >= 720 && at < kDawn) return 10.0f - 9.0f * static_cast<float>(at - 720) / 180.0f;
     return 10.0f;
 }
 
 std::string DayAndTimeText(int32_t daysPassed, int32_t timeOfDay) {
-    const int64_t time = std::clamp<int64_t>(timeOfDay, 0, kLastTimeOfDay);
-    const int64_t minutes = std::min<int64_t>(time * 24 * 60 / kLastTimeOfDay, 24 * 60 - 1);
+    const int64_t clamped = std::clamp<int64_t>(timeOfDay, 0, kLastTimeOfDay);
+    const int64_t minutes = std::min<int64_t>(clamped * 24 * 60 / kLastTimeOfDay, 24 * 60 - 1);
     const int64_t day = std::clamp<int64_t>(daysPassed, 0, INT32_MAX - 1) + 1;
     char text[48];
     std::snprintf(text, sizeof text, "Day %lld, %02lld:%02lld", static_cast<long long>(day),
@@ -96,8 +96,8 @@ void World::StartClock() {
     clock.darkness = fresh.darkness;
 }
 
-void World::ResumeClock(int32_t time, int32_t daysPassed, bool storm) {
-    timeOfDay = std::clamp(time, 0, kLastTimeOfDay);
+void World::ResumeClock(int32_t savedTimeOfDay, int32_t daysPassed, bool storm) {
+    timeOfDay = std::clamp(savedTimeOfDay, 0, kLastTimeOfDay);
     clock.daysPassed = std::max(0, daysPassed);
     if (storm) {
         // The storm's tightened vignette, without the fade of its first dawn.
@@ -170,7 +170,7 @@ double World::MsToNextChange() const {
 void World::Tick() {
     // The tick acts on the player's body and surroundings: without a game there is none.
     if (!game) return;
-    const auto started = std::chrono::steady_clock::now();
+    const tembrix::Stopwatch watch;
     Player& player = game->player;
 
     timeOfDay = timeOfDay >= kLastTimeOfDay ? 0 : timeOfDay + 1;
@@ -192,9 +192,7 @@ void World::Tick() {
         TickChunk({here.first, here.second - 1}, player);
     }
 
-    const std::chrono::duration<float, std::milli> took =
-        std::chrono::steady_clock::now() - started;
-    clock.tickDuration = took.count();
+    clock.tickDuration = static_cast<float>(watch.Ms());
 }
 
 void World::TickChunk(ChunkCoord coordinate, Player& player) {

@@ -20,6 +20,7 @@
 #include "map/world.h"
 #include "player/movement.h"
 #include "player/player.h"
+#include "random.h"
 #include "save/autosave.h"
 #include "save/save_commit.h"
 #include "save/save_folder.h"
@@ -97,6 +98,8 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     Eid::AddInt(data, kStats, "biomes", world.temperatureSeed);
     Eid::AddInt(data, kStats, "seed", world.landSeed);
     Eid::AddInt(data, kStats, "moisture", world.moistureSeed);
+    // Where the game's draws stand, so the game continues the same sequence when loaded.
+    Eid::AddString(data, kStats, "randomState", GeneratorStateText(GameGenerator().State()));
     Eid::AddInt(data, kStats, "global_x", world.currentChunk.first);
     Eid::AddInt(data, kStats, "global_y", world.currentChunk.second);
     Eid::AddInt(data, kStats, "weather", world.weather);
@@ -612,6 +615,15 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     save.Int(kStats, "seed", loaded.landSeed);
     save.Int(kStats, "biomes", loaded.temperatureSeed);
     save.Int(kStats, "moisture", loaded.moistureSeed);
+    // An older save holds no generator state: the game's draws start from the world
+    // seeds, as in a new world.
+    if (const std::string* state = save.Raw(kStats, "randomState", -1)) {
+        std::string text = *state;
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+            text = text.substr(1, text.size() - 2);
+        loaded.randomState = ParseGeneratorState(text);
+        if (!loaded.randomState) save.Report(kStats, "randomState");
+    }
     save.Int(kStats, "weather", loaded.weather);
     if (loaded.weather < Weather::Clear || loaded.weather > Weather::Thunder)
         loaded.weather = Weather::Clear;
@@ -649,4 +661,5 @@ void ResumeSavedWorld(const LoadedGame& loaded, World& world) {
     if (world.level == Level::Upstairs) BuildAttic(world);
     world.ResumeClock(loaded.timeOfDay, loaded.daysPassed, loaded.storm);
     if (loaded.weatherCountdown > 0) world.weatherCountdown = loaded.weatherCountdown;
+    if (loaded.randomState) GameGenerator().SetState(*loaded.randomState);
 }

@@ -4,6 +4,7 @@
 // in memory, and read back when a game is loaded.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ struct LoadedGame {
     int32_t daysPassed = 0;
     bool storm = false;
     int32_t level = Level::Ground;
+    // The game generator's state; none in a save from before it was kept (the world
+    // seeds then seed it).
+    std::optional<uint64_t> randomState;
     // Inventory entries the file holds but that could not be taken (an unknown item, a
     // count outside 1..kMaxStackAmount): the player is told (LeftOutNote).
     int itemsLeftOut = 0;

@@ -56,7 +56,7 @@ BenchWorld& Shared() {
 
 void BM_GenerateChunk(benchmark::State& state) {
     auto world = Shared().MakeWorld();
-    std::srand(1);
+    GameGenerator().Seed(1);
     int32_t y = 0;
     for (auto _ : state) {
         auto chunk = std::make_shared<Chunk>(ChunkCoord{500, 400 + (y++ % 200)});
@@ -96,7 +96,7 @@ void BM_CrossChunkEdge(benchmark::State& state) {
     BenchWorld& bench = Shared();
     bench.ResetSave();
     auto world = bench.MakeWorld();
-    std::srand(2);
+    GameGenerator().Seed(2);
     world->Start(1234, 5678, 9012);
     int64_t steps = 0;
     for (auto _ : state) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 
+#include "file_date.h"
 #include "game_folders.h"
 #include "menu_layout.h"
 #include "quarrow.h"
@@ -908,7 +909,7 @@ TEST_F(MenuTest, UnreadableSaveOffersItsBackups) {
     const std::vector<Backups::Backup> backups = Backups::List(SaveFolder("kept"));
     ASSERT_FALSE(backups.empty());
     ASSERT_EQ(backups[0].number, 1); // newest first
-    const std::string label = "Backup 1 from " + Backups::FormatTime(backups[0].written);
+    const std::string label = "Backup 1 from " + FileDate(backups[0].written);
     Click(label, "Restore Backup");
     EXPECT_EQ(app->gameState, GameState::Playing);
     EXPECT_EQ(app->game.player.x_pos, 4);
@@ -1282,7 +1283,7 @@ TEST_F(MenuTest, DamagedAndRefusedSavesOfferTheirBackups) {
         EXPECT_TRUE(app->uiState.popups.empty());
         ASSERT_TRUE(app->restoreBackupWindow.IsOpen());
         EXPECT_TRUE(ui->Has("Backup 1 from " +
-                                Backups::FormatTime(Backups::List(SaveFolder("kept"))[0].written),
+                                FileDate(Backups::List(SaveFolder("kept"))[0].written),
                             "Restore Backup"));
         ASSERT_TRUE(app->restoreBackupWindow.Restore(1));
         ASSERT_TRUE(app->LoadSave("kept"));

@@ -206,7 +206,7 @@ TEST_F(FightBalance, NoHostileCreatureWaitsNearANewGamesShelter) {
     int within = 0;
     int nearest = 1 << 30;
     for (int seed = 1; seed <= kNewGames; ++seed) {
-        std::srand(static_cast<unsigned>(seed));
+        GameGenerator().Seed(static_cast<unsigned>(seed));
         app.newSaveName = "start" + std::to_string(seed);
         app.newSaveSeeds.reset();
         ASSERT_TRUE(app.MakeNewWorld());

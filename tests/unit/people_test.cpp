@@ -54,7 +54,7 @@ bool StartsWithAny(const std::string& text, const Names::WordTable& table) {
 // --- names -------------------------------------------------------------------------------
 
 TEST(PeopleNames, FirstAndHarshNamesKeepTheirShape) {
-    Names::SeedWords(7);
+    GameGenerator().Seed(7);
     for (int i = 0; i < 500; ++i) {
         const std::string first = Names::PersonName();
         EXPECT_EQ(first.find(' '), std::string::npos) << first;
@@ -69,7 +69,7 @@ TEST(PeopleNames, FirstAndHarshNamesKeepTheirShape) {
         EXPECT_GE(harsh.size(), 4u) << harsh;
     }
     // Both a hyphen and a name with two middles show up in 500 names.
-    Names::SeedWords(7);
+    GameGenerator().Seed(7);
     bool hyphen = false;
     for (int i = 0; i < 500; ++i)
         hyphen = hyphen || Names::HarshName().find('-') != std::string::npos;
@@ -102,7 +102,7 @@ TEST(PeopleNames, EachFormOfFactionLeaderAndUniqueNames) {
         {"leader 2", {2, 0}, "^[A-Z][a-z]+, [A-Z][a-z]+ [A-Z][a-z]+$", 3},
         {"unique", {0}, "^[A-Z][a-z]+ the [A-Z][a-z]+$", 3},
     };
-    Names::SeedWords(11);
+    GameGenerator().Seed(11);
     for (const Case& c : cases) {
         for (int round = 0; round < 30; ++round) {
             ScriptedDraw draw({}, 1);
