@@ -8,6 +8,7 @@
 #include "inventory/inventory.h"
 #include "map/chunk_file.h"
 #include "player/player.h"
+#include "random.h"
 #include "save/save_folder.h"
 #include "save/save_game.h"
 #include "tembrix/core/log.h"
@@ -406,6 +407,56 @@ TEST_F(SaveGameTest, OlderSavesLoadWithStartValuesAndBadNewValuesAreRefused) {
     EXPECT_TRUE(LogHasLineEndingWith(
         "section STATS, key sickness holds '12', not a whole number in -2147483647..3; kept "
         "the current value."));
+}
+
+// The game generator's place is saved: after a load the game draws what it would have
+// drawn had it never been saved. A save without it (an older one) or with a damaged
+// one starts the draws from the world seeds, as a new world of those seeds does.
+TEST_F(SaveGameTest, TheGameGeneratorGoesOnFromWhereTheSaveLeftIt) {
+    const auto nextDraws = [](Pcg32 generator) {
+        std::vector<uint32_t> draws;
+        for (int i = 0; i < 8; ++i) draws.push_back(generator.Next());
+        return draws;
+    };
+    const struct {
+        const char* name;
+        const char* replaced; // the save's "randomState" line becomes this ("" keeps it)
+        bool fromSave;
+    } cases[] = {
+        {"as saved", "", true},
+        {"older save", "\n", false},
+        {"damaged", "randomState : \"12zz\";\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play();
+        GameGenerator().Seed(5);
+        for (int i = 0; i < 3; ++i) StdRandom();
+        ASSERT_TRUE(Save());
+        const std::vector<uint32_t> saved = nextDraws(GameGenerator());
+        for (int i = 0; i < 50; ++i) StdRandom(); // the game plays on after the save
+
+        std::string text = SaveText();
+        const size_t at = text.find("randomState : \"");
+        ASSERT_NE(at, std::string::npos);
+        if (*c.replaced) text.replace(at, text.find('\n', at) + 1 - at, c.replaced);
+        WriteTextFile("dat/saves/test/save.eid", text);
+
+        Player back;
+        Inventory carried;
+        Crafting recipes;
+        PlayerSettings chosen;
+        World fresh;
+        const LoadedGame loaded =
+            LoadGame("test", back, carried, recipes, chosen, fresh, game.itemRegistry);
+        ASSERT_TRUE(loaded.found);
+        ASSERT_TRUE(loaded.refusal.empty());
+        fresh.SetSeeds(loaded.landSeed, loaded.temperatureSeed, loaded.moistureSeed);
+        ResumeSavedWorld(loaded, fresh);
+        const std::vector<uint32_t> fromSeeds = nextDraws(Pcg32(GameSeedOfWorld(11, 22, 33)));
+        EXPECT_EQ(nextDraws(GameGenerator()), c.fromSave ? saved : fromSeeds);
+        EXPECT_NE(saved, fromSeeds);
+    }
 }
 
 // A chunk coordinate outside the world would overflow the cell arithmetic: the save
