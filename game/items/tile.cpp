@@ -10,6 +10,7 @@ void ColorTweenGuard::Start(const std::string& tweenName, float* values, const R
     LerpVec3(tweenName, values, end[0], end[1], end[2], seconds);
     name = tweenName;
     target = values;
+    this->end = end;
 }
 
 void ColorTweenGuard::Stop() {
@@ -25,7 +26,13 @@ void ColorTweenGuard::Stop() {
 }
 
 void Tile::StopColorTween() {
+    if (!colorTweenGuard.target) return;
     colorTweenGuard.Stop();
+    color = colorTweenGuard.end;
+}
+
+Rgb Tile::SavedColor() const {
+    return colorTweenGuard.target ? colorTweenGuard.end : color;
 }
 
 void Tile::Become(const Tile& definition) {

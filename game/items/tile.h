@@ -19,6 +19,7 @@ struct Entity;
 struct ColorTweenGuard {
     std::string name;
     const float* target = nullptr;
+    Rgb end{0.0f, 0.0f, 0.0f}; // where the running change ends
 
     ColorTweenGuard() = default;
     ColorTweenGuard(const ColorTweenGuard&) {}
@@ -83,6 +84,10 @@ struct Tile {
     // Puts a liquid on the tile (permanent: it never dries) and tints the tile to
     // match; Nothing fades the colour back to the base colour over half a second.
     void SetLiquid(int liquidKind, bool permanent);
-    // Ends this tile's colour change, if one is running on it.
+    // Ends this tile's colour change, if one is running on it, at its end colour: a
+    // change stopped (its chunk leaving memory) is a change finished.
     void StopColorTween();
+    // The colour a save writes: the end of a running colour change, which runs on frame
+    // time, so what is saved never depends on how far a change had come.
+    Rgb SavedColor() const;
 };

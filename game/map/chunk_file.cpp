@@ -221,8 +221,8 @@ TileRecord RecordFromTile(const Tile& tile) {
         }
         r.position = tile.localPos;
     }
-    r.hasColor = tile.color != tile.baseColor && tile.liquid == LiquidKind::Nothing;
-    r.color = tile.color;
+    r.color = tile.SavedColor();
+    r.hasColor = r.color != tile.baseColor && tile.liquid == LiquidKind::Nothing;
     r.item = tile.hasItem && !NoItem(tile.itemName) ? tile.itemName : "_";
     return r;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "items/tile_registry.h"
+#include "map/chunk_file.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
 #include "test_support.h"
@@ -262,6 +263,29 @@ TEST_F(TweenFixture, DryingFadesBackToTheBaseColourOverHalfASecond) {
     engine.StepTimers(300.0);
     EXPECT_EQ(t.color, t.baseColor);
     EXPECT_TRUE(engine.lerpStack.empty());
+}
+
+// A fade runs on frame time: a save taken halfway writes where it ends, and a fade
+// stopped with its chunk (leaving memory) finishes at once, so the colour on disk
+// never depends on how many frames were drawn.
+TEST_F(TweenFixture, ASaveWritesTheEndOfARunningFade) {
+    Tile t;
+    t.baseColor = {0.2f, 0.4f, 0.6f};
+    t.SetLiquid(LiquidKind::Blood, false);
+    t.SetLiquid(LiquidKind::Nothing, false);
+    engine.StepTimers(250.0);
+    ASSERT_NE(t.color, t.baseColor) << "halfway";
+    const TileRecord halfway = RecordFromTile(t);
+    EXPECT_FALSE(halfway.hasColor);
+    EXPECT_EQ(halfway.color, t.baseColor);
+    t.StopColorTween();
+    EXPECT_EQ(t.color, t.baseColor);
+    EXPECT_TRUE(engine.lerpStack.empty());
+
+    // Without a fade the colour itself is written (a scorched tile keeps its tint).
+    t.color = {0.1f, 0.1f, 0.1f};
+    EXPECT_TRUE(RecordFromTile(t).hasColor);
+    EXPECT_EQ(RecordFromTile(t).color, t.color);
 }
 
 TEST_F(TweenFixture, DryingATileThatNeverHadALiquidStillStartsAFade) {
