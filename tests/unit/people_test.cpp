@@ -3,6 +3,7 @@
 // tasks, and people kept on disk (person files, "names.eid", the creature file and
 // "dat/people.eid").
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -77,36 +78,48 @@ TEST(PeopleNames, FirstAndHarshNamesKeepTheirShape) {
 }
 
 TEST(PeopleNames, EachFormOfFactionLeaderAndUniqueNames) {
-    // The shared draws choose the form and the coin flips; words come from the tables.
+    // One draw source chooses the form, the coin flips and the words, in the order the
+    // name is built: the script fixes the form and the coins (kWord: any word; a first
+    // name is a start, a coin for a middle, an end), and
+    // what is left after it (the words of a harsh name) is drawn at random.
+    constexpr int kWord = -1;
     struct Case {
         const char* what;
         std::vector<int> draws;
         const char* pattern; // over the whole name
         int words;           // -1: not fixed (harsh names inside)
     };
+    const int W = kWord;
     const std::vector<Case> cases = {
-        {"faction 0, one adjective", {0, 1}, "^The [A-Z][a-z]+ of the [A-Z][a-z]+$", 5},
+        {"faction 0, one adjective", {0, W, 1, W}, "^The [A-Z][a-z]+ of the [A-Z][a-z]+$", 5},
         {"faction 0, two adjectives",
-         {0, 0},
+         {0, W, 0, W, W},
          "^The [A-Z][a-z]+ of the [A-Z][a-z]+ [A-Z][a-z]+$",
          6},
-        {"faction 1 without the article", {1, 1}, "^[A-Z][a-z]+ [A-Z][a-z]+$", 2},
-        {"faction 1 with the article", {1, 0}, "^The [A-Z][a-z]+ [A-Z][a-z]+$", 3},
-        {"faction 2", {2}, "^[A-Z][a-z]+ [A-Z][a-z]+$", 2},
-        {"faction 3", {3}, "^The [A-Z][a-z]+ [A-Z][a-z]+$", 3},
-        {"faction 4, harsh name first", {4, 0, 1, 1}, "^[A-Z][a-z-]+ [A-Z][a-z]+$", 2},
-        {"faction 4, harsh name last", {4, 1, 1, 1}, "^The [A-Z][a-z]+ of [A-Z][a-z-]+$", 4},
-        {"leader 0", {0, 1}, "^[A-Z][a-z]+, [A-Z][a-z]+ [A-Z][a-zA-Z-]+$", 3},
-        {"leader 0 with the", {0, 0}, "^[A-Z][a-z]+, the [A-Z][a-z]+ [A-Z][a-zA-Z-]+$", 4},
-        {"leader 1", {1}, "^[A-Z][a-z]+ the [A-Z][a-z]+ [A-Z][a-zA-Z-]+$", 4},
-        {"leader 2", {2, 0}, "^[A-Z][a-z]+, [A-Z][a-z]+ [A-Z][a-z]+$", 3},
-        {"unique", {0}, "^[A-Z][a-z]+ the [A-Z][a-z]+$", 3},
+        {"faction 1 without the article", {1, 1, W, W}, "^[A-Z][a-z]+ [A-Z][a-z]+$", 2},
+        {"faction 1 with the article", {1, 0, W, W}, "^The [A-Z][a-z]+ [A-Z][a-z]+$", 3},
+        {"faction 2", {2, W, W}, "^[A-Z][a-z]+ [A-Z][a-z]+$", 2},
+        {"faction 3", {3, W, W}, "^The [A-Z][a-z]+ [A-Z][a-z]+$", 3},
+        {"faction 4, harsh name first", {4, 0}, "^[A-Z][a-z-]+ [A-Z][a-z]+$", 2},
+        {"faction 4, harsh name last", {4, 1}, "^The [A-Z][a-z]+ of [A-Z][a-z-]+$", 4},
+        {"leader 0", {W, 1, W, 0, 1}, "^[A-Z][a-z]+, [A-Z][a-z]+ [A-Z][a-zA-Z-]+$", 3},
+        {"leader 0 with the",
+         {W, 1, W, 0, 0},
+         "^[A-Z][a-z]+, the [A-Z][a-z]+ [A-Z][a-zA-Z-]+$",
+         4},
+        {"leader 1", {W, 1, W, 1}, "^[A-Z][a-z]+ the [A-Z][a-z]+ [A-Z][a-zA-Z-]+$", 4},
+        {"leader 2", {W, 1, W, 2, 0}, "^[A-Z][a-z]+, [A-Z][a-z]+ [A-Z][a-z]+$", 3},
+        {"unique", {W, 1, W, 0}, "^[A-Z][a-z]+ the [A-Z][a-z]+$", 3},
     };
-    GameGenerator().Seed(11);
+    Pcg32 words(11);
     for (const Case& c : cases) {
         for (int round = 0; round < 30; ++round) {
-            ScriptedDraw draw({}, 1);
-            for (int v : c.draws) draw.values->push_back(v);
+            auto script = std::make_shared<std::deque<int>>(c.draws.begin(), c.draws.end());
+            const RandomDraw draw = [script, &words] {
+                const int scripted = script->empty() ? kWord : script->front();
+                if (!script->empty()) script->pop_front();
+                return scripted == kWord ? static_cast<int>(words.Next() >> 1) : scripted;
+            };
             const std::string what = c.what;
             const std::string name = what.rfind("faction", 0) == 0  ? Names::FactionName(draw)
                                      : what.rfind("leader", 0) == 0 ? Names::LeaderName(draw)

@@ -82,6 +82,7 @@ class SaveGameTest : public WorldTest {
 
 TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
     Play();
+    GameGenerator().SetState(0x0123456789abcdefULL);
     ASSERT_TRUE(Save());
     EXPECT_EQ(SaveText(), "BOTTLE {\n"
                           "count : 1;\n"
@@ -163,6 +164,7 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "daysPassed : 0;\n"
                           "storm : 0;\n"
                           "weatherCountdown : 0;\n"
+                          "randomState : \"0123456789abcdef\";\n"
                           "color_r : 0.500000;\n"
                           "color_g : 0.250000;\n"
                           "color_b : 1.000000;\n"
