@@ -659,6 +659,37 @@ TEST_F(PeopleTest, PersonFilesListedByUidBringAStoredPersonBack) {
     EXPECT_FALSE(BringBackStoredPerson(world, another));
 }
 
+// Who comes back does not depend on whether a save has already listed the people who
+// walk around in memory: they are never candidates, so the same draw picks the same
+// stored person either way.
+TEST_F(PeopleTest, APersonInMemoryListedBySaveChangesNobodysChances) {
+    for (const int32_t uid : {100, 200}) {
+        Entity stored;
+        stored.uid = uid;
+        stored.name = "Stored " + std::to_string(uid);
+        stored.health = 40.0f;
+        ASSERT_TRUE(WritePersonFile("dat/saves/test/entities/", stored));
+    }
+    Entity* walking = Person(4, 4, "Walker");
+    walking->uid = 300;
+    WritePersonFile("dat/saves/test/entities/", *walking);
+    const auto broughtBack = [&](const char* listed, int value) {
+        WriteTextFile("dat/saves/test/entities/names.eid",
+                      std::string("NAMES {\n names : [") + listed + "];\n}\n");
+        world.draw = [value] { return value; };
+        Entity fresh;
+        fresh.name = "Human";
+        return BringBackStoredPerson(world, fresh) ? fresh.uid : -1;
+    };
+    for (int value = 0; value < 4; ++value) {
+        SCOPED_TRACE(value);
+        const int32_t before = broughtBack("100,200", value);
+        EXPECT_NE(before, -1);
+        EXPECT_EQ(broughtBack("100,300,200", value), before);
+        EXPECT_EQ(broughtBack("300,100,200,100", value), before);
+    }
+}
+
 TEST_F(PeopleTest, ALeaderOfTheNewWorldCanBeMetAndComesBackAsLastSaved) {
     // A leader waits in "entities/leaders/" until a new person turns out to be them.
     Entity leader;
