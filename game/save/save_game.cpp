@@ -45,12 +45,20 @@ void AddItemKeys(EidData& data, const Item& item) {
         Eid::AddFloat(data, item.id, "liquidAmount", item.liquidAmount);
 }
 
-// The settings keys, as a save and the player's settings file both write them.
-void AddSettings(EidData& data, const PlayerSettings& settings) {
+// Whether the settings written are the player settings file's, with what belongs to the
+// player's own machine (the font size chosen from the monitor, the mixer volumes), or a
+// save's copy, which leaves those out: a game saved on one machine holds the same as
+// the same game saved on another.
+enum class SettingsCopy { PlayerFile, Save };
+
+// The settings keys, as a save and the player's settings file write them.
+void AddSettings(EidData& data, const PlayerSettings& settings, SettingsCopy copy) {
     data.sections[kSettings];
-    Eid::AddFloat(data, kSettings, "uiFontSize", settings.uiFontSize);
-    Eid::AddFloat(data, kSettings, "sfxSound", settings.sfxSound);
-    Eid::AddFloat(data, kSettings, "musicSound", settings.musicSound);
+    if (copy == SettingsCopy::PlayerFile) {
+        Eid::AddFloat(data, kSettings, "uiFontSize", settings.uiFontSize);
+        Eid::AddFloat(data, kSettings, "sfxSound", settings.sfxSound);
+        Eid::AddFloat(data, kSettings, "musicSound", settings.musicSound);
+    }
     Eid::AddInt(data, kSettings, "ySep", settings.ySep);
     Eid::AddInt(data, kSettings, "xDist", settings.xDist);
     Eid::AddInt(data, kSettings, "yDist", settings.yDist);
@@ -75,7 +83,7 @@ void AddSettings(EidData& data, const PlayerSettings& settings) {
 
 EidData BuildSettingsDocument(const PlayerSettings& settings) {
     EidData data;
-    AddSettings(data, settings);
+    AddSettings(data, settings, SettingsCopy::PlayerFile);
     return data;
 }
 
@@ -128,7 +136,7 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
         if (c != '"' && c != '\n' && c != '\r') background += c;
     if (!background.empty()) Eid::AddString(data, kStats, "background", background);
 
-    AddSettings(data, settings);
+    AddSettings(data, settings, SettingsCopy::Save);
 
     std::vector<std::string> ids;
     for (const Item& item : inventory.items) {
