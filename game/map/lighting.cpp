@@ -91,7 +91,8 @@ void World::AddPointLight(Chunk& chunk, LocalPos source, int32_t radius, bool fl
         const auto dx = static_cast<float>(v.x - source.first);
         const auto dy = static_cast<float>(v.y - source.second);
         float t = std::sqrt(dx * dx + dy * dy) / r;
-        if (flicker) t += static_cast<float>(D(6)) / 100.0f;
+        // The flicker is a look, lit anew each frame: it never draws from the game.
+        if (flicker) t += static_cast<float>(PositiveMod(lookDraw(), 6)) / 100.0f;
         t = std::clamp(t, 0.0f, 1.0f);
 
         Tile& tile = chunk.tiles[v.x][v.y];

@@ -125,6 +125,9 @@ class World {
     // world seeds and the coordinate) while it generates; tests may install a fixed
     // sequence to drive generateChunk and the builders directly.
     RandomDraw chunkDraw = StdRandom;
+    // The random source behind looks the world works out each frame (a light's
+    // flicker): the cosmetic generator, so frames drawn never move the game's draws.
+    RandomDraw lookDraw = CosmeticRandom;
 
     // --- lookups (world.cpp) -----------------------------------------------------------
     // The chunk at the current coordinate on the current level, or null when absent.
