@@ -54,7 +54,7 @@ std::string Capitalised(std::string text) {
     return text;
 }
 
-// Chance 1/n as the shared source decides it.
+// Chance 1/n as the draw decides it.
 bool OneIn(RandomDraw& draw, int n) {
     return PositiveMod(draw(), n) == 0;
 }
