@@ -473,9 +473,10 @@ TEST_F(MenuTest, ThePlayersSettingsServeEveryGame) {
     StartAs("Hiker");
     const auto playersOwn = [&](const PlayerSettings& s) {
         return s.keys.Key(KeyAction::WalkUp) == GLFW_KEY_K && s.scalePercent == 150 &&
-               s.frameRateCap == 30 && s.musicSound == 0.25f;
+               s.frameRateCap == 30;
     };
     EXPECT_TRUE(playersOwn(app->game.settings));
+    EXPECT_EQ(app->game.settings.musicSound, 0.25f);
     EXPECT_EQ(app->game.settings.keys.Holder(GLFW_KEY_K), KeyAction::WalkUp);
 
     // The player's file wins over the copy a save carries.
@@ -489,11 +490,13 @@ TEST_F(MenuTest, ThePlayersSettingsServeEveryGame) {
     app->ReturnToMenu();
 
     // Without a settings file (a player coming from an older build) the save's copy is
-    // taken, and kept in a new settings file.
+    // taken, and kept in a new settings file. The machine's own volume is not in a
+    // save: it starts again from the default.
     fs::remove(file);
     restart();
     ASSERT_TRUE(app->LoadSave("first"));
     EXPECT_TRUE(playersOwn(app->game.settings));
+    EXPECT_EQ(app->game.settings.musicSound, PlayerSettings{}.musicSound);
     ASSERT_TRUE(PathExists(file));
     PlayerSettings fromFile;
     ASSERT_TRUE(ReadSettingsFile(file, fromFile));

@@ -78,6 +78,14 @@ class SaveGameTest : public WorldTest {
 
     bool Save() { return SaveGame(player, inventory, crafting, settings, world).made; }
     std::string SaveText() { return ReadFile("dat/saves/test/save.eid"); }
+    // Loads "test" into `fresh` and a body, bag, recipes and settings of its own.
+    LoadedGame LoadInto(World& fresh) {
+        Player back;
+        Inventory carried;
+        Crafting recipes;
+        PlayerSettings chosen;
+        return LoadGame("test", back, carried, recipes, chosen, fresh, game.itemRegistry);
+    }
 };
 
 TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
@@ -441,13 +449,8 @@ TEST_F(SaveGameTest, TheGameGeneratorGoesOnFromWhereTheSaveLeftIt) {
         if (*c.replaced) text.replace(at, text.find('\n', at) + 1 - at, c.replaced);
         WriteTextFile("dat/saves/test/save.eid", text);
 
-        Player back;
-        Inventory carried;
-        Crafting recipes;
-        PlayerSettings chosen;
         World fresh;
-        const LoadedGame loaded =
-            LoadGame("test", back, carried, recipes, chosen, fresh, game.itemRegistry);
+        const LoadedGame loaded = LoadInto(fresh);
         ASSERT_TRUE(loaded.found);
         ASSERT_TRUE(loaded.refusal.empty());
         fresh.SetSeeds(loaded.landSeed, loaded.temperatureSeed, loaded.moistureSeed);
@@ -681,12 +684,8 @@ TEST_F(SaveGameTest, TheVisitedChunksAndTheBackgroundComeBackAndBadEntriesAreSki
     ASSERT_NE(at, std::string::npos);
     text.insert(at + 17, "x_1, 5, 2_, 9999999_1, -2147483648_0, 7_-2147483648, ");
     WriteTextFile("dat/saves/test/save.eid", text);
-    Player back;
-    Inventory carried;
-    Crafting recipes;
-    PlayerSettings chosen;
     World fresh;
-    ASSERT_TRUE(LoadGame("test", back, carried, recipes, chosen, fresh, game.itemRegistry).found);
+    ASSERT_TRUE(LoadInto(fresh).found);
     EXPECT_EQ(fresh.visitedChunks, world.visitedChunks);
 }
 
