@@ -49,21 +49,12 @@ int ReadRequiredInt(const EidDocument& doc, const std::string& key, const Conten
 }
 
 bool ParseLeadingInt(const std::string& text, int& out) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE || value > INT_MAX || value < INT_MIN) return false;
-    out = static_cast<int>(value);
-    return true;
+    return Eid::ParseInt(text, out);
 }
 
 bool ParseLeadingFloat(const std::string& text, float& out) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const float value = std::strtof(begin, &end);
-    if (end == begin || errno == ERANGE || !std::isfinite(value)) return false;
+    float value = 0.0f;
+    if (!Eid::ParseFloat(text, value) || !std::isfinite(value)) return false;
     out = value;
     return true;
 }

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The canvas starts as plain ground in every cell.
-constexpr const char* kCanvasGround = "TILE_GRASS";
-
 // A seed typed into "Seed" may be any int; the second field's seed is twice it,
 // which must wrap instead of overflowing.
 int32_t Doubled(int seed) {
@@ -24,22 +21,13 @@ int32_t Doubled(int seed) {
 
 } // namespace
 
-void DevTools::Init(TileRegistry& tiles) {
+void DevTools::Init() {
     previewLandNoise.SetNoiseType(NoiseType::ValueCubic);
     previewMoistureNoise.SetNoiseType(NoiseType::ValueCubic);
     previewLandNoise.SetFrequency(0.6f);
     previewMoistureNoise.SetFrequency(0.9f);
     previewLandNoise.SetSeed(CosmeticRandom() % 2147483647 + 1);
     previewMoistureNoise.SetSeed(CosmeticRandom() % 2147483647 + 1);
-
-    editorCanvas = std::make_shared<Chunk>(ChunkCoord{0, 0});
-    const Tile ground = tiles.Make(kCanvasGround);
-    for (int32_t x = 0; x < kChunkSize; ++x)
-        for (int32_t y = 0; y < kChunkSize; ++y) {
-            Tile& cell = editorCanvas->At({x, y});
-            cell.Become(ground);
-            cell.localPos = {x, y};
-        }
 }
 
 void DevTools::DrawMapGenPreview(const PanelRect& place) {
@@ -93,15 +81,4 @@ void DevTools::OpenEditor(Game& game, int& gameState) {
     gameState = GameState::Editor;
     World& world = game.world;
     world.Start(world.landSeed, world.temperatureSeed, -1);
-}
-
-void DevTools::LeaveEditor(Game& game, int& gameState) {
-    World& world = game.world;
-    for (ChunkTable* table :
-         {&world.groundChunks, &world.undergroundChunks, &world.upstairsChunks}) {
-        // Colour fades write into the tiles: they stop before the chunks go.
-        for (auto& entry : *table) entry.second->StopColorTweens();
-        table->clear();
-    }
-    gameState = GameState::Menu;
 }

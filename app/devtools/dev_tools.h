@@ -1,9 +1,8 @@
 #pragma once
 // The tools for the game's makers: the map-generation preview and the "Debug Menu" of
 // the menu screen, the glyph and item viewers (drawn in every state while open), and
-// the custom structure editor of the Editor state with its tile palette, 30 x 30
-// canvas, structure export and world-generation settings. The application holds one
-// and calls it; the tools keep their own state here.
+// what the structure editor (structure_editor.h, a screen of its own) writes. The
+// application holds one and calls it; the tools keep their own state here.
 
 #include <memory>
 #include <string>
@@ -74,24 +73,11 @@ class DevTools {
     int attributeIndex = -1;
     std::string chosenAttribute;
 
-    // --- structure editor -------------------------------------------------------------
+    // Start-up: the preview noise (value-cubic, frequencies 0.6 and 0.9, random seeds).
+    void Init();
     // Puts the tool windows at their computed places again whenever those change (the
     // application window was resized), like the game's own windows.
     WindowPlacer placer;
-    std::shared_ptr<Chunk> editorCanvas;
-    LocalPos editorCursor{15, 15}; // row, column
-    std::string editorTile = "TILE_STONE";
-    // Every tile name in name order, built the first time the palette is drawn.
-    std::vector<std::string> tilePalette;
-    bool tilePaletteBuilt = false;
-    int paletteIndex = -1;
-    char exportName[128] = {};
-    int exportWidth = 1;
-    int exportHeight = 1;
-
-    // Start-up: the preview noise (value-cubic, frequencies 0.6 and 0.9, random seeds)
-    // and a canvas of plain ground.
-    void Init(TileRegistry& tiles);
 
     // Menu screen: "Map Gen Screen" always, "Debug Menu" while open. The debug menu's
     // buttons switch the viewers' flags in `ui` and open the editor (`gameState`).
@@ -107,15 +93,4 @@ class DevTools {
     void DrawViewers(const PanelRect& place, UiState& ui, Game& game);
     void DrawGlyphViewer(const PanelRect& place, GlyphCatalogue& glyphs);
     void DrawItemViewer(const PanelRect& place, const ItemRegistry& items);
-
-    // Editor state: the keys (arrows move the cursor, Space held paints) and the
-    // windows "Tile Selector", "Custom Building Tool" and "Settings" (kEditorSettingsWindow:
-    // titled as the game's "Settings" but a window of its own).
-    void EditorKeys(Engine& engine, TileRegistry& tiles);
-    void DrawStructureEditor(Game& game, UiState& ui, int& gameState, bool showShadows);
-    // "Back to Menu": leaves the editor. The world it generated belongs to no save and
-    // is dropped unwritten, so the next game starts from its own seeds.
-    void LeaveEditor(Game& game, int& gameState);
-    // "Export Custom Structure": writes the export, or shows an "Error" popup.
-    void Export(const TileRegistry& tiles, UiState& ui);
 };

@@ -10,6 +10,7 @@
 #include "dev_tools.h"
 #include "game.h"
 #include "game_folders.h"
+#include "structure_editor.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/objects/tokenizer.h"
 #include "ui_state.h"
@@ -17,6 +18,9 @@
 #include "world_view.h"
 
 namespace {
+
+// The canvas starts as plain ground in every cell.
+constexpr const char* kCanvasGround = "TILE_GRASS";
 
 // Tile ids with a meaning of their own in a tiles text.
 constexpr int32_t kAirId = 7;   // adds no character
@@ -84,13 +88,32 @@ std::string ExportStructure(const Chunk& canvas, const TileRegistry& tiles, cons
     return "";
 }
 
-void DevTools::Export(const TileRegistry& tiles, UiState& ui) {
+void StructureEditor::Init(TileRegistry& tiles) {
+    editorCanvas = std::make_shared<Chunk>(ChunkCoord{0, 0});
+    const Tile ground = tiles.Make(kCanvasGround);
+    for (int32_t x = 0; x < kChunkSize; ++x)
+        for (int32_t y = 0; y < kChunkSize; ++y) {
+            Tile& cell = editorCanvas->At({x, y});
+            cell.Become(ground);
+            cell.localPos = {x, y};
+        }
+}
+
+void StructureEditor::Keys(Engine& engine, bool keysFree) {
+    if (keysFree) EditorKeys(engine, shownGame.tileRegistry);
+}
+
+PanelRect StructureEditor::ViewerPlace(const ImVec2& display) {
+    return ComputeEditorLayout(display).viewer;
+}
+
+void StructureEditor::Export(const TileRegistry& tiles, UiState& ui) {
     const std::string error =
         ExportStructure(*editorCanvas, tiles, exportName, exportWidth, exportHeight);
     if (!error.empty()) ui.ShowPopup("Error", error);
 }
 
-void DevTools::EditorKeys(Engine& engine, TileRegistry& tiles) {
+void StructureEditor::EditorKeys(Engine& engine, TileRegistry& tiles) {
     if (engine.KeyPressedOnce(GLFW_KEY_UP)) editorCursor.first -= 1;
     if (engine.KeyPressedOnce(GLFW_KEY_DOWN)) editorCursor.first += 1;
     if (engine.KeyPressedOnce(GLFW_KEY_LEFT)) editorCursor.second -= 1;
@@ -112,7 +135,7 @@ void DevTools::EditorKeys(Engine& engine, TileRegistry& tiles) {
     }
 }
 
-void DevTools::DrawStructureEditor(Game& game, UiState& ui, int& gameState, bool showShadows) {
+void StructureEditor::DrawStructureEditor(Game& game, UiState& ui, int& gameState, bool showShadows) {
     const EditorPlaces places = ComputeEditorLayout(ImGui::GetIO().DisplaySize);
     TileRegistry& tiles = game.tileRegistry;
     ImFont* glyphFont = Engine::Instance().GetFont("main");
@@ -189,4 +212,15 @@ void DevTools::DrawStructureEditor(Game& game, UiState& ui, int& gameState, bool
     ImGui::Separator();
     if (ui::Button("Back to Menu")) LeaveEditor(game, gameState);
     ImGui::End();
+}
+
+void StructureEditor::LeaveEditor(Game& game, int& gameState) {
+    World& world = game.world;
+    for (ChunkTable* table :
+         {&world.groundChunks, &world.undergroundChunks, &world.upstairsChunks}) {
+        // Colour fades write into the tiles: they stop before the chunks go.
+        for (auto& entry : *table) entry.second->StopColorTweens();
+        table->clear();
+    }
+    gameState = GameState::Menu;
 }

@@ -20,7 +20,7 @@ constexpr const char* kDivider = "~=~=~=~=~=~=~=~=~=~=~=~=~=~=~=~=~=~";
 
 } // namespace
 
-void Quarrow::DrawCharacterCreation() {
+void MenuScreen::DrawCharacterCreation() {
     const ImGuiIO& io = ImGui::GetIO();
     const menu_layout::Layout layout =
         menu_layout::Compute(io.DisplaySize, menu_layout::LogoRect(io.DisplaySize, sceneViewport,
@@ -68,9 +68,9 @@ void Quarrow::DrawCharacterCreation() {
                                    if (gameState != GameState::Playing) return;
                                    // Written while play begins, like every other save.
                                    if (loading.showFrames)
-                                       autosaver.SaveInBackground(game);
+                                       app.autosaver.SaveInBackground(game);
                                    else
-                                       SaveGame();
+                                       app.SaveGame();
                                }});
             }
         }
@@ -79,13 +79,13 @@ void Quarrow::DrawCharacterCreation() {
     ImGui::End();
 }
 
-void Quarrow::ChooseBackground(int index) {
+void MenuScreen::ChooseBackground(int index) {
     if (index < 0 || index >= static_cast<int>(backgrounds.size())) return;
     chosenBackground = index;
     game.inventory.colour = {1.0f, 1.0f, 1.0f};
 }
 
-std::string Quarrow::StartingItemsPreview(const Background& background) {
+std::string MenuScreen::StartingItemsPreview(const Background& background) {
     if (background.name == "Amnesiac") return "?x ???";
     std::string preview;
     const size_t pairs = std::min(background.items.size(), background.itemAmounts.size());
@@ -99,13 +99,13 @@ std::string Quarrow::StartingItemsPreview(const Background& background) {
     return preview;
 }
 
-void Quarrow::StartCharacter() {
+void MenuScreen::StartCharacter() {
     // The save exists from the first moment of play, so it can be loaded even if the
     // game ends before the player saves.
-    if (BeginPlay()) SaveGame();
+    if (BeginPlay()) app.SaveGame();
 }
 
-bool Quarrow::BeginPlay() {
+bool MenuScreen::BeginPlay() {
     if (chosenBackground < 0 || chosenBackground >= static_cast<int>(backgrounds.size()))
         return false;
     if (!MakeNewWorld()) {
@@ -123,11 +123,11 @@ bool Quarrow::BeginPlay() {
     loadGameMenuOpen = false;
     characterCreationOpen = false;
     gameState = GameState::Playing;
-    UpdateVisibleArea();
+    app.play.UpdateVisibleArea();
     return true;
 }
 
-void Quarrow::GiveStartingItems(const Background& background) {
+void MenuScreen::GiveStartingItems(const Background& background) {
     ItemRegistry& registry = game.itemRegistry;
     const bool random = chosenBackground == kRandomItemsBackground;
     if (random) {

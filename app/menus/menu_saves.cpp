@@ -1,5 +1,6 @@
-// What the menu buttons do: creating, loading, deleting and saving games, the start
-// every game shares, and leaving a game for the menu.
+// What the menu buttons do (creating, loading and deleting saves), and what the
+// application does for every game: the start every game shares, saving, and leaving a
+// game for the menu.
 
 #include <algorithm>
 #include <cerrno>
@@ -49,7 +50,7 @@ void LeaveWorld(World& world) {
 
 } // namespace
 
-bool Quarrow::CreateSave(const std::string& name) {
+bool MenuScreen::CreateSave(const std::string& name) {
     std::string problem = SaveNameProblem(name);
     // A new name is refused rather than cut short; saves already on disk load
     // whatever their length.
@@ -77,7 +78,7 @@ bool Quarrow::CreateSave(const std::string& name) {
     return true;
 }
 
-bool Quarrow::MakeNewWorld() {
+bool MenuScreen::MakeNewWorld() {
     const std::string name = newSaveName;
     if (!Saves::CreateSaveFolder(name)) {
         LOG("Failed to create save or save exists!", kLogRed);
@@ -94,18 +95,18 @@ bool Quarrow::MakeNewWorld() {
     // Without a typed seed the world's seeds are drawn once, outside the game, and
     // saved: from then on the world and every draw of the game follow them.
     const WorldSeeds seeds = newSaveSeeds ? *newSaveSeeds : DrawnWorldSeeds(CosmeticRandom);
-    StartGame(seeds.land, seeds.temperature, seeds.moisture);
+    app.StartGame(seeds.land, seeds.temperature, seeds.moisture);
     CreateFactionsAndPeople(game);
     const LocalPos start = game.world.BuildShelter();
     ClearStartArea(game.world, start);
     game.player.x_pos = start.first;
     game.player.y_pos = start.second;
-    TintForPlayer();
-    UpdateVisibleArea();
+    app.play.TintForPlayer();
+    app.play.UpdateVisibleArea();
     return true;
 }
 
-void Quarrow::RefreshSaveList() {
+void MenuScreen::RefreshSaveList() {
     selectedSave = -1;
     saveList.clear();
     damagedSaves.clear();
@@ -130,7 +131,7 @@ void Quarrow::RefreshSaveList() {
     std::sort(saveList.begin(), saveList.end());
 }
 
-bool Quarrow::LoadSave(const std::string& name) {
+bool MenuScreen::LoadSave(const std::string& name) {
     const std::string problem = SaveNameProblem(name);
     if (!problem.empty()) {
         uiState.ShowPopup("Error", problem);
@@ -144,8 +145,8 @@ bool Quarrow::LoadSave(const std::string& name) {
 
     // Whatever the last game left on the body does not carry over.
     game.player.Reset();
-    selection.Clear();
-    isDead = false;
+    app.play.selection.Clear();
+    app.play.isDead = false;
     LeaveWorld(game.world);
     // The settings are the player's: a save's copy is taken only while the player has
     // no settings file yet (a game saved before they had one), and then kept in it.
@@ -166,12 +167,12 @@ bool Quarrow::LoadSave(const std::string& name) {
         return false;
     }
     game.world.saveName = name;
-    if (!playerSettingsFile.exists) {
+    if (!app.playerSettingsFile.exists) {
         game.settings = saved;
-        playerSettingsFile.Write(game.settings);
+        app.playerSettingsFile.Write(game.settings);
     }
 
-    StartGame(loaded.landSeed, loaded.temperatureSeed, loaded.moistureSeed);
+    app.StartGame(loaded.landSeed, loaded.temperatureSeed, loaded.moistureSeed);
     // What the save lost is told in the new game's log, not only in the engine log.
     if (loaded.itemsLeftOut > 0)
         game.actionLog.Append(LeftOutNote(loaded.itemsLeftOut), LogTone::Warning);
@@ -185,7 +186,7 @@ bool Quarrow::LoadSave(const std::string& name) {
     else
         PlayTrack(kNightMusic, kNightTrack);
     game.world.SetWeather(loaded.weather);
-    TintForPlayer();
+    app.play.TintForPlayer();
 
     Engine& engine = Engine::Instance();
     engine.SetMasterVolume(game.settings.sfxSound);
@@ -194,11 +195,11 @@ bool Quarrow::LoadSave(const std::string& name) {
     loadGameMenuOpen = false;
     newGameMenuOpen = false;
     characterCreationOpen = false;
-    UpdateVisibleArea();
+    app.play.UpdateVisibleArea();
     return true;
 }
 
-bool Quarrow::DeleteSelectedSave() {
+bool MenuScreen::DeleteSelectedSave() {
     deleteConfirmOpen = false;
     if (selectedSave < 0 || selectedSave >= static_cast<int>(saveList.size())) {
         LOG("No save selected!", kLogRed);
@@ -233,9 +234,9 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     leaving.reset();
     saveFailedWindow.Close();
     // A game played turn by turn starts paused.
-    worldPause.Reset(game.settings.startPaused);
-    dangerWatch.Reset();
-    travel.Stop();
+    play.worldPause.Reset(game.settings.startPaused);
+    play.dangerWatch.Reset();
+    play.travel.Stop();
     game.crafting.LoadRecipes();
     // Every game starts with a log of its own (creating save after save before
     // starting one must not stack up the greeting); what the start itself finds, such
@@ -246,42 +247,12 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     AddBaseRelations(game.factions);
 
     // Not while the help is open: it is told once the help is closed.
-    greetingDue = true;
-}
-
-void Quarrow::GiveHints() {
-    if (isDead) return;
-    if (greetingDue && !uiState.helpShown) {
-        game.actionLog.Append("Press H to open the help menu.");
-        greetingDue = false;
-    }
-    PlayerSettings& settings = game.settings;
-    if (!settings.hints || settings.hintsShown == (1 << HintKind::Count) - 1) return;
-    // The situations change with a tick, a step or what is carried: between those the
-    // view need not be looked over again.
-    const HintMoment now{
-        game.world.timeOfDay, game.world.currentChunk,     game.player.x_pos,
-        game.player.y_pos,    game.inventory.items.size(), game.inventory.carriedWeight,
-        game.world.level};
-    if (now == lastHintMoment) return;
-    const int hint = NextHint(game, settings.hintsShown);
-    // One line a frame: when another is due too, it is looked for in the next frame.
-    if (hint < 0) {
-        lastHintMoment = now;
-        return;
-    }
-    game.actionLog.Append(HintLine(hint, settings.keys));
-    settings.hintsShown = WithHintShown(settings.hintsShown, hint);
-}
-
-void Quarrow::TintForPlayer() {
-    game.backgroundTint.Follow(game.world, game.player.x_pos, game.player.y_pos,
-                               game.world.clock.StormActive());
+    play.greetingDue = true;
 }
 
 bool Quarrow::SaveGame() {
     // A dead player's game is not written: the last save stays the state to go back to.
-    if (gameState != GameState::Playing || isDead) return false;
+    if (gameState != GameState::Playing || play.isDead) return false;
     const SaveResult saved =
         ::SaveGame(game.player, game.inventory, game.crafting, game.settings, game.world);
     if (saved)
@@ -292,7 +263,7 @@ bool Quarrow::SaveGame() {
 }
 
 void Quarrow::AskToSave() {
-    if (gameState != GameState::Playing || isDead) return;
+    if (gameState != GameState::Playing || play.isDead) return;
     if (loading.showFrames) {
         autosaver.SaveRequested();
         return;
@@ -310,9 +281,9 @@ void Quarrow::ReturnToMenu() {
     LeaveWorld(game.world);
     game.crafting.savedRecipes.clear();
     game.actionLog.Clear();
-    isDead = false;
-    interactMode = false;
-    selection.Clear();
+    play.isDead = false;
+    play.interactMode = false;
+    play.selection.Clear();
     uiState.tradeMode = false;
     uiState.craftingShown = false;
     uiState.consoleShown = false;
@@ -322,15 +293,15 @@ void Quarrow::ReturnToMenu() {
     Engine& engine = Engine::Instance();
     for (const char* track : {kDayTrack, kNightTrack, "ambient_cave", "rain", "crickets"})
         engine.StopTrack(track);
-    saveListRead = false;
+    menu.saveListRead = false;
 }
 
 void Quarrow::ExitToMenu() {
     uiState.settingsShown = false;
     uiState.consoleShown = false;
-    chosenBackground = -1;
+    menu.chosenBackground = -1;
     if (gameState != GameState::Playing) return;
-    if (isDead) {
+    if (play.isDead) {
         ReturnToMenu();
         return;
     }

@@ -2,6 +2,8 @@
 // "New Game Menu" that creates a save, and the "Load Game Menu" that lists, loads
 // and deletes saves.
 
+#include "menu_screen.h"
+
 #include <GLFW/glfw3.h>
 #include <cstring>
 #include <glad/gl.h>
@@ -37,7 +39,28 @@ menu_layout::Layout MenuLayout(const int viewport[4]) {
 
 } // namespace
 
-void Quarrow::DrawMenuScreen() {
+MenuScreen::MenuScreen(Quarrow& app)
+    : app(app), game(app.game), uiState(app.uiState), windowPlacer(app.windowPlacer),
+      loading(app.loading), frameMeter(app.frameMeter), gameState(app.gameState),
+      devTools(app.devTools) {}
+
+void MenuScreen::PlaySound(const std::string& name) const {
+    app.PlaySound(name);
+}
+
+void MenuScreen::Keys(Engine&, bool) {
+    // Presses made on the menu must not walk the player once a game starts.
+    app.play.StopPlayKeys();
+}
+
+PanelRect MenuScreen::ViewerPlace(const ImVec2& display) {
+    return menu_layout::ComputeTools(
+               display, menu_layout::LogoRect(display, sceneViewport,
+                                              ImGui::GetIO().DisplayFramebufferScale))
+        .viewer;
+}
+
+void MenuScreen::DrawMenuScreen() {
     // The logo is drawn with whatever viewport the scene had; only a real window
     // has one to read.
     if (Engine::Instance().window.handle) glGetIntegerv(GL_VIEWPORT, sceneViewport);
@@ -52,7 +75,7 @@ void Quarrow::DrawMenuScreen() {
         menu_layout::LogoRect(io.DisplaySize, sceneViewport, io.DisplayFramebufferScale));
     devTools.DrawMapGenPreview(tools.mapGen);
     if (devTools.debugMenuOpen)
-        devTools.DrawDebugMenu(tools.debugMenu, game, uiState, gameState, soundRegistry);
+        devTools.DrawDebugMenu(tools.debugMenu, game, uiState, gameState, app.soundRegistry);
     if (newGameMenuOpen) DrawNewGameMenu();
     if (loadGameMenuOpen) DrawLoadGameMenu();
     // Drawn on its own, not inside "Menu": a window begun inside another one kept the
@@ -68,7 +91,7 @@ void Quarrow::DrawMenuScreen() {
     if (font) ImGui::PopFont();
 }
 
-void Quarrow::DrawMenuWindow() {
+void MenuScreen::DrawMenuWindow() {
     const menu_layout::Layout layout = MenuLayout(sceneViewport);
     // Placed by its top left corner: a centre pivot would be applied with the window's
     // size of the last frame, which is stale right after a resize.
@@ -90,13 +113,13 @@ void Quarrow::DrawMenuWindow() {
     ImGui::End();
 }
 
-void Quarrow::OpenMenuWindow(MenuWindow window) {
+void MenuScreen::OpenMenuWindow(MenuWindow window) {
     newGameMenuOpen = window == MenuWindow::NewGame;
     loadGameMenuOpen = window == MenuWindow::LoadGame;
     characterCreationOpen = window == MenuWindow::CharacterCreation;
 }
 
-void Quarrow::DrawNewGameMenu() {
+void MenuScreen::DrawNewGameMenu() {
     const menu_layout::Layout layout = MenuLayout(sceneViewport);
     windowPlacer.PlaceAt("New Game Menu", layout.newGamePos);
     ImGui::Begin("New Game Menu", &newGameMenuOpen,
@@ -120,7 +143,7 @@ void Quarrow::DrawNewGameMenu() {
     ImGui::End();
 }
 
-void Quarrow::DrawLoadGameMenu() {
+void MenuScreen::DrawLoadGameMenu() {
     if (!saveListRead) RefreshSaveList();
 
     const menu_layout::Layout layout = MenuLayout(sceneViewport);

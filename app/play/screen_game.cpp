@@ -83,7 +83,7 @@ const GameScreenLayout& FrameLayout() {
     return frameLayout;
 }
 
-std::pair<float, float> Quarrow::MapWindowSize() const {
+std::pair<float, float> PlayScreen::MapWindowSize() const {
     const PlayerSettings& s = game.settings;
     const float rows = centerCamera ? static_cast<float>(2 * s.xDist + 1) : 30.0f;
     const float columns = centerCamera ? static_cast<float>(2 * s.yDist + 1) : 30.0f;
@@ -96,7 +96,7 @@ std::pair<float, float> Quarrow::MapWindowSize() const {
     return {std::ceil(width), std::ceil(height)};
 }
 
-void Quarrow::DrawGameScreen() {
+void PlayScreen::DrawGameScreen() {
     Engine& engine = Engine::Instance();
     ImGui::PushFont(engine.GetFont("ui"));
 #ifdef IMGUI_HAS_DOCK
@@ -159,7 +159,7 @@ void Quarrow::DrawGameScreen() {
     ImGui::PopFont();
 }
 
-void Quarrow::DrawMapGrid() {
+void PlayScreen::DrawMapGrid() {
     World& world = game.world;
     const float fontSize = GlyphSize();
     const float stepX = fontSize + static_cast<float>(game.settings.ySep) * uiScale.Factor();
@@ -270,10 +270,10 @@ void Quarrow::DrawMapGrid() {
              viewColStart + static_cast<int>(std::floor((mouse.x - originX) / stepX)));
 }
 
-bool Quarrow::DrawDeathScreen() {
+bool PlayScreen::DrawDeathScreen() {
     const bool leave = deathWindow.Draw(frameLayout.map);
     if (!leave) return false;
-    ReturnToMenu();
+    app.ReturnToMenu();
     isDead = false;
     selection.Clear();
     selectedItemLabel.clear();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "inventory/building.h"
 #include "quarrow.h"
 #include "screen_layout.h"
 #include "tembrix/core/engine.h"
@@ -69,13 +70,13 @@ void ItemGlyphLarge(Game& game, const std::string& id) {
 
 // --- what the buttons do ---------------------------------------------------------------------
 
-void Quarrow::SelectInventoryEntry(int index) {
+void PlayScreen::SelectInventoryEntry(int index) {
     if (index < 0 || index >= static_cast<int>(game.inventory.items.size())) return;
     selectedItemIndex = index;
     selectedItemLabel = game.inventory.labels[static_cast<size_t>(index)];
 }
 
-bool Quarrow::CheckItemSelection() {
+bool PlayScreen::CheckItemSelection() {
     if (selectedItemLabel.empty()) return false;
     if (game.inventory.EntryAt(selectedItemIndex)) return true;
     // The entry was used up, dropped or put away: nothing is picked any more.
@@ -85,7 +86,7 @@ bool Quarrow::CheckItemSelection() {
     return false;
 }
 
-void Quarrow::ConsumeSelectedItem() {
+void PlayScreen::ConsumeSelectedItem() {
     if (CheckItemSelection()) {
         ConsumeSelected(game.inventory, selectedItemIndex, game.player, game.actionLog, game.sounds,
                         game.itemRegistry);
@@ -95,7 +96,7 @@ void Quarrow::ConsumeSelectedItem() {
     CheckItemSelection();
 }
 
-void Quarrow::UseSelectedItemOnSelf() {
+void PlayScreen::UseSelectedItemOnSelf() {
     if (CheckItemSelection()) {
         UseSelectedOnSelf(game.inventory, selectedItemIndex, game.player, game.actionLog,
                           game.sounds);
@@ -105,7 +106,7 @@ void Quarrow::UseSelectedItemOnSelf() {
     CheckItemSelection();
 }
 
-void Quarrow::EquipSelectedItem() {
+void PlayScreen::EquipSelectedItem() {
     if (!CheckItemSelection()) return;
     const Item chosen = game.inventory.items[static_cast<size_t>(selectedItemIndex)];
     game.inventory.Equip(selectedItemIndex);
@@ -115,7 +116,7 @@ void Quarrow::EquipSelectedItem() {
     CheckItemSelection();
 }
 
-void Quarrow::UnequipSlot(int slot) {
+void PlayScreen::UnequipSlot(int slot) {
     const Item* worn = game.inventory.Equipped(slot);
     if (!worn) return;
     const std::string line = EquipLine(*worn, false);
@@ -124,7 +125,7 @@ void Quarrow::UnequipSlot(int slot) {
     worldPause.TookTime(game);
 }
 
-void Quarrow::DropSelectedItem() {
+void PlayScreen::DropSelectedItem() {
     Tile* tile = selection.tile;
     if (!tile) return;
     Chunk* chunk = ChunkOwning(*tile);
@@ -137,22 +138,27 @@ void Quarrow::DropSelectedItem() {
     CheckItemSelection();
 }
 
-void Quarrow::CollectSelectedTile() {
+void PlayScreen::CollectSelectedTile() {
     if (!selection.tile) return;
+    // A wall comes down only with a tool in hand.
+    if (IsWall(*selection.tile, game.tileRegistry)) {
+        TakeDownWallAtSelection();
+        return;
+    }
     CollectSelected(game.inventory, *selection.tile, game.actionLog, game.sounds, game.itemRegistry,
                     game.tileRegistry);
     selection.Clear();
     worldPause.TookTime(game);
 }
 
-Tile* Quarrow::DrinkSource() {
+Tile* PlayScreen::DrinkSource() {
     if (selection.tile && CanDrinkFrom(*selection.tile)) return selection.tile;
     Tile* under = game.world.GetTile({game.player.x_pos, game.player.y_pos});
     if (under && CanDrinkFrom(*under)) return under;
     return nullptr;
 }
 
-void Quarrow::DrinkAtSelection() {
+void PlayScreen::DrinkAtSelection() {
     if (Tile* water = DrinkSource()) {
         DrinkFromTile(game.inventory, *water, game.player, game.actionLog, game.sounds,
                       game.itemRegistry);
@@ -160,25 +166,48 @@ void Quarrow::DrinkAtSelection() {
     }
 }
 
-TileOccupant Quarrow::OccupantOfTile(const Tile& tile) {
+TileOccupant PlayScreen::OccupantOfTile(const Tile& tile) {
     const bool playerHere = &tile == game.world.GetTile({game.player.x_pos, game.player.y_pos});
     return OccupantOf(tile, ChunkOwning(tile), playerHere);
 }
 
-void Quarrow::PlaceStoneAtSelection(bool wall) {
+void PlayScreen::PlaceStoneAtSelection(bool wall) {
     if (!selection.tile) return;
     PlaceStone(game.inventory, *selection.tile, OccupantOfTile(*selection.tile), game.tileRegistry,
                wall, game.actionLog);
     CheckItemSelection();
 }
 
-void Quarrow::TillSelection() {
+void PlayScreen::TakeDownWallAtSelection() {
+    if (!selection.tile) return;
+    if (TakeDownWall(game.inventory, *selection.tile, game.tileRegistry, game.itemRegistry,
+                     game.actionLog))
+        worldPause.TookTime(game);
+    CheckItemSelection();
+}
+
+void PlayScreen::PlaceDoorAtSelection() {
+    if (!selection.tile) return;
+    if (PlaceDoor(game.inventory, *selection.tile, OccupantOfTile(*selection.tile),
+                  game.tileRegistry, game.actionLog))
+        worldPause.TookTime(game);
+    CheckItemSelection();
+}
+
+void PlayScreen::ToggleDoorAtSelection() {
+    if (!selection.tile) return;
+    if (ToggleDoor(*selection.tile, OccupantOfTile(*selection.tile), game.tileRegistry,
+                   game.actionLog))
+        worldPause.TookTime(game);
+}
+
+void PlayScreen::TillSelection() {
     if (!selection.tile) return;
     TillTile(game.inventory, *selection.tile, OccupantOfTile(*selection.tile), game.tileRegistry,
              game.actionLog);
 }
 
-void Quarrow::CraftSelectedRecipe() {
+void PlayScreen::CraftSelectedRecipe() {
     if (selectedRecipe.empty()) return;
     const bool crafted = game.crafting.CraftItem(selectedRecipe, game.inventory, game.itemRegistry,
                                                  game.sounds, selectedItemIndex);
@@ -202,7 +231,7 @@ void Quarrow::CraftSelectedRecipe() {
     CheckItemSelection();
 }
 
-void Quarrow::ToggleSelectedRecipeSaved() {
+void PlayScreen::ToggleSelectedRecipeSaved() {
     if (selectedRecipe.empty()) return;
     game.sounds.Named("ui_select");
     if (game.crafting.IsRecipeSaved(selectedRecipe))
@@ -211,18 +240,18 @@ void Quarrow::ToggleSelectedRecipeSaved() {
         game.crafting.SaveRecipe(selectedRecipe);
 }
 
-void Quarrow::OpenCrafting() {
+void PlayScreen::OpenCrafting() {
     // Each visit starts from what can be made now, not from the last search.
     recipeSearch[0] = '\0';
     uiState.craftingShown = true;
 }
 
-void Quarrow::CloseCrafting() {
+void PlayScreen::CloseCrafting() {
     game.sounds.Named("fail");
     uiState.craftingShown = false;
 }
 
-Chunk* Quarrow::ChunkOwning(const Tile& tile) {
+Chunk* PlayScreen::ChunkOwning(const Tile& tile) {
     for (const auto& [coordinate, chunk] : game.world.LevelTable(game.world.level)) {
         const Tile* first = &chunk->tiles[0][0];
         const Tile* last = &chunk->tiles[kChunkSize - 1][kChunkSize - 1];
@@ -233,7 +262,7 @@ Chunk* Quarrow::ChunkOwning(const Tile& tile) {
 
 // --- windows -----------------------------------------------------------------------------------
 
-void Quarrow::DrawInventory() {
+void PlayScreen::DrawInventory() {
     Inventory& inventory = game.inventory;
     windowPlacer.Place("Inventory", FrameLayout().inventory);
     ImGui::Begin("Inventory");
@@ -279,7 +308,7 @@ void Quarrow::DrawInventory() {
     ImGui::End();
 }
 
-void Quarrow::DrawCurrentItem() {
+void PlayScreen::DrawCurrentItem() {
     if (!CheckItemSelection()) return;
     windowPlacer.Place("Current Item", FrameLayout().currentItem);
     ImGui::Begin("Current Item");
@@ -345,7 +374,7 @@ void Quarrow::DrawCurrentItem() {
     ImGui::End();
 }
 
-void Quarrow::DrawEquipment() {
+void PlayScreen::DrawEquipment() {
     Inventory& inventory = game.inventory;
     windowPlacer.Place("Equipment", FrameLayout().equipment);
     ImGui::Begin("Equipment");
@@ -370,7 +399,7 @@ void Quarrow::DrawEquipment() {
     ImGui::End();
 }
 
-void Quarrow::DrawCrafting() {
+void PlayScreen::DrawCrafting() {
     Crafting& crafting = game.crafting;
     const ItemRegistry& registry = game.itemRegistry;
     windowPlacer.Place("Crafting", FrameLayout().crafting);
@@ -437,7 +466,7 @@ void Quarrow::DrawCrafting() {
     if (!open) uiState.craftingShown = false;
 }
 
-void Quarrow::DrawRecipeSuggestions(
+void PlayScreen::DrawRecipeSuggestions(
     const std::function<void(const std::string&, const std::string&, int)>& recipeLine) {
     const std::vector<RecipeSuggestion> suggestions =
         game.crafting.Suggestions(game.inventory, game.itemRegistry);
@@ -456,7 +485,7 @@ void Quarrow::DrawRecipeSuggestions(
     }
 }
 
-void Quarrow::DrawItemList(const char* header, std::vector<Item>& items, ItemContainer* container) {
+void PlayScreen::DrawItemList(const char* header, std::vector<Item>& items, ItemContainer* container) {
     if (!ui::CollapsingHeader(header, ImGuiTreeNodeFlags_DefaultOpen)) return;
     if (selectedContainerIndex >= static_cast<int>(items.size()))
         selectedContainerIndex = std::max(0, static_cast<int>(items.size()) - 1);
@@ -492,7 +521,7 @@ void Quarrow::DrawItemList(const char* header, std::vector<Item>& items, ItemCon
     }
 }
 
-void Quarrow::DrawTileItemActions(Tile& tile) {
+void PlayScreen::DrawTileItemActions(Tile& tile) {
     if (ui::Button("Drop Selected Item")) DropSelectedItem();
     if (tile.collectible || tile.hasItem || tile.liquid != LiquidKind::Nothing) {
         ImGui::SameLine();
@@ -508,7 +537,7 @@ void Quarrow::DrawTileItemActions(Tile& tile) {
     DrawAdditionalOptions(tile);
 }
 
-void Quarrow::DrawAdditionalOptions(Tile& tile) {
+void PlayScreen::DrawAdditionalOptions(Tile& tile) {
     if (!ui::CollapsingHeader("Additional Options")) return;
     Inventory& inventory = game.inventory;
     const Item* held = inventory.Equipped(EquipType::Weapon);
@@ -556,6 +585,29 @@ void Quarrow::DrawAdditionalOptions(Tile& tile) {
             if (inventory.FindItem("ROCK").first && pressed("Place Floor ( 1 x Rock )"))
                 PlaceStoneAtSelection(false);
         }
+    }
+    // Doors open and close; walls come down with a tool (building.h).
+    TileRegistry& tiles = game.tileRegistry;
+    if (IsDoor(tile, tiles)) {
+        offered = true;
+        if (ui::Button(IsClosedDoor(tile, tiles) ? "Open Door" : "Close Door"))
+            ToggleDoorAtSelection();
+    } else if (IsWall(tile, tiles)) {
+        offered = true;
+        if (!HoldsWallTool(inventory)) {
+            const std::string needs = WallToolRefusal(game.itemRegistry);
+            ImGui::TextDisabled("%s", needs.c_str());
+            ui::RecordLastItem(needs.c_str());
+        } else if (ui::Button("Take Down Wall")) {
+            TakeDownWallAtSelection();
+        }
+    }
+    if (inventory.FindItem(kDoorItem).first) {
+        offered = true;
+        if (!MayBuildOver(occupant))
+            refused();
+        else if (ui::Button("Place Door ( 1 x Door )"))
+            PlaceDoorAtSelection();
     }
     if (!offered) ImGui::TextDisabled("Hold a tool or carry rocks for more.");
     if (worked) worldPause.TookTime(game);

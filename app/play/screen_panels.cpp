@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "player/warmth.h"
 #include "quarrow.h"
 #include "screen_layout.h"
 #include "tembrix/core/engine.h"
@@ -56,11 +57,11 @@ void BigGlyph(const std::string& text, float size, const ImVec4& colour) {
 
 } // namespace
 
-void Quarrow::DrawActionLog() {
+void PlayScreen::DrawActionLog() {
     logWindow.Draw(game.actionLog, windowPlacer, FrameLayout().log);
 }
 
-void Quarrow::DrawStats() {
+void PlayScreen::DrawStats() {
     const Player& p = game.player;
     windowPlacer.Place("Stats", FrameLayout().stats);
     ImGui::Begin("Stats");
@@ -100,6 +101,11 @@ void Quarrow::DrawStats() {
     ImGui::SameLine();
     // One decimal: printed with six, a rounded 99.7 would read 99.699997.
     ImGui::Text("%.1f", std::round(p.bodyTemperature * 10.0f) / 10.0f);
+    // What the body is up against: the air here, and what the clothes and a roof add.
+    const Warmth warmth = ReadWarmth(game.world, game.inventory, p);
+    const std::string air = WarmthLines(warmth);
+    ImGui::TextUnformatted(air.c_str());
+    ui::RecordLastItem(air.c_str());
     ImGui::TextUnformatted("----------");
     if (p.coveredIn != LiquidKind::Nothing) {
         ImGui::TextColored(ToVec4(LiquidColor(p.coveredIn)), "Covered in: %s",
@@ -113,7 +119,7 @@ void Quarrow::DrawStats() {
     ImGui::End();
 }
 
-void Quarrow::DrawHelp() {
+void PlayScreen::DrawHelp() {
     windowPlacer.Place("Help Menu", FrameLayout().help);
     ImGui::Begin("Help Menu");
     // One line per action with the key bound to it now.
@@ -126,7 +132,7 @@ void Quarrow::DrawHelp() {
     ImGui::End();
 }
 
-void Quarrow::DrawSelectedBlock() {
+void PlayScreen::DrawSelectedBlock() {
     Tile& tile = *selection.tile;
     windowPlacer.Place("Selected Block", FrameLayout().selectedBlock);
     ImGui::Begin("Selected Block");
@@ -167,7 +173,7 @@ void Quarrow::DrawSelectedBlock() {
     ImGui::End();
 }
 
-void Quarrow::DrawDebugWindow() {
+void PlayScreen::DrawDebugWindow() {
     Engine& engine = Engine::Instance();
     World& world = game.world;
     const double fps = engine.fps;
@@ -212,6 +218,6 @@ void Quarrow::DrawDebugWindow() {
     ImGui::End();
 }
 
-void Quarrow::DrawOverworldMap() {
+void PlayScreen::DrawOverworldMap() {
     overworldWindow.Draw(game, windowPlacer, FrameLayout().overworld);
 }

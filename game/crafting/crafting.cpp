@@ -32,11 +32,7 @@ void Crafting::LoadRecipes() {
         bool valid = true;
         for (size_t i = 0; i + 1 < list.size(); i += 2) {
             int count = 0;
-            try {
-                count = std::stoi(list[i + 1]);
-            } catch (const std::exception&) {
-                count = 0;
-            }
+            Eid::ParseInt(list[i + 1], count);
             // A count that is not a positive number would make crafting free or even
             // give components back.
             if (count < 1) {

@@ -8,6 +8,7 @@
 
 #include "entities/combat.h"
 #include "entities/creature_kinds.h"
+#include "entities/door_battering.h"
 #include "entities/entity.h"
 #include "entities/faction.h"
 #include "entities/pathfinding.h"
@@ -68,6 +69,11 @@ class Action {
     void Run() {
         FadeMemories();
         Perceive();
+        // A zombie at a closed door with the player behind it batters the door.
+        if (BatterDoorTowardsPlayer(world, chunk, e, playerAt, !IsBlocked(toPlayer))) {
+            Finish();
+            return;
+        }
         const int32_t w = world.draw() % 10;
         switch (e.behaviour) {
         case Behaviour::Wander: Wander(w); break;

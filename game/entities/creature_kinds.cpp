@@ -10,12 +10,13 @@ const std::vector<CreatureKind>& CreatureKinds() {
         // kind, name, glyph, bandit glyph, colour,
         //     health, blow, behaviour, hostile, hunts on sight, ticks a blow takes,
         //     sight, faction,
-        //     carries, idle sounds, angry sound, where spawned (rolls, biome), quarry of kill quests
+        //     carries, idle sounds, angry sound, where spawned (rolls, biome), quarry of kill quests,
+        //     odds of breaking a door (0: never)
         {EntityKind::Zombie, "Zombie", "ent_zombie", "", {0.0f, 1.0f, 0.0f},
             15, 5, Behaviour::Hunter, true, true, 3, 7, FactionName::kZombie,
             {"OLD_CLOTH", "GUTS"},
             {"dat/sounds/zombie_idle_1.mp3", "dat/sounds/zombie_idle_2.mp3"},
-            "dat/sounds/zombie_angry.mp3", {9, 17}, true},
+            "dat/sounds/zombie_angry.mp3", {9, 17}, true, 40},
         {EntityKind::Chicken, "Chicken", "ent_chicken", "", {1.0f, 1.0f, 1.0f},
             10, 1, Behaviour::Wander, false, false, 2, 5, FactionName::kWildlife,
             {"MEAT"}, {}, "", {0, 8}, true},

@@ -50,6 +50,9 @@ struct CreatureKind {
     std::string angrySound;              // played now and then while it hunts the player; "" = none
     SpawnRule spawn;                     // where the chunk spawner makes one
     bool quarry = false;                 // a kill quest may ask for one
+    // Beside a closed door with the player close behind it, one blow in this many
+    // breaks the door down; 0: it never does.
+    int32_t doorBreakOdds = 0;
 
     // Whether the chunk spawner makes it at all.
     bool Spawned() const { return spawn.rollFrom >= 0; }

@@ -120,8 +120,8 @@ struct Entity {
     int32_t uid = 0;                  // identity of a person: 0..32767 drawn at construction
     bool chasingPlayer = false;       // it is after the player
     bool nextToPlayer = false;        // stood orthogonally next to the player when it last wandered
-    // Ticks into its swing at the player beside it, 0 while it is not beside them. Not
-    // kept in the creature file (as `nextToPlayer`): a loaded one starts its swing anew.
+    // Ticks into its swing at the player beside it, 0 while it is not beside them. Kept
+    // in the creature file (as `nextToPlayer`): a loaded one goes on with its swing.
     int32_t swingTicks = 0;
     bool isPerson = false;            // keeps memories, changes mood, talks and trades
     std::string line = "...";         // what it says when talked to

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <type_traits>
 
 #include "entities/entity.h"
 #include "entities/faction.h"
@@ -37,6 +38,176 @@ int32_t Clamp(int32_t v, int32_t low, int32_t high) {
     return v < low ? low : (v > high ? high : v);
 }
 
+std::vector<std::string> SafeEntries(const std::vector<std::string>& list) {
+    std::vector<std::string> out;
+    for (const std::string& entry : list) out.push_back(Safe(entry, true));
+    return out;
+}
+
+// Which entries of a creature file carry a field: every one, or those with a kind.
+constexpr bool kBase = false;
+constexpr bool kDetail = true;
+
+
+// Every value a creature file keeps of a creature, once, in the file's order: its key,
+// where a creature read from the file holds it, where a live creature holds it, and
+// the range a read value is kept in. Detail fields are read only from entries that
+// carry a kind (files from before them have none). `io` writes, reads or applies
+// them; the health, faction, position, carried items and a person's details are its
+// own steps, in their places in the list.
+template <class Io> void CreatureFields(Io& io) {
+    io.Health();
+    io.Field(kBase, "behaviour", &SavedCreature::behaviour, &Entity::behaviour);
+    io.Field(kBase, "damage", &SavedCreature::damage, &Entity::damage, -1, kHardestBlow);
+    io.Field(kBase, "entDisplayName", &SavedCreature::displayName, &Entity::name);
+    io.Faction();
+    io.Field(kDetail, "kind", &SavedCreature::kind, &Entity::kind);
+    io.Position();
+    io.Field(kDetail, "hostile", &SavedCreature::hostile, &Entity::hostile);
+    io.Field(kDetail, "sightRange", &SavedCreature::sightRange, &Entity::sightRange, -1,
+             kLongestSight);
+    io.Field(kDetail, "coveredIn", &SavedCreature::coveredIn, &Entity::coveredIn);
+    io.Field(kDetail, "coverTicks", &SavedCreature::coverTicks, &Entity::coverTicks, 0, 1000);
+    io.Field(kDetail, "chasingPlayer", &SavedCreature::chasingPlayer, &Entity::chasingPlayer);
+    io.Field(kDetail, "isPerson", &SavedCreature::isPerson, &Entity::isPerson);
+    io.Field(kDetail, "isLeader", &SavedCreature::isLeader, &Entity::isLeader);
+    io.Field(kDetail, "swingTicks", &SavedCreature::swingTicks, &Entity::swingTicks, 0, 1000);
+    io.Field(kDetail, "nextToPlayer", &SavedCreature::nextToPlayer, &Entity::nextToPlayer);
+    io.Field(kDetail, "trust", &SavedCreature::trust, &Entity::trust);
+    io.Field(kDetail, "fear", &SavedCreature::fear, &Entity::fear);
+    io.Field(kDetail, "happy", &SavedCreature::happy, &Entity::happy);
+    io.Items();
+    io.Field(kDetail, "idleSounds", &SavedCreature::idleSounds, &Entity::idleSounds);
+    io.Person();
+}
+
+// Writes a live creature's fields into its section.
+struct CreatureWriter {
+    EidData& data;
+    const std::string& section;
+    const Entity& e;
+
+    void Health() { Eid::AddFloat(data, section, "health", e.health); }
+    template <class T>
+    void Field(bool, const char* key, T SavedCreature::*, T Entity::*live, int32_t = 0,
+               int32_t = 0) {
+        const T& value = e.*live;
+        if constexpr (std::is_same_v<T, float>)
+            Eid::AddFloat(data, section, key, value);
+        else if constexpr (std::is_same_v<T, bool>)
+            Eid::AddInt(data, section, key, value ? 1 : 0);
+        else if constexpr (std::is_same_v<T, std::string>)
+            Eid::AddString(data, section, key, Safe(value, false));
+        else if constexpr (std::is_same_v<T, std::vector<std::string>>)
+            Eid::AddList(data, section, key, SafeEntries(value));
+        else
+            Eid::AddInt(data, section, key, value);
+    }
+    void Faction() {
+        if (e.faction) Eid::AddString(data, section, "faction", Safe(e.faction->name, false));
+    }
+    void Position() {
+        Eid::AddInt(data, section, "x", e.x);
+        Eid::AddInt(data, section, "y", e.y);
+    }
+    void Items() {
+        std::vector<std::string> ids;
+        for (const Item& item : e.items) ids.push_back(item.id);
+        Eid::AddList(data, section, "items", SafeEntries(ids));
+    }
+    void Person() {
+        if (e.isPerson) AddPersonDetails(data, section, e);
+    }
+};
+
+// Reads an entry's section into a saved creature; what is damaged is told in `problems`.
+struct CreatureReader {
+    const EidDocument& doc;
+    const std::string& entry;
+    SavedCreature& c;
+    std::vector<std::string>& problems;
+
+    void Health() { c.health = Eid::GetFloat(doc, "health"); }
+    template <class T>
+    void Field(bool detail, const char* key, T SavedCreature::*saved, T Entity::*, int32_t low = 0,
+               int32_t high = 0) {
+        if (detail && !c.detailed) return;
+        T& value = c.*saved;
+        if constexpr (std::is_same_v<T, float>) {
+            value = Eid::GetFloat(doc, key);
+            if (!std::isfinite(value)) value = 0.0f;
+        } else if constexpr (std::is_same_v<T, bool>) {
+            value = Eid::GetInt(doc, key) == 1;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            value = Eid::GetString(doc, key);
+        } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+            value = Bounded(Eid::GetList(doc, key));
+        } else {
+            value = Eid::GetInt(doc, key);
+            if (low < high) value = Clamp(value, low, high);
+        }
+    }
+    void Faction() { c.faction = Eid::GetString(doc, "faction"); }
+    void Position() {
+        if (!Eid::HasKey(doc, "x") || !Eid::HasKey(doc, "y")) return;
+        const int32_t x = Eid::GetInt(doc, "x"), y = Eid::GetInt(doc, "y");
+        if (InsideChunk(x, y)) {
+            c.position = {x, y};
+            c.hasPosition = true;
+        } else {
+            problems.push_back("'" + entry + "' stands outside the chunk; placed anew");
+        }
+    }
+    void Items() {
+        if (c.detailed) c.items = Bounded(Eid::GetList(doc, "items"));
+    }
+    void Person() {
+        if (!c.detailed || !c.isPerson) return;
+        c.person = ReadPersonDetails(doc);
+        for (const std::string& problem : c.person.problems)
+            problems.push_back("'" + entry + "' " + problem);
+    }
+    std::vector<std::string> Bounded(std::vector<std::string> list) {
+        if (list.size() > kMaxCarriedPerCreature) {
+            problems.push_back("'" + entry + "' carries too much; the rest is dropped");
+            list.resize(kMaxCarriedPerCreature);
+        }
+        return list;
+    }
+};
+
+// Gives a creature made from a saved one the saved fields.
+struct CreatureApplier {
+    const SavedCreature& saved;
+    Entity& e;
+    Game* game;
+
+    void Health() { e.health = saved.health; }
+    // An entry without details gives the defaults of a saved creature.
+    template <class T>
+    void Field(bool, const char*, T SavedCreature::*from, T Entity::*to, int32_t = 0,
+               int32_t = 0) {
+        e.*to = saved.*from;
+    }
+    void Faction() {
+        if (game) e.faction = game->factions.Add(saved.faction);
+    }
+    void Position() {
+        e.x = saved.position.first;
+        e.y = saved.position.second;
+    }
+    void Items() {
+        for (const std::string& id : saved.items) {
+            Item item = game ? game->itemRegistry.Make(id) : Item{};
+            item.id = id;
+            e.items.push_back(item);
+        }
+    }
+    void Person() {
+        if (saved.detailed && e.isPerson) ApplyPersonDetails(e, saved.person);
+    }
+};
+
 } // namespace
 
 std::string CreatureFileText(const std::vector<Entity*>& creatures) {
@@ -47,31 +218,8 @@ std::string CreatureFileText(const std::vector<Entity*>& creatures) {
         // The uid leads the entry; the index keeps two creatures of one uid apart.
         const std::string section = std::to_string(e.uid) + "_" + std::to_string(i);
         entries.push_back(section);
-        Eid::AddFloat(data, section, "health", e.health);
-        Eid::AddInt(data, section, "behaviour", e.behaviour);
-        Eid::AddInt(data, section, "damage", e.damage);
-        Eid::AddString(data, section, "entDisplayName", Safe(e.name, false));
-        if (e.faction) Eid::AddString(data, section, "faction", Safe(e.faction->name, false));
-        Eid::AddInt(data, section, "kind", e.kind);
-        Eid::AddInt(data, section, "x", e.x);
-        Eid::AddInt(data, section, "y", e.y);
-        Eid::AddInt(data, section, "hostile", e.hostile ? 1 : 0);
-        Eid::AddInt(data, section, "sightRange", e.sightRange);
-        Eid::AddInt(data, section, "coveredIn", e.coveredIn);
-        Eid::AddInt(data, section, "coverTicks", e.coverTicks);
-        Eid::AddInt(data, section, "chasingPlayer", e.chasingPlayer ? 1 : 0);
-        Eid::AddInt(data, section, "isPerson", e.isPerson ? 1 : 0);
-        Eid::AddInt(data, section, "isLeader", e.isLeader ? 1 : 0);
-        Eid::AddFloat(data, section, "trust", e.trust);
-        Eid::AddFloat(data, section, "fear", e.fear);
-        Eid::AddFloat(data, section, "happy", e.happy);
-        std::vector<std::string> items;
-        for (const Item& item : e.items) items.push_back(Safe(item.id, true));
-        Eid::AddList(data, section, "items", items);
-        std::vector<std::string> sounds;
-        for (const std::string& sound : e.idleSounds) sounds.push_back(Safe(sound, true));
-        Eid::AddList(data, section, "idleSounds", sounds);
-        if (e.isPerson) AddPersonDetails(data, section, e);
+        CreatureWriter writer{data, section, e};
+        CreatureFields(writer);
     }
     entries.push_back(kClosingEntry);
     Eid::AddList(data, "NAMES", "names", entries);
@@ -103,13 +251,7 @@ CreatureFileContents ReadCreatureFileAt(const std::string& path) {
     }
     for (const std::string& entry : entries) {
         SavedCreature c;
-        size_t used = 0;
-        try {
-            c.uid = std::stoi(entry, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used == 0) {
+        if (!Eid::ParseInt(entry, c.uid)) {
             contents.problems.push_back("'" + entry + "' is not a creature id; skipped");
             continue;
         }
@@ -119,85 +261,27 @@ CreatureFileContents ReadCreatureFileAt(const std::string& path) {
             continue;
         }
         const EidDocument& doc = found->second;
-        c.health = Eid::GetFloat(doc, "health");
-        if (!std::isfinite(c.health)) {
+        if (!std::isfinite(Eid::GetFloat(doc, "health"))) {
             contents.problems.push_back("'" + entry + "' has no usable health; skipped");
             continue;
         }
-        c.displayName = Eid::GetString(doc, "entDisplayName");
-        c.behaviour = Eid::GetInt(doc, "behaviour");
-        c.damage = Clamp(Eid::GetInt(doc, "damage"), -1, kHardestBlow);
-        c.faction = Eid::GetString(doc, "faction");
-        if (Eid::HasKey(doc, "x") && Eid::HasKey(doc, "y")) {
-            const int32_t x = Eid::GetInt(doc, "x"), y = Eid::GetInt(doc, "y");
-            if (InsideChunk(x, y)) {
-                c.position = {x, y};
-                c.hasPosition = true;
-            } else {
-                contents.problems.push_back("'" + entry +
-                                            "' stands outside the chunk; placed anew");
-            }
-        }
-        if (Eid::HasKey(doc, "kind")) {
-            c.detailed = true;
-            c.kind = Eid::GetInt(doc, "kind");
-            c.hostile = Eid::GetInt(doc, "hostile") == 1;
-            c.sightRange = Clamp(Eid::GetInt(doc, "sightRange"), -1, kLongestSight);
-            c.coveredIn = Eid::GetInt(doc, "coveredIn");
-            if (LiquidName(c.coveredIn).empty()) c.coveredIn = LiquidKind::Nothing;
-            c.coverTicks = Clamp(Eid::GetInt(doc, "coverTicks"), 0, 1000);
-            c.chasingPlayer = Eid::GetInt(doc, "chasingPlayer") == 1;
-            c.isPerson = Eid::GetInt(doc, "isPerson") == 1;
-            c.isLeader = Eid::GetInt(doc, "isLeader") == 1;
-            c.trust = Eid::GetFloat(doc, "trust");
-            c.fear = Eid::GetFloat(doc, "fear");
-            c.happy = Eid::GetFloat(doc, "happy");
-            for (float* feeling : {&c.trust, &c.fear, &c.happy})
-                if (!std::isfinite(*feeling)) *feeling = 0.0f;
-            c.items = Eid::GetList(doc, "items");
-            c.idleSounds = Eid::GetList(doc, "idleSounds");
-            if (c.isPerson) {
-                c.person = ReadPersonDetails(doc);
-                for (const std::string& problem : c.person.problems)
-                    contents.problems.push_back("'" + entry + "' " + problem);
-            }
-            for (auto* list : {&c.items, &c.idleSounds})
-                if (list->size() > kMaxCarriedPerCreature) {
-                    contents.problems.push_back("'" + entry +
-                                                "' carries too much; the rest is dropped");
-                    list->resize(kMaxCarriedPerCreature);
-                }
-        }
+        c.detailed = Eid::HasKey(doc, "kind");
+        CreatureReader reader{doc, entry, c, contents.problems};
+        CreatureFields(reader);
+        // A covering no liquid names is none.
+        if (LiquidName(c.coveredIn).empty()) c.coveredIn = LiquidKind::Nothing;
         contents.creatures.push_back(std::move(c));
     }
     return contents;
 }
 
 void World::AddSavedCreature(Chunk& chunk, const SavedCreature& saved) {
-    Faction* faction = game ? game->factions.Add(saved.faction) : nullptr;
-    auto* creature =
-        new Entity(0, saved.displayName, saved.kind, saved.behaviour, false, 10, saved.damage,
-                   saved.position.first, saved.position.second, faction, draw);
-    creature->health = saved.health;
+    // Everything comes from the file: nothing is drawn for a creature read back.
+    auto* creature = new Entity();
+    CreatureApplier applier{saved, *creature, game};
+    CreatureFields(applier);
     creature->uid = saved.uid;
     if (saved.detailed) {
-        creature->hostile = saved.hostile;
-        creature->sightRange = saved.sightRange;
-        creature->coveredIn = saved.coveredIn;
-        creature->coverTicks = saved.coverTicks;
-        creature->chasingPlayer = saved.chasingPlayer;
-        creature->isPerson = saved.isPerson;
-        creature->isLeader = saved.isLeader;
-        creature->trust = saved.trust;
-        creature->fear = saved.fear;
-        creature->happy = saved.happy;
-        for (const std::string& id : saved.items) {
-            Item item = game ? game->itemRegistry.Make(id) : Item{};
-            item.id = id;
-            creature->items.push_back(item);
-        }
-        creature->idleSounds = saved.idleSounds;
-        if (creature->isPerson) ApplyPersonDetails(*creature, saved.person);
         chunk.AddEntity(creature);
     } else {
         // A creature listed without its kind joins the list only, as such files always did.

@@ -63,6 +63,9 @@ struct Item {
     float maxDurability = -1.0f;
     float durability = 0.0f;
     std::unordered_map<std::string, ItemAttribute> attributes;
+    // Degrees of felt warmth (Fahrenheit) the item gives while worn; read for
+    // wearables only (warmth.h adds up what is worn).
+    int warmth = 0;
     // Ticks left on a burning campfire before a cookable item turns into its cooked form.
     int cookingTicks = 16;
 

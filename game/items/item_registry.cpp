@@ -90,6 +90,21 @@ void ReadEffects(const EidDocument& doc, const ContentSource& source, Item& item
     item.useAmount = static_cast<float>(effects[3]);
 }
 
+// What a worn item adds to the body's felt warmth: required of every wearable (not
+// of held items), in degrees -20..40; anything else is reported and reads as 0.
+void ReadWarmthOfWearable(const EidDocument& doc, const ContentSource& source, Item& item) {
+    constexpr int kCoolest = -20, kWarmest = 40;
+    if (item.equipType < EquipType::Hat || item.equipType > EquipType::Back) return;
+    const int warmth = ReadRequiredInt(doc, "warmth", source, 0);
+    if (warmth < kCoolest || warmth > kWarmest) {
+        ReportContentError(source, "warmth",
+                           std::to_string(warmth) + " is outside " + std::to_string(kCoolest) +
+                               ".." + std::to_string(kWarmest));
+        return;
+    }
+    item.warmth = warmth;
+}
+
 } // namespace
 
 Item ReadItem(const std::string& file, const std::string& id) {
@@ -117,6 +132,7 @@ Item ReadItem(const std::string& file, const std::string& id) {
     if (item.equipType != EquipType::None)
         item.equipModifier = ReadRequiredInt(doc, "equipModifier", source, 0);
     ReadEffects(doc, source, item);
+    ReadWarmthOfWearable(doc, source, item);
     return item;
 }
 

@@ -23,9 +23,9 @@ void Chunk::StopColorTweens() {
         for (Tile& tile : row) tile.StopColorTween();
 }
 
-bool Chunk::Save(const std::string& saveName) {
+bool Chunk::Save(const std::string& saveName, const TileRegistry* definitions) {
     StopColorTweens();
-    return WriteFiles(saveName);
+    return WriteFiles(saveName, definitions);
 }
 
 std::string ChunkFileStem(ChunkCoord coordinate) {

@@ -18,6 +18,7 @@
 #include "items/tile.h"
 
 struct Entity;
+class TileRegistry;
 
 // Chunk coordinate (x, y); ordered by x, then y.
 using ChunkCoord = std::pair<int32_t, int32_t>;
@@ -109,10 +110,12 @@ struct Chunk {
     // belong to the engine.
     void StopColorTweens();
     // Writes the chunk's people, then its chunk file, each through a temporary file
-    // renamed into place. Safe on a worker thread (touches no engine timers).
-    bool WriteFiles(const std::string& saveName) const;
+    // renamed into place. Safe on a worker thread (touches no engine timers, only reads
+    // `definitions`: the tiles' definitions, which cells keep as their own where they
+    // differ; without them every cell keeps its own).
+    bool WriteFiles(const std::string& saveName, const TileRegistry* definitions = nullptr) const;
     // StopColorTweens, then WriteFiles.
-    bool Save(const std::string& saveName);
+    bool Save(const std::string& saveName, const TileRegistry* definitions = nullptr);
 };
 
 // The chunk file's name part for a coordinate: the two numbers run together

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "entities/entity_file.h"
 #include "game.h"
@@ -25,21 +26,40 @@ namespace {
 
 constexpr int kRecordsPerChunk = kChunkSize * kChunkSize;
 constexpr int32_t kRetintedGrassId = 1;
+// What follows the records of a file that has appended fields (see chunk_file.h).
+constexpr char kAppendedTag[8] = {'+', 'F', 'I', 'E', 'L', 'D', 'S', '\n'};
+// Most bytes of appended fields one record may have in a file.
+constexpr uint32_t kMostAppendedBytes = 1024;
+
+// The shade of tinted grass read from a file written before tiles kept their base
+// colour: fixed for each cell of the world, so that reading the file twice gives the
+// same ground and draws nothing from the game's generator. 1..30, as the terrain draws it.
+int32_t OldFileShade(ChunkCoord chunk, int32_t x, int32_t y) {
+    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(chunk.first)) << 32) ^
+                 static_cast<uint32_t>(chunk.second);
+    h ^= static_cast<uint64_t>(x * kChunkSize + y) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return static_cast<int32_t>(h % 30) + 1;
+}
 
 // Person files and "names.eid" are shared by every chunk saved in a batch.
 std::mutex peopleFilesMutex;
 
-// Little-endian stores into a buffer already sized for them.
+// Little-endian stores appended to a buffer.
 class ByteWriter {
   public:
-    explicit ByteWriter(char* at) : at_(at) {}
+    explicit ByteWriter(std::string& out) : out_(out) {}
     void Bytes(uint64_t value, int count) {
-        for (int i = 0; i < count; ++i) *at_++ = static_cast<char>((value >> (8 * i)) & 0xFF);
+        char bytes[8];
+        for (int i = 0; i < count; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        out_.append(bytes, static_cast<size_t>(count));
     }
     void I32(int32_t v) { Bytes(static_cast<uint32_t>(v), 4); }
     void I16(int16_t v) { Bytes(static_cast<uint16_t>(v), 2); }
     void U64(uint64_t v) { Bytes(v, 8); }
-    void Flag(bool v) { *at_++ = v ? 1 : 0; }
+    void Flag(bool v) { out_ += v ? '\1' : '\0'; }
     void F32(float v) {
         uint32_t bits;
         std::memcpy(&bits, &v, 4);
@@ -47,24 +67,28 @@ class ByteWriter {
     }
     void Text(const std::string& text) {
         U64(text.size());
-        std::memcpy(at_, text.data(), text.size());
-        at_ += text.size();
+        out_ += text;
     }
 
   private:
-    char* at_;
+    std::string& out_;
 };
 
 // Sequential little-endian reads from a file through a buffer of our own.
 class RecordReader {
   public:
     explicit RecordReader(std::FILE* file) : file_(file) {}
+    // Reads from `bytes` (at most the size of the buffer) instead of a file.
+    explicit RecordReader(const std::string& bytes) : file_(nullptr) {
+        len_ = std::min(bytes.size(), sizeof buffer_);
+        std::memcpy(buffer_, bytes.data(), len_);
+    }
 
     bool Bytes(void* dst, size_t n) {
         auto* out = static_cast<unsigned char*>(dst);
         while (n > 0) {
             if (pos_ == len_) {
-                len_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+                len_ = file_ ? std::fread(buffer_, 1, sizeof buffer_, file_) : 0;
                 pos_ = 0;
                 if (len_ == 0) return false;
             }
@@ -108,9 +132,12 @@ class RecordReader {
         v = b != 0;
         return true;
     }
+    // True when nothing follows; reads nothing.
     bool AtEnd() {
-        unsigned char b;
-        return !Bytes(&b, 1);
+        if (pos_ < len_) return false;
+        len_ = file_ ? std::fread(buffer_, 1, sizeof buffer_, file_) : 0;
+        pos_ = 0;
+        return len_ == 0;
     }
 
   private:
@@ -140,17 +167,111 @@ bool ReadText(RecordReader& in, std::string& text, std::string& damage) {
     return true;
 }
 
-// Reads one record into `r`, field by field; on damage the fields read so far stay.
-bool ReadRecord(RecordReader& in, TileRecord& r, std::string& damage) {
-    const char* early = "the file ends early";
-    if (!in.I32(r.id) || !in.I32(r.liquid) || !in.I32(r.burnTicks) || !in.I32(r.growthTicks) ||
-        !in.I32(r.growthTime) || !in.I32(r.liquidTimer) || !in.I16(r.biome))
-        return Damaged(damage, early);
-    bool hasContainer;
-    if (!in.Flag(hasContainer)) return Damaged(damage, early);
-    if (hasContainer) {
+// Every field of a tile record, once, in the file's order: where the record holds it
+// and where the tile does. `io` writes a record, reads one, takes one from a tile or
+// gives one back to a tile; the liquid, the container, the colour and the loose item
+// are its own steps. False when a read stops (the fields read so far stay).
+template <class Io> bool TileRecordFields(Io& io) {
+    return io.Field(&TileRecord::id, &Tile::id) && io.Liquid() &&
+           io.Field(&TileRecord::burnTicks, &Tile::burnTicks) &&
+           io.Field(&TileRecord::growthTicks, &Tile::growthTicks) &&
+           io.Field(&TileRecord::growthTime, &Tile::growthTime) &&
+           io.Field(&TileRecord::liquidTimer, &Tile::liquidTimer) &&
+           io.Field(&TileRecord::biome, &Tile::biome) && io.Container() && io.Colour() &&
+           io.Item();
+}
+
+// Fields added to the record since files were first written, once, in their order.
+// They follow the 900 records (see chunk_file.h), so that the records keep the layout
+// every file has had; each must have a fixed size. A new field is one more line here.
+template <class Io> bool AppendedTileFields(Io& io) {
+    return io.Own(&TileRecord::baseColor, &Tile::baseColor) &&
+           io.Own(&TileRecord::burntReplacement, &Tile::burntReplacement) &&
+           io.Own(&TileRecord::collectible, &Tile::collectible);
+}
+
+// A record's bytes.
+struct RecordWriter {
+    ByteWriter& w;
+    const TileRecord& r;
+
+    template <class T> bool Field(T TileRecord::*from, T Tile::*) {
+        if constexpr (std::is_same_v<T, int16_t>)
+            w.I16(r.*from);
+        else if constexpr (std::is_same_v<T, Rgb>)
+            for (const float c : r.*from) w.F32(c);
+        else if constexpr (std::is_same_v<T, bool>)
+            w.Flag(r.*from);
+        else
+            w.I32(r.*from);
+        return true;
+    }
+    bool Liquid() { return Field(&TileRecord::liquid, &Tile::liquid); }
+    template <class T> bool Own(OwnValue<T> TileRecord::*from, T Tile::*) {
+        w.Flag((r.*from).own);
+        if constexpr (std::is_same_v<T, Rgb>)
+            for (const float c : (r.*from).value) w.F32(c);
+        else if constexpr (std::is_same_v<T, bool>)
+            w.Flag((r.*from).value);
+        else
+            w.I32((r.*from).value);
+        return true;
+    }
+    bool Container() {
+        w.Flag(r.hasContainer);
+        if (!r.hasContainer) return true;
+        w.U64(r.containerItems.size());
+        for (const std::string& id : r.containerItems) w.Text(id);
+        w.I32(r.position.first);
+        w.I32(r.position.second);
+        return true;
+    }
+    bool Colour() {
+        w.Flag(r.hasColor);
+        if (r.hasColor)
+            for (const float c : r.color) w.F32(c);
+        return true;
+    }
+    bool Item() {
+        w.Text(r.item);
+        return true;
+    }
+};
+
+// A record read from a file; on damage, why (`damage`).
+struct RecordFileReader {
+    RecordReader& in;
+    TileRecord& r;
+    std::string& damage;
+
+    bool Early() { return Damaged(damage, "the file ends early"); }
+    template <class T> bool Field(T TileRecord::*to, T Tile::*) {
+        if constexpr (std::is_same_v<T, int16_t>)
+            return in.I16(r.*to) || Early();
+        else if constexpr (std::is_same_v<T, Rgb>)
+            return (in.F32((r.*to)[0]) && in.F32((r.*to)[1]) && in.F32((r.*to)[2])) || Early();
+        else if constexpr (std::is_same_v<T, bool>)
+            return in.Flag(r.*to) || Early();
+        else
+            return in.I32(r.*to) || Early();
+    }
+    bool Liquid() { return Field(&TileRecord::liquid, &Tile::liquid); }
+    template <class T> bool Own(OwnValue<T> TileRecord::*to, T Tile::*) {
+        OwnValue<T>& v = r.*to;
+        if (!in.Flag(v.own)) return Early();
+        if constexpr (std::is_same_v<T, Rgb>)
+            return (in.F32(v.value[0]) && in.F32(v.value[1]) && in.F32(v.value[2])) || Early();
+        else if constexpr (std::is_same_v<T, bool>)
+            return in.Flag(v.value) || Early();
+        else
+            return in.I32(v.value) || Early();
+    }
+    bool Container() {
+        bool hasContainer;
+        if (!in.Flag(hasContainer)) return Early();
+        if (!hasContainer) return true;
         uint64_t count;
-        if (!in.U(count, 8)) return Damaged(damage, early);
+        if (!in.U(count, 8)) return Early();
         if (count > kMaxContainerItems)
             return Damaged(damage, "a container of " + std::to_string(count) + " items");
         r.hasContainer = true;
@@ -159,22 +280,25 @@ bool ReadRecord(RecordReader& in, TileRecord& r, std::string& damage) {
             if (!ReadText(in, id, damage)) return false;
             r.containerItems.push_back(std::move(id));
         }
-        if (!in.I32(r.position.first) || !in.I32(r.position.second)) return Damaged(damage, early);
+        return (in.I32(r.position.first) && in.I32(r.position.second)) || Early();
     }
-    bool hasColor;
-    if (!in.Flag(hasColor)) return Damaged(damage, early);
-    if (hasColor) {
+    bool Colour() {
+        bool hasColor;
+        if (!in.Flag(hasColor)) return Early();
+        if (!hasColor) return true;
         Rgb color;
-        if (!in.F32(color[0]) || !in.F32(color[1]) || !in.F32(color[2]))
-            return Damaged(damage, early);
+        if (!in.F32(color[0]) || !in.F32(color[1]) || !in.F32(color[2])) return Early();
         r.hasColor = true;
         r.color = color;
+        return true;
     }
-    std::string item;
-    if (!ReadText(in, item, damage)) return false;
-    r.item = std::move(item);
-    return true;
-}
+    bool Item() {
+        std::string item;
+        if (!ReadText(in, item, damage)) return false;
+        r.item = std::move(item);
+        return true;
+    }
+};
 
 // Text as the EID format carries it: a double quote or a closing bracket would end
 // the value, so they become a single quote and a closing parenthesis; list entries
@@ -200,65 +324,162 @@ bool NoItem(const std::string& name) {
 
 } // namespace
 
-TileRecord RecordFromTile(const Tile& tile) {
-    TileRecord r;
-    r.id = tile.id;
-    r.liquid = tile.liquid;
-    r.burnTicks = tile.burnTicks;
-    r.growthTicks = tile.growthTicks;
-    r.growthTime = tile.growthTime;
-    r.liquidTimer = tile.liquidTimer;
-    r.biome = tile.biome;
-    if (tile.items) {
+namespace {
+
+// The record of a tile.
+struct RecordTaker {
+    const Tile& tile;
+    TileRecord& r;
+    const Tile* definition;
+
+    template <class T> bool Field(T TileRecord::*to, T Tile::*from) {
+        r.*to = tile.*from;
+        return true;
+    }
+    bool Liquid() { return Field(&TileRecord::liquid, &Tile::liquid); }
+    template <class T> bool Own(OwnValue<T> TileRecord::*to, T Tile::*from) {
+        (r.*to).own = !definition || tile.*from != definition->*from;
+        (r.*to).value = tile.*from;
+        return true;
+    }
+    bool Container() {
+        if (!tile.items) return true;
         r.hasContainer = true;
         // One id per unit, so a stack keeps its amount. A container never holds more
         // units than the reader accepts; the bound here only keeps a file readable.
-        for (const Item& item : tile.items->items) {
+        for (const ::Item& item : tile.items->items) {
             for (int unit = 0; unit < std::max(item.amount, 1); ++unit) {
                 if (r.containerItems.size() >= kMaxContainerItems) break;
                 r.containerItems.push_back(item.id);
             }
         }
         r.position = tile.localPos;
+        return true;
     }
-    r.color = tile.SavedColor();
-    r.hasColor = r.color != tile.baseColor && tile.liquid == LiquidKind::Nothing;
-    r.item = tile.hasItem && !NoItem(tile.itemName) ? tile.itemName : "_";
+    bool Colour() {
+        // A running fade is saved at its end (it runs on frame time).
+        r.color = tile.SavedColor();
+        r.hasColor = r.color != tile.baseColor && tile.liquid == LiquidKind::Nothing;
+        return true;
+    }
+    bool Item() {
+        r.item = tile.hasItem && !NoItem(tile.itemName) ? tile.itemName : "_";
+        return true;
+    }
+};
+
+// A record's saved fields given back to a cell; the liquid, container and colour are
+// the caller's (they need the chunk and the registries).
+struct RecordGiver {
+    const TileRecord& r;
+    Tile& cell;
+
+    template <class T> bool Field(T TileRecord::*from, T Tile::*to) {
+        cell.*to = r.*from;
+        return true;
+    }
+    bool Liquid() {
+        cell.liquid = LiquidKind::Nothing;
+        return true;
+    }
+    template <class T> bool Own(OwnValue<T> TileRecord::*from, T Tile::*to) {
+        if ((r.*from).own) cell.*to = (r.*from).value;
+        return true;
+    }
+    bool Container() { return true; }
+    bool Colour() { return true; }
+    bool Item() {
+        cell.hasItem = r.item != "_";
+        cell.itemName = cell.hasItem ? r.item : "NULL";
+        return true;
+    }
+};
+
+} // namespace
+
+TileRecord RecordFromTile(const Tile& tile, const Tile* definition) {
+    TileRecord r;
+    RecordTaker taker{tile, r, definition};
+    TileRecordFields(taker);
+    AppendedTileFields(taker);
+    r.appended = true;
     return r;
 }
 
 void AppendTileRecord(std::string& out, const TileRecord& r) {
-    size_t size = 6 * 4 + 2 + 1 + 1 + 8 + r.item.size();
-    if (r.hasContainer) {
-        size += 8 + 8;
-        for (const std::string& id : r.containerItems) size += 8 + id.size();
-    }
-    if (r.hasColor) size += 12;
-    const size_t start = out.size();
-    out.resize(start + size);
-    ByteWriter w(&out[start]);
-    w.I32(r.id);
-    w.I32(r.liquid);
-    w.I32(r.burnTicks);
-    w.I32(r.growthTicks);
-    w.I32(r.growthTime);
-    w.I32(r.liquidTimer);
-    w.I16(r.biome);
-    w.Flag(r.hasContainer);
-    if (r.hasContainer) {
-        w.U64(r.containerItems.size());
-        for (const std::string& id : r.containerItems) w.Text(id);
-        w.I32(r.position.first);
-        w.I32(r.position.second);
-    }
-    w.Flag(r.hasColor);
-    if (r.hasColor) {
-        w.F32(r.color[0]);
-        w.F32(r.color[1]);
-        w.F32(r.color[2]);
-    }
-    w.Text(r.item);
+    ByteWriter w(out);
+    RecordWriter writer{w, r};
+    TileRecordFields(writer);
 }
+
+std::string ChunkFileBytes(const Chunk& chunk, const TileRegistry* definitions) {
+    // Looked up without changing the registry: this may run on a worker thread.
+    auto definitionOf = [definitions](int32_t id) -> const Tile* {
+        if (!definitions) return nullptr;
+        const auto name = definitions->names.find(id);
+        if (name == definitions->names.end()) return nullptr;
+        const auto tile = definitions->tiles.find(name->second);
+        return tile == definitions->tiles.end() ? nullptr : &tile->second;
+    };
+    std::vector<TileRecord> records;
+    records.reserve(kRecordsPerChunk);
+    for (const auto& row : chunk.tiles)
+        for (const Tile& tile : row) records.push_back(RecordFromTile(tile, definitionOf(tile.id)));
+    std::string bytes;
+    bytes.reserve(kRecordsPerChunk * 64);
+    AppendChunkRecords(bytes, records);
+    return bytes;
+}
+
+void AppendChunkRecords(std::string& out, const std::vector<TileRecord>& records) {
+    for (const TileRecord& r : records) AppendTileRecord(out, r);
+    std::string appended;
+    ByteWriter w(appended);
+    for (const TileRecord& r : records) {
+        RecordWriter writer{w, r};
+        AppendedTileFields(writer);
+    }
+    out.append(kAppendedTag, sizeof kAppendedTag);
+    ByteWriter(out).Bytes(records.empty() ? 0 : appended.size() / records.size(), 4);
+    out += appended;
+}
+
+void TileFromRecord(Tile& cell, const TileRecord& record, const Tile& definition) {
+    // Everything a record does not carry comes from the tile's definition, so a
+    // reloaded tree is still tall and planted soil still grows.
+    cell.Become(definition);
+    RecordGiver giver{record, cell};
+    TileRecordFields(giver);
+    if (record.appended) AppendedTileFields(giver);
+}
+
+namespace {
+
+
+// The appended fields of every record: the tag, the bytes each record has, then each
+// record's bytes. A file of a later version may have more per record than this one
+// reads (the rest is skipped); one with fewer gives records without them.
+bool ReadAppendedFields(RecordReader& in, std::vector<TileRecord>& records, std::string& damage) {
+    char tag[8];
+    uint64_t each = 0;
+    if (!in.Bytes(tag, sizeof tag) || std::memcmp(tag, kAppendedTag, sizeof tag) != 0)
+        return Damaged(damage, "bytes that are not appended fields follow");
+    if (!in.U(each, 4) || each > kMostAppendedBytes)
+        return Damaged(damage, "the appended fields have no usable size");
+    std::string bytes(static_cast<size_t>(each), '\0');
+    for (TileRecord& record : records) {
+        if (each > 0 && !in.Bytes(bytes.data(), bytes.size()))
+            return Damaged(damage, "the appended fields end early");
+        RecordReader fields(bytes);
+        std::string unused;
+        RecordFileReader reader{fields, record, unused};
+        record.appended = AppendedTileFields(reader);
+    }
+    if (!in.AtEnd()) return Damaged(damage, "bytes follow the appended fields");
+    return true;
+}
+
+} // namespace
 
 ChunkFileContents ReadChunkFile(const std::string& path) {
     ChunkFileContents contents;
@@ -269,41 +490,24 @@ ChunkFileContents ReadChunkFile(const std::string& path) {
     auto reader = std::make_unique<RecordReader>(file);
     int read = 0;
     for (; read < kRecordsPerChunk; ++read) {
-        if (!ReadRecord(*reader, contents.records[read], contents.damage)) break;
+        RecordFileReader in{*reader, contents.records[read], contents.damage};
+        if (!TileRecordFields(in)) break;
     }
     contents.wholeRecords = read;
     if (read < kRecordsPerChunk)
         contents.damage = "record " + std::to_string(read) + ": " + contents.damage;
-    else if (!reader->AtEnd())
-        contents.damage = "bytes follow the last record";
+    else if (!reader->AtEnd() && !ReadAppendedFields(*reader, contents.records, contents.damage))
+        contents.damage = "after the last record: " + contents.damage;
     std::fclose(file);
     return contents;
 }
 
-void TileFromRecord(Tile& cell, const TileRecord& record, const Tile& definition) {
-    // Everything a record does not carry comes from the tile's definition, so a
-    // reloaded tree is still tall and planted soil still grows.
-    cell.Become(definition);
-    cell.id = record.id;
-    cell.liquid = LiquidKind::Nothing;
-    cell.burnTicks = record.burnTicks;
-    cell.growthTicks = record.growthTicks;
-    cell.growthTime = record.growthTime;
-    cell.liquidTimer = record.liquidTimer;
-    cell.biome = record.biome;
-    cell.hasItem = record.item != "_";
-    cell.itemName = cell.hasItem ? record.item : "NULL";
-}
-
-bool Chunk::WriteFiles(const std::string& saveName) const {
+bool Chunk::WriteFiles(const std::string& saveName, const TileRegistry* definitions) const {
     SavePeople(saveName, PeopleToSave());
     if (!WriteCreatureFile(saveName, *this))
         LOG("Could not write the creature file of chunk " + ChunkFileStem(coordinate), kLogRed);
 
-    std::string bytes;
-    bytes.reserve(kRecordsPerChunk * 48);
-    for (const auto& row : tiles)
-        for (const Tile& tile : row) AppendTileRecord(bytes, RecordFromTile(tile));
+    const std::string bytes = ChunkFileBytes(*this, definitions);
 
     const std::string path = ChunkFilePath(saveName, coordinate);
     // Chunk files are rewritten often: the rename alone keeps them whole.
@@ -404,17 +608,21 @@ bool World::ReadChunk(ChunkCoord coordinate, const std::string& path) {
             Tile& cell = chunk->tiles[x][y];
             TileFromRecord(cell, record, definitionOf(record.id));
             cell.localPos = {x, y};
-            if (cell.id == kRetintedGrassId &&
+            // Files from before tiles kept their base colour: the grass of swamps and
+            // grasslands gets its biome's tint and a shade of its own.
+            if (!record.appended && cell.id == kRetintedGrassId &&
                 (cell.biome == Biome::Swamp || cell.biome == Biome::Grassland)) {
                 if (cell.biome == Biome::Swamp)
                     cell.baseColor = {0.5f, 0.55f, 0.35f};
                 else
                     cell.baseColor[2] = 0.35f;
-                cell.baseColor[1] += (D(30) + 1 - 15) / 100.0f;
+                cell.baseColor[1] += (OldFileShade(coordinate, x, y) - 15) / 100.0f;
             }
             cell.color = cell.baseColor;
-            if (record.liquid != LiquidKind::Nothing)
+            if (record.liquid != LiquidKind::Nothing) {
                 cell.SetLiquid(record.liquid, record.liquidTimer == -1);
+                cell.liquidTimer = record.liquidTimer; // a puddle dries when it would have
+            }
             if (record.hasContainer) {
                 ItemContainer* container = chunk->NewContainer(999);
                 cell.items = container;

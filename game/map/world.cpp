@@ -197,8 +197,9 @@ void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {
     // A world that belongs to no save (the structure editor's) is never written: its
     // files would land in the saves folder itself.
     if (!Saves::IsValidSaveName(save)) leaving.clear();
+    const TileRegistry* definitions = &Tiles();
     for (const auto& chunk : leaving)
-        workers.emplace_back([chunk, save] { chunk->WriteFiles(save); });
+        workers.emplace_back([chunk, save, definitions] { chunk->WriteFiles(save, definitions); });
     for (std::thread& worker : workers) worker.join();
 
     leaving.clear(); // the workers' references are gone: the tables hold the last ones
@@ -254,7 +255,7 @@ void World::SaveAllChunks() {
     if (game) game->saveWriter.Wait();
     if (!Saves::IsValidSaveName(saveName)) return;
     // The chunks stay in memory, so a colour still fading on a cell goes on fading.
-    for (auto& entry : groundChunks) entry.second->WriteFiles(saveName);
+    for (auto& entry : groundChunks) entry.second->WriteFiles(saveName, &Tiles());
 }
 
 void World::UnloadAll() {

@@ -57,6 +57,8 @@ struct SavedCreature {
     bool chasingPlayer = false;
     bool isPerson = false;
     bool isLeader = false;
+    int32_t swingTicks = 0;
+    bool nextToPlayer = false;
     float trust = 0.0f;
     float fear = 0.0f;
     float happy = 0.0f;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <type_traits>
 #include <unordered_set>
 
 #include "entities/faction.h"
@@ -29,7 +31,8 @@ bool IsUid(const std::string& text) {
     if (text.empty() || text.size() > 5) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
-    return std::stoi(text) <= 32767 && std::to_string(std::stoi(text)) == text;
+    int value = -1;
+    return Eid::ParseInt(text, value) && value <= 32767 && std::to_string(value) == text;
 }
 
 // A plain value in a string key: quotes and line breaks would end it.
@@ -52,12 +55,6 @@ std::string Entry(const std::string& text) {
         out += c;
     }
     return out.empty() ? "_" : out;
-}
-
-std::string FloatText(float v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(v));
-    return buffer;
 }
 
 float FiniteOrZero(float v) {
@@ -108,6 +105,314 @@ class ListReader {
     size_t at_ = 0;
 };
 
+
+// Every value of a person file, once, in the file's order: its key, where the record
+// holds it and where a live person does. `io` takes a record from a person, writes
+// the file from a record, or brings a person back from the file; the faction, the
+// memories and the quest are its own steps.
+template <class Io> void PersonFileFields(Io& io) {
+    io.Field("health", &PersonRecord::health, &Entity::health);
+    io.Field("behaviour", &PersonRecord::behaviour, &Entity::behaviour);
+    io.Faction();
+    io.Field("damage", &PersonRecord::damage, &Entity::damage, -1, 10000);
+    io.Field("isLeader", &PersonRecord::isLeader, &Entity::isLeader);
+    io.Field("happy", &PersonRecord::happy, &Entity::happy);
+    io.Field("fear", &PersonRecord::fear, &Entity::fear);
+    io.Field("trust", &PersonRecord::trust, &Entity::trust);
+    io.Memories();
+    io.Field("entName", &PersonRecord::name, &Entity::name);
+    io.Quest();
+}
+
+// Every value of a person's details in a creature file, once, in the file's order:
+// its key, where the read details hold it and where a live person does. `io` writes,
+// reads or applies them; the quest, memories, relations and tasks are its own steps.
+template <class Io> void PersonDetailFields(Io& io) {
+    io.Field("line", &PersonDetails::line, &Entity::line);
+    io.Field("tradeWants", &PersonDetails::tradeWants, &Entity::tradeWants);
+    io.Field("tradeGives", &PersonDetails::tradeGives, &Entity::tradeGives);
+    io.Quest();
+    io.Memories();
+    io.Relations();
+    io.Tasks();
+}
+
+// A value of a person's section as the file writes it: texts as plain strings, flags
+// as 0 or 1.
+template <class T>
+void AddValue(EidData& data, const std::string& section, const char* key, const T& value) {
+    if constexpr (std::is_same_v<T, float>)
+        Eid::AddFloat(data, section, key, value);
+    else if constexpr (std::is_same_v<T, bool>)
+        Eid::AddInt(data, section, key, value ? 1 : 0);
+    else if constexpr (std::is_same_v<T, std::string>)
+        Eid::AddString(data, section, key, Plain(value));
+    else
+        Eid::AddInt(data, section, key, value);
+}
+
+// A value read back: floats that are not numbers are 0, a flag is set by 1, whole
+// numbers are kept in `low`..`high` when that is a range, and an empty text keeps
+// what was there.
+template <class T>
+void GetValue(const EidDocument& doc, const char* key, T& value, int32_t low, int32_t high) {
+    if constexpr (std::is_same_v<T, float>) {
+        value = FiniteOrZero(Eid::GetFloat(doc, key));
+    } else if constexpr (std::is_same_v<T, bool>) {
+        value = Eid::GetInt(doc, key) == 1;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        const std::string text = Eid::GetString(doc, key);
+        if (!text.empty()) value = text;
+    } else {
+        value = Eid::GetInt(doc, key);
+        if (low < high) value = std::clamp(value, low, high);
+    }
+}
+
+// A person's record, as its file will hold it.
+struct RecordTaker {
+    const Entity& person;
+    PersonRecord& r;
+
+    template <class T>
+    void Field(const char*, T PersonRecord::*to, T Entity::*from, int32_t = 0, int32_t = 0) {
+        r.*to = person.*from;
+    }
+    void Faction() { r.faction = person.faction ? person.faction->name : ""; }
+    void Memories() {
+        for (const Memory& m : person.memories) {
+            r.memories.push_back(std::to_string(m.subject));
+            r.memories.push_back(std::to_string(m.type));
+            r.memories.push_back(MemoryTextForFile(m.text));
+        }
+    }
+    void Quest() {
+        r.questType = person.questType;
+        r.questTarget = person.questTarget;
+        r.questKills = person.questKills;
+    }
+};
+
+// The person file's section from a record.
+struct RecordWriter {
+    EidData& data;
+    const std::string& section;
+    const PersonRecord& p;
+
+    template <class T>
+    void Field(const char* key, T PersonRecord::*from, T Entity::*, int32_t = 0, int32_t = 0) {
+        AddValue(data, section, key, p.*from);
+    }
+    void Faction() { AddValue(data, section, "faction", p.faction); }
+    void Memories() {
+        std::vector<std::string> memories;
+        for (const std::string& m : p.memories) memories.push_back(Entry(m));
+        Eid::AddList(data, section, "memories", memories);
+    }
+    void Quest() {
+        Eid::AddInt(data, section, "questType", QuestKindCode(p.questType));
+        AddValue(data, section, "questTarget", p.questTarget);
+        Eid::AddInt(data, section, "questKills", p.questKills);
+    }
+};
+
+// A stored person brought back from the file's section; the memories come back
+// permanent, with no mood change.
+struct RecordReader {
+    const EidDocument& doc;
+    Entity& person;
+    World& world;
+    const std::string& file; // for reports
+
+    template <class T>
+    void Field(const char* key, T PersonRecord::*, T Entity::*to, int32_t low = 0,
+               int32_t high = 0) {
+        GetValue(doc, key, person.*to, low, high);
+    }
+    void Faction() {
+        if (world.game) person.faction = world.game->factions.Add(Eid::GetString(doc, "faction"));
+    }
+    void Memories() {
+        ListReader memories(Eid::GetList(doc, "memories"));
+        for (size_t n = 0; n < kMostMemories && memories.Has(3); ++n) {
+            const int32_t subject = memories.Int();
+            const int32_t type = memories.Int();
+            const std::string text = MemoryTextFromFile(memories.Text());
+            person.Remember(type, subject, Mood{}, text, true);
+        }
+    }
+    void Quest() {
+        if (!Eid::HasKey(doc, "questTarget")) return;
+        const int32_t code = Eid::GetInt(doc, "questType");
+        const std::string target = Eid::GetString(doc, "questTarget");
+        if (QuestKindFromCode(code, person.questType)) {
+            person.questTarget = target;
+            person.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
+        } else if (!target.empty() && target != "nthng") {
+            LOG("Person file " + file + ": unknown quest kind " + std::to_string(code) +
+                    "; the quest is dropped.",
+                kLogRed);
+        }
+    }
+};
+
+// A person's details written into its creature file section.
+struct DetailWriter {
+    EidData& data;
+    const std::string& section;
+    const Entity& p;
+
+    template <class T> void Field(const char* key, T PersonDetails::*, T Entity::*from) {
+        AddValue(data, section, key, p.*from);
+    }
+    void Quest() {
+        Eid::AddInt(data, section, "questType", QuestKindCode(p.questType));
+        AddValue(data, section, "questTarget", p.questTarget);
+        Eid::AddInt(data, section, "questKills", p.questKills);
+    }
+    // Eight entries per memory: subject, type, text, age, trust, fear, happy, permanent.
+    void Memories() {
+        std::vector<std::string> memories;
+        for (const Memory& m : p.memories) {
+            for (const std::string& v :
+                 {std::to_string(m.subject), std::to_string(m.type), MemoryTextForFile(m.text),
+                  std::to_string(m.age), Eid::FloatText(m.change.trust), Eid::FloatText(m.change.fear),
+                  Eid::FloatText(m.change.happy), std::string(m.permanent ? "1" : "0")})
+                memories.push_back(v);
+        }
+        Eid::AddList(data, section, "memoryDetails", memories);
+    }
+    // Four entries per relation: kind, trust, fear, happy (in kind order, for stable files).
+    void Relations() {
+        std::map<int32_t, Relation> ordered(p.relations.begin(), p.relations.end());
+        std::vector<std::string> relations;
+        for (const auto& [kind, r] : ordered)
+            for (const std::string& v :
+                 {std::to_string(kind), Eid::FloatText(r.trust), Eid::FloatText(r.fear), Eid::FloatText(r.happy)})
+                relations.push_back(v);
+        Eid::AddList(data, section, "relations", relations);
+    }
+    // Per task: type, item, tile id, active, target x, target y, timer, the number of
+    // candidate cells, then their x and y.
+    void Tasks() {
+        std::vector<std::string> tasks;
+        for (const Task& t : p.tasks) {
+            for (const std::string& v :
+                 {std::to_string(t.type), Entry(t.itemId), std::to_string(t.tileId),
+                  std::string(t.active ? "1" : "0"), std::to_string(t.target.first),
+                  std::to_string(t.target.second), std::to_string(t.timer),
+                  std::to_string(t.candidates.size())})
+                tasks.push_back(v);
+            for (const auto& [x, y] : t.candidates) {
+                tasks.push_back(std::to_string(x));
+                tasks.push_back(std::to_string(y));
+            }
+        }
+        Eid::AddList(data, section, "tasks", tasks);
+    }
+};
+
+// A person's details read from a creature file section; damaged entries are skipped
+// and counts bounded.
+struct DetailReader {
+    const EidDocument& doc;
+    PersonDetails& d;
+
+    template <class T> void Field(const char* key, T PersonDetails::*to, T Entity::*) {
+        d.*to = T{};
+        GetValue(doc, key, d.*to, 0, 0);
+    }
+    void Quest() {
+        d.questTarget = Eid::GetString(doc, "questTarget");
+        if (d.questTarget.empty()) d.questTarget = "nthng";
+        d.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
+        // Files written before quests existed have no quest kind and no quest.
+        const int32_t code = Eid::HasKey(doc, "questType") ? Eid::GetInt(doc, "questType")
+                                                           : QuestKindCode(QuestKind::Kill);
+        if (!QuestKindFromCode(code, d.questType) && d.questTarget != "nthng") {
+            d.problems.push_back("unknown quest kind " + std::to_string(code) +
+                                 "; the quest is dropped");
+            d.questTarget = "nthng";
+            d.questKills = 0;
+        }
+    }
+    void Memories() {
+        ListReader memories(Eid::GetList(doc, "memoryDetails"));
+        while (d.memories.size() < kMostMemories && memories.Has(8)) {
+            Memory m;
+            m.subject = memories.Int();
+            m.type = memories.Int();
+            m.text = MemoryTextFromFile(memories.Text());
+            m.age = std::max(0, memories.Int());
+            m.change.trust = memories.Float();
+            m.change.fear = memories.Float();
+            m.change.happy = memories.Float();
+            m.permanent = memories.Int() == 1;
+            d.memories.push_back(m);
+        }
+    }
+    void Relations() {
+        ListReader relations(Eid::GetList(doc, "relations"));
+        while (d.relations.size() < kMostRelations && relations.Has(4)) {
+            const int32_t kind = relations.Int();
+            Relation r;
+            r.trust = relations.Float();
+            r.fear = relations.Float();
+            r.happy = relations.Float();
+            d.relations.push_back({kind, r});
+        }
+    }
+    void Tasks() {
+        ListReader tasks(Eid::GetList(doc, "tasks"));
+        while (d.tasks.size() < kMostTasks && tasks.Has(8)) {
+            Task t;
+            t.type = tasks.Int();
+            t.itemId = tasks.Text();
+            t.tileId = tasks.Int();
+            t.active = tasks.Int() == 1;
+            t.target.first = std::clamp(tasks.Int(), 0, kChunkSize - 1);
+            t.target.second = std::clamp(tasks.Int(), 0, kChunkSize - 1);
+            t.timer = tasks.Int();
+            const int32_t candidates = tasks.Int();
+            if (candidates < 0 || candidates > kMostCandidates ||
+                !tasks.Has(static_cast<size_t>(candidates) * 2))
+                break; // damaged: keep the tasks read so far
+            for (int32_t i = 0; i < candidates; ++i) {
+                const int32_t x = tasks.Int();
+                const int32_t y = tasks.Int();
+                t.candidates.push_back({x, y});
+            }
+            d.tasks.push_back(std::move(t));
+        }
+    }
+};
+
+// Read details given to a person read from a creature file.
+struct DetailApplier {
+    const PersonDetails& d;
+    Entity& person;
+
+    template <class T> void Field(const char*, T PersonDetails::*from, T Entity::*to) {
+        person.*to = d.*from;
+    }
+    void Quest() {
+        person.questType = d.questType;
+        person.questTarget = d.questTarget;
+        person.questKills = d.questKills;
+    }
+    void Memories() { person.memories = d.memories; }
+    void Relations() {
+        person.relations.clear();
+        for (const auto& [kind, r] : d.relations) person.relations[kind] = r;
+    }
+    void Tasks() {
+        person.tasks = d.tasks;
+        person.activeTasks.clear();
+        for (size_t i = 0; i < person.tasks.size(); ++i)
+            if (person.tasks[i].active) person.activeTasks.insert(static_cast<int32_t>(i));
+    }
+};
+
 } // namespace
 
 std::string MemoryTextForFile(const std::string& text) {
@@ -124,44 +429,16 @@ std::string MemoryTextFromFile(const std::string& text) {
 PersonRecord RecordOf(const Entity& person) {
     PersonRecord r;
     r.uid = person.uid;
-    r.health = person.health;
-    r.behaviour = person.behaviour;
-    r.faction = person.faction ? person.faction->name : "";
-    r.damage = person.damage;
-    r.isLeader = person.isLeader;
-    r.happy = person.happy;
-    r.fear = person.fear;
-    r.trust = person.trust;
-    for (const Memory& m : person.memories) {
-        r.memories.push_back(std::to_string(m.subject));
-        r.memories.push_back(std::to_string(m.type));
-        r.memories.push_back(MemoryTextForFile(m.text));
-    }
-    r.name = person.name;
-    r.questType = person.questType;
-    r.questTarget = person.questTarget;
-    r.questKills = person.questKills;
+    RecordTaker taker{person, r};
+    PersonFileFields(taker);
     return r;
 }
 
 EidData PersonFileData(const PersonRecord& p) {
     const std::string section = std::to_string(p.uid);
     EidData data;
-    Eid::AddFloat(data, section, "health", p.health);
-    Eid::AddInt(data, section, "behaviour", p.behaviour);
-    Eid::AddString(data, section, "faction", Plain(p.faction));
-    Eid::AddInt(data, section, "damage", p.damage);
-    Eid::AddInt(data, section, "isLeader", p.isLeader ? 1 : 0);
-    Eid::AddFloat(data, section, "happy", p.happy);
-    Eid::AddFloat(data, section, "fear", p.fear);
-    Eid::AddFloat(data, section, "trust", p.trust);
-    std::vector<std::string> memories;
-    for (const std::string& m : p.memories) memories.push_back(Entry(m));
-    Eid::AddList(data, section, "memories", memories);
-    Eid::AddString(data, section, "entName", Plain(p.name));
-    Eid::AddInt(data, section, "questType", QuestKindCode(p.questType));
-    Eid::AddString(data, section, "questTarget", Plain(p.questTarget));
-    Eid::AddInt(data, section, "questKills", p.questKills);
+    RecordWriter writer{data, section, p};
+    PersonFileFields(writer);
     return data;
 }
 
@@ -228,164 +505,32 @@ bool BringBackStoredPerson(World& world, Entity& person) {
     if (!(health > 0.0f) || !std::isfinite(health)) return false;
 
     person.uid = uid;
-    const std::string name = Eid::GetString(doc, "entName");
-    if (!name.empty()) person.name = name;
-    person.health = health;
-    person.behaviour = Eid::GetInt(doc, "behaviour");
-    if (world.game) person.faction = world.game->factions.Add(Eid::GetString(doc, "faction"));
-    person.damage = std::clamp(Eid::GetInt(doc, "damage"), -1, 10000);
-    person.isLeader = Eid::GetInt(doc, "isLeader") == 1;
-    person.fear = FiniteOrZero(Eid::GetFloat(doc, "fear"));
-    person.trust = FiniteOrZero(Eid::GetFloat(doc, "trust"));
-    person.happy = FiniteOrZero(Eid::GetFloat(doc, "happy"));
+    const std::string path = folder + file + ".eid";
+    RecordReader reader{doc, person, world, path};
+    PersonFileFields(reader);
     // Nobody comes back still following the player from another day.
     if (person.behaviour == Behaviour::Follow) person.behaviour = Behaviour::Calm;
     person.hostile = person.behaviour == Behaviour::Hunter;
-    if (Eid::HasKey(doc, "questTarget")) {
-        const int32_t code = Eid::GetInt(doc, "questType");
-        const std::string target = Eid::GetString(doc, "questTarget");
-        if (QuestKindFromCode(code, person.questType)) {
-            person.questTarget = target;
-            person.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
-        } else if (!target.empty() && target != "nthng") {
-            LOG("Person file " + folder + file + ".eid: unknown quest kind " +
-                    std::to_string(code) + "; the quest is dropped.",
-                kLogRed);
-        }
-    }
-    ListReader memories(Eid::GetList(doc, "memories"));
-    for (size_t n = 0; n < kMostMemories && memories.Has(3); ++n) {
-        const int32_t subject = memories.Int();
-        const int32_t type = memories.Int();
-        const std::string text = MemoryTextFromFile(memories.Text());
-        person.Remember(type, subject, Mood{}, text, true);
-    }
     return true;
 }
 
 void AddPersonDetails(EidData& data, const std::string& section, const Entity& p) {
-    Eid::AddString(data, section, "line", Plain(p.line));
-    Eid::AddString(data, section, "tradeWants", Plain(p.tradeWants));
-    Eid::AddString(data, section, "tradeGives", Plain(p.tradeGives));
-    Eid::AddInt(data, section, "questType", QuestKindCode(p.questType));
-    Eid::AddString(data, section, "questTarget", Plain(p.questTarget));
-    Eid::AddInt(data, section, "questKills", p.questKills);
-    // Eight entries per memory: subject, type, text, age, trust, fear, happy, permanent.
-    std::vector<std::string> memories;
-    for (const Memory& m : p.memories) {
-        for (const std::string& v :
-             {std::to_string(m.subject), std::to_string(m.type), MemoryTextForFile(m.text),
-              std::to_string(m.age), FloatText(m.change.trust), FloatText(m.change.fear),
-              FloatText(m.change.happy), std::string(m.permanent ? "1" : "0")})
-            memories.push_back(v);
-    }
-    Eid::AddList(data, section, "memoryDetails", memories);
-    // Four entries per relation: kind, trust, fear, happy (in kind order, for stable files).
-    std::map<int32_t, Relation> ordered(p.relations.begin(), p.relations.end());
-    std::vector<std::string> relations;
-    for (const auto& [kind, r] : ordered)
-        for (const std::string& v :
-             {std::to_string(kind), FloatText(r.trust), FloatText(r.fear), FloatText(r.happy)})
-            relations.push_back(v);
-    Eid::AddList(data, section, "relations", relations);
-    // Per task: type, item, tile id, active, target x, target y, timer, the number of
-    // candidate cells, then their x and y.
-    std::vector<std::string> tasks;
-    for (const Task& t : p.tasks) {
-        for (const std::string& v :
-             {std::to_string(t.type), Entry(t.itemId), std::to_string(t.tileId),
-              std::string(t.active ? "1" : "0"), std::to_string(t.target.first),
-              std::to_string(t.target.second), std::to_string(t.timer),
-              std::to_string(t.candidates.size())})
-            tasks.push_back(v);
-        for (const auto& [x, y] : t.candidates) {
-            tasks.push_back(std::to_string(x));
-            tasks.push_back(std::to_string(y));
-        }
-    }
-    Eid::AddList(data, section, "tasks", tasks);
+    DetailWriter writer{data, section, p};
+    PersonDetailFields(writer);
 }
 
 PersonDetails ReadPersonDetails(const EidDocument& doc) {
     PersonDetails d;
     if (!Eid::HasKey(doc, "line")) return d;
     d.present = true;
-    d.line = Eid::GetString(doc, "line");
-    d.tradeWants = Eid::GetString(doc, "tradeWants");
-    d.tradeGives = Eid::GetString(doc, "tradeGives");
+    DetailReader reader{doc, d};
+    PersonDetailFields(reader);
     if (d.tradeWants.empty() || d.tradeGives.empty()) d.tradeWants = d.tradeGives = "nthng";
-    d.questTarget = Eid::GetString(doc, "questTarget");
-    if (d.questTarget.empty()) d.questTarget = "nthng";
-    d.questKills = std::max(0, Eid::GetInt(doc, "questKills"));
-    // Files written before quests existed have no quest kind and no quest.
-    const int32_t code = Eid::HasKey(doc, "questType") ? Eid::GetInt(doc, "questType")
-                                                       : QuestKindCode(QuestKind::Kill);
-    if (!QuestKindFromCode(code, d.questType) && d.questTarget != "nthng") {
-        d.problems.push_back("unknown quest kind " + std::to_string(code) +
-                             "; the quest is dropped");
-        d.questTarget = "nthng";
-        d.questKills = 0;
-    }
-
-    ListReader memories(Eid::GetList(doc, "memoryDetails"));
-    while (d.memories.size() < kMostMemories && memories.Has(8)) {
-        Memory m;
-        m.subject = memories.Int();
-        m.type = memories.Int();
-        m.text = MemoryTextFromFile(memories.Text());
-        m.age = std::max(0, memories.Int());
-        m.change.trust = memories.Float();
-        m.change.fear = memories.Float();
-        m.change.happy = memories.Float();
-        m.permanent = memories.Int() == 1;
-        d.memories.push_back(m);
-    }
-    ListReader relations(Eid::GetList(doc, "relations"));
-    while (d.relations.size() < kMostRelations && relations.Has(4)) {
-        const int32_t kind = relations.Int();
-        Relation r;
-        r.trust = relations.Float();
-        r.fear = relations.Float();
-        r.happy = relations.Float();
-        d.relations.push_back({kind, r});
-    }
-    ListReader tasks(Eid::GetList(doc, "tasks"));
-    while (d.tasks.size() < kMostTasks && tasks.Has(8)) {
-        Task t;
-        t.type = tasks.Int();
-        t.itemId = tasks.Text();
-        t.tileId = tasks.Int();
-        t.active = tasks.Int() == 1;
-        t.target.first = std::clamp(tasks.Int(), 0, kChunkSize - 1);
-        t.target.second = std::clamp(tasks.Int(), 0, kChunkSize - 1);
-        t.timer = tasks.Int();
-        const int32_t candidates = tasks.Int();
-        if (candidates < 0 || candidates > kMostCandidates ||
-            !tasks.Has(static_cast<size_t>(candidates) * 2))
-            break; // damaged: keep the tasks read so far
-        for (int32_t i = 0; i < candidates; ++i) {
-            const int32_t x = tasks.Int();
-            const int32_t y = tasks.Int();
-            t.candidates.push_back({x, y});
-        }
-        d.tasks.push_back(std::move(t));
-    }
     return d;
 }
 
 void ApplyPersonDetails(Entity& person, const PersonDetails& d) {
     if (!d.present) return;
-    person.line = d.line;
-    person.tradeWants = d.tradeWants;
-    person.tradeGives = d.tradeGives;
-    person.questType = d.questType;
-    person.questTarget = d.questTarget;
-    person.questKills = d.questKills;
-    person.memories = d.memories;
-    person.relations.clear();
-    for (const auto& [kind, r] : d.relations) person.relations[kind] = r;
-    person.tasks = d.tasks;
-    person.activeTasks.clear();
-    for (size_t i = 0; i < person.tasks.size(); ++i)
-        if (person.tasks[i].active) person.activeTasks.insert(static_cast<int32_t>(i));
+    DetailApplier applier{d, person};
+    PersonDetailFields(applier);
 }

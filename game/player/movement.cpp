@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "action_log.h"
+#include "game.h"
+#include "inventory/building.h"
 #include "inventory/inventory.h"
 #include "items/tile.h"
 #include "map/world.h"
@@ -196,6 +198,11 @@ void Player::stepPlayerTo(int32_t x, int32_t y, StepContext& context) {
             return;
         } else if (occupant) {
             MeetCreature(*this, *occupant, *holder, target, x - x_pos, y - y_pos, context);
+            return;
+        }
+        // Walking into a closed door opens it; the step is spent on the door.
+        if (world.game && OpenDoor(target, world.game->tileRegistry)) {
+            context.log.Append("You open the door.");
             return;
         }
         if (!target.walkable) {

@@ -15,6 +15,7 @@ struct Tile;
 struct Inventory;
 struct ActionLog;
 struct StepContext;
+struct Warmth;
 
 // Console modes that keep the player alive.
 namespace ImmortalityMode {
@@ -129,9 +130,10 @@ struct Player {
     // Step 3: rain (weather 1 or 2) wets an unroofed, unprotected body one tick in seven.
     void TickRain(int32_t weather, const Tile* underfoot, const Inventory& inventory,
                   const RandomDraw& draw = StdRandom);
-    // Step 5: a wet or hot body cools; a dry body warms by day on the ground level.
-    // Cold makes the body mildly sick; the temperature never falls below 94.
-    void TickBodyTemperature(int32_t timeOfDay, int32_t level);
+    // Step 5: the body drifts towards the temperature its surroundings allow (warmth.h):
+    // it cools slowly in the cold, faster when wet or feverish, and warms back quickly.
+    // Cold (below 95) makes the body mildly sick; it never falls below 94.
+    void TickBodyTemperature(const Warmth& warmth);
     // Step 6: the body's covering spreads to carried items, which dry a tick at a time.
     void TickItemCoverings(Inventory& inventory, const RandomDraw& draw = StdRandom);
     // Steps 1 to 3 in order, on the tile under the player in the current chunk.

@@ -9,6 +9,7 @@
 #include "map/world.h"
 #include "player/movement.h"
 #include "player/player.h"
+#include "player/warmth.h"
 
 namespace {
 
@@ -172,14 +173,16 @@ void Player::TickRain(int32_t weather, const Tile* underfoot, const Inventory& i
     CoverWith(LiquidKind::Water, 15);
 }
 
-void Player::TickBodyTemperature(int32_t timeOfDay, int32_t level) {
-    if (coveredIn == LiquidKind::Water || bodyTemperature > kNormalTemperature) {
-        bodyTemperature -= 0.025f;
-    } else if (IsDaytime(timeOfDay) && level == Level::Ground &&
-               bodyTemperature < kNormalTemperature) {
-        bodyTemperature += 0.025f;
+void Player::TickBodyTemperature(const Warmth& warmth) {
+    const float settled = SettledTemperature(warmth.Felt());
+    if (bodyTemperature > settled) {
+        // Wet skin and a fever lose heat fastest; a dry body in the cold cools slowly.
+        const bool fast = warmth.wet || bodyTemperature > kNormalTemperature;
+        bodyTemperature = std::max(settled, bodyTemperature - (fast ? 0.025f : 0.01f));
+    } else if (bodyTemperature < settled) {
+        bodyTemperature = std::min(settled, bodyTemperature + 0.025f);
     }
-    if (bodyTemperature < 95.0f && sickness < 1) sickness = 1;
+    if (bodyTemperature < kColdTemperature && sickness < 1) sickness = 1;
     if (bodyTemperature < kLowestTemperature) bodyTemperature = kLowestTemperature;
 }
 
@@ -202,7 +205,7 @@ void Player::TickBodyBeforeWeather(World& world, Inventory& inventory, ActionLog
 }
 
 void Player::TickBodyAfterWeather(World& world, Inventory& inventory, const RandomDraw& draw) {
-    TickBodyTemperature(world.timeOfDay, world.level);
+    TickBodyTemperature(ReadWarmth(world, inventory, *this));
     TickItemCoverings(inventory, draw);
 }
 

@@ -29,9 +29,8 @@ SaveSnapshot TakeSnapshot(const Player& player, const Inventory& inventory,
             out.coordinate = coordinate;
             out.people = chunk->PeopleToSave();
             out.creatures = CreatureFileText(chunk->entities);
-            out.bytes.reserve(kChunkSize * kChunkSize * 48);
-            for (const auto& row : chunk->tiles)
-                for (const Tile& tile : row) AppendTileRecord(out.bytes, RecordFromTile(tile));
+            out.bytes =
+                ChunkFileBytes(*chunk, world.game ? &world.game->tileRegistry : nullptr);
         }
     snapshot.held = world.HeldList();
     if (world.game) snapshot.log = world.game->actionLog.SavedText();

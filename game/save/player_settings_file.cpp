@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "save/save_game.h"
 #include "tembrix/core/files.h"
@@ -35,6 +36,9 @@ bool PlayerSettingsFile::Write(const PlayerSettings& settings) {
             kLogRed);
         return false;
     }
+    // The renamed file's name lives in its folder: synced too, or a power cut may bring
+    // back the settings from before the change.
+    SyncFolder(std::filesystem::path(path).parent_path().string());
     exists = true;
     kept = text;
     return true;

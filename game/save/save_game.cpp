@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "crafting/crafting.h"
@@ -23,6 +25,7 @@
 #include "random.h"
 #include "save/autosave.h"
 #include "save/save_commit.h"
+#include "save/save_fields.h"
 #include "save/save_folder.h"
 #include "tembrix/core/log.h"
 #include "tembrix/core/stopwatch.h"
@@ -45,46 +48,251 @@ void AddItemKeys(EidData& data, const Item& item) {
         Eid::AddFloat(data, item.id, "liquidAmount", item.liquidAmount);
 }
 
-// Whether the settings written are the player settings file's, with what belongs to the
-// player's own machine (the font size chosen from the monitor, the mixer volumes), or a
-// save's copy, which leaves those out: a game saved on one machine holds the same as
-// the same game saved on another.
-enum class SettingsCopy { PlayerFile, Save };
+// Reads one value of a save file: the `occurrence`-th value of the key (the last one
+// with -1). A missing or malformed value is logged and leaves `out` as it was.
+struct SaveReader {
+    std::string path;
+    std::map<std::string, EidDocument> sections;
 
-// The settings keys, as a save and the player's settings file write them.
-void AddSettings(EidData& data, const PlayerSettings& settings, SettingsCopy copy) {
-    data.sections[kSettings];
-    if (copy == SettingsCopy::PlayerFile) {
-        Eid::AddFloat(data, kSettings, "uiFontSize", settings.uiFontSize);
-        Eid::AddFloat(data, kSettings, "sfxSound", settings.sfxSound);
-        Eid::AddFloat(data, kSettings, "musicSound", settings.musicSound);
+    // Reads every section of the file with the EID reader. False when there is no file.
+    bool Read(const std::string& file) {
+        path = file;
+        std::error_code ec;
+        return std::filesystem::is_regular_file(path, ec) && Eid::ReadAllSections(path, sections);
     }
-    Eid::AddInt(data, kSettings, "ySep", settings.ySep);
-    Eid::AddInt(data, kSettings, "xDist", settings.xDist);
-    Eid::AddInt(data, kSettings, "yDist", settings.yDist);
-    Eid::AddInt(data, kSettings, "keyRepeat", settings.keyRepeat ? 1 : 0);
-    Eid::AddInt(data, kSettings, "startPaused", settings.startPaused ? 1 : 0);
-    Eid::AddInt(data, kSettings, "pauseOnDanger", settings.pauseOnDanger ? 1 : 0);
-    Eid::AddInt(data, kSettings, "autosaveMinutes", settings.autosaveMinutes);
-    Eid::AddInt(data, kSettings, "frameRateCap", settings.frameRateCap);
-    if (settings.scalePercent != 100)
-        Eid::AddInt(data, kSettings, "scalePercent", settings.scalePercent);
-    Eid::AddInt(data, kSettings, "hints", settings.hints ? 1 : 0);
-    Eid::AddInt(data, kSettings, "hintsShown", settings.hintsShown);
+
+    const std::string* Raw(const std::string& section, const std::string& key,
+                           int occurrence) const {
+        const auto s = sections.find(section);
+        if (s == sections.end()) return nullptr;
+        const auto last = s->second.values.find(key);
+        if (last == s->second.values.end()) return nullptr;
+        if (occurrence < 0) return &last->second;
+        const auto all = s->second.repeats.find(key);
+        if (all == s->second.repeats.end()) return occurrence == 0 ? &last->second : nullptr;
+        if (static_cast<size_t>(occurrence) >= all->second.size()) return nullptr;
+        return &all->second[static_cast<size_t>(occurrence)];
+    }
+
+    void Report(const std::string& section, const std::string& key) const {
+        LOG("Save file " + path + ": section " + section + ", key " + key +
+                " is missing or not a number; kept the current value.",
+            kLogRed);
+    }
+
+    static bool Parse(const std::string& text, int32_t& v) { return Eid::ParseInt(text, v); }
+    static bool Parse(const std::string& text, float& v) { return Eid::ParseFloat(text, v); }
+
+    // A whole number or a float, as `out` is.
+    template <class T>
+    bool Number(const std::string& section, const std::string& key, T& out,
+                int occurrence = -1) const {
+        const std::string* raw = Raw(section, key, occurrence);
+        if (raw && Parse(*raw, out)) return true;
+        Report(section, key);
+        return false;
+    }
+
+    // A key that older saves lack: missing leaves `out` as it was without a word; a
+    // value that is there but not a number (whole for `int32_t`) in `low`..`high` is
+    // reported.
+    template <class T>
+    bool Optional(const std::string& section, const std::string& key, T& out, T low,
+                  T high) const {
+        const std::string* raw = Raw(section, key, -1);
+        if (!raw) return false;
+        T value{};
+        if (!Parse(*raw, value) || !(value >= low && value <= high)) {
+            const std::string range = std::is_same_v<T, float>
+                                          ? std::string("a number in its range")
+                                          : "a whole number in " + std::to_string(low) + ".." +
+                                                std::to_string(high);
+            LOG("Save file " + path + ": section " + section + ", key " + key + " holds '" + *raw +
+                    "', not " + range + "; kept the current value.",
+                kLogRed);
+            return false;
+        }
+        out = value;
+        return true;
+    }
+
+    std::vector<std::string> List(const std::string& section, const std::string& key) const {
+        const std::string* raw = Raw(section, key, -1);
+        return raw ? Eid::SplitList(*raw) : std::vector<std::string>{};
+    }
+
+    bool Has(const std::string& section) const { return sections.count(section) > 0; }
+};
+
+// Writes the values of a field list (save_fields.h) into one section.
+struct SectionWriter {
+    EidData& data;
+    const char* section;
+    ChunkCoord chunk{0, 0}; // the player's chunk, for STATS
+
+    void Add(const char* key, int32_t v) { Eid::AddInt(data, section, key, v); }
+    void Add(const char* key, float v) { Eid::AddFloat(data, section, key, v); }
+    void Add(const char* key, bool v) { Eid::AddInt(data, section, key, v ? 1 : 0); }
+
+    template <class T> void Number(const char* key, const T& v) { Add(key, v); }
+    template <class T, class L, class H> void Number(const char* key, const T& v, L, H) {
+        Add(key, v);
+    }
+    void Flag(const char* key, bool v) { Add(key, v); }
+    template <class T, class L> void Clamped(const char* key, const T& v, L, L) { Add(key, v); }
+    void Whole(const char* key, float v, int32_t, int32_t) { Add(key, v); }
+    void Switch(const char* key, bool v, bool) { Add(key, v); }
+    template <class F> void Valid(const char* key, int32_t v, F, int32_t) { Add(key, v); }
+    template <class T> void Start(const char* key, const T& v, int32_t, int32_t) { Add(key, v); }
+
+    void Chunk() {
+        Add("global_x", chunk.first);
+        Add("global_y", chunk.second);
+    }
+    // The chosen background, for the memorial; quotes and line breaks would end the value.
+    void Background(const std::string& text) {
+        std::string background;
+        for (const char c : text)
+            if (c != '"' && c != '\n' && c != '\r') background += c;
+        if (!background.empty()) Eid::AddString(data, section, "background", background);
+    }
+    void Scale(int32_t percent) {
+        if (percent != 100) Add("scalePercent", percent);
+    }
+    void GeneratorState(const std::optional<uint64_t>& state) {
+        if (state) Eid::AddString(data, section, "randomState", GeneratorStateText(*state));
+    }
     // Only keys the player changed are written: a file without them has the default keys.
-    const KeyBindings defaults;
-    for (size_t i = 0; i < kKeyActions.size(); ++i)
-        if (settings.keys.keys[i] != defaults.keys[i])
-            Eid::AddInt(data, kSettings, std::string("key_") + kKeyActions[i].settingKey,
-                        settings.keys.keys[i]);
-}
+    void Keys(const KeyBindings& keys) {
+        const KeyBindings defaults;
+        for (size_t i = 0; i < kKeyActions.size(); ++i)
+            if (keys.keys[i] != defaults.keys[i])
+                Add((std::string("key_") + kKeyActions[i].settingKey).c_str(), keys.keys[i]);
+    }
+};
+
+// Reads the values of a field list (save_fields.h) from one section. Missing or
+// malformed values are reported (or not) and kept (or defaulted) as each word says.
+struct SectionReader {
+    const SaveReader& save;
+    const char* section;
+
+    bool Read(const char* key, int32_t& v) const { return save.Number(section, key, v); }
+    bool Read(const char* key, float& v) const { return save.Number(section, key, v); }
+    bool Has(const char* key) const { return save.Raw(section, key, -1) != nullptr; }
+
+    template <class T> void Number(const char* key, T& v) { Read(key, v); }
+    template <class L, class H> void Number(const char* key, int32_t& v, L low, H high) {
+        save.Optional(section, key, v, static_cast<int32_t>(low), static_cast<int32_t>(high));
+    }
+    void Number(const char* key, float& v, float low, float high) {
+        save.Optional(section, key, v, low, high);
+    }
+    void Flag(const char* key, bool& v) {
+        int32_t flag = 0;
+        if (save.Optional(section, key, flag, 0, 1)) v = flag == 1;
+    }
+    template <class T> void Clamped(const char* key, T& v, T low, T high) {
+        T read{};
+        if (Read(key, read)) v = std::clamp(read, low, high);
+    }
+    void Whole(const char* key, float& v, int32_t low, int32_t high) {
+        int32_t whole = 0;
+        if (Read(key, whole)) v = static_cast<float>(std::clamp(whole, low, high));
+    }
+    // Saves written before a switch existed lack its key and get the default, without
+    // a report.
+    void Switch(const char* key, bool& v, bool fallback) {
+        v = fallback;
+        int32_t whole = 0;
+        if (Has(key) && Read(key, whole)) v = whole != 0;
+    }
+    template <class F> void Valid(const char* key, int32_t& v, F valid, int32_t fallback) {
+        v = fallback;
+        int32_t whole = 0;
+        if (Has(key) && Read(key, whole)) v = valid(whole);
+    }
+    void Start(const char* key, int32_t& v, int32_t low, int32_t high) {
+        v = 0;
+        save.Optional(section, key, v, low, high);
+    }
+    void Start(const char* key, bool& v, int32_t low, int32_t high) {
+        int32_t whole = 0;
+        Start(key, whole, low, high);
+        v = whole == 1;
+    }
+
+    void Chunk() {} // checked before anything else is read (LoadGame)
+    // Saves from before memorials have no background.
+    void Background(std::string& text) {
+        text.clear();
+        const std::string* background = save.Raw(section, "background", -1);
+        if (!background) return;
+        text = *background;
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+            text = text.substr(1, text.size() - 2);
+    }
+    // A damaged state is reported and left out: the world seeds then seed the draws.
+    void GeneratorState(std::optional<uint64_t>& state) {
+        state.reset();
+        const std::string* raw = save.Raw(section, "randomState", -1);
+        if (!raw) return;
+        std::string text = *raw;
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+            text = text.substr(1, text.size() - 2);
+        state = ParseGeneratorState(text);
+        if (!state) save.Report(section, "randomState");
+    }
+    // A file without a scale has the normal one; any other value than the four
+    // choices is refused.
+    void Scale(int32_t& percent) {
+        int32_t scale = 100;
+        save.Optional(section, "scalePercent", scale, 100, 200);
+        percent = scale == 125 || scale == 150 || scale == 200 ? scale : 100;
+    }
+    // The key bindings: keys missing from the file keep their defaults; a set that
+    // binds a key that cannot be bound, or one key twice, is not used at all.
+    void Keys(KeyBindings& bindings) {
+        KeyBindings keys;
+        bool keysValid = true;
+        for (size_t i = 0; i < kKeyActions.size(); ++i) {
+            const std::string key = std::string("key_") + kKeyActions[i].settingKey;
+            if (!save.Raw(section, key, -1)) continue;
+            if (!save.Optional(section, key, keys.keys[i], 0, 1000)) keysValid = false;
+        }
+        if (!keysValid || !keys.Valid()) {
+            LOG("Save file " + save.path + ": the key bindings bind a key twice or a key that " +
+                    "cannot be bound; the default keys are used.",
+                kLogRed);
+            keys.ResetToDefaults();
+        }
+        bindings = keys;
+    }
+};
 
 } // namespace
 
 EidData BuildSettingsDocument(const PlayerSettings& settings) {
     EidData data;
-    AddSettings(data, settings, SettingsCopy::PlayerFile);
+    data.sections[kSettings];
+    SectionWriter writer{data, kSettings};
+    SettingsFields(writer, settings);
     return data;
+}
+
+SavedWorldState SavedStateOf(const World& world) {
+    SavedWorldState state;
+    state.landSeed = world.landSeed;
+    state.temperatureSeed = world.temperatureSeed;
+    state.moistureSeed = world.moistureSeed;
+    state.weather = world.weather;
+    state.timeOfDay = world.timeOfDay;
+    state.weatherCountdown = world.weatherCountdown;
+    state.daysPassed = world.clock.daysPassed;
+    state.storm = world.clock.StormActive();
+    state.level = world.level;
+    state.randomState = GameGenerator().State();
+    return state;
 }
 
 EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
@@ -94,49 +302,11 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     data.sections[kStats];
     data.sections[kSettings];
 
-    Eid::AddFloat(data, kStats, "color_r", inventory.colour[0]);
-    Eid::AddFloat(data, kStats, "color_g", inventory.colour[1]);
-    Eid::AddFloat(data, kStats, "color_b", inventory.colour[2]);
-    Eid::AddFloat(data, kStats, "health", player.health);
-    Eid::AddFloat(data, kStats, "thirst", player.thirst);
-    Eid::AddFloat(data, kStats, "hunger", player.hunger);
-    Eid::AddInt(data, kStats, "time", world.timeOfDay);
-    Eid::AddInt(data, kStats, "x_pos", player.x_pos);
-    Eid::AddInt(data, kStats, "y_pos", player.y_pos);
-    Eid::AddInt(data, kStats, "biomes", world.temperatureSeed);
-    Eid::AddInt(data, kStats, "seed", world.landSeed);
-    Eid::AddInt(data, kStats, "moisture", world.moistureSeed);
-    // Where the game's draws stand, so the game continues the same sequence when loaded.
-    Eid::AddString(data, kStats, "randomState", GeneratorStateText(GameGenerator().State()));
-    Eid::AddInt(data, kStats, "global_x", world.currentChunk.first);
-    Eid::AddInt(data, kStats, "global_y", world.currentChunk.second);
-    Eid::AddInt(data, kStats, "weather", world.weather);
-    // The rest of the body and the clock, after the keys above: a save without them
-    // (an older one) loads with the start values.
-    Eid::AddInt(data, kStats, "bleeding", player.bleeding);
-    Eid::AddInt(data, kStats, "sickness", player.sickness);
-    Eid::AddInt(data, kStats, "coveredIn", player.coveredIn);
-    Eid::AddInt(data, kStats, "coverElapsed", player.coverElapsed);
-    Eid::AddInt(data, kStats, "coverDuration", player.coverDuration);
-    Eid::AddInt(data, kStats, "bleedTicks", player.bleedTicks);
-    Eid::AddInt(data, kStats, "regenTicks", player.regenTicks);
-    Eid::AddInt(data, kStats, "thirstTicks", player.thirstTicks);
-    Eid::AddInt(data, kStats, "hungerTicks", player.hungerTicks);
-    Eid::AddInt(data, kStats, "facing", player.facing);
-    Eid::AddInt(data, kStats, "flashlightOn", player.flashlightOn ? 1 : 0);
-    Eid::AddInt(data, kStats, "insideBuilding", player.insideBuilding ? 1 : 0);
-    Eid::AddInt(data, kStats, "level", world.level);
-    Eid::AddInt(data, kStats, "daysPassed", world.clock.daysPassed);
-    Eid::AddInt(data, kStats, "storm", world.clock.StormActive() ? 1 : 0);
-    Eid::AddInt(data, kStats, "weatherCountdown", world.weatherCountdown);
-    Eid::AddFloat(data, kStats, "bodyTemperature", player.bodyTemperature);
-    // The chosen background, for the memorial; quotes and line breaks would end the value.
-    std::string background;
-    for (const char c : player.background)
-        if (c != '"' && c != '\n' && c != '\r') background += c;
-    if (!background.empty()) Eid::AddString(data, kStats, "background", background);
-
-    AddSettings(data, settings, SettingsCopy::Save);
+    SectionWriter stats{data, kStats, world.currentChunk};
+    const SavedWorldState state = SavedStateOf(world);
+    StatsFields(stats, player, inventory.colour, state);
+    SectionWriter settingsWriter{data, kSettings};
+    SettingsFields(settingsWriter, settings, false);
 
     std::vector<std::string> ids;
     for (const Item& item : inventory.items) {
@@ -208,154 +378,6 @@ void LogSaveEnd(const SaveResult& result, double ms) {
 
 namespace {
 
-// Each key of a section with all its values in file order: an inventory holding two
-// entries of one id writes that id's keys twice, and each entry gets its own values.
-using SectionValues = std::map<std::string, std::vector<std::string>>;
-
-std::string StripSpaces(const std::string& line) {
-    std::string out;
-    for (const char c : line)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out += c;
-    return out;
-}
-
-// Reads every section of the file. False when it cannot be opened.
-bool ReadSections(const std::string& path, std::map<std::string, SectionValues>& sections) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return false;
-    std::string line;
-    std::string open;
-    std::string text;
-    bool inside = false;
-    auto close = [&] {
-        const std::vector<std::string> tokens = Eid::Tokenize(text);
-        SectionValues& values = sections[open];
-        for (size_t i = 0; i + 1 < tokens.size(); i += 2)
-            values[tokens[i]].push_back(tokens[i + 1]);
-        text.clear();
-        inside = false;
-    };
-    while (std::getline(in, line)) {
-        const std::string stripped = StripSpaces(line);
-        if (!inside) {
-            if (stripped.size() > 1 && stripped.back() == '{') {
-                open = stripped.substr(0, stripped.size() - 1);
-                inside = true;
-            }
-            continue;
-        }
-        if (stripped == "}") {
-            close();
-            continue;
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        text += line;
-    }
-    if (inside) close();
-    return true;
-}
-
-bool ParseWholeInt(const std::string& text, int32_t& out) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE || value > 2147483647L || value < -2147483647L - 1)
-        return false;
-    out = static_cast<int32_t>(value);
-    return true;
-}
-
-bool ParseWholeFloat(const std::string& text, float& out) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const float value = std::strtof(begin, &end);
-    if (end == begin || errno == ERANGE) return false;
-    out = value;
-    return true;
-}
-
-// Reads one value of a save file: the `occurrence`-th value of the key (the last one
-// with -1). A missing or malformed value is logged and leaves `out` as it was.
-struct SaveReader {
-    std::string path;
-    std::map<std::string, SectionValues> sections;
-
-    const std::string* Raw(const std::string& section, const std::string& key,
-                           int occurrence) const {
-        const auto s = sections.find(section);
-        if (s == sections.end()) return nullptr;
-        const auto k = s->second.find(key);
-        if (k == s->second.end() || k->second.empty()) return nullptr;
-        if (occurrence < 0) return &k->second.back();
-        if (static_cast<size_t>(occurrence) >= k->second.size()) return nullptr;
-        return &k->second[static_cast<size_t>(occurrence)];
-    }
-
-    void Report(const std::string& section, const std::string& key) const {
-        LOG("Save file " + path + ": section " + section + ", key " + key +
-                " is missing or not a number; kept the current value.",
-            kLogRed);
-    }
-
-    bool Int(const std::string& section, const std::string& key, int32_t& out,
-             int occurrence = -1) const {
-        const std::string* raw = Raw(section, key, occurrence);
-        if (raw && ParseWholeInt(*raw, out)) return true;
-        Report(section, key);
-        return false;
-    }
-
-    bool Float(const std::string& section, const std::string& key, float& out,
-               int occurrence = -1) const {
-        const std::string* raw = Raw(section, key, occurrence);
-        if (raw && ParseWholeFloat(*raw, out)) return true;
-        Report(section, key);
-        return false;
-    }
-
-    // A key that older saves lack: missing leaves `out` as it was without a word; a
-    // value that is there but not a whole number in `low`..`high` is reported.
-    bool Optional(const std::string& section, const std::string& key, int32_t& out, int32_t low,
-                  int32_t high) const {
-        const std::string* raw = Raw(section, key, -1);
-        if (!raw) return false;
-        int32_t value = 0;
-        if (!ParseWholeInt(*raw, value) || value < low || value > high) {
-            LOG("Save file " + path + ": section " + section + ", key " + key + " holds '" + *raw +
-                    "', not a whole number in " + std::to_string(low) + ".." +
-                    std::to_string(high) + "; kept the current value.",
-                kLogRed);
-            return false;
-        }
-        out = value;
-        return true;
-    }
-
-    bool OptionalFloat(const std::string& section, const std::string& key, float& out, float low,
-                       float high) const {
-        const std::string* raw = Raw(section, key, -1);
-        if (!raw) return false;
-        float value = 0.0f;
-        if (!ParseWholeFloat(*raw, value) || !(value >= low && value <= high)) {
-            LOG("Save file " + path + ": section " + section + ", key " + key + " holds '" + *raw +
-                    "', not a number in its range; kept the current value.",
-                kLogRed);
-            return false;
-        }
-        out = value;
-        return true;
-    }
-
-    std::vector<std::string> List(const std::string& section, const std::string& key) const {
-        const std::string* raw = Raw(section, key, -1);
-        return raw ? Eid::SplitList(*raw) : std::vector<std::string>{};
-    }
-
-    bool Has(const std::string& section) const { return sections.count(section) > 0; }
-};
-
 // The inventory entries listed in STATS, each with its own keys; the number of entries
 // left out.
 int LoadItems(const SaveReader& save, Inventory& inventory, ItemRegistry& registry) {
@@ -371,14 +393,14 @@ int LoadItems(const SaveReader& save, Inventory& inventory, ItemRegistry& regist
             continue;
         }
         Item item = registry.Make(id);
-        save.Int(id, "count", item.amount, n);
-        save.Int(id, "coveredIn", item.coveredIn, n);
-        save.Int(id, "ticksUntilDry", item.ticksUntilDry, n);
-        save.Int(id, "initialTickTime", item.initialTickTime, n);
-        save.Float(id, "durability", item.durability, n);
-        save.Int(id, "heldLiquid", item.heldLiquid, n);
+        save.Number(id, "count", item.amount, n);
+        save.Number(id, "coveredIn", item.coveredIn, n);
+        save.Number(id, "ticksUntilDry", item.ticksUntilDry, n);
+        save.Number(id, "initialTickTime", item.initialTickTime, n);
+        save.Number(id, "durability", item.durability, n);
+        save.Number(id, "heldLiquid", item.heldLiquid, n);
         if (item.heldLiquid != LiquidKind::Nothing)
-            save.Float(id, "liquidAmount", item.liquidAmount, seenLiquid[id]++);
+            save.Number(id, "liquidAmount", item.liquidAmount, seenLiquid[id]++);
         // A stack holds 1..kMaxStackAmount units: anything else is a damaged entry
         // (and a huge one would overflow at the next pick-up).
         if (item.amount < 1 || item.amount > kMaxStackAmount) {
@@ -403,41 +425,7 @@ void ReadWornState(const SaveReader& save, const std::string& section, Item& ite
     save.Optional(section, "initialTickTime", item.initialTickTime, -kAnyInt, kAnyInt);
     save.Optional(section, "heldLiquid", item.heldLiquid, -kAnyInt, kAnyInt);
     if (item.heldLiquid != LiquidKind::Nothing)
-        save.OptionalFloat(section, "liquidAmount", item.liquidAmount, 0.0f, 100.0f);
-}
-
-// The body beyond the gauges and position. Each key is optional (older saves lack
-// it) and kept inside the range the rules keep it in.
-void ReadBody(const SaveReader& save, Player& player) {
-    constexpr int32_t kAnyInt = 2147483647;
-    save.Optional(kStats, "bleeding", player.bleeding, -kAnyInt, 3);
-    save.Optional(kStats, "sickness", player.sickness, -kAnyInt, 3);
-    save.Optional(kStats, "coveredIn", player.coveredIn, -kAnyInt, kAnyInt);
-    save.Optional(kStats, "coverElapsed", player.coverElapsed, 0, kAnyInt);
-    save.Optional(kStats, "coverDuration", player.coverDuration, -kAnyInt, kAnyInt);
-    save.Optional(kStats, "bleedTicks", player.bleedTicks, 0, kAnyInt);
-    save.Optional(kStats, "regenTicks", player.regenTicks, 0, kAnyInt);
-    save.Optional(kStats, "thirstTicks", player.thirstTicks, 0, kAnyInt);
-    save.Optional(kStats, "hungerTicks", player.hungerTicks, 0, kAnyInt);
-    save.Optional(kStats, "facing", player.facing, Facing::Up, Facing::Right);
-    int32_t flag = 0;
-    if (save.Optional(kStats, "flashlightOn", flag, 0, 1)) player.flashlightOn = flag == 1;
-    if (save.Optional(kStats, "insideBuilding", flag, 0, 1)) player.insideBuilding = flag == 1;
-    save.OptionalFloat(kStats, "bodyTemperature", player.bodyTemperature, kLowestTemperature,
-                       kHottestTemperature);
-    // Health never grows past full; a save from before that rule may hold more.
-    player.health = std::min(player.health, kMaxHealth);
-}
-
-// The clock and level the world resumes with once it has been started.
-void ReadClock(const SaveReader& save, LoadedGame& loaded) {
-    int32_t value = 0;
-    if (save.Optional(kStats, "time", value, 0, kLastTimeOfDay)) loaded.timeOfDay = value;
-    if (save.Optional(kStats, "weatherCountdown", value, 1, kLongestWeatherCountdown))
-        loaded.weatherCountdown = value;
-    save.Optional(kStats, "daysPassed", loaded.daysPassed, 0, 2147483647);
-    if (save.Optional(kStats, "storm", value, 0, 1)) loaded.storm = value == 1;
-    save.Optional(kStats, "level", loaded.level, Level::Underground, Level::Upstairs);
+        save.Optional(section, "liquidAmount", item.liquidAmount, 0.0f, 100.0f);
 }
 
 // The worn items, one section per slot name, each put into the slot of its kind.
@@ -452,7 +440,7 @@ void LoadEquipment(const SaveReader& save, Inventory& inventory, ItemRegistry& r
             continue;
         }
         Item item = registry.Make(*id);
-        save.Float(section, "durability", item.durability);
+        save.Number(section, "durability", item.durability);
         ReadWornState(save, section, item);
         const int kind = item.equipType;
         if (kind < EquipType::Weapon || kind > EquipType::Back) continue;
@@ -466,77 +454,13 @@ void LoadEquipment(const SaveReader& save, Inventory& inventory, ItemRegistry& r
     }
 }
 
-// The settings keys of a save or a settings file. Keys missing from an older file keep
-// what was there or take their defaults, as each says; values out of range are kept in
-// range or refused.
-void ReadSettings(const SaveReader& save, PlayerSettings& settings) {
-    // Settings are read as whole numbers but the volumes, and kept in their ranges.
-    int32_t whole = 0;
-    if (save.Int(kSettings, "ySep", whole)) settings.ySep = std::clamp(whole, 0, 20);
-    if (save.Int(kSettings, "xDist", whole)) settings.xDist = std::clamp(whole, 5, 40);
-    if (save.Int(kSettings, "yDist", whole)) settings.yDist = std::clamp(whole, 5, 40);
-    // Saves from before autosaving have no interval: they get the default.
-    settings.autosaveMinutes = AutosaveClock::kDefaultMinutes;
-    if (save.Raw(kSettings, "autosaveMinutes", -1) && save.Int(kSettings, "autosaveMinutes", whole))
-        settings.autosaveMinutes = AutosaveClock::ValidMinutes(whole);
-    if (save.Int(kSettings, "uiFontSize", whole))
-        settings.uiFontSize = static_cast<float>(std::clamp(whole, 8, 64));
-    float volume = 0.0f;
-    if (save.Float(kSettings, "sfxSound", volume))
-        settings.sfxSound = std::clamp(volume, 0.0f, 1.0f);
-    if (save.Float(kSettings, "musicSound", volume))
-        settings.musicSound = std::clamp(volume, 0.0f, 1.0f);
-    // Switches: saves written before a switch existed lack its key and get the
-    // default, without a report.
-    const auto readSwitch = [&](const char* key, bool& value, bool fallback) {
-        value = fallback;
-        if (save.Raw(kSettings, key, -1) && save.Int(kSettings, key, whole)) value = whole != 0;
-    };
-    const PlayerSettings defaults;
-    readSwitch("keyRepeat", settings.keyRepeat, defaults.keyRepeat);
-    readSwitch("startPaused", settings.startPaused, defaults.startPaused);
-    readSwitch("pauseOnDanger", settings.pauseOnDanger, defaults.pauseOnDanger);
-    // Saves from before the cap existed get the default; a cap not offered, too.
-    settings.frameRateCap = PlayerSettings().frameRateCap;
-    if (save.Raw(kSettings, "frameRateCap", -1) && save.Int(kSettings, "frameRateCap", whole))
-        settings.frameRateCap = ValidFrameRateCap(whole);
-
-    // The key bindings: keys missing from the file keep their defaults; a set that
-    // binds a key that cannot be bound, or one key twice, is not used at all.
-    KeyBindings keys;
-    bool keysValid = true;
-    for (size_t i = 0; i < kKeyActions.size(); ++i) {
-        const std::string key = std::string("key_") + kKeyActions[i].settingKey;
-        if (!save.Raw(kSettings, key, -1)) continue;
-        if (!save.Optional(kSettings, key, keys.keys[i], 0, 1000)) keysValid = false;
-    }
-    if (!keysValid || !keys.Valid()) {
-        LOG("Save file " + save.path + ": the key bindings bind a key twice or a key that " +
-                "cannot be bound; the default keys are used.",
-            kLogRed);
-        keys.ResetToDefaults();
-    }
-    settings.keys = keys;
-    // A file without a scale has the normal one; any other value than the four
-    // choices is refused.
-    int32_t scale = 100;
-    save.Optional(kSettings, "scalePercent", scale, 100, 200);
-    settings.scalePercent = scale == 125 || scale == 150 || scale == 200 ? scale : 100;
-    // Settings from before the hints belong to a player who has played before: no hints.
-    int32_t hints = 0;
-    save.Optional(kSettings, "hints", hints, 0, 1);
-    settings.hints = hints == 1;
-    settings.hintsShown = 0;
-    save.Optional(kSettings, "hintsShown", settings.hintsShown, 0, (1 << HintKind::Count) - 1);
-}
-
 } // namespace
 
 bool ReadSettingsFile(const std::string& path, PlayerSettings& settings) {
     SaveReader file;
-    file.path = path;
-    if (!ReadSections(path, file.sections) || !file.Has(kSettings)) return false;
-    ReadSettings(file, settings);
+    if (!file.Read(path) || !file.Has(kSettings)) return false;
+    SectionReader reader{file, kSettings};
+    SettingsFields(reader, settings);
     return true;
 }
 
@@ -552,8 +476,7 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     SaveCommit::Recover(Saves::SaveFolderPath(saveName));
     Saves::RemoveStaleTemporaryFiles(saveName);
     SaveReader save;
-    save.path = Saves::SaveFolderPath(saveName) + kSaveFile;
-    if (!ReadSections(save.path, save.sections) || !save.Has(kStats)) {
+    if (!save.Read(Saves::SaveFolderPath(saveName) + kSaveFile) || !save.Has(kStats)) {
         LOG("Attempting to read from file '" + save.path + "', but can't find a save game.",
             kLogRed);
         return loaded;
@@ -563,8 +486,8 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     // A chunk coordinate beyond the world's bounds would overflow the cell arithmetic:
     // such a save is refused before anything of it is taken.
     ChunkCoord chunk = world.currentChunk;
-    save.Int(kStats, "global_x", chunk.first);
-    save.Int(kStats, "global_y", chunk.second);
+    save.Number(kStats, "global_x", chunk.first);
+    save.Number(kStats, "global_y", chunk.second);
     if (!IsWorldChunk(chunk)) {
         LOG("Save file " + save.path + ": chunk " + std::to_string(chunk.first) + ", " +
                 std::to_string(chunk.second) + " lies outside the world; not loaded.",
@@ -578,28 +501,17 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     }
     world.currentChunk = chunk;
 
-    save.Float(kStats, "health", player.health);
-    save.Float(kStats, "thirst", player.thirst);
-    save.Float(kStats, "hunger", player.hunger);
+    SectionReader stats{save, kStats};
+    StatsFields(stats, player, inventory.colour, static_cast<SavedWorldState&>(loaded));
     // The gauges run from empty to full; a save from before that rule may hold less.
     for (float* gauge : {&player.thirst, &player.hunger})
         *gauge = *gauge >= 0.0f ? std::min(*gauge, kFullGauge) : 0.0f;
-    ReadBody(save, player);
-    // Saves from before memorials have no background.
-    player.background.clear();
-    if (const std::string* background = save.Raw(kStats, "background", -1)) {
-        player.background = *background;
-        if (player.background.size() >= 2 && player.background.front() == '"' &&
-            player.background.back() == '"')
-            player.background = player.background.substr(1, player.background.size() - 2);
-    }
-    save.Int(kStats, "x_pos", player.x_pos);
-    save.Int(kStats, "y_pos", player.y_pos);
+    // Health never grows past full; a save from before that rule may hold more.
+    player.health = std::min(player.health, kMaxHealth);
     player.x_pos = std::clamp(player.x_pos, 0, kChunkSize - 1);
     player.y_pos = std::clamp(player.y_pos, 0, kChunkSize - 1);
-    save.Float(kStats, "color_r", inventory.colour[0]);
-    save.Float(kStats, "color_g", inventory.colour[1]);
-    save.Float(kStats, "color_b", inventory.colour[2]);
+    if (loaded.weather < Weather::Clear || loaded.weather > Weather::Thunder)
+        loaded.weather = Weather::Clear;
 
     const Rgb colour = inventory.colour;
     inventory.Clear();
@@ -614,30 +526,14 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     for (const std::string& entry : save.List(kStats, "visitedChunks")) {
         const size_t sep = entry.find('_', 1);
         int32_t x = 0, y = 0;
-        if (sep == std::string::npos || !ParseWholeInt(entry.substr(0, sep), x) ||
-            !ParseWholeInt(entry.substr(sep + 1), y) || !IsWorldChunk({x, y}))
+        if (sep == std::string::npos || !Eid::ParseInt(entry.substr(0, sep), x) ||
+            !Eid::ParseInt(entry.substr(sep + 1), y) || !IsWorldChunk({x, y}))
             continue;
         world.visitedChunks.insert({x, y});
     }
 
-    save.Int(kStats, "seed", loaded.landSeed);
-    save.Int(kStats, "biomes", loaded.temperatureSeed);
-    save.Int(kStats, "moisture", loaded.moistureSeed);
-    // An older save holds no generator state: the game's draws start from the world
-    // seeds, as in a new world.
-    if (const std::string* state = save.Raw(kStats, "randomState", -1)) {
-        std::string text = *state;
-        if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-            text = text.substr(1, text.size() - 2);
-        loaded.randomState = ParseGeneratorState(text);
-        if (!loaded.randomState) save.Report(kStats, "randomState");
-    }
-    save.Int(kStats, "weather", loaded.weather);
-    if (loaded.weather < Weather::Clear || loaded.weather > Weather::Thunder)
-        loaded.weather = Weather::Clear;
-    ReadClock(save, loaded);
-
-    ReadSettings(save, settings);
+    SectionReader settingsReader{save, kSettings};
+    SettingsFields(settingsReader, settings);
 
     LoadEquipment(save, inventory, registry);
     inventory.Compact();

@@ -46,11 +46,10 @@ SaveResult SaveGame(const Player& player, const Inventory& inventory, const Craf
 // 12.500000ms." or why it failed. Every way of saving ends with it.
 void LogSaveEnd(const SaveResult& result, double ms);
 
-// What a loaded save gives the world start: the three seeds and the weather, then the
-// clock and level the started world resumes with (start values for an older save).
-struct LoadedGame {
-    bool found = false;  // "save.eid" was there and could be read
-    std::string refusal; // not empty: the save cannot be played, and why (nothing was taken)
+// The world's part of a save: the three seeds and the weather the world starts with,
+// then the clock and level the started world resumes with (start values for an older
+// save).
+struct SavedWorldState {
     int32_t landSeed = -1;
     int32_t temperatureSeed = -1;
     int32_t moistureSeed = -1;
@@ -63,6 +62,14 @@ struct LoadedGame {
     // The game generator's state; none in a save from before it was kept (the world
     // seeds then seed it).
     std::optional<uint64_t> randomState;
+};
+// What the world holds of it, for writing.
+SavedWorldState SavedStateOf(const World& world);
+
+// What a loaded save gives the world start.
+struct LoadedGame : SavedWorldState {
+    bool found = false;  // "save.eid" was there and could be read
+    std::string refusal; // not empty: the save cannot be played, and why (nothing was taken)
     // Inventory entries the file holds but that could not be taken (an unknown item, a
     // count outside 1..kMaxStackAmount): the player is told (LeftOutNote).
     int itemsLeftOut = 0;

@@ -42,7 +42,7 @@ ScreenFixture::ScreenFixture(int vignetteTenths, int wide, int extraEntries) {
     if (extraEntries > 0)
         game.inventory.AddItemById("STONE_KNIFE", extraEntries, game.itemRegistry);
     for (int i = 0; i < 16; ++i) game.actionLog.Append("You collect an item off the ground.");
-    app.selectedItemLabel = game.inventory.labels[0];
+    app.play.selectedItemLabel = game.inventory.labels[0];
     game.world.clock.vignetteStrength = static_cast<float>(vignetteTenths) / 10.0f;
 
     // The window's UI host without a native window: the same fonts as the game.
@@ -68,7 +68,7 @@ ScreenFixture::~ScreenFixture() {
 
 void ScreenFixture::Frame() {
     ImGui::NewFrame();
-    play.app->DrawGameScreen();
+    play.app->play.DrawGameScreen();
     ImGui::Render();
 }
 

@@ -21,14 +21,14 @@ struct Dying : ::testing::Test {
     Quarrow& app = *play.app;
     Game& game = play.game();
     UiDriver driver;
-    std::function<void()> draw = [this] { app.DrawGameScreen(); };
+    std::function<void()> draw = [this] { app.play.DrawGameScreen(); };
 
     void TearDown() override { Engine::Instance().deltaMs = 0.0; }
 
     // The world runs in 500 ms frames until the player is dead (at most `ticks`).
     void RunUntilDead(int ticks) {
         Engine::Instance().deltaMs = 500.0;
-        for (int i = 0; i < ticks && !app.isDead; ++i) app.Update();
+        for (int i = 0; i < ticks && !app.play.isDead; ++i) app.Update();
     }
     std::vector<fs::path> Memorials() const {
         std::vector<fs::path> found;
@@ -54,13 +54,13 @@ TEST_F(Dying, AZombiesBlowNamesTheZombieOnTheScreenAndInTheMemorial) {
     const std::string saved = ReadFile("dat/saves/test/save.eid");
 
     RunUntilDead(20);
-    ASSERT_TRUE(app.isDead);
+    ASSERT_TRUE(app.play.isDead);
     driver.Frame(draw);
     driver.Frame(draw);
     EXPECT_TRUE(driver.Has("Return to Menu", "Dead"));
-    EXPECT_EQ(app.deathWindow.cause, "Killed by a Zombie");
-    EXPECT_EQ(app.deathWindow.days, 3);
-    EXPECT_EQ(app.deathWindow.kills, 3);
+    EXPECT_EQ(app.play.deathWindow.cause, "Killed by a Zombie");
+    EXPECT_EQ(app.play.deathWindow.days, 3);
+    EXPECT_EQ(app.play.deathWindow.kills, 3);
 
     const auto written = Memorials();
     ASSERT_EQ(written.size(), 1u);

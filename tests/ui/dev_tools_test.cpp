@@ -113,11 +113,11 @@ TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
 
     // The input line has the keyboard as soon as the console opens.
     driver.Type("give STICK 3", draw);
-    EXPECT_STREQ(app.console.input, "give STICK 3");
+    EXPECT_STREQ(app.play.console.input, "give STICK 3");
     // The key that closes the console is no character of a command; a tap of it seen
     // only by the input line (too short for the frame's key test) closes the console.
     driver.Type("`", draw);
-    EXPECT_STREQ(app.console.input, "give STICK 3");
+    EXPECT_STREQ(app.play.console.input, "give STICK 3");
     app.Update();
     EXPECT_FALSE(app.uiState.consoleShown);
     // The input line gives the keyboard back once a frame is drawn without it.
@@ -139,13 +139,13 @@ TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
     // Enter before the last typed characters reach the line.
     Press(GLFW_KEY_ENTER);
     EXPECT_EQ(play.Count("STICK"), 0);
-    EXPECT_STREQ(app.console.input, "give STICK 3");
+    EXPECT_STREQ(app.play.console.input, "give STICK 3");
     LineKey(GLFW_KEY_ENTER);
     EXPECT_EQ(play.Count("STICK"), 3);
-    ASSERT_FALSE(app.console.lines.output.empty());
-    EXPECT_EQ(app.console.lines.output.front(), "- Added 3 STICK");
-    EXPECT_EQ(app.console.lines.output[1], "give STICK 3");
-    EXPECT_STREQ(app.console.input, "");
+    ASSERT_FALSE(app.play.console.lines.output.empty());
+    EXPECT_EQ(app.play.console.lines.output.front(), "- Added 3 STICK");
+    EXPECT_EQ(app.play.console.lines.output[1], "give STICK 3");
+    EXPECT_STREQ(app.play.console.input, "");
 
     // The next command is typed straight away, and Up brings back the newest one into
     // the line being edited, then the one before it.
@@ -153,17 +153,17 @@ TEST_F(ConsoleUi, TypedCommandsRunWithEnterWhileTheWorldAndTheGameKeysWait) {
     LineKey(GLFW_KEY_ENTER);
     EXPECT_EQ(game.world.weather, Weather::Rainy);
     LineKey(GLFW_KEY_UP);
-    EXPECT_STREQ(app.console.input, "set weather rain");
+    EXPECT_STREQ(app.play.console.input, "set weather rain");
     LineKey(GLFW_KEY_UP);
-    EXPECT_STREQ(app.console.input, "give STICK 3");
+    EXPECT_STREQ(app.play.console.input, "give STICK 3");
     driver.Type("0", draw);
-    EXPECT_STREQ(app.console.input, "give STICK 30");
+    EXPECT_STREQ(app.play.console.input, "give STICK 30");
     LineKey(GLFW_KEY_ENTER);
     EXPECT_EQ(play.Count("STICK"), 33);
     driver.Type("set day 5", draw);
     LineKey(GLFW_KEY_ENTER);
     EXPECT_EQ(game.world.clock.daysPassed, 5);
-    EXPECT_STREQ(app.console.input, "");
+    EXPECT_STREQ(app.play.console.input, "");
 
     // Seen by both, the key runs the line once.
     ImGuiIO& io = ImGui::GetIO();
@@ -207,9 +207,9 @@ TEST_F(ConsoleUi, KeysTypedRightAfterEnterStartTheNextCommand) {
     frame("", false);
     EXPECT_EQ(game.world.clock.daysPassed, 5);
     EXPECT_EQ(play.Count("STICK"), 3);
-    const auto& history = app.console.lines.history;
+    const auto& history = app.play.console.lines.history;
     EXPECT_EQ(history, (std::vector<std::string>{"set day 5", "give STICK -5", "give STICK 3"}));
-    EXPECT_STREQ(app.console.input, "");
+    EXPECT_STREQ(app.play.console.input, "");
 }
 
 // A full output scrolls in its own region: the input line stays where it is.
@@ -217,7 +217,7 @@ TEST_F(ConsoleUi, TheInputLineStaysInSightWhenTheOutputIsLong) {
     Frames();
     Press(GLFW_KEY_GRAVE_ACCENT);
     for (int i = 0; i < 16; ++i)
-        app.console.lines.Show("- a long reply that wraps over the width of the console " +
+        app.play.console.lines.Show("- a long reply that wraps over the width of the console " +
                                std::to_string(i));
     Frames(3);
     ImGuiWindow* console = ImGui::FindWindowByName("Console");
@@ -419,7 +419,7 @@ TEST_F(DevToolsUi, TheEditorPaintsExportsChecksTheSizeAndGoesBackToTheMenu) {
 
     // Pick planks from the palette and paint a line of three cells leftwards.
     ClickInList("TILE_WOOD_PLANKS");
-    EXPECT_EQ(app->devTools.editorTile, "TILE_WOOD_PLANKS");
+    EXPECT_EQ(app->editor.editorTile, "TILE_WOOD_PLANKS");
     const auto press = [&](std::set<int> held) {
         HoldKeys(held);
         app->Update();
@@ -431,7 +431,7 @@ TEST_F(DevToolsUi, TheEditorPaintsExportsChecksTheSizeAndGoesBackToTheMenu) {
     press({GLFW_KEY_SPACE});
     press({GLFW_KEY_UP});
     press({GLFW_KEY_SPACE});
-    const Chunk& canvas = *app->devTools.editorCanvas;
+    const Chunk& canvas = *app->editor.editorCanvas;
     const int planks = app->game.tileRegistry.tiles["TILE_WOOD_PLANKS"].id;
     EXPECT_EQ(canvas.At({15, 15}).id, planks);
     EXPECT_EQ(canvas.At({15, 14}).id, planks);
@@ -439,7 +439,7 @@ TEST_F(DevToolsUi, TheEditorPaintsExportsChecksTheSizeAndGoesBackToTheMenu) {
     EXPECT_EQ(canvas.At({14, 15}).id, app->game.tileRegistry.tiles["TILE_GRASS"].id);
     // The cursor never leaves the canvas.
     for (int i = 0; i < 40; ++i) press({GLFW_KEY_UP});
-    EXPECT_EQ(app->devTools.editorCursor, (LocalPos{0, 14}));
+    EXPECT_EQ(app->editor.editorCursor, (LocalPos{0, 14}));
 
     // The default size (1 x 1) does not fit the 900 cells: refused with both numbers.
     Click("Export Name", "Custom Building Tool");
@@ -452,8 +452,8 @@ TEST_F(DevToolsUi, TheEditorPaintsExportsChecksTheSizeAndGoesBackToTheMenu) {
     EXPECT_FALSE(PathExists(StructureExportFile()));
     Click("Close", "Error");
 
-    app->devTools.exportWidth = 30;
-    app->devTools.exportHeight = 30;
+    app->editor.exportWidth = 30;
+    app->editor.exportHeight = 30;
     Click("Export Custom Structure", "Custom Building Tool");
     EXPECT_TRUE(app->uiState.popups.empty());
     EidDocument doc;

@@ -41,7 +41,7 @@ TEST_F(FrameRequests, TheGameAsksForItsNextChangeAndNothingWhileTheWorldStandsSt
     } cases[] = {
         {"the next tick", [](Quarrow&) {}, 400.0, 390.0},
         {"the next step of a held key",
-         [](Quarrow& a) { a.directionRepeat.Pressed(GLFW_KEY_D, 4, Engine::Instance().NowMs()); },
+         [](Quarrow& a) { a.play.directionRepeat.Pressed(GLFW_KEY_D, 4, Engine::Instance().NowMs()); },
          KeyRepeat::kFirstDelayMs, KeyRepeat::kFirstDelayMs - 10.0},
         {"the autosave note while it fades",
          [](Quarrow& a) {
@@ -55,7 +55,7 @@ TEST_F(FrameRequests, TheGameAsksForItsNextChangeAndNothingWhileTheWorldStandsSt
         {"rain", [](Quarrow& a) { a.game.world.weather = Weather::Rainy; }, 50.0, 40.0},
         {"console open", [](Quarrow& a) { a.uiState.consoleShown = true; }, -1.0, -1.0},
         {"crafting open", [](Quarrow& a) { a.uiState.craftingShown = true; }, -1.0, -1.0},
-        {"dead", [](Quarrow& a) { a.isDead = true; }, -1.0, -1.0},
+        {"dead", [](Quarrow& a) { a.play.isDead = true; }, -1.0, -1.0},
         {"the menu", [](Quarrow& a) { a.gameState = GameState::Menu; }, -1.0, -1.0},
     };
     for (const auto& c : cases) {

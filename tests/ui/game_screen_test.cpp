@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "player/warmth.h"
 #include "playing_game.h"
 #include "screen_layout.h"
 #include "ui_driver.h"
@@ -19,7 +20,7 @@ struct GameScreen : ::testing::Test {
     UiDriver driver;
     Quarrow& app = *play.app;
     Game& game = play.game();
-    std::function<void()> draw = [this] { app.DrawGameScreen(); };
+    std::function<void()> draw = [this] { app.play.DrawGameScreen(); };
 
     void Frame() { driver.Frame(draw); }
     void Click(const std::string& label) {
@@ -144,7 +145,7 @@ TEST_F(GameScreen, OpensInTheDefaultArrangementAndDrawsTheWholeView) {
         EXPECT_FALSE(Shown(name)) << name;
 
     ImGuiWindow* map = ImGui::FindWindowByName("Map");
-    const auto [needW, needH] = app.MapWindowSize();
+    const auto [needW, needH] = app.play.MapWindowSize();
     EXPECT_GE(map->Size.x, needW);
     EXPECT_GE(map->Size.y, needH);
     // One glyph per cell that the vignette leaves visible: every cell of the 31 x 31
@@ -180,7 +181,7 @@ TEST_F(GameScreen, LayoutFollowsTheWindowSizeAndMakesRoomForOpenedWindows) {
         // Picking an item, selecting a tile and opening the debug window each find
         // room without covering anything.
         Click("Rock x 2");
-        app.selection.tile = &play.TileAt(15, 16);
+        app.play.selection.tile = &play.TileAt(15, 16);
         app.uiState.debugShown = true;
         Frame();
         Frame();
@@ -199,8 +200,8 @@ TEST_F(GameScreen, LayoutFollowsTheWindowSizeAndMakesRoomForOpenedWindows) {
         app.uiState.craftingShown = false;
         app.uiState.mapShown = false;
         app.uiState.debugShown = false;
-        app.selection.Clear();
-        app.selectedItemLabel.clear();
+        app.play.selection.Clear();
+        app.play.selectedItemLabel.clear();
         Frame();
         // A window the player moved stays where it was put until the size changes.
         ImGui::SetWindowPos("Stats", ImVec2(size.x * 0.5f, size.y * 0.5f));
@@ -211,14 +212,14 @@ TEST_F(GameScreen, LayoutFollowsTheWindowSizeAndMakesRoomForOpenedWindows) {
 
 TEST_F(GameScreen, EveryScaleKeepsTheLayoutCleanAndGrowsTextAndGlyphsTogether) {
     ImGuiIO& io = ImGui::GetIO();
-    const auto [mapW100, mapH100] = app.MapWindowSize();
+    const auto [mapW100, mapH100] = app.play.MapWindowSize();
     for (const int percent : UiScale::kChoices) {
         game.settings.scalePercent = percent;
         const float factor = static_cast<float>(percent) / 100.0f;
         for (const ImVec2 size : {ImVec2(1024, 600), ImVec2(1920, 1080)}) {
             SCOPED_TRACE(testing::Message() << percent << " % at " << size.x << "x" << size.y);
             io.DisplaySize = size;
-            app.selection.tile = &play.TileAt(15, 16);
+            app.play.selection.tile = &play.TileAt(15, 16);
             app.uiState.debugShown = true;
             const auto draw = [this] { app.ImguiRender(); };
             for (int i = 0; i < 3; ++i) driver.Frame(draw);
@@ -244,8 +245,8 @@ TEST_F(GameScreen, EveryScaleKeepsTheLayoutCleanAndGrowsTextAndGlyphsTogether) {
             app.controlsWindow.Close();
         }
         // The map window asks for room in step with the glyphs.
-        EXPECT_GE(app.MapWindowSize().first, mapW100 * factor * 0.95f);
-        EXPECT_GE(app.MapWindowSize().second, mapH100 * factor * 0.9f);
+        EXPECT_GE(app.play.MapWindowSize().first, mapW100 * factor * 0.95f);
+        EXPECT_GE(app.play.MapWindowSize().second, mapH100 * factor * 0.9f);
     }
     game.settings.scalePercent = 100;
     for (int i = 0; i < 2; ++i) driver.Frame([this] { app.ImguiRender(); });
@@ -319,10 +320,10 @@ TEST_F(GameScreen, InventoryConsumeUseAndEquip) {
 TEST_F(GameScreen, EveryItemActionSaysWhatItDid) {
     const auto name = [&](const char* id) { return game.itemRegistry.Make(id).DisplayName(); };
     const auto pick = [&](const char* id) {
-        app.SelectInventoryEntry(game.inventory.FindItem(id).second);
+        app.play.SelectInventoryEntry(game.inventory.FindItem(id).second);
     };
     Tile& ground = play.TileAt(15, 16);
-    app.selection.tile = &ground;
+    app.play.selection.tile = &ground;
     game.inventory.AddItemById("TOMATO", 1, game.itemRegistry);
     game.inventory.AddItemById("STONE_KNIFE", 1, game.itemRegistry);
     game.inventory.AddItemById("STRAW_HAT", 1, game.itemRegistry);
@@ -336,42 +337,42 @@ TEST_F(GameScreen, EveryItemActionSaysWhatItDid) {
         {"eat",
          [&] {
              pick("TOMATO");
-             app.ConsumeSelectedItem();
+             app.play.ConsumeSelectedItem();
          },
          "You eat the " + name("TOMATO") + ". " + game.itemRegistry.Make("TOMATO").consumeTxt},
         {"hold",
          [&] {
              pick("STONE_KNIFE");
-             app.EquipSelectedItem();
+             app.play.EquipSelectedItem();
          },
          "You take the " + name("STONE_KNIFE") + " in hand."},
-        {"put away", [&] { app.UnequipSlot(EquipType::Weapon); },
+        {"put away", [&] { app.play.UnequipSlot(EquipType::Weapon); },
          "You put the " + name("STONE_KNIFE") + " away."},
         {"wear",
          [&] {
              pick("STRAW_HAT");
-             app.EquipSelectedItem();
+             app.play.EquipSelectedItem();
          },
          "You put on the " + name("STRAW_HAT") + "."},
-        {"take off", [&] { app.UnequipSlot(EquipType::Hat); },
+        {"take off", [&] { app.play.UnequipSlot(EquipType::Hat); },
          "You take off the " + name("STRAW_HAT") + "."},
         {"drop",
          [&] {
              pick("ROCK");
-             app.DropSelectedItem();
+             app.play.DropSelectedItem();
          },
          "You drop the " + name("ROCK") + "."},
-        {"pick up", [&] { app.CollectSelectedTile(); }, "You pick up the " + name("ROCK") + "."},
+        {"pick up", [&] { app.play.CollectSelectedTile(); }, "You pick up the " + name("ROCK") + "."},
         {"craft",
          [&] {
-             app.selectedRecipe = "CORDAGE";
-             app.CraftSelectedRecipe();
+             app.play.selectedRecipe = "CORDAGE";
+             app.play.CraftSelectedRecipe();
          },
          "You craft the " + name("CORDAGE") + "."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        app.selection.tile = &ground;
+        app.play.selection.tile = &ground;
         const size_t before = game.actionLog.lines.size();
         c.act();
         EXPECT_EQ(game.actionLog.lines.size(), before + 1) << "one line an action";
@@ -402,7 +403,7 @@ TEST_F(GameScreen, FoodAndDrinkTakeOneClick) {
             item.liquidAmount = c.emptyVessel ? 0.0f : 100.0f;
         }
         game.inventory.RebuildLabels();
-        app.SelectInventoryEntry(0);
+        app.play.SelectInventoryEntry(0);
         game.player.hunger = game.player.thirst = 50.0f;
         Frame();
         EXPECT_FALSE(driver.Has("Consume")) << "no menu opened";
@@ -432,7 +433,7 @@ TEST_F(GameScreen, CurrentItemActionsStayAtTheTop) {
     const auto before = driver.Find("Equip", "Current Item");
     ASSERT_TRUE(before);
     EXPECT_TRUE(inSight("Equip"));
-    Item& knife = game.inventory.items[static_cast<size_t>(app.selectedItemIndex)];
+    Item& knife = game.inventory.items[static_cast<size_t>(app.play.selectedItemIndex)];
     knife.coveredIn = LiquidKind::Mud;
     knife.ticksUntilDry = knife.initialTickTime = 40;
     game.inventory.RebuildLabels();
@@ -474,7 +475,7 @@ TEST_F(GameScreen, ALongInventoryDrawsTheRowsInSightAndItsLabelsFollowTheTicks) 
     io.MouseWheel = 0.0f;
     Frame();
     Click("Stone Knife##inventory9999");
-    EXPECT_EQ(app.selectedItemIndex, 9999);
+    EXPECT_EQ(app.play.selectedItemIndex, 9999);
 
     Item& knife = game.inventory.items[0];
     knife.coveredIn = LiquidKind::Blood;
@@ -501,20 +502,20 @@ TEST_F(GameScreen, EatingTheLastUnitClearsTheCurrentItem) {
     EXPECT_EQ(play.Count("CANNED_BEANS"), 0);
     Frame();
     // The can is gone: the panel does not show another entry in its place.
-    EXPECT_TRUE(app.selectedItemLabel.empty());
+    EXPECT_TRUE(app.play.selectedItemLabel.empty());
     EXPECT_FALSE(Shown("Current Item"));
 }
 
 TEST_F(GameScreen, CraftingOpensOnWhatCanBeMadeThenSearchesCraftsAndSaves) {
     game.inventory.AddItemById("PLANT_FIBER", 4, game.itemRegistry);
     const std::string cordage = game.itemRegistry.Get("CORDAGE").name;
-    std::snprintf(app.recipeSearch, sizeof app.recipeSearch, "%s", "left from last time");
-    app.OpenCrafting();
+    std::snprintf(app.play.recipeSearch, sizeof app.play.recipeSearch, "%s", "left from last time");
+    app.play.OpenCrafting();
     Frame();
     Frame(); // a list shows its lines from its second frame on
     ASSERT_TRUE(Shown("Crafting"));
     // The search starts empty, and what the fibre makes is listed at once.
-    EXPECT_STREQ(app.recipeSearch, "");
+    EXPECT_STREQ(app.play.recipeSearch, "");
     EXPECT_TRUE(driver.Shows("You can make:", "Crafting"));
     EXPECT_TRUE(driver.Has(cordage));
     Click("Material");
@@ -522,7 +523,7 @@ TEST_F(GameScreen, CraftingOpensOnWhatCanBeMadeThenSearchesCraftsAndSaves) {
     Frame();
     EXPECT_FALSE(driver.Shows("You can make:", "Crafting"));
     Click(cordage);
-    EXPECT_EQ(app.selectedRecipe, "CORDAGE");
+    EXPECT_EQ(app.play.selectedRecipe, "CORDAGE");
     ASSERT_TRUE(driver.Has("Craft Item"));
     Click("Craft Item");
     EXPECT_EQ(play.Count("CORDAGE"), 1);
@@ -555,7 +556,7 @@ TEST_F(GameScreen, SelectedBlockDropCollectAndContainers) {
     game.inventory.AddItemById("ROCK", 2, game.itemRegistry);
     game.inventory.AddItemById("CHEST", 1, game.itemRegistry);
     Tile& ground = play.TileAt(15, 16);
-    app.selection.tile = &ground;
+    app.play.selection.tile = &ground;
     Frame();
     ASSERT_TRUE(Shown("Selected Block"));
 
@@ -579,13 +580,13 @@ TEST_F(GameScreen, SelectedBlockDropCollectAndContainers) {
     EXPECT_EQ(game.actionLog.Last(), "You pick up the Rock.");
     EXPECT_FALSE(ground.hasItem);
     EXPECT_EQ(play.Count("ROCK"), 2);
-    EXPECT_EQ(app.selection.tile, nullptr);
+    EXPECT_EQ(app.play.selection.tile, nullptr);
     Frame();
     EXPECT_FALSE(Shown("Selected Block"));
 
     // A dropped chest is a container: things go in and come out again, and it
     // cannot be picked up while it holds anything.
-    app.selection.tile = &ground;
+    app.play.selection.tile = &ground;
     Frame();
     Click("Chest");
     Click("Drop Selected Item");
@@ -596,8 +597,8 @@ TEST_F(GameScreen, SelectedBlockDropCollectAndContainers) {
     EXPECT_EQ(play.Count("ROCK"), 1);
     Click("Collect");
     EXPECT_EQ(game.actionLog.Last(), "This container still contains items.");
-    EXPECT_EQ(app.selection.tile, nullptr);
-    app.selection.tile = &ground;
+    EXPECT_EQ(app.play.selection.tile, nullptr);
+    app.play.selection.tile = &ground;
     Frame();
     Click("Take Item");
     EXPECT_TRUE(ground.items->items.empty());
@@ -605,7 +606,7 @@ TEST_F(GameScreen, SelectedBlockDropCollectAndContainers) {
 
     // Rocks build: a wall where the player points.
     Tile& other = play.TileAt(14, 15);
-    app.selection.tile = &other;
+    app.play.selection.tile = &other;
     Frame();
     Click("Additional Options");
     Click("Place Wall ( 1 x Rock )");
@@ -658,7 +659,7 @@ TEST_F(GameScreen, WallsAndFloorsAreLaidOnlyWhereNothingStands) {
          },
          "There is already an item on that space."},
     };
-    app.selection.tile = &play.TileAt(0, 0);
+    app.play.selection.tile = &play.TileAt(0, 0);
     Frame();
     Click("Additional Options"); // it stays open from tile to tile
     for (const auto& c : cases) {
@@ -667,7 +668,7 @@ TEST_F(GameScreen, WallsAndFloorsAreLaidOnlyWhereNothingStands) {
         Tile& tile = play.TileAt(c.x, c.y);
         c.put(tile);
         const Tile before = tile;
-        app.selection.tile = &tile;
+        app.play.selection.tile = &tile;
         Frame();
         EXPECT_EQ(driver.Has("Place Wall ( 1 x Rock )"), !c.refusal);
         EXPECT_EQ(driver.Has("Place Floor ( 1 x Rock )"), !c.refusal);
@@ -679,7 +680,7 @@ TEST_F(GameScreen, WallsAndFloorsAreLaidOnlyWhereNothingStands) {
         }
         EXPECT_TRUE(driver.Has(c.refusal));
         for (const bool wall : {true, false}) {
-            app.PlaceStoneAtSelection(wall);
+            app.play.PlaceStoneAtSelection(wall);
             EXPECT_EQ(game.actionLog.Last(), c.refusal);
             EXPECT_EQ(tile.id, before.id);
             EXPECT_EQ(tile.entity, before.entity);
@@ -721,7 +722,7 @@ TEST_F(GameScreen, DrinkFromWaterWithBareHands) {
             game.inventory.Equip(0);
         }
         game.player.thirst = 50.0f;
-        app.selection.tile = &beside;
+        app.play.selection.tile = &beside;
         Frame();
         ASSERT_TRUE(Shown("Selected Block"));
         EXPECT_EQ(driver.Has("Drink", "Selected Block"), c.offered);
@@ -767,7 +768,7 @@ TEST_F(GameScreen, DecimalsShowAtMostTwoDecimals) {
 TEST_F(GameScreen, DeathScreenReturnsToTheMenu) {
     game.inventory.AddItemById("ROCK", 3, game.itemRegistry);
     game.player.health = 0.0f;
-    app.isDead = true;
+    app.play.isDead = true;
     Frame();
     Frame(); // the death window sizes itself to its contents on its first frame
     ASSERT_TRUE(Shown("Dead"));
@@ -776,11 +777,30 @@ TEST_F(GameScreen, DeathScreenReturnsToTheMenu) {
 
     Click("Return to Menu");
     EXPECT_EQ(app.gameState, GameState::Menu);
-    EXPECT_FALSE(app.isDead);
+    EXPECT_FALSE(app.play.isDead);
     EXPECT_TRUE(game.inventory.items.empty());
     EXPECT_FLOAT_EQ(game.player.health, 100.0f);
     EXPECT_TRUE(game.world.groundChunks.empty());
     EXPECT_TRUE(PathExists("dat/saves/test/map/" + ChunkFileStem({500, 500}) + ".chunk"));
+}
+
+// The Stats window names what the body is up against: the air at the player's cell
+// and what the worn clothes give, and says when a roof shelters the player.
+TEST_F(GameScreen, TheStatsWindowShowsTheAirAndWhatTheClothesGive) {
+    game.world.timeOfDay = 100; // deep night
+    const int32_t biome = game.world.BiomeAt({15, 15}, game.world.currentChunk);
+    const std::string air = "Air : " +
+                            std::to_string(std::lround(
+                                AirTemperature(biome, 100, Level::Ground, Weather::Clear, false))) +
+                            " \u00b0F";
+    const std::string clothes =
+        "\nClothes : +" + std::to_string(game.itemRegistry.Get("SCARF").warmth) + " \u00b0F";
+    game.inventory.equipment[EquipType::Neck] = game.itemRegistry.Make("SCARF");
+    Frame();
+    EXPECT_TRUE(driver.Has(air + clothes)) << air + clothes;
+    play.TileAt(15, 15).hasRoof = true;
+    Frame();
+    EXPECT_TRUE(driver.Has(air + " (sheltered)" + clothes));
 }
 
 } // namespace

@@ -68,16 +68,16 @@ TEST(Hints, EveryHintIsGivenOnceWhenItsSituationComesUp) {
         // The line names the key as the player bound it.
         const int key = GLFW_KEY_Z;
         ASSERT_TRUE(game.settings.keys.Bind(row.keyAction, key, refusal)) << refusal;
-        play.app->GiveHints();
+        play.app->play.GiveHints();
         EXPECT_TRUE(game.actionLog.lines.empty()) << "not before its situation";
         c.setUp(play);
         game.world.timeOfDay += 1; // a tick passes: the situations are looked over again
-        play.app->GiveHints();
+        play.app->play.GiveHints();
         ASSERT_EQ(game.actionLog.lines.size(), 1u);
         EXPECT_EQ(game.actionLog.Last(), HintLine(c.hint, game.settings.keys));
         EXPECT_NE(game.actionLog.Last().find('Z'), std::string::npos) << game.actionLog.Last();
         EXPECT_EQ(game.settings.hintsShown, kAllShown);
-        play.app->GiveHints();
+        play.app->play.GiveHints();
         EXPECT_EQ(game.actionLog.lines.size(), 1u) << "once";
         reached.insert(c.hint);
     }
@@ -89,19 +89,19 @@ TEST(Hints, NoneWhileTheyAreOffAndTheGreetingWaitsForTheHelpToClose) {
     Game& game = play.game();
     game.player.thirst = 50.0f;
     game.settings.hints = false;
-    play.app->greetingDue = true;
+    play.app->play.greetingDue = true;
     play.app->uiState.helpShown = true;
-    play.app->GiveHints();
+    play.app->play.GiveHints();
     EXPECT_TRUE(game.actionLog.lines.empty());
     play.app->uiState.helpShown = false;
-    play.app->GiveHints();
+    play.app->play.GiveHints();
     EXPECT_EQ(game.actionLog.lines,
               std::vector<ActionLog::Line>{{"Press H to open the help menu."}});
-    play.app->GiveHints();
+    play.app->play.GiveHints();
     EXPECT_EQ(game.actionLog.lines.size(), 1u);
     game.settings.hints = true;
     game.world.timeOfDay += 1;
-    play.app->GiveHints();
+    play.app->play.GiveHints();
     EXPECT_EQ(game.actionLog.Last(), HintLine(HintKind::ThirstOrHunger, game.settings.keys));
 }
 

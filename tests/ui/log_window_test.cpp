@@ -22,7 +22,7 @@ struct LogScrolling : ::testing::Test {
     Quarrow& app = *play.app;
     UiDriver driver;
     Engine& engine = Engine::Instance();
-    std::function<void()> draw = [this] { app.DrawGameScreen(); };
+    std::function<void()> draw = [this] { app.play.DrawGameScreen(); };
 
     void SetUp() override {
         engine.keyStateSource = KeyState;
@@ -47,7 +47,7 @@ struct LogScrolling : ::testing::Test {
         app.Update();
         Frames(2);
     }
-    float Back() const { return app.logWindow.ScrolledBack(); }
+    float Back() const { return app.play.logWindow.ScrolledBack(); }
 };
 
 TEST_F(LogScrolling, PageKeysScrollBackAndTheNewestLineIsFollowedOnlyAtTheBottom) {
@@ -118,7 +118,7 @@ TEST(LogTones, EachLineIsDrawnInTheColourOfItsTone) {
         PlayingGame play;
         UiDriver driver;
         play.game().actionLog.Append(c.line, c.tone);
-        driver.Frame([&] { play.app->DrawGameScreen(); });
+        driver.Frame([&] { play.app->play.DrawGameScreen(); });
         const std::set<ImU32> drawn = LogColours();
         const std::optional<Rgba> own = LogWindow::ToneColour(c.tone);
         EXPECT_EQ(own.has_value(), c.tone != LogTone::Ordinary);

@@ -79,28 +79,28 @@ TEST_F(Looking, TheWindowNamesTileLiquidItemAndCreatureByTheirDisplayNames) {
 
 TEST_F(Looking, TheCursorMovesInsideTheViewWhileThePlayerAndTheWorldWait) {
     Tap(GLFW_KEY_L);
-    ASSERT_TRUE(app.lookWindow.active);
-    EXPECT_EQ(std::make_pair(app.lookWindow.row, app.lookWindow.column), std::make_pair(15, 15));
+    ASSERT_TRUE(app.play.lookWindow.active);
+    EXPECT_EQ(std::make_pair(app.play.lookWindow.row, app.play.lookWindow.column), std::make_pair(15, 15));
     const int time = game.world.timeOfDay;
     for (int i = 0; i < 3; ++i) Tap(GLFW_KEY_D);
     Tap(GLFW_KEY_UP);
-    EXPECT_EQ(std::make_pair(app.lookWindow.row, app.lookWindow.column), std::make_pair(14, 18));
+    EXPECT_EQ(std::make_pair(app.play.lookWindow.row, app.play.lookWindow.column), std::make_pair(14, 18));
     EXPECT_EQ(std::make_pair(game.player.x_pos, game.player.y_pos), std::make_pair(15, 15));
     // The view reaches about five cells to each side: the cursor stops at its edge.
     for (int i = 0; i < 9; ++i) Tap(GLFW_KEY_D);
-    EXPECT_EQ(app.lookWindow.column, app.viewColEnd - 1);
-    EXPECT_GE(app.lookWindow.column, 19);
+    EXPECT_EQ(app.play.lookWindow.column, app.play.viewColEnd - 1);
+    EXPECT_GE(app.play.lookWindow.column, 19);
     EXPECT_EQ(game.world.timeOfDay, time) << "the world waits while looking";
 
     // Escape leaves the look without opening the settings; so does the look key.
     Tap(GLFW_KEY_ESCAPE);
-    EXPECT_FALSE(app.lookWindow.active);
+    EXPECT_FALSE(app.play.lookWindow.active);
     EXPECT_FALSE(app.uiState.settingsShown);
     Tap(GLFW_KEY_L);
-    ASSERT_TRUE(app.lookWindow.active);
-    EXPECT_EQ(app.lookWindow.column, 15) << "a new look starts at the player";
+    ASSERT_TRUE(app.play.lookWindow.active);
+    EXPECT_EQ(app.play.lookWindow.column, 15) << "a new look starts at the player";
     Tap(GLFW_KEY_L);
-    EXPECT_FALSE(app.lookWindow.active);
+    EXPECT_FALSE(app.play.lookWindow.active);
     Tap(GLFW_KEY_D);
     EXPECT_EQ(game.player.y_pos, 16) << "the direction keys walk again";
 }
@@ -108,7 +108,7 @@ TEST_F(Looking, TheCursorMovesInsideTheViewWhileThePlayerAndTheWorldWait) {
 TEST_F(Looking, TheLookWindowTakesTheHelpTextsPlace) {
     UiDriver driver;
     PutZombie(15, 16);
-    const auto draw = [this] { app.DrawGameScreen(); };
+    const auto draw = [this] { app.play.DrawGameScreen(); };
     Tap(GLFW_KEY_L);
     Tap(GLFW_KEY_D);
     driver.Frame(draw);

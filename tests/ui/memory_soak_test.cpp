@@ -110,7 +110,7 @@ TEST_F(MemorySoak, ResidentMemoryLevelsOffOverFiveHundredChunkCrossings) {
             ASSERT_LT(++refused, 50) << "the walk keeps being stopped";
             game.player.x_pos = (game.player.x_pos + 7) % kChunkSize; // try another row
         }
-        ASSERT_FALSE(app.isDead);
+        ASSERT_FALSE(app.play.isDead);
     }
     after500 = ResidentKiB();
     const double seconds =

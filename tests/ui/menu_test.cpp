@@ -123,7 +123,7 @@ struct MenuTest : ::testing::Test {
     }
     void NewGame(const std::string& name) {
         Click("New Game", "Menu");
-        app->saveNameBuffer[0] = '\0';
+        app->menu.saveNameBuffer[0] = '\0';
         TypeInto("Save Name", "New Game Menu", name);
         Click("Create New Save", "New Game Menu");
     }
@@ -172,7 +172,7 @@ TEST_F(MenuTest, RefusedSaveNamesCreateNothingAndSayWhy) {
         ASSERT_EQ(app->uiState.popups.count("Error"), 1u);
         EXPECT_EQ(app->uiState.popups["Error"], c.popup);
         EXPECT_TRUE(ui->Has("Close", "Error"));
-        EXPECT_FALSE(app->characterCreationOpen);
+        EXPECT_FALSE(app->menu.characterCreationOpen);
         EXPECT_EQ(app->gameState, GameState::Menu);
         EXPECT_EQ(FolderNames("dat/saves"), std::vector<std::string>{"taken"});
         EXPECT_EQ(FolderNames("dat"),
@@ -188,7 +188,7 @@ TEST_F(MenuTest, RefusedSaveNamesCreateNothingAndSayWhy) {
     for (const std::string& name : std::vector<std::string>{
              "tab\there", "bell\a", std::string("nul\0x", 5), "del\x7f", "a:b"}) {
         SCOPED_TRACE("name with a control character or ':'");
-        EXPECT_FALSE(app->CreateSave(name));
+        EXPECT_FALSE(app->menu.CreateSave(name));
         EXPECT_EQ(app->uiState.popups["Error"],
                   "A save name cannot contain : or control characters.");
         app->uiState.popups.clear();
@@ -196,9 +196,9 @@ TEST_F(MenuTest, RefusedSaveNamesCreateNothingAndSayWhy) {
     EXPECT_EQ(FolderNames("dat/saves"), std::vector<std::string>{"taken"});
     // The longest name allowed is kept whole.
     const std::string longest(127, 'x');
-    EXPECT_TRUE(app->CreateSave(longest));
-    app->ChooseBackground(0);
-    app->StartCharacter();
+    EXPECT_TRUE(app->menu.CreateSave(longest));
+    app->menu.ChooseBackground(0);
+    app->menu.StartCharacter();
     EXPECT_TRUE(PathExists("dat/saves/" + longest + "/save.eid"));
 }
 
@@ -206,7 +206,7 @@ TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) 
     NoHelpNoHints();
     NewGame("alpha");
     EXPECT_TRUE(app->uiState.popups.empty());
-    EXPECT_TRUE(app->characterCreationOpen);
+    EXPECT_TRUE(app->menu.characterCreationOpen);
     // Nothing is written before "Start": leaving here leaves no half-made save.
     EXPECT_TRUE(FolderNames("dat/saves").empty());
 
@@ -237,9 +237,9 @@ TEST_F(MenuTest, NewGameOpensCharacterCreationAndStartGivesTheBackgroundsItems) 
         for (const char* enemy : base.enemies)
             EXPECT_EQ(faction->enemies.count(enemy), 1u) << base.name << " against " << enemy;
     }
-    EXPECT_FALSE(app->characterCreationOpen);
-    EXPECT_FALSE(app->newGameMenuOpen);
-    const Background& hiker = app->backgrounds[0];
+    EXPECT_FALSE(app->menu.characterCreationOpen);
+    EXPECT_FALSE(app->menu.newGameMenuOpen);
+    const Background& hiker = app->menu.backgrounds[0];
     ASSERT_EQ(hiker.name, "Hiker");
     for (size_t j = 0; j < hiker.items.size(); ++j)
         EXPECT_TRUE(
@@ -264,17 +264,17 @@ TEST_F(MenuTest, TheGreetingShowsOnceHoweverOftenASaveIsCreatedBeforeStarting) {
     app->ReturnToMenu();
     Frames();
     Click("Continue Game", "Menu");
-    EXPECT_EQ(app->saveList, std::vector<std::string>{"third"});
+    EXPECT_EQ(app->menu.saveList, std::vector<std::string>{"third"});
     EXPECT_EQ(FolderNames("dat/saves"), std::vector<std::string>{"third"});
 }
 
 TEST_F(MenuTest, StartingItemPreviewsAndTheAmnesiacsRandomItems) {
-    ASSERT_GE(app->backgrounds.size(), 7u);
-    const Background& amnesiac = app->backgrounds[6];
+    ASSERT_GE(app->menu.backgrounds.size(), 7u);
+    const Background& amnesiac = app->menu.backgrounds[6];
     ASSERT_EQ(amnesiac.name, "Amnesiac");
-    EXPECT_EQ(app->StartingItemsPreview(amnesiac), "?x ???");
+    EXPECT_EQ(app->menu.StartingItemsPreview(amnesiac), "?x ???");
     Background odd{"Odd", "", {"STICK", "ROCK", "NO_SUCH_ITEM"}, {2, 1}};
-    EXPECT_EQ(app->StartingItemsPreview(odd),
+    EXPECT_EQ(app->menu.StartingItemsPreview(odd),
               "2x " + app->game.itemRegistry.items.at("STICK").name + "\n1x " +
                   app->game.itemRegistry.items.at("ROCK").name + "\n");
 
@@ -282,8 +282,8 @@ TEST_F(MenuTest, StartingItemPreviewsAndTheAmnesiacsRandomItems) {
     std::set<int> counts;
     for (int run = 0; run < 40; ++run) {
         app->game.inventory.Clear();
-        app->ChooseBackground(6);
-        app->GiveStartingItems(amnesiac);
+        app->menu.ChooseBackground(6);
+        app->menu.GiveStartingItems(amnesiac);
         int added = 0;
         for (const Item& item : app->game.inventory.items)
             added += item.amount / std::max(1, app->game.itemRegistry.items.at(item.id).amount);
@@ -416,14 +416,14 @@ TEST_F(MenuTest, ASavedGameLoadsBackWhereItWasLeft) {
     ASSERT_TRUE(app->game.inventory.items.empty());
 
     Click("Continue Game", "Menu");
-    ASSERT_EQ(app->saveList, std::vector<std::string>{"alpha"});
+    ASSERT_EQ(app->menu.saveList, std::vector<std::string>{"alpha"});
     Click("alpha"); // an entry of the list box "Saves"
-    EXPECT_STREQ(app->saveNameBuffer, "alpha");
+    EXPECT_STREQ(app->menu.saveNameBuffer, "alpha");
     Click("Load Save", "Load Game Menu");
 
     ASSERT_EQ(app->gameState, GameState::Playing);
     EXPECT_TRUE(app->uiState.popups.empty());
-    EXPECT_FALSE(app->loadGameMenuOpen);
+    EXPECT_FALSE(app->menu.loadGameMenuOpen);
     EXPECT_EQ(player.x_pos, 7);
     EXPECT_EQ(player.y_pos, 21);
     EXPECT_FLOAT_EQ(player.health, 55.0f);
@@ -434,7 +434,7 @@ TEST_F(MenuTest, ASavedGameLoadsBackWhereItWasLeft) {
     EXPECT_EQ(app->game.world.saveName, "alpha");
     EXPECT_EQ(app->game.world.weather, Weather::Rainy);
     EXPECT_EQ(app->game.settings.xDist, 9);
-    EXPECT_EQ(app->viewRowStart, 7 - 9);
+    EXPECT_EQ(app->play.viewRowStart, 7 - 9);
     EXPECT_TRUE(Engine::Instance().audio.TrackPlaying("rain"));
     EXPECT_TRUE(Engine::Instance().audio.TrackPlaying("ambient_day"));
     EXPECT_FALSE(FolderNames(SaveFolder("alpha") + "map").empty());
@@ -484,7 +484,7 @@ TEST_F(MenuTest, ThePlayersSettingsServeEveryGame) {
     app->game.settings.scalePercent = 100;
     Frames();
     app->ReturnToMenu();
-    ASSERT_TRUE(app->LoadSave("first"));
+    ASSERT_TRUE(app->menu.LoadSave("first"));
     EXPECT_EQ(app->game.settings.keys.Key(KeyAction::WalkUp), GLFW_KEY_W);
     EXPECT_EQ(app->game.settings.scalePercent, 100);
     app->ReturnToMenu();
@@ -494,7 +494,7 @@ TEST_F(MenuTest, ThePlayersSettingsServeEveryGame) {
     // save: it starts again from the default.
     fs::remove(file);
     restart();
-    ASSERT_TRUE(app->LoadSave("first"));
+    ASSERT_TRUE(app->menu.LoadSave("first"));
     EXPECT_TRUE(playersOwn(app->game.settings));
     EXPECT_EQ(app->game.settings.musicSound, PlayerSettings{}.musicSound);
     ASSERT_TRUE(PathExists(file));
@@ -558,7 +558,7 @@ TEST_F(MenuTest, ASaveOutsideTheWorldIsRefused) {
     WriteTextFile("dat/saves/faraway/save.eid",
                   "STATS {\nglobal_x : 2147483647;\nglobal_y : 500;\nitems : [];\n}\n");
     Click("Continue Game", "Menu");
-    app->saveNameBuffer[0] = '\0';
+    app->menu.saveNameBuffer[0] = '\0';
     TypeInto("Save Name", "Load Game Menu", "faraway");
     Click("Load Save", "Load Game Menu");
     EXPECT_EQ(app->gameState, GameState::Menu);
@@ -581,14 +581,14 @@ TEST_F(MenuTest, LoadRefusesWhatItCannotLoad) {
     Click("Continue Game", "Menu");
     for (const auto& c : cases) {
         SCOPED_TRACE("name \"" + c.name + "\"");
-        app->saveNameBuffer[0] = '\0';
+        app->menu.saveNameBuffer[0] = '\0';
         TypeInto("Save Name", "Load Game Menu", c.name);
         Click("Load Save", "Load Game Menu");
         EXPECT_EQ(app->uiState.popups["Error"], c.popup);
         EXPECT_EQ(app->gameState, GameState::Menu);
         Click("Close", "Error");
     }
-    EXPECT_STREQ(app->saveNameBuffer, "hollow"); // only a missing folder clears the name
+    EXPECT_STREQ(app->menu.saveNameBuffer, "hollow"); // only a missing folder clears the name
     EXPECT_EQ(FolderNames("dat/saves"), std::vector<std::string>{"hollow"});
 }
 
@@ -600,14 +600,14 @@ TEST_F(MenuTest, DeleteNeedsASelectionAndConfirmationAndStaysInsideTheSaves) {
     fs::create_directory_symlink(dir.path + "/outside", "dat/saves/link");
 
     Click("Continue Game", "Menu");
-    EXPECT_EQ(app->saveList, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(app->menu.saveList, (std::vector<std::string>{"one", "two"}));
 
     ClearLogForTesting();
     Click("Delete Save", "Load Game Menu");
-    EXPECT_TRUE(app->deleteConfirmOpen);
+    EXPECT_TRUE(app->menu.deleteConfirmOpen);
     Click("CONFIRM", "Load Game Menu");
     EXPECT_TRUE(LogHasLineEndingWith("] No save selected!"));
-    EXPECT_FALSE(app->deleteConfirmOpen);
+    EXPECT_FALSE(app->menu.deleteConfirmOpen);
     EXPECT_FALSE(ui->Has("CONFIRM"));
 
     Click("one"); // an entry of the list box "Saves"
@@ -615,9 +615,9 @@ TEST_F(MenuTest, DeleteNeedsASelectionAndConfirmationAndStaysInsideTheSaves) {
     Click("CONFIRM", "Load Game Menu");
     EXPECT_TRUE(LogHasLineEndingWith("] Save deleted successfully!"));
     EXPECT_EQ(FolderNames("dat/saves"), (std::vector<std::string>{"empty", "link", "two"}));
-    EXPECT_EQ(app->saveList, std::vector<std::string>{"two"});
-    EXPECT_EQ(app->selectedSave, -1);
-    EXPECT_STREQ(app->saveNameBuffer, "");
+    EXPECT_EQ(app->menu.saveList, std::vector<std::string>{"two"});
+    EXPECT_EQ(app->menu.selectedSave, -1);
+    EXPECT_STREQ(app->menu.saveNameBuffer, "");
     EXPECT_TRUE(PathExists(dir.path + "/outside/precious.txt"));
 
     // A folder that vanished behind the menu's back is reported, not pretended away.
@@ -668,7 +668,7 @@ TEST_F(MenuTest, LeavingAGameEmptiesItAndWritesTheChunksButOnlyExitSavesThePlaye
     Frames();
     Click("Exit to Menu", "Settings");
     EXPECT_EQ(app->gameState, GameState::Menu);
-    EXPECT_EQ(app->chosenBackground, -1);
+    EXPECT_EQ(app->menu.chosenBackground, -1);
     EXPECT_FALSE(app->uiState.settingsShown);
     EXPECT_FALSE(app->uiState.consoleShown);
     EXPECT_TRUE(app->game.inventory.items.empty());
@@ -687,7 +687,7 @@ TEST_F(MenuTest, LeavingAGameEmptiesItAndWritesTheChunksButOnlyExitSavesThePlaye
     app->game.player.x_pos = 14;
     app->game.player.health = 0.0f;
     app->Update();
-    ASSERT_TRUE(app->isDead);
+    ASSERT_TRUE(app->play.isDead);
     app->Shutdown();
     EXPECT_NE(ReadFile(SaveFolder("beta") + "save.eid").find("x_pos : 13;"), std::string::npos);
 }
@@ -696,9 +696,9 @@ TEST_F(MenuTest, LeavingAGameEmptiesItAndWritesTheChunksButOnlyExitSavesThePlaye
 // a time, inside the window at every size.
 TEST_F(MenuTest, MenuWindowsOpenBesideTheMenuOneAtATimeAndFollowTheWindowSize) {
     NewGame("alpha");
-    ASSERT_TRUE(app->characterCreationOpen);
-    EXPECT_FALSE(app->newGameMenuOpen) << "the new save's menu gave way to character creation";
-    app->chosenBackground = 0;
+    ASSERT_TRUE(app->menu.characterCreationOpen);
+    EXPECT_FALSE(app->menu.newGameMenuOpen) << "the new save's menu gave way to character creation";
+    app->menu.chosenBackground = 0;
     const char* names[] = {"New Game Menu", "Load Game Menu", "Create your Character"};
     // Opens window `which` the way the player does and checks where it is.
     const auto check = [&](const int viewport[4], int which) {
@@ -706,7 +706,7 @@ TEST_F(MenuTest, MenuWindowsOpenBesideTheMenuOneAtATimeAndFollowTheWindowSize) {
         Frames(3); // a window that just opened, or a new UI, settles first
         if (which == 0) Click("New Game", "Menu");
         if (which == 1) Click("Continue Game", "Menu");
-        if (which == 2) app->OpenMenuWindow(Quarrow::MenuWindow::CharacterCreation);
+        if (which == 2) app->menu.OpenMenuWindow(MenuScreen::MenuWindow::CharacterCreation);
         Frames(3);
         const ImVec2 display = ImGui::GetIO().DisplaySize;
         const menu_layout::Rect logo = menu_layout::LogoRect(display, viewport, ImVec2(1.0f, 1.0f));
@@ -754,13 +754,13 @@ TEST_F(MenuTest, MenuWindowsOpenBesideTheMenuOneAtATimeAndFollowTheWindowSize) {
     for (const auto& viewport : viewports) {
         SCOPED_TRACE("viewport " + std::to_string(viewport[2]) + "x" + std::to_string(viewport[3]));
         NewUi();
-        std::copy(viewport.begin(), viewport.end(), app->sceneViewport);
+        std::copy(viewport.begin(), viewport.end(), app->menu.sceneViewport);
         for (int which = 0; which < 3; ++which) check(viewport.data(), which);
     }
     // Resizing the window (the viewport follows it) puts the windows in their new
     // places, also after the player moved one.
     const int whole[4] = {0, 0, 0, 0};
-    std::copy(whole, whole + 4, app->sceneViewport);
+    std::copy(whole, whole + 4, app->menu.sceneViewport);
     for (const ImVec2 size : {ImVec2(800, 500), ImVec2(1900, 1060), ImVec2(1344, 723)}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
         ImGui::SetWindowPos("Load Game Menu", ImVec2(5, 5));
@@ -781,18 +781,18 @@ TEST_F(MenuTest, FrameKeysDriveThePlayerOnlyWhenNothingHoldsThem) {
     // E and a direction select the neighbouring tile; the player stays put.
     const LocalPos start{player.x_pos, player.y_pos};
     Press({GLFW_KEY_E});
-    EXPECT_TRUE(app->interactMode);
+    EXPECT_TRUE(app->play.interactMode);
     EXPECT_EQ(app->game.actionLog.Last(), "Which direction will you interact with?");
     Press({GLFW_KEY_D});
-    EXPECT_FALSE(app->interactMode);
-    EXPECT_EQ(app->selection.tile, world.GetTile({start.first, start.second + 1}));
+    EXPECT_FALSE(app->play.interactMode);
+    EXPECT_EQ(app->play.selection.tile, world.GetTile({start.first, start.second + 1}));
     EXPECT_EQ((LocalPos{player.x_pos, player.y_pos}), start);
 
     // A step clears the selection and turns the player; the view follows.
     Press({GLFW_KEY_A});
-    EXPECT_EQ(app->selection.tile, nullptr);
+    EXPECT_EQ(app->play.selection.tile, nullptr);
     EXPECT_EQ(player.facing, Facing::Left);
-    EXPECT_EQ(app->viewColStart, player.y_pos - app->game.settings.yDist);
+    EXPECT_EQ(app->play.viewColStart, player.y_pos - app->game.settings.yDist);
 
     // With the console open the keys and the world clock stand still.
     Press({GLFW_KEY_GRAVE_ACCENT});
@@ -824,7 +824,7 @@ TEST_F(MenuTest, FrameKeysDriveThePlayerOnlyWhenNothingHoldsThem) {
     // Dead, nothing but End is read.
     player.health = 0.0f;
     Press({GLFW_KEY_ESCAPE});
-    EXPECT_TRUE(app->isDead);
+    EXPECT_TRUE(app->play.isDead);
     EXPECT_FALSE(app->uiState.settingsShown);
 }
 
@@ -1105,9 +1105,9 @@ TEST_F(MenuTest, TheTypedWorldSeedMakesTheWorld) {
     using Ground = std::map<ChunkCoord, std::vector<std::pair<int32_t, int16_t>>>;
     const auto created = [this](const std::string& save, const std::string& seed) {
         Click("New Game", "Menu");
-        app->saveNameBuffer[0] = '\0';
+        app->menu.saveNameBuffer[0] = '\0';
         TypeInto("Save Name", "New Game Menu", save);
-        app->worldSeedField.Set(""); // the field keeps what was typed for the last game
+        app->menu.worldSeedField.Set(""); // the field keeps what was typed for the last game
         TypeInto("World Seed", "New Game Menu", seed);
         Click("Create New Save", "New Game Menu");
         StartAs("Hiker");
@@ -1162,7 +1162,7 @@ TEST_F(MenuTest, TheChosenAutosaveIntervalAndTheStairsSaveTheGame) {
         Engine::Instance().deltaMs = frameMs;
         for (int i = 0; i < frames; ++i) app->Update();
         Engine::Instance().deltaMs = 0.0;
-        ASSERT_FALSE(app->isDead);
+        ASSERT_FALSE(app->play.isDead);
         app->uiState.settingsShown = true;
         Frames();
     };
@@ -1237,7 +1237,7 @@ TEST_F(MenuTest, ItemsLeftOutOfADamagedSaveAreToldInTheLogAsAWarning) {
         WriteTextFile("dat/saves/mended/save.eid",
                       std::string("STATS {\nglobal_x : 500;\nglobal_y : 500;\nitems : ") +
                           c.items);
-        ASSERT_TRUE(app->LoadSave("mended"));
+        ASSERT_TRUE(app->menu.LoadSave("mended"));
         const auto& lines = app->game.actionLog.lines;
         const auto line = std::find(lines.begin(), lines.end(), c.told);
         EXPECT_EQ(line != lines.end(), *c.told != '\0');
@@ -1276,20 +1276,20 @@ TEST_F(MenuTest, DamagedAndRefusedSavesOfferTheirBackups) {
         else
             WriteTextFile(SaveFolder("kept") + "save.eid", c.text);
         Click("Continue Game", "Menu");
-        EXPECT_EQ(app->saveList, std::vector<std::string>{"kept"});
+        EXPECT_EQ(app->menu.saveList, std::vector<std::string>{"kept"});
         const std::string label = c.remove ? "kept (damaged)" : "kept";
         ASSERT_TRUE(ui->Has(label)) << label; // an entry of the list box "Saves"
         Click(label);
-        EXPECT_STREQ(app->saveNameBuffer, "kept");
+        EXPECT_STREQ(app->menu.saveNameBuffer, "kept");
         Click("Load Save", "Load Game Menu");
         EXPECT_EQ(app->gameState, GameState::Menu);
         EXPECT_TRUE(app->uiState.popups.empty());
-        ASSERT_TRUE(app->restoreBackupWindow.IsOpen());
+        ASSERT_TRUE(app->menu.restoreBackupWindow.IsOpen());
         EXPECT_TRUE(ui->Has("Backup 1 from " +
                                 FileDate(Backups::List(SaveFolder("kept"))[0].written),
                             "Restore Backup"));
-        ASSERT_TRUE(app->restoreBackupWindow.Restore(1));
-        ASSERT_TRUE(app->LoadSave("kept"));
+        ASSERT_TRUE(app->menu.restoreBackupWindow.Restore(1));
+        ASSERT_TRUE(app->menu.LoadSave("kept"));
         EXPECT_EQ(app->game.player.x_pos, 4);
         app->ReturnToMenu();
         Frames();

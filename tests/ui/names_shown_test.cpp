@@ -22,7 +22,7 @@ struct NamesShown : ::testing::Test {
     UiDriver driver;
     Quarrow& app = *play.app;
     Game& game = play.game();
-    std::function<void()> draw = [this] { app.DrawGameScreen(); };
+    std::function<void()> draw = [this] { app.play.DrawGameScreen(); };
 
     void SetUp() override {
         game.dialogue.Load();
@@ -40,8 +40,8 @@ struct NamesShown : ::testing::Test {
         return *person;
     }
     void SelectBeside() {
-        app.interactMode = true;
-        app.DirectionKey(Direction::Right);
+        app.play.interactMode = true;
+        app.play.DirectionKey(Direction::Right);
     }
     void Carry(const std::string& id, int count) {
         game.inventory.AddItemById(id, count, game.itemRegistry);
@@ -85,7 +85,7 @@ struct Situation {
 
 void CarryFibreAndCraft(NamesShown& t) {
     t.Carry("PLANT_FIBER", 4);
-    t.app.OpenCrafting();
+    t.app.play.OpenCrafting();
 }
 void StickBeside(NamesShown& t) {
     Tile& ground = t.play.TileAt(15, 16);
@@ -97,7 +97,7 @@ const Situation kSituations[] = {
     {"InventoryPick",
      [](NamesShown& t) {
          t.Carry("PLANT_FIBER", 4);
-         t.app.SelectInventoryEntry(0);
+         t.app.play.SelectInventoryEntry(0);
      },
      "", "PLANT_FIBER", "", "Current Item"},
     {"ItemOnSelectedTile",
@@ -109,7 +109,7 @@ const Situation kSituations[] = {
     {"LookAtItem",
      [](NamesShown& t) {
          StickBeside(t);
-         t.app.lookWindow.Begin(15, 16);
+         t.app.play.lookWindow.Begin(15, 16);
      },
      "Item: ", "STICK", "", "Look"},
     {"CraftingAsItOpens", CarryFibreAndCraft, "", "CORDAGE", "", "Crafting"},
@@ -117,14 +117,14 @@ const Situation kSituations[] = {
      [](NamesShown& t) {
          CarryFibreAndCraft(t);
          t.game.crafting.SaveRecipe("CORDAGE");
-         t.app.selectedRecipe = "CORDAGE";
+         t.app.play.selectedRecipe = "CORDAGE";
      },
      "Unsave ", "CORDAGE", " Recipe", "Crafting"},
     {"CraftingSearched",
      [](NamesShown& t) {
-         t.app.OpenCrafting();
-         std::snprintf(t.app.recipeSearch, sizeof t.app.recipeSearch, "%s", "fib");
-         t.app.selectedRecipe = "CORDAGE";
+         t.app.play.OpenCrafting();
+         std::snprintf(t.app.play.recipeSearch, sizeof t.app.play.recipeSearch, "%s", "fib");
+         t.app.play.selectedRecipe = "CORDAGE";
      },
      "Save ", "CORDAGE", " Recipe", "Crafting"},
     {"WeaponEquipped",
@@ -146,7 +146,7 @@ const Situation kSituations[] = {
          person.tradeWants = "PLANT_FIBER";
          person.tradeGives = "TORCH";
          t.SelectBeside();
-         t.app.peoplePanel.Trade(t.game, person, t.app.uiState);
+         t.app.play.peoplePanel.Trade(t.game, person, t.app.uiState);
      },
      "", "TORCH", "", "Selected Block"},
     {"CorpseBelongings",

@@ -35,7 +35,7 @@ TEST(OverworldMap, ThePlayerSitsOnTheirOwnChunkAndVisitedChunksStandOut) {
     // The window with its legend is drawn in its place over the map.
     UiDriver driver;
     play.app->uiState.mapShown = true;
-    const auto draw = [&] { play.app->DrawGameScreen(); };
+    const auto draw = [&] { play.app->play.DrawGameScreen(); };
     driver.Frame(draw);
     driver.Frame(draw);
     ImGuiWindow* window = ImGui::FindWindowByName("Overworld Map");

@@ -17,7 +17,7 @@ struct PeoplePanelTest : ::testing::Test {
     UiDriver driver;
     Quarrow& app = *play.app;
     Game& game = play.game();
-    std::function<void()> draw = [this] { app.DrawGameScreen(); };
+    std::function<void()> draw = [this] { app.play.DrawGameScreen(); };
     Entity* person = nullptr;
 
     void SetUp() override {
@@ -31,8 +31,8 @@ struct PeoplePanelTest : ::testing::Test {
     }
 
     void Select() {
-        app.interactMode = true;
-        app.DirectionKey(Direction::Right);
+        app.play.interactMode = true;
+        app.play.DirectionKey(Direction::Right);
         app.uiState.tradeMode = false;
         Frame();
     }
@@ -50,7 +50,7 @@ struct PeoplePanelTest : ::testing::Test {
 
 TEST_F(PeoplePanelTest, SelectingNamesThePersonAndShowsItsLine) {
     Select();
-    ASSERT_EQ(app.selection.tile, &play.TileAt(15, 16));
+    ASSERT_EQ(app.play.selection.tile, &play.TileAt(15, 16));
     EXPECT_NE(person->name, "Human");
     EXPECT_EQ(person->name.find(' '), std::string::npos);
     // A calm wanderer says a calm line (or passes on a rumour, which needs names).
@@ -142,10 +142,10 @@ TEST_F(PeoplePanelTest, OnlyPeopleTradeAndNoHostilePersonOffersItsQuest) {
                               15, game.factions.Add("Zombie"), [] { return 2; });
     game.world.CurrentChunk()->AddEntity(zombie);
     game.world.CurrentChunk()->SeatEntities();
-    app.interactMode = true;
-    app.DirectionKey(Direction::Up);
+    app.play.interactMode = true;
+    app.play.DirectionKey(Direction::Up);
     Frame();
-    ASSERT_EQ(app.selection.tile, &play.TileAt(14, 15));
+    ASSERT_EQ(app.play.selection.tile, &play.TileAt(14, 15));
     EXPECT_TRUE(Has("Hostile"));
     EXPECT_FALSE(Has("Trade?"));
     EXPECT_FALSE(Has("---Dialogue---"));
@@ -219,9 +219,9 @@ TEST_F(PeoplePanelTest, TradeEndsWithBackOrWhenAnotherPersonIsSelected) {
 
     Click("Trade?");
     ASSERT_TRUE(app.uiState.tradeMode);
-    app.interactMode = true;
-    app.DirectionKey(Direction::Up); // the other person, without a step between
-    ASSERT_EQ(app.selection.tile, &play.TileAt(14, 15));
+    app.play.interactMode = true;
+    app.play.DirectionKey(Direction::Up); // the other person, without a step between
+    ASSERT_EQ(app.play.selection.tile, &play.TileAt(14, 15));
     EXPECT_FALSE(app.uiState.tradeMode);
     EXPECT_TRUE(Has("Trade?"));
     EXPECT_TRUE(driver.Shows(other->line.substr(0, 8), "Selected Block")) << other->line;

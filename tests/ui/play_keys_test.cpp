@@ -178,8 +178,8 @@ TEST_F(PlayKeys, EAndADirectionAlwaysChooseTheTile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        app.selection.Clear();
-        app.interactMode = false;
+        app.play.selection.Clear();
+        app.play.interactMode = false;
         const double start = now;
         // The key changes in time order, with a frame every 50 ms among them.
         std::set<int> held;
@@ -201,8 +201,8 @@ TEST_F(PlayKeys, EAndADirectionAlwaysChooseTheTile) {
             now = start + t;
             Frame();
         }
-        EXPECT_FALSE(app.interactMode);
-        EXPECT_EQ(app.selection.tile, &play.TileAt(16, 15));
+        EXPECT_FALSE(app.play.interactMode);
+        EXPECT_EQ(app.play.selection.tile, &play.TileAt(16, 15));
         EXPECT_EQ(app.game.player.x_pos, 15) << "the player stays";
         EXPECT_EQ(app.game.player.y_pos, 15);
     }
@@ -222,9 +222,9 @@ TEST_F(PlayKeys, HoldingAgainstAWallTriesOnceAndChoosingATileDoesNotRepeat) {
 
     // E, then a held direction: the tile is chosen and the player stays.
     Hold(GLFW_KEY_E, 0.0, 16.0);
-    ASSERT_TRUE(app.interactMode);
+    ASSERT_TRUE(app.play.interactMode);
     Hold(GLFW_KEY_S, 1000.0, 50.0);
-    EXPECT_EQ(app.selection.tile, &play.TileAt(16, 15));
+    EXPECT_EQ(app.play.selection.tile, &play.TileAt(16, 15));
     EXPECT_EQ(app.game.player.x_pos, 15);
 }
 
@@ -257,7 +257,7 @@ TEST_F(PlayKeys, KeysTypedIntoATextFieldAreNotGameOrEngineKeys) {
     UiDriver driver;
     char text[64] = {};
     const auto draw = [&] {
-        app.DrawGameScreen();
+        app.play.DrawGameScreen();
         ImGui::Begin("Notes");
         ui::InputText("Note", text, sizeof text);
         ImGui::End();
@@ -276,7 +276,7 @@ TEST_F(PlayKeys, KeysTypedIntoATextFieldAreNotGameOrEngineKeys) {
         EXPECT_FALSE(app.uiState.consoleShown);
         EXPECT_FALSE(app.uiState.settingsShown);
         EXPECT_FALSE(app.game.player.flashlightOn);
-        EXPECT_FALSE(app.interactMode);
+        EXPECT_FALSE(app.play.interactMode);
     }
 
     // Once the field lets go of the keyboard the keys act again.
@@ -292,7 +292,7 @@ TEST_F(PlayKeys, KeysTypedIntoATextFieldAreNotGameOrEngineKeys) {
 
 TEST_F(PlayKeys, TheCraftingKeyAndEscapeCloseCraftingAndItsSearchStartsEmpty) {
     UiDriver driver;
-    const auto draw = [&] { app.DrawGameScreen(); };
+    const auto draw = [&] { app.play.DrawGameScreen(); };
     for (const int closeKey : {GLFW_KEY_C, GLFW_KEY_ESCAPE}) {
         SCOPED_TRACE(closeKey);
         Hold(GLFW_KEY_C, 100.0, 16.0);
@@ -305,7 +305,7 @@ TEST_F(PlayKeys, TheCraftingKeyAndEscapeCloseCraftingAndItsSearchStartsEmpty) {
         driver.Type("c", draw);
         Hold(GLFW_KEY_C, 100.0, 16.0);
         EXPECT_TRUE(app.uiState.craftingShown);
-        EXPECT_STREQ(app.recipeSearch, "c");
+        EXPECT_STREQ(app.play.recipeSearch, "c");
         ImGui::ClearActiveID();
         driver.Frame(draw);
         driver.Frame(draw);
@@ -318,7 +318,7 @@ TEST_F(PlayKeys, TheCraftingKeyAndEscapeCloseCraftingAndItsSearchStartsEmpty) {
     // Opened again, the search is empty.
     Hold(GLFW_KEY_C, 100.0, 16.0);
     EXPECT_TRUE(app.uiState.craftingShown);
-    EXPECT_STREQ(app.recipeSearch, "");
+    EXPECT_STREQ(app.play.recipeSearch, "");
 }
 
 } // namespace

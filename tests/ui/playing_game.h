@@ -58,10 +58,10 @@ struct PlayingGame {
         game.settings.yDist = viewDistance;
         game.settings.hints = false; // tests of hints turn them on
         app->gameState = GameState::Playing;
-        app->viewRowStart = 15 - viewDistance;
-        app->viewRowEnd = 15 + viewDistance + 1;
-        app->viewColStart = 15 - viewDistance;
-        app->viewColEnd = 15 + viewDistance + 1;
+        app->play.viewRowStart = 15 - viewDistance;
+        app->play.viewRowEnd = 15 + viewDistance + 1;
+        app->play.viewColStart = 15 - viewDistance;
+        app->play.viewColEnd = 15 + viewDistance + 1;
     }
 
     Game& game() { return app->game; }

@@ -27,7 +27,7 @@ struct TravelAndDanger : ::testing::Test {
         ReadHeldKeys();
         game.world.timeOfDay = 1000;
         game.settings.pauseOnDanger = true;
-        app.UpdateVisibleArea();
+        app.play.UpdateVisibleArea();
     }
     void TearDown() override { StopReadingHeldKeys(); }
     // Frames of 50 ms for `ms` of play, or until `done`.
@@ -61,13 +61,13 @@ TEST_F(TravelAndDanger, ATravelWalksAroundWallsOneStepATick) {
         SCOPED_TRACE(c.what);
         game.player.x_pos = 15;
         game.player.y_pos = 15;
-        app.worldPause.paused = c.paused;
-        ASSERT_TRUE(app.TravelTo(15, 19));
+        app.play.worldPause.paused = c.paused;
+        ASSERT_TRUE(app.play.TravelTo(15, 19));
         const int time = game.world.timeOfDay;
         int steps = 0;
         LocalPos last = At();
         engine.deltaMs = 50.0;
-        for (int frame = 0; frame < 400 && app.travel.Active(); ++frame) {
+        for (int frame = 0; frame < 400 && app.play.travel.Active(); ++frame) {
             app.Update();
             if (At() != last) {
                 ++steps;
@@ -82,7 +82,7 @@ TEST_F(TravelAndDanger, ATravelWalksAroundWallsOneStepATick) {
         EXPECT_GE(steps, 10);
         EXPECT_LE(steps, 12);
         EXPECT_EQ(game.world.timeOfDay - time, steps) << "one step a tick";
-        EXPECT_EQ(app.worldPause.paused, c.paused) << "a travel leaves the pause as it was";
+        EXPECT_EQ(app.play.worldPause.paused, c.paused) << "a travel leaves the pause as it was";
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(TravelAndDanger, ATravelWalksAroundWallsOneStepATick) {
 // cell does not.
 TEST_F(TravelAndDanger, AClickOnTheMapTravelsToTheCell) {
     UiDriver driver;
-    const auto draw = [this] { app.DrawGameScreen(); };
+    const auto draw = [this] { app.play.DrawGameScreen(); };
     driver.Frame(draw);
     const auto grid = driver.Find("map grid", "Map");
     ASSERT_TRUE(grid.has_value());
@@ -100,8 +100,8 @@ TEST_F(TravelAndDanger, AClickOnTheMapTravelsToTheCell) {
     const float cellHeight = game.settings.uiFontSize + 0.5f;
     const auto click = [&](int row, int column) {
         ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = ImVec2(grid->min.x + (static_cast<float>(column - app.viewColStart) + 0.5f) * cellWidth,
-                             grid->min.y + (static_cast<float>(row - app.viewRowStart) + 0.5f) * cellHeight);
+        io.MousePos = ImVec2(grid->min.x + (static_cast<float>(column - app.play.viewColStart) + 0.5f) * cellWidth,
+                             grid->min.y + (static_cast<float>(row - app.play.viewRowStart) + 0.5f) * cellHeight);
         driver.Frame(draw);
         io.MouseDown[0] = true;
         driver.Frame(draw);
@@ -109,10 +109,10 @@ TEST_F(TravelAndDanger, AClickOnTheMapTravelsToTheCell) {
         driver.Frame(draw);
     };
     click(15, 15);
-    EXPECT_FALSE(app.travel.Active()) << "the player's own cell";
+    EXPECT_FALSE(app.play.travel.Active()) << "the player's own cell";
     click(17, 19);
-    ASSERT_TRUE(app.travel.Active());
-    Run(20000.0, [&] { return !app.travel.Active(); });
+    ASSERT_TRUE(app.play.travel.Active());
+    Run(20000.0, [&] { return !app.play.travel.Active(); });
     EXPECT_EQ(At(), (LocalPos{17, 19}));
 }
 
@@ -127,18 +127,18 @@ TEST_F(TravelAndDanger, EnterOnTheLookCursorTravelsThere) {
     };
     tap(GLFW_KEY_L);
     for (const int key : {GLFW_KEY_D, GLFW_KEY_D, GLFW_KEY_S}) tap(key);
-    ASSERT_TRUE(app.lookWindow.active);
+    ASSERT_TRUE(app.play.lookWindow.active);
     EXPECT_EQ(At(), (LocalPos{15, 15})) << "the keys moved the cursor, not the player";
     tap(GLFW_KEY_ENTER);
-    EXPECT_FALSE(app.lookWindow.active);
-    ASSERT_TRUE(app.travel.Active());
-    Run(20000.0, [&] { return !app.travel.Active(); });
+    EXPECT_FALSE(app.play.lookWindow.active);
+    ASSERT_TRUE(app.play.travel.Active());
+    Run(20000.0, [&] { return !app.play.travel.Active(); });
     EXPECT_EQ(At(), (LocalPos{16, 17}));
 }
 
 TEST_F(TravelAndDanger, ATravelCrossesIntoTheNeighbouringChunk) {
-    ASSERT_TRUE(app.TravelTo(15, 32));
-    Run(20000.0, [&] { return !app.travel.Active(); });
+    ASSERT_TRUE(app.play.TravelTo(15, 32));
+    Run(20000.0, [&] { return !app.play.travel.Active(); });
     EXPECT_EQ(game.world.currentChunk, (ChunkCoord{500, 501}));
     EXPECT_EQ(At(), (LocalPos{15, 2}));
 }
@@ -146,10 +146,10 @@ TEST_F(TravelAndDanger, ATravelCrossesIntoTheNeighbouringChunk) {
 TEST_F(TravelAndDanger, NoWayNoTravel) {
     for (const LocalPos wall : {LocalPos{14, 20}, LocalPos{16, 20}, LocalPos{15, 19}, LocalPos{15, 21}})
         Wall(wall.first, wall.second);
-    EXPECT_FALSE(app.TravelTo(15, 20)) << "walled in";
+    EXPECT_FALSE(app.play.TravelTo(15, 20)) << "walled in";
     EXPECT_EQ(game.actionLog.Last(), "You see no way there.");
-    EXPECT_FALSE(app.TravelTo(15, 15)) << "already there";
-    EXPECT_FALSE(app.travel.Active());
+    EXPECT_FALSE(app.play.TravelTo(15, 15)) << "already there";
+    EXPECT_FALSE(app.play.travel.Active());
 }
 
 TEST_F(TravelAndDanger, ATravelStopsForDangerAndForAKey) {
@@ -172,59 +172,59 @@ TEST_F(TravelAndDanger, ATravelStopsForDangerAndForAKey) {
         game.player.x_pos = 15;
         game.player.y_pos = 5;
         game.player.health = 100.0f;
-        app.worldPause.Reset();
+        app.play.worldPause.Reset();
         app.uiState.helpShown = false;
         game.settings.pauseOnDanger = c.pauseOnDanger;
         Run(100.0);
-        ASSERT_TRUE(app.TravelTo(15, 25));
+        ASSERT_TRUE(app.play.TravelTo(15, 25));
         Run(1100.0);
-        ASSERT_TRUE(app.travel.Active());
+        ASSERT_TRUE(app.play.travel.Active());
         const LocalPos stoppedAt = At();
         c.happen();
         Run(100.0);
-        EXPECT_FALSE(app.travel.Active());
+        EXPECT_FALSE(app.play.travel.Active());
         HoldKeys({});
         Run(3000.0);
         EXPECT_EQ(At(), stoppedAt) << "no step after the stop";
         if (c.logLine) {
             EXPECT_EQ(game.actionLog.Last(), c.logLine);
-            EXPECT_EQ(app.worldPause.paused, c.pauseOnDanger);
+            EXPECT_EQ(app.play.worldPause.paused, c.pauseOnDanger);
         }
         // The three of the table with pausing show the reason over the map.
-        if (app.worldPause.paused)
-            EXPECT_EQ(app.worldPause.NoteText(), std::string(c.logLine).substr(0, std::string(c.logLine).size() - 1));
+        if (app.play.worldPause.paused)
+            EXPECT_EQ(app.play.worldPause.NoteText(), std::string(c.logLine).substr(0, std::string(c.logLine).size() - 1));
     }
 }
 
 TEST_F(TravelAndDanger, DangerPausesOncePerAppearanceAndOnlyInRealTime) {
     Entity& zombie = Zombie(15, 25); // out of view, five columns to each side
     Run(1000.0);
-    EXPECT_FALSE(app.worldPause.paused);
+    EXPECT_FALSE(app.play.worldPause.paused);
     zombie.x = 15;
     zombie.y = 19;
     game.world.ReseatEntities();
     Run(100.0);
-    ASSERT_TRUE(app.worldPause.paused);
-    EXPECT_EQ(app.worldPause.NoteText(), "Paused: Zombie comes into view");
+    ASSERT_TRUE(app.play.worldPause.paused);
+    EXPECT_EQ(app.play.worldPause.NoteText(), "Paused: Zombie comes into view");
     // Resumed with the zombie still in view: no second pause for it.
-    app.worldPause.Toggle();
+    app.play.worldPause.Toggle();
     Run(100.0);
-    EXPECT_FALSE(app.worldPause.paused);
+    EXPECT_FALSE(app.play.worldPause.paused);
     // A calm creature coming into view is no danger.
     Entity& cat = Zombie(14, 18);
     cat.hostile = false;
     cat.name = "Cat";
     Run(100.0);
-    EXPECT_FALSE(app.worldPause.paused);
+    EXPECT_FALSE(app.play.worldPause.paused);
     // The vital signs taking a point are no blow.
     game.player.health -= 1.0f;
     Run(100.0);
-    EXPECT_FALSE(app.worldPause.paused);
+    EXPECT_FALSE(app.play.worldPause.paused);
     // Switched off, nothing pauses the world.
     game.settings.pauseOnDanger = false;
     game.player.health -= 10.0f;
     Run(100.0);
-    EXPECT_FALSE(app.worldPause.paused);
+    EXPECT_FALSE(app.play.worldPause.paused);
 }
 
 } // namespace

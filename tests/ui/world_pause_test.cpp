@@ -50,7 +50,7 @@ TEST_F(WorldPauseKeys, PauseStopsTheClockAndWaitRunsExactlyOneTick) {
     EXPECT_GE(running, 1001) << "the world runs before it is paused";
 
     Tap(GLFW_KEY_SPACE);
-    ASSERT_TRUE(app.worldPause.paused);
+    ASSERT_TRUE(app.play.worldPause.paused);
     const int paused = world.timeOfDay;
     Run(5000.0);
     EXPECT_EQ(world.timeOfDay, paused) << "five seconds pass without a tick";
@@ -81,7 +81,7 @@ TEST_F(WorldPauseKeys, PauseStopsTheClockAndWaitRunsExactlyOneTick) {
 
     // Pressed again, the world goes on; the wait key then does nothing of its own.
     Tap(GLFW_KEY_SPACE);
-    EXPECT_FALSE(app.worldPause.paused);
+    EXPECT_FALSE(app.play.worldPause.paused);
     Run(1000.0);
     EXPECT_GE(world.timeOfDay, expected + 1);
 }
@@ -112,7 +112,7 @@ TEST_F(WorldPauseKeys, TheSettingsWindowHoldsTheWorldWhileItIsOpen) {
     const int time = world.timeOfDay;
     Run(3000.0);
     EXPECT_EQ(world.timeOfDay, time);
-    EXPECT_FALSE(app.worldPause.paused) << "no pause note for the settings window";
+    EXPECT_FALSE(app.play.worldPause.paused) << "no pause note for the settings window";
     // The wait key is for a paused world only.
     Tap(GLFW_KEY_PERIOD);
     EXPECT_EQ(world.timeOfDay, time);
@@ -129,12 +129,12 @@ TEST_F(WorldPauseKeys, EveryActionThatTakesTimeLetsOneTickPass) {
     play.TileAt(16, 14).localPos = {16, 14};
     ASSERT_FALSE(play.TileAt(16, 14).walkable); // left of the cell the first step reaches
     Tap(GLFW_KEY_SPACE);
-    ASSERT_TRUE(app.worldPause.paused);
+    ASSERT_TRUE(app.play.worldPause.paused);
 
     const auto select = [&](const char* id) {
         const auto [found, index] = game.inventory.FindItem(id);
         ASSERT_TRUE(found) << id;
-        app.SelectInventoryEntry(index);
+        app.play.SelectInventoryEntry(index);
     };
     const struct Case {
         const char* what;
@@ -149,24 +149,24 @@ TEST_F(WorldPauseKeys, EveryActionThatTakesTimeLetsOneTickPass) {
         {"eating", [&] {
              game.inventory.AddItemById("CANNED_BEANS", 1, game.itemRegistry);
              select("CANNED_BEANS");
-             app.ConsumeSelectedItem();
+             app.play.ConsumeSelectedItem();
          }, 1},
         {"drinking", [&] {
              play.TileAt(game.player.x_pos, game.player.y_pos).SetLiquid(LiquidKind::Water, true);
-             app.DrinkAtSelection();
+             app.play.DrinkAtSelection();
          }, 1},
         {"crafting", [&] {
              game.inventory.AddItemById("STICK", 3, game.itemRegistry);
-             app.selectedRecipe = "CLUB";
-             app.CraftSelectedRecipe();
+             app.play.selectedRecipe = "CLUB";
+             app.play.CraftSelectedRecipe();
          }, 1},
         {"crafting without the materials", [&] {
-             app.selectedRecipe = "SPEAR";
-             app.CraftSelectedRecipe();
+             app.play.selectedRecipe = "SPEAR";
+             app.play.CraftSelectedRecipe();
          }, 0},
         {"equipping", [&] {
              select("CLUB");
-             app.EquipSelectedItem();
+             app.play.EquipSelectedItem();
          }, 1},
     };
     for (const Case& c : cases) {
@@ -175,7 +175,7 @@ TEST_F(WorldPauseKeys, EveryActionThatTakesTimeLetsOneTickPass) {
         c.act();
         Run(2000.0);
         EXPECT_EQ(world.timeOfDay, before + c.ticks);
-        EXPECT_TRUE(app.worldPause.paused);
+        EXPECT_TRUE(app.play.worldPause.paused);
     }
 }
 
@@ -205,8 +205,8 @@ TEST_F(WorldPauseKeys, AGameStartsPausedWhenPlayedTurnByTurn) {
         SCOPED_TRACE(startPaused);
         app.game.settings.startPaused = startPaused;
         app.StartGame(1, 2, 3);
-        EXPECT_EQ(app.worldPause.paused, startPaused);
-        EXPECT_EQ(app.worldPause.NoteText(), "Paused");
+        EXPECT_EQ(app.play.worldPause.paused, startPaused);
+        EXPECT_EQ(app.play.worldPause.NoteText(), "Paused");
     }
 }
 

@@ -1,7 +1,9 @@
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 
+#include "entities/entity_file.h"
 #include "map/chunk_file.h"
 #include "tembrix/core/log.h"
 #include "tembrix/objects/tokenizer.h"
@@ -99,10 +101,13 @@ TEST(ChunkRecordTest, FieldsAreLittleEndianInOrder) {
     EXPECT_EQ(b, expected);
 }
 
-TEST_F(ChunkFileTest, ChunkWithoutExtrasIs900RecordsOf37Bytes) {
+// 900 records of 37 bytes, the tag and size of the appended fields, and 17 bytes of
+// them per record (base colour, burnt replacement and collectible, each with the byte
+// that says whether it is the cell's own).
+TEST_F(ChunkFileTest, ChunkWithoutExtrasIs900RecordsOf37BytesAndTheirAppendedFields) {
     auto chunk = PutGrassChunk({500, 500});
     ASSERT_TRUE(chunk->Save("test"));
-    EXPECT_EQ(fs::file_size(ChunkFilePath("test", {500, 500})), 900u * 37u);
+    EXPECT_EQ(fs::file_size(ChunkFilePath("test", {500, 500})), 900u * 37u + 8u + 4u + 900u * 20u);
 }
 
 TEST_F(ChunkFileTest, TilesComeBackFromTheirFile) {
@@ -111,6 +116,8 @@ TEST_F(ChunkFileTest, TilesComeBackFromTheirFile) {
 
     Tile& swampGrass = chunk->At({0, 1});
     swampGrass.biome = Biome::Swamp;
+    swampGrass.baseColor = {0.5f, 0.55f - 0.13f, 0.35f};
+    swampGrass.color = swampGrass.baseColor;
     Tile& paintedGrass = chunk->At({0, 2});
     paintedGrass.biome = Biome::Swamp;
     paintedGrass.color = {0.9f, 0.1f, 0.2f};
@@ -127,6 +134,10 @@ TEST_F(ChunkFileTest, TilesComeBackFromTheirFile) {
     Tile& rock = chunk->At({2, 1});
     rock.itemName = "ROCK";
     rock.hasItem = true;
+    rock.collectible = true; // as a dropped item makes it
+    Tile& floor = chunk->At({2, 3});
+    floor.Become(tiles.tiles["TILE_WOOD_PLANKS"]);
+    floor.burntReplacement = TileId::Sand;
     Tile& taken = chunk->At({2, 2});
     taken.itemName = "";
     taken.hasItem = false;
@@ -144,18 +155,23 @@ TEST_F(ChunkFileTest, TilesComeBackFromTheirFile) {
     unknown.id = 4242;
 
     world.UnloadChunks({{500, 500}});
-    world.draw = [] { return 0; }; // grass tint -0.14
+    int draws = 0;
+    world.draw = [&draws] { return ++draws; }; // reading back draws nothing
     ASSERT_TRUE(world.EnsureChunk({500, 500}));
     const Chunk& back = *world.groundChunks.at({500, 500});
+    EXPECT_EQ(draws, 0);
 
     EXPECT_EQ(back.At({29, 28}).localPos, (LocalPos{29, 28}));
     EXPECT_EQ(back.At({29, 28}).id, TileId::Grass);
-    EXPECT_EQ(back.At({0, 1}).baseColor, (Rgb{0.5f, 0.55f - 0.14f, 0.35f}));
+    EXPECT_EQ(back.At({0, 1}).baseColor, (Rgb{0.5f, 0.55f - 0.13f, 0.35f}));
     EXPECT_EQ(back.At({0, 1}).color, back.At({0, 1}).baseColor);
     EXPECT_EQ(back.At({0, 2}).color, (Rgb{0.9f, 0.1f, 0.2f}));
+    EXPECT_TRUE(back.At({2, 1}).collectible);
+    EXPECT_EQ(back.At({2, 3}).burntReplacement, TileId::Sand);
 
+    // The puddle dries when it would have.
     EXPECT_EQ(back.At({1, 0}).liquid, LiquidKind::Water);
-    EXPECT_EQ(back.At({1, 0}).liquidTimer, 0);
+    EXPECT_EQ(back.At({1, 0}).liquidTimer, 57);
     EXPECT_FLOAT_EQ(back.At({1, 0}).color[2], (0.5f + 1.5f) / 2.0f);
     EXPECT_EQ(back.At({1, 1}).liquidTimer, -1);
     EXPECT_EQ(back.At({1, 1}).color, (Rgb{0.0f, 0.5f, 1.0f}));
@@ -183,6 +199,70 @@ TEST_F(ChunkFileTest, TilesComeBackFromTheirFile) {
     EXPECT_EQ(back.At({3, 2}).items, nullptr);
 
     EXPECT_EQ(back.At({4, 4}).id, 4242);
+}
+
+// A cell keeps its own base colour, burnt replacement and collectible flag; every
+// other cell takes them from its definition, so a definition changed since the file
+// was written reaches it.
+TEST_F(ChunkFileTest, ADefinitionChangedSinceReachesCellsWithoutValuesOfTheirOwn) {
+    auto chunk = PutGrassChunk({500, 500});
+    Tile& shaded = chunk->At({0, 0});
+    shaded.baseColor = {0.2f, 0.63f, 0.35f};
+    shaded.color = shaded.baseColor;
+    shaded.burntReplacement = TileId::Sand;
+    shaded.collectible = true;
+    world.UnloadChunks({{500, 500}});
+
+    Tile& grass = game.tileRegistry.tiles["TILE_GRASS"];
+    grass.baseColor = grass.color = {0.1f, 0.9f, 0.1f};
+    grass.burntReplacement = TileId::Mud;
+    grass.collectible = false;
+    ASSERT_TRUE(world.EnsureChunk({500, 500}));
+    const Chunk& back = *world.groundChunks.at({500, 500});
+    EXPECT_EQ(back.At({0, 0}).baseColor, (Rgb{0.2f, 0.63f, 0.35f}));
+    EXPECT_EQ(back.At({0, 0}).burntReplacement, TileId::Sand);
+    EXPECT_TRUE(back.At({0, 0}).collectible);
+    EXPECT_EQ(back.At({0, 1}).baseColor, (Rgb{0.1f, 0.9f, 0.1f}));
+    EXPECT_EQ(back.At({0, 1}).color, (Rgb{0.1f, 0.9f, 0.1f}));
+    EXPECT_EQ(back.At({0, 1}).burntReplacement, TileId::Mud);
+}
+
+// A file written before the appended fields: it is read as before, except that the
+// grass of swamps and grasslands gets a shade fixed for its cell instead of one drawn
+// from the game's generator, so that reading it twice gives the same ground.
+TEST_F(ChunkFileTest, FilesWithoutAppendedFieldsAreReadTheSameEveryTime) {
+    auto chunk = PutGrassChunk({500, 500});
+    for (auto& row : chunk->tiles)
+        for (Tile& cell : row) cell.biome = Biome::Swamp;
+    chunk->At({1, 0}).SetLiquid(LiquidKind::Water, false);
+    chunk->At({1, 0}).liquidTimer = 33;
+    std::string bytes;
+    for (const auto& row : chunk->tiles)
+        for (const Tile& tile : row) AppendTileRecord(bytes, RecordFromTile(tile));
+    ASSERT_TRUE(WriteCreatureFile("test", *chunk));
+    world.groundChunks.clear();
+
+    int draws = 0;
+    world.draw = [&draws] { return ++draws * 7; };
+    std::vector<Rgb> shades[2];
+    for (auto& read : shades) {
+        WriteTextFile(ChunkFilePath("test", {500, 500}), bytes);
+        ASSERT_TRUE(world.EnsureChunk({500, 500}));
+        const Chunk& back = *world.groundChunks.at({500, 500});
+        EXPECT_EQ(back.At({1, 0}).liquidTimer, 33);
+        for (const auto& row : back.tiles)
+            for (const Tile& cell : row) read.push_back(cell.baseColor);
+        world.groundChunks.clear();
+    }
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(shades[0], shades[1]);
+    std::set<float> greens;
+    for (const Rgb& shade : shades[0]) {
+        EXPECT_GE(shade[1], 0.55f - 0.14f - 1e-6f);
+        EXPECT_LE(shade[1], 0.55f + 0.15f + 1e-6f);
+        greens.insert(shade[1]);
+    }
+    EXPECT_GE(greens.size(), 20u); // each cell its own shade, not one for all
 }
 
 // A chest with 1,500 units of three kinds (two stacks and single knives) is written

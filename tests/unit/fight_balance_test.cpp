@@ -116,7 +116,7 @@ class FightBalance : public ::testing::Test {
             ++fight.ticks;
             if (game.player.IsDead()) break;
             world.ReseatEntities();
-            if (const int direction = DirectionTowards(*zombie)) app.DirectionKey(direction);
+            if (const int direction = DirectionTowards(*zombie)) app.play.DirectionKey(direction);
         }
         fight.won = !zombie->Alive() && !game.player.IsDead();
         fight.healthLeft = game.player.health;
@@ -184,10 +184,10 @@ TEST_F(FightBalance, AZombieTakesItsTimeAndEveryBackgroundBeatsOne) {
         std::string holds;
         for (int seed = 1; seed <= kFightsPerBackground; ++seed) {
             NewField(static_cast<unsigned>(1000 * (b + 1) + seed));
-            app.chosenBackground = static_cast<int>(b);
+            app.menu.chosenBackground = static_cast<int>(b);
             // The background whose items are drawn at random fights with what none
             // can lack: bare hands.
-            if (!background.items.empty()) app.GiveStartingItems(background);
+            if (!background.items.empty()) app.menu.GiveStartingItems(background);
             holds = HoldBestWeapon();
             const Fight fight = FightOneZombie();
             won += fight.won;
@@ -208,9 +208,9 @@ TEST_F(FightBalance, NoHostileCreatureWaitsNearANewGamesShelter) {
     int within = 0;
     int nearest = 1 << 30;
     for (int seed = 1; seed <= kNewGames; ++seed) {
-        app.newSaveName = "start" + std::to_string(seed);
-        app.newSaveSeeds = ParseWorldSeed(std::to_string(seed));
-        ASSERT_TRUE(app.MakeNewWorld());
+        app.menu.newSaveName = "start" + std::to_string(seed);
+        app.menu.newSaveSeeds = ParseWorldSeed(std::to_string(seed));
+        ASSERT_TRUE(app.menu.MakeNewWorld());
         const LocalPos middle{game.player.x_pos, game.player.y_pos};
         for (const auto& [at, chunk] : world.groundChunks)
             for (const Entity* creature : chunk->entities) {

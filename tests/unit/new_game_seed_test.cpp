@@ -39,9 +39,9 @@ NewGame Start(const std::string& typed, int drawsBefore) {
         StdRandom();
         CosmeticRandom();
     }
-    app.newSaveName = "seeded";
-    app.newSaveSeeds = ParseWorldSeed(typed);
-    EXPECT_TRUE(app.MakeNewWorld());
+    app.menu.newSaveName = "seeded";
+    app.menu.newSaveSeeds = ParseWorldSeed(typed);
+    EXPECT_TRUE(app.menu.MakeNewWorld());
 
     NewGame made;
     made.factions = game.people.factionNames;
@@ -58,21 +58,21 @@ NewGame Start(const std::string& typed, int drawsBefore) {
             Tile& tile = play.TileAt(10, 10);
             Entity* const standing = tile.entity;
             tile.entity = &person;
-            app.peoplePanel.Selected(game, &tile);
+            app.play.peoplePanel.Selected(game, &tile);
             tile.entity = standing;
         }
         made.met.push_back(person.name);
     }
 
-    app.backgrounds = LoadBackgrounds();
-    const std::vector<Background>& backgrounds = app.backgrounds;
+    app.menu.backgrounds = LoadBackgrounds();
+    const std::vector<Background>& backgrounds = app.menu.backgrounds;
     const auto amnesiac = std::find_if(backgrounds.begin(), backgrounds.end(),
                                        [](const Background& b) { return b.name == "Amnesiac"; });
     EXPECT_NE(amnesiac, backgrounds.end());
     if (amnesiac != backgrounds.end()) {
-        app.ChooseBackground(static_cast<int>(amnesiac - backgrounds.begin()));
+        app.menu.ChooseBackground(static_cast<int>(amnesiac - backgrounds.begin()));
         game.inventory.Clear();
-        app.GiveStartingItems(*amnesiac);
+        app.menu.GiveStartingItems(*amnesiac);
     }
     for (const Item& item : game.inventory.items)
         made.items.push_back(item.id + " x " + std::to_string(item.amount));

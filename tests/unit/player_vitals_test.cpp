@@ -11,6 +11,7 @@
 #include "items/tile.h"
 #include "map/world.h"
 #include "player/player.h"
+#include "player/warmth.h"
 
 namespace {
 
@@ -293,37 +294,81 @@ TEST(PlayerVitalsTest, ResetRestoresTheBodyButKeepsIdentityAndFacing) {
     EXPECT_EQ(p.regenTicks, 0);
 }
 
-TEST(PlayerBodyStepsTest, BodyTemperatureFollowsWetnessDaylightAndLevel) {
+TEST(PlayerBodyStepsTest, BodyTemperatureDriftsTowardsWhatItsSurroundingsAllow) {
     struct Case {
         const char* what;
-        int32_t covered;
+        Warmth warmth;
         float temperature;
-        int32_t time, level;
         float after;
         int32_t sickness;
     };
     const Case cases[] = {
-        {"wet at noon cools", LiquidKind::Water, 98.5f, 1800, 0, 98.475f, 0},
-        {"dry by day warms", LiquidKind::Nothing, 97.0f, 1800, 0, 97.025f, 0},
-        {"dry at night keeps", LiquidKind::Nothing, 97.0f, 100, 0, 97.0f, 0},
-        {"dry underground keeps", LiquidKind::Nothing, 97.0f, 1800, -1, 97.0f, 0},
-        {"hot body cools", LiquidKind::Nothing, 100.0f, 1800, 0, 99.975f, 0},
-        {"cold makes sick", LiquidKind::Water, 95.01f, 100, 0, 94.985f, 1},
-        {"never below 94", LiquidKind::Water, 94.0f, 100, 0, 94.0f, 1},
+        // air, clothing, sheltered, wet
+        {"mild air keeps a dry body", {70.0f, 0, false, false}, 98.5f, 98.5f, 0},
+        {"a wet body cools fast", {70.0f, 0, false, true}, 98.5f, 98.475f, 0},
+        {"a cold night cools slowly", {40.0f, 0, false, false}, 98.5f, 98.49f, 0},
+        {"a roof warms a cold body back", {40.0f, 0, true, false}, 96.0f, 96.025f, 0},
+        {"warming stops at what the air allows", {40.0f, 0, true, false}, 97.99f, 98.0f, 0},
+        {"clothes hold the warmth", {40.0f, 16, false, false}, 97.5f, 97.5f, 0},
+        {"a fever cools fast", {70.0f, 0, false, false}, 100.0f, 99.975f, 0},
+        {"cold makes sick", {0.0f, 0, false, false}, 95.005f, 94.995f, 1},
+        {"never below 94", {0.0f, 0, false, true}, 94.0f, 94.0f, 1},
     };
     for (const Case& c : cases) {
         Player p;
-        p.coveredIn = c.covered;
         p.bodyTemperature = c.temperature;
-        p.TickBodyTemperature(c.time, c.level);
+        p.TickBodyTemperature(c.warmth);
         EXPECT_NEAR(p.bodyTemperature, c.after, 1e-4) << c.what;
         EXPECT_EQ(p.sickness, c.sickness) << c.what;
     }
     Player sicker;
     sicker.sickness = 2;
     sicker.bodyTemperature = 94.5f;
-    sicker.TickBodyTemperature(100, 0);
+    sicker.TickBodyTemperature(Warmth{0.0f, 0, false, false});
     EXPECT_EQ(sicker.sickness, 2);
+}
+
+TEST(PlayerBodyStepsTest, AirFollowsBiomeTimeLevelAndWeather) {
+    struct Case {
+        const char* what;
+        int32_t biome, time, level, weather;
+        bool sheltered;
+        float air;
+    };
+    const Case cases[] = {
+        {"desert noon", Biome::Desert, 1800, Level::Ground, Weather::Clear, false, 95.0f},
+        {"desert midnight", Biome::Desert, 100, Level::Ground, Weather::Clear, false, 34.0f},
+        {"swamp midnight", Biome::Swamp, 100, Level::Ground, Weather::Clear, false, 44.0f},
+        {"dry grassland noon", Biome::DryGrassland, 1800, Level::Ground, Weather::Clear, false,
+         80.0f},
+        {"grassland halfway into dusk", Biome::Grassland, 2910, Level::Ground, Weather::Clear,
+         false, 56.0f},
+        {"an unknown biome breathes grassland air", 1, 100, Level::Ground, Weather::Clear, false,
+         40.0f},
+        {"rain outdoors", Biome::Grassland, 1800, Level::Ground, Weather::Rainy, false, 66.0f},
+        {"rain and wind outdoors", Biome::Grassland, 1800, Level::Ground, Weather::Thunder, false,
+         60.0f},
+        {"the storm under a roof", Biome::Grassland, 1800, Level::Ground, Weather::Thunder, true,
+         72.0f},
+        {"underground", Biome::Desert, 100, Level::Underground, Weather::Thunder, false, 55.0f},
+        {"upstairs", Biome::Desert, 100, Level::Upstairs, Weather::Clear, false, 65.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(AirTemperature(c.biome, c.time, c.level, c.weather, c.sheltered), c.air, 1e-3)
+            << c.what;
+
+    Inventory dressed;
+    Item hat, held;
+    hat.equipType = EquipType::Hat;
+    hat.warmth = 3;
+    held.equipType = EquipType::Weapon;
+    held.warmth = 9; // a held item is not worn
+    dressed.equipment[EquipType::Hat] = hat;
+    dressed.equipment[EquipType::Weapon] = held;
+    EXPECT_EQ(ClothingWarmth(dressed), 3);
+    const Warmth reading{40.0f, 3, true, false};
+    EXPECT_FLOAT_EQ(reading.Felt(), 61.0f);
+    EXPECT_EQ(WarmthLines(reading), "Air : 40 \u00b0F (sheltered)\nClothes : +3 \u00b0F");
 }
 
 TEST(PlayerBodyStepsTest, StandingInLiquidWashesThenWets) {

@@ -133,15 +133,16 @@ TEST_F(ClockTest, WeatherChangesBeforeTheBodyStepsAndTheBodyCoolsBeforeFiresWarm
     EXPECT_EQ(game.player.coveredIn, LiquidKind::Water);
     EXPECT_FLOAT_EQ(game.player.bodyTemperature, 98.475f); // and the wet body cooled
 
-    // Body temperature comes before the fires: a dry body at 98.5 is left alone at
-    // night and then warmed; warming first would let the body step cool it again.
+    // Body temperature comes before the fires: a dry body at 98.5 cools slowly in the
+    // night air (0.01) and is then warmed; warming first would let the body step cool
+    // the feverish body fast (0.025) instead.
     game.player.coveredIn = LiquidKind::Nothing;
     game.player.bodyTemperature = 98.5f;
     world.weather = Weather::Clear;
     world.timeOfDay = 100;
     At(15, 16).liquid = LiquidKind::Fire;
     world.Tick();
-    EXPECT_FLOAT_EQ(game.player.bodyTemperature, 98.65f);
+    EXPECT_FLOAT_EQ(game.player.bodyTemperature, 98.64f);
 }
 
 // --- time of day, darkness, dawn and night -----------------------------------------------

@@ -84,6 +84,8 @@ TILE_BOOLS = ["collectible", "hasItem", "walkable", "changesOverTime", "double_s
 ITEM_KEYS = ["name", "description", "weight", "stackable", "holdsLiquid", "consumable", "amount", "consumeTxt",
              "useTxt", "equipType", "sprite", "durability", "attributes", "spriteColor", "equipModifier",
              "effects"]
+# Keys only a wearable (slot 2..8) has, after the common ones: degrees of felt warmth.
+WEARABLE_KEYS = ["warmth"]
 SLOTS = {1: "Weapon", 2: "Hat", 3: "Shirt", 4: "Pants", 5: "Boots", 6: "Gloves", 7: "Neck", 8: "Back"}
 
 
@@ -314,7 +316,7 @@ class Checker:
     def check_items(self):
         for item_id, v in self.items.items():
             w = f"item {item_id}"
-            self.key_order(w, v, ITEM_KEYS)
+            self.key_order(w, v, ITEM_KEYS + WEARABLE_KEYS)
             for key in ITEM_KEYS:
                 if key not in v:
                     self.err(w, f"key {key} is missing")
@@ -333,6 +335,12 @@ class Checker:
             if slot is not None and not 0 <= slot <= 8:
                 self.err(w, f"equipType {slot} is not a slot")
             mod = self.int_key(w, v, "equipModifier")
+            if slot is not None and 2 <= slot <= 8:
+                warmth = self.int_key(w, v, "warmth")
+                if warmth is not None and not -20 <= warmth <= 40:
+                    self.err(w, f"warmth {warmth} is outside -20..40")
+            elif "warmth" in v:
+                self.err(w, "warmth is read for wearables only")
             self.glyph(w, v.get("sprite", ""))
             self.colour(w, v, "spriteColor")
             dur = self.float_key(w, v, "durability")

@@ -1,5 +1,6 @@
 #include "tembrix/objects/tokenizer.h"
 
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -47,7 +48,14 @@ void FillDocument(const std::string& name, const std::string& text, EidDocument&
     doc.name = name;
     const std::vector<std::string> tokens = Eid::Tokenize(text);
     if (tokens.size() > 1) {
-        for (size_t i = 0; i + 1 < tokens.size(); i += 2) doc.values[tokens[i]] = tokens[i + 1];
+        for (size_t i = 0; i + 1 < tokens.size(); i += 2) {
+            const auto [at, first] = doc.values.try_emplace(tokens[i], tokens[i + 1]);
+            if (first) continue;
+            std::vector<std::string>& all = doc.repeats[tokens[i]];
+            if (all.empty()) all.push_back(at->second);
+            all.push_back(tokens[i + 1]);
+            at->second = tokens[i + 1];
+        }
     }
 }
 
@@ -188,24 +196,45 @@ std::vector<std::string> GetList(const EidDocument& doc, const std::string& key)
     return SplitList(it->second);
 }
 
-int ParseInt(const std::string& text) {
+std::vector<std::string> GetAll(const EidDocument& doc, const std::string& key) {
+    const auto repeated = doc.repeats.find(key);
+    if (repeated != doc.repeats.end()) return repeated->second;
+    const auto it = doc.values.find(key);
+    if (it == doc.values.end()) return {};
+    return {it->second};
+}
+
+bool ParseInt(const std::string& text, int& out) {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE || value > 2147483647L || value < -2147483647L - 1) {
-        return -1;
-    }
-    return static_cast<int>(value);
+    if (end == begin || errno == ERANGE || value > 2147483647L || value < -2147483647L - 1)
+        return false;
+    out = static_cast<int>(value);
+    return true;
 }
 
-float ParseFloat(const std::string& text) {
+bool ParseFloat(const std::string& text, float& out) {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
     const float value = std::strtof(begin, &end);
-    if (end == begin || errno == ERANGE) return -1.0f;
-    return value;
+    // Too large is out of range; too small for a normal float gives the nearest one
+    // (subnormal or zero), which is what was written.
+    if (end == begin || (errno == ERANGE && std::isinf(value))) return false;
+    out = value;
+    return true;
+}
+
+int ParseInt(const std::string& text) {
+    int value = -1;
+    return ParseInt(text, value) ? value : -1;
+}
+
+float ParseFloat(const std::string& text) {
+    float value = -1.0f;
+    return ParseFloat(text, value) ? value : -1.0f;
 }
 
 int GetInt(const EidDocument& doc, const std::string& key) {
@@ -231,6 +260,17 @@ bool GetBool(const EidDocument& doc, const std::string& key) {
 
 bool HasKey(const EidDocument& doc, const std::string& key) {
     return doc.values.count(key) > 0;
+}
+
+std::string FloatText(float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
+    float back = 0.0f;
+    if (!std::isfinite(value) || (ParseFloat(buffer, back) && back == value &&
+                                  std::signbit(back) == std::signbit(value)))
+        return buffer;
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, error == std::errc() ? end : buffer);
 }
 
 void AddInt(EidData& data, const std::string& section, const std::string& key, int value) {
@@ -267,11 +307,8 @@ std::string Serialize(const EidData& data) {
         for (size_t i = 0; i < s.stringKeys.size() && i < s.stringValues.size(); ++i) {
             out += s.stringKeys[i] + " : \"" + s.stringValues[i] + "\";\n";
         }
-        for (size_t i = 0; i < s.floatKeys.size() && i < s.floatValues.size(); ++i) {
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(s.floatValues[i]));
-            out += s.floatKeys[i] + " : " + buffer + ";\n";
-        }
+        for (size_t i = 0; i < s.floatKeys.size() && i < s.floatValues.size(); ++i)
+            out += s.floatKeys[i] + " : " + FloatText(s.floatValues[i]) + ";\n";
         for (const auto& [key, items] : s.lists) {
             out += key + " : [";
             for (size_t i = 0; i < items.size(); ++i) {

@@ -10,7 +10,10 @@
 
 struct EidDocument {
     std::string name;
-    std::map<std::string, std::string> values;
+    std::map<std::string, std::string> values; // the last value of each key
+    // Every value of each key the section gives more than once, in file order (a saved
+    // inventory holding two entries of one item writes that item's keys twice).
+    std::map<std::string, std::vector<std::string>> repeats;
 };
 
 struct EidSection {
@@ -42,6 +45,8 @@ std::vector<std::string> Tokenize(const std::string& text);
 
 std::string GetString(const EidDocument& doc, const std::string& key);
 std::vector<std::string> GetList(const EidDocument& doc, const std::string& key);
+// Every value of the key in file order: none when it is missing, one when it is given once.
+std::vector<std::string> GetAll(const EidDocument& doc, const std::string& key);
 std::vector<std::string> SplitList(const std::string& value);
 // -1 when the value does not start with a number, is out of range or is missing.
 int GetInt(const EidDocument& doc, const std::string& key);
@@ -51,9 +56,19 @@ float GetFloat(const EidDocument& doc, const std::string& key);
 bool GetBool(const EidDocument& doc, const std::string& key);
 bool HasKey(const EidDocument& doc, const std::string& key);
 bool ToBool(const std::string& text);
-// Base-10 integer at the start of `text`, or -1 (the same rule as GetInt).
+// The number at the start of `text` (base 10 for whole numbers; "nan" and "inf" are
+// numbers too): false, with `out` untouched, when the text does not start with one or
+// it is out of range (a float too small for a normal one is the nearest float). Every reader of EID values parses numbers with these.
+bool ParseInt(const std::string& text, int& out);
+bool ParseFloat(const std::string& text, float& out);
+// The same, or -1 (the rule of GetInt and GetFloat).
 int ParseInt(const std::string& text);
 float ParseFloat(const std::string& text);
+
+// A float as files write it: six decimals ("0.500000") when they read back as exactly
+// this float, otherwise the shortest text that does ("0.12345679"), so that every
+// value read back is the value written. Not-a-number and infinities as "%f" writes them.
+std::string FloatText(float value);
 
 void AddInt(EidData& data, const std::string& section, const std::string& key, int value);
 void AddFloat(EidData& data, const std::string& section, const std::string& key, float value);

@@ -1,0 +1,54 @@
+#pragma once
+// Building that serves: walls taken down again with a tool, and doors that are made,
+// set in place, opened and closed. A closed door is a tile nobody walks through (it is
+// not walkable and blocks sight); an open door is walked through like a floor. The
+// player opens a closed door by walking into it or from the tile's options; creatures
+// cannot open one, but a zombie that smells the player behind it may break it down.
+//
+//     if (IsWall(tile, tiles)) TakeDownWall(inventory, tile, tiles, items, log);
+//     if (IsDoor(tile, tiles)) ToggleDoor(tile, occupant, tiles, log);
+
+#include <string>
+
+class ItemRegistry;
+class TileRegistry;
+struct ActionLog;
+struct Inventory;
+struct Tile;
+enum class TileOccupant;
+
+// The door item, and the two tiles of a door.
+constexpr const char* kDoorItem = "DOOR";
+constexpr const char* kOpenDoorTile = "TILE_DOOR";
+constexpr const char* kClosedDoorTile = "TILE_DOOR_CLOSED";
+
+// --- walls ---------------------------------------------------------------------------
+// A tile the player builds or finds as a wall (stone, wood or metal).
+bool IsWall(const Tile& tile, const TileRegistry& tiles);
+// The held item can take a wall down.
+bool HoldsWallTool(const Inventory& inventory);
+// "You need a Stone Axe, Club or Hoe to take down a wall.", naming the tools.
+std::string WallToolRefusal(ItemRegistry& items);
+// "Take Down Wall": with a wall tool in hand the wall gives back what it was built of
+// (its collectible item, one) and leaves bare ground; the tool wears. Refused, with a
+// line in the log, without a tool. False when the tile is no wall or it was refused.
+bool TakeDownWall(Inventory& inventory, Tile& tile, TileRegistry& tiles, ItemRegistry& items,
+                  ActionLog& log);
+
+// --- doors ---------------------------------------------------------------------------
+bool IsClosedDoor(const Tile& tile, const TileRegistry& tiles);
+bool IsOpenDoor(const Tile& tile, const TileRegistry& tiles);
+inline bool IsDoor(const Tile& tile, const TileRegistry& tiles) {
+    return IsClosedDoor(tile, tiles) || IsOpenDoor(tile, tiles);
+}
+// "Place Door": one carried door becomes a closed door on the tile, where nothing
+// stands or lies (else the refusal is logged). False when refused or no door is carried.
+bool PlaceDoor(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
+               ActionLog& log);
+// Opens a closed door. False when the tile is no closed door.
+bool OpenDoor(Tile& tile, TileRegistry& tiles);
+// "Open Door" / "Close Door": a closed door opens; an open door closes unless something
+// stands or lies in the doorway (the refusal is logged). True when the door moved.
+bool ToggleDoor(Tile& tile, TileOccupant occupant, TileRegistry& tiles, ActionLog& log);
+// A door broken down: the doorway becomes the ground the door's tile leaves behind.
+void BreakDoor(Tile& tile, TileRegistry& tiles);
