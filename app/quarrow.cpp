@@ -94,7 +94,8 @@ void Quarrow::Init() {
     // or loading a game does not wait for them.
     engine.audio.PreloadTracks(
         {"dat/sounds/music/ambient12.wav", "dat/sounds/music/night_zombos.wav", game.dayMusicPath,
-         game.nightMusicPath, "dat/sounds/rain.mp3", "dat/sounds/crickets.mp3"});
+         game.nightMusicPath, "dat/sounds/rain.mp3", "dat/sounds/crickets.mp3",
+         "dat/sounds/music/deep_caves.wav"});
 
     game.settings.xDist = 15;
     game.settings.yDist = 15;

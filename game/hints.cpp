@@ -56,7 +56,7 @@ bool RecipeReady(Game& game) {
 }
 bool StairsInSight(Game& game) {
     return InView(game, [](const Tile& t) {
-        return t.id == StepTileId::StairsUp || t.id == StepTileId::StairsDown;
+        return t.levelChange != 0;
     });
 }
 bool HurtOrBleeding(Game& game) {
@@ -87,7 +87,7 @@ const std::array<HintInfo, HintKind::Count> kHints = {{
     {"recipe ready", KeyAction::Crafting, "Hint: you carry what a recipe needs. Press %s to craft.",
      RecipeReady},
     {"stairs", KeyAction::Look,
-     "Hint: stairs lead up or down; step onto them. Press %s to look at what is around.",
+     "Hint: stairs and cave mouths lead up or down; step onto them. Press %s to look at what is around.",
      StairsInSight},
     {"hurt or bleeding", KeyAction::Wait,
      "Hint: you are hurt. A bandage stops bleeding; well fed, you heal in time (%s waits).",

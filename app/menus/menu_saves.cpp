@@ -181,7 +181,9 @@ bool MenuScreen::LoadSave(const std::string& name) {
     game.actionLog.Restore(ReadSavedLog(name));
     gameState = GameState::Playing;
     const int32_t time = game.world.timeOfDay;
-    if (time >= 900 && time < 2850)
+    if (game.world.level == Level::Underground)
+        PlayTrack(kCaveMusicPath, "ambient_cave"); // a game saved below goes on below
+    else if (time >= 900 && time < 2850)
         PlayTrack(kDayMusic, kDayTrack);
     else
         PlayTrack(kNightMusic, kNightTrack);
@@ -191,6 +193,7 @@ bool MenuScreen::LoadSave(const std::string& name) {
     Engine& engine = Engine::Instance();
     engine.SetMasterVolume(game.settings.sfxSound);
     engine.SetTrackVolume(game.settings.musicSound, kDayTrack);
+    engine.SetTrackVolume(game.settings.musicSound, "ambient_cave");
 
     loadGameMenuOpen = false;
     newGameMenuOpen = false;

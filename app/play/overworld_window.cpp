@@ -54,9 +54,16 @@ OverworldWindow::CellLook OverworldWindow::CellAt(const World& world, int row, i
     return {look.glyph, false, world.visitedChunks.count(chunk) > 0};
 }
 
+const char* OverworldWindow::LevelLine(int32_t level) {
+    if (level == Level::Underground) return "Level: below ground, in the caves";
+    if (level == Level::Upstairs) return "Level: upstairs";
+    return "Level: the ground";
+}
+
 void OverworldWindow::Draw(Game& game, WindowPlacer& placer, const PanelRect& place) const {
     placer.Place("Overworld Map", place);
     ImGui::Begin("Overworld Map");
+    ImGui::TextUnformatted(LevelLine(game.world.level));
     ImFont* font = Engine::Instance().GetFont("main");
     if (!font) font = ImGui::GetFont();
     const float size = font->FontSize;

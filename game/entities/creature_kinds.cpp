@@ -3,6 +3,7 @@
 #include "entities/entity.h"
 #include "entities/faction.h"
 #include "items/tile.h"
+#include "map/chunk.h"
 
 const std::vector<CreatureKind>& CreatureKinds() {
     // clang-format off
@@ -34,9 +35,14 @@ const std::vector<CreatureKind>& CreatureKinds() {
         {EntityKind::Bull, "Bull", "ent_cow", "", {0.57f, 0.3f, 0.0f},
             40, 10, Behaviour::Hunter, false, false, 2, 5, FactionName::kWildlife,
             {"LEATHER", "BULL_HORN", "MEAT"}, {}, "", {0, 8, Biome::DryGrassland}, true},
+        // The creatures of the dark live below: the Finders, who leave a player alone
+        // until struck, and the crawlers, weak but quick to bite.
         {EntityKind::Finder, "Finder", "ent_finder", "", {1.0f, 1.0f, 1.0f},
             15, 25, Behaviour::Calm, false, false, 2, 3, FactionName::kTakers,
-            {"CRYSTAL", "SCRAP", "GUTS"}, {}, "", {19, 19}, false},
+            {"CRYSTAL", "SCRAP", "GUTS"}, {}, "", {0, 5, kAnyBiome, Level::Underground}, false},
+        {EntityKind::Crawler, "Crawler", "ent_crawler", "", {0.85f, 0.80f, 0.70f},
+            8, 4, Behaviour::Hunter, true, true, 3, 4, FactionName::kWildlife,
+            {"GUTS"}, {}, "", {6, 11, kAnyBiome, Level::Underground}, true},
         // No spawner makes a Taker; it comes only from files, with what they say.
         {EntityKind::Taker, "Taker", "ent_taker", "", {1.0f, 1.0f, 1.0f},
             15, 25, Behaviour::Calm, false, false, 2, 3, FactionName::kTakers,
@@ -52,13 +58,15 @@ const CreatureKind* FindCreatureKind(int32_t kind) {
     return nullptr;
 }
 
-const CreatureKind* KindSpawnedFor(int32_t roll, const std::function<int32_t()>& biomeOfCell) {
+const CreatureKind* KindSpawnedFor(int32_t roll, int32_t level,
+                                   const std::function<int32_t()>& biomeOfCell) {
     const CreatureKind* anyBiome = nullptr;
     bool biomeRead = false;
     int32_t biome = kAnyBiome;
     for (const CreatureKind& record : CreatureKinds()) {
         const SpawnRule& rule = record.spawn;
-        if (!record.Spawned() || roll < rule.rollFrom || roll > rule.rollTo) continue;
+        if (!record.Spawned() || rule.level != level || roll < rule.rollFrom || roll > rule.rollTo)
+            continue;
         if (rule.biome == kAnyBiome) {
             if (!anyBiome) anyBiome = &record;
             continue;

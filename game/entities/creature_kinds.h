@@ -17,12 +17,14 @@
 constexpr int32_t kAnyBiome = -1;
 
 // Where the chunk spawner makes a creature of a kind: for each new creature it rolls
-// 0..19, and a kind whose rolls hold the roll is made when its biome is the cell's;
-// a kind of any biome is made where no kind of those rolls claims the cell's biome.
+// 0..19, and a kind of the chunk's level whose rolls hold the roll is made when its
+// biome is the cell's; a kind of any biome is made where no kind of those rolls claims
+// the cell's biome. Each level has its own rolls: the ground's, and the caves' below.
 struct SpawnRule {
     int32_t rollFrom = -1; // -1: no spawner makes it (it comes only from files)
     int32_t rollTo = -1;
     int32_t biome = kAnyBiome;
+    int32_t level = 0; // 0 the ground, -1 the caves
 };
 
 struct CreatureKind {
@@ -62,6 +64,7 @@ struct CreatureKind {
 const std::vector<CreatureKind>& CreatureKinds();
 // The record of a kind code, or null for a code no kind has.
 const CreatureKind* FindCreatureKind(int32_t kind);
-// The kind the chunk spawner makes for a roll of 0..19 on a cell whose biome
-// `biomeOfCell` tells (asked only when a kind of that roll needs it), or null.
-const CreatureKind* KindSpawnedFor(int32_t roll, const std::function<int32_t()>& biomeOfCell);
+// The kind the chunk spawner makes for a roll of 0..19 on a level, on a cell whose
+// biome `biomeOfCell` tells (asked only when a kind of that roll needs it), or null.
+const CreatureKind* KindSpawnedFor(int32_t roll, int32_t level,
+                                   const std::function<int32_t()>& biomeOfCell);

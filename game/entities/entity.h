@@ -36,6 +36,7 @@ constexpr int32_t Cat = 5;
 constexpr int32_t Bull = 6;
 constexpr int32_t Finder = 7;
 constexpr int32_t Taker = 8;
+constexpr int32_t Crawler = 9;
 } // namespace EntityKind
 
 // Behaviour codes: what a creature does when it acts. Any other code stands still.

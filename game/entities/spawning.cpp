@@ -63,7 +63,7 @@ void World::SpawnCreatures(Chunk& chunk) {
         const int32_t v = D(20);
 
         // The kind table says which kind the roll makes on this cell's biome.
-        const CreatureKind* record = KindSpawnedFor(v, [&] {
+        const CreatureKind* record = KindSpawnedFor(v, Level::Ground, [&] {
             return BiomeAt({x, y}, chunk.coordinate);
         });
         if (!record) continue;
@@ -82,6 +82,30 @@ void World::SpawnCreatures(Chunk& chunk) {
     // One living creature to a cell, none on the player, whatever the draws gave (and
     // whoever a structure put here); moving them draws nothing.
     SettleCreatures(chunk);
+}
+
+void World::SpawnCreaturesBelow(Chunk& chunk, const CellMask* keepClear) {
+    // Fewer passes than on the ground: a first visit with a light is meant to be lived
+    // through. Each creature is placed on an open, free cell (a few tries).
+    constexpr int kTries = 12;
+    const int32_t passes = ChunkD(3);
+    for (int32_t i = 0; i < passes; ++i) {
+        const int32_t v = ChunkD(20);
+        const CreatureKind* record =
+            KindSpawnedFor(v, Level::Underground, [] { return kAnyBiome; });
+        if (!record) continue;
+        for (int t = 0; t < kTries; ++t) {
+            const LocalPos at{ChunkD(kChunkSize), ChunkD(kChunkSize)};
+            const Tile& cell = chunk.At(at);
+            if (!cell.walkable || cell.levelChange != 0 || LivingCreatureAt(chunk, at, nullptr) ||
+                (keepClear && (*keepClear)[at.first][at.second]))
+                continue;
+            Entity* creature = MakeCreature(record->kind, at);
+            creature->fightTarget = nullptr;
+            chunk.AddEntity(creature);
+            break;
+        }
+    }
 }
 
 Entity* World::CreatePerson(LocalPos position, int32_t behaviour, const std::string& factionName,

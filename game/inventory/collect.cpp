@@ -45,6 +45,8 @@ bool Inventory::CollectFromTile(Tile& tile, ItemRegistry& items, TileRegistry& t
     if (!tile.collectible || !IsRegisteredItem(items, tile.collectibleName) ||
         tiles.tiles.count(tile.replacement) == 0)
         return false;
+    // Some tiles (an ore vein) are only worked with the right tool in hand.
+    if (!tile.collectTool.empty() && !(held && held->GetAttribute(tile.collectTool))) return false;
     Item item = items.Make(tile.collectibleName);
     if (tile.liquid != LiquidKind::Nothing && !holdsVessel) item.coveredIn = tile.liquid;
     tile.Become(tiles.Make(tile.replacement));

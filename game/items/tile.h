@@ -71,6 +71,12 @@ struct Tile {
     Rgb baseColor{0.0f, 0.0f, 0.0f};
     int16_t biome = 0;
     bool hasRoof = false;
+    // Where a step onto the tile leads: -1 a level down, 1 a level up, 0 nowhere.
+    int32_t levelChange = 0;
+    // Radius of the light the tile gives by itself; 0 when it does not glow.
+    int32_t glow = 0;
+    // An attribute the held item needs before the tile can be collected ("" = none).
+    std::string collectTool;
     std::string colorTween = "nthng";
     std::string sprite;
     std::string walkSound = "movement/grass1.wav";

@@ -1,5 +1,6 @@
 #include "items/tile_registry.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "content_error.h"
@@ -56,6 +57,17 @@ Tile ReadTile(const std::string& file, const std::string& name) {
     tile.castsShadow = ReadOptionalBool(doc, "castsShadow");
     tile.hasRoof = ReadOptionalBool(doc, "hasRoof");
     tile.baseColor = tile.color;
+    // Optional keys: a level change, a glow and a tool are only where the file says so.
+    // A level change other than one step up or down is content damage.
+    if (Eid::HasKey(doc, "levelChange")) {
+        const int32_t change = Eid::GetInt(doc, "levelChange");
+        if (change == -1 || change == 1)
+            tile.levelChange = change;
+        else
+            ReportContentError(source, "levelChange", "must be -1 or 1");
+    }
+    if (Eid::HasKey(doc, "glow")) tile.glow = std::clamp(Eid::GetInt(doc, "glow"), 0, 12);
+    if (Eid::HasKey(doc, "collectTool")) tile.collectTool = Eid::GetString(doc, "collectTool");
     return tile;
 }
 

@@ -31,3 +31,13 @@ uint64_t ChunkSeed(int32_t landSeed, int32_t temperatureSeed, int32_t moistureSe
         hash = Fold(hash, value);
     return hash;
 }
+
+uint64_t WorldSeed(int32_t landSeed, int32_t temperatureSeed, int32_t moistureSeed) {
+    uint64_t hash = Mix(0x4361'7665'7321ULL); // another fixed start than ChunkSeed's
+    for (int32_t value : {landSeed, temperatureSeed, moistureSeed}) hash = Fold(hash, value);
+    return hash;
+}
+
+uint64_t CellHash(uint64_t seed, int64_t gx, int64_t gy) {
+    return Mix(Mix(seed + static_cast<uint64_t>(gx) * kGolden) + static_cast<uint64_t>(gy));
+}

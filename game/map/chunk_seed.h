@@ -24,3 +24,10 @@ class ChunkRandom {
 // that neighbouring chunks and neighbouring worlds get unrelated sequences.
 uint64_t ChunkSeed(int32_t landSeed, int32_t temperatureSeed, int32_t moistureSeed,
                    ChunkCoord coordinate);
+
+// The seed of everything below ground that is a function of place: the three world
+// seeds mixed into one number.
+uint64_t WorldSeed(int32_t landSeed, int32_t temperatureSeed, int32_t moistureSeed);
+// A well-mixed 64-bit value for one global cell under a seed: the same cell and seed
+// always give the same value, neighbouring cells unrelated ones.
+uint64_t CellHash(uint64_t seed, int64_t gx, int64_t gy);

@@ -1,5 +1,5 @@
-// Light and shadow: the light pass over the current chunk (glowing tiles, glowing
-// items lying on tiles, fires), the light held in the player's hand, the flashlight
+// Light and shadow: the light pass over the current chunk and its neighbours (glowing
+// tiles, glowing items lying on tiles, fires), the light held in the player's hand, the flashlight
 // beam, and the short sun shadows thrown by tall tiles.
 
 #include <algorithm>
@@ -14,11 +14,10 @@
 
 namespace {
 
-// Tiles with this id glow by themselves.
-constexpr int32_t kGlowingTileId = 14;
-constexpr int32_t kGlowingTileRadius = 3;
 constexpr int32_t kFireRadius = 5;
 constexpr int32_t kFlashlightReach = 10;
+// No light reaches further than this (a radius read from content is held to it).
+constexpr int32_t kLongestLight = kChunkSize;
 // A sun shadow runs over at most this many steps (4 cells, the caster included).
 constexpr int32_t kShadowSteps = 3;
 
@@ -29,28 +28,51 @@ int32_t GlowRadius(const Item& item) {
 }
 
 struct PointLight {
-    LocalPos at;
+    LocalPos at; // relative to the chunk being lit: neighbours' lights lie outside 0..29
     int32_t radius;
     bool flicker;
 };
 
 } // namespace
 
+Tile* World::LightCell(Chunk& chunk, int32_t x, int32_t y) {
+    if (InsideChunk(x, y)) return &chunk.tiles[x][y];
+    if (x < -kChunkSize || y < -kChunkSize || x >= 2 * kChunkSize || y >= 2 * kChunkSize)
+        return nullptr;
+    return GetTileOnLevel({x, y}, chunk.coordinate, level);
+}
+
 void World::ComputeLight(Chunk& chunk) {
+    // The chunk and its neighbours on this level: their cells start dark, and their
+    // lights flood over the edges both ways, so a torch by the edge lights the cells
+    // across it and the view shows the neighbours lit as they are.
     std::vector<PointLight> lights;
-    for (int32_t x = 0; x < kChunkSize; ++x) {
-        for (int32_t y = 0; y < kChunkSize; ++y) {
-            Tile& tile = chunk.tiles[x][y];
-            tile.light = 1.0f;
-            tile.lit = false;
-            if (tile.id == kGlowingTileId) lights.push_back({{x, y}, kGlowingTileRadius, true});
-            if (tile.hasItem && game) {
-                const auto& items = game->itemRegistry.items;
-                const auto found = items.find(tile.itemName);
-                const int32_t radius = found == items.end() ? 0 : GlowRadius(found->second);
-                if (radius > 0) lights.push_back({{x, y}, radius, true});
+    for (int32_t cx = -1; cx <= 1; ++cx) {
+        for (int32_t cy = -1; cy <= 1; ++cy) {
+            Chunk* source = &chunk;
+            if (cx != 0 || cy != 0) {
+                ChunkTable& table = LevelTable(level);
+                const auto found =
+                    table.find({chunk.coordinate.first + cx, chunk.coordinate.second + cy});
+                if (found == table.end()) continue;
+                source = found->second.get();
             }
-            if (tile.liquid == LiquidKind::Fire) lights.push_back({{x, y}, kFireRadius, false});
+            for (int32_t x = 0; x < kChunkSize; ++x) {
+                for (int32_t y = 0; y < kChunkSize; ++y) {
+                    Tile& tile = source->tiles[x][y];
+                    tile.light = 1.0f;
+                    tile.lit = false;
+                    const LocalPos at{x + cx * kChunkSize, y + cy * kChunkSize};
+                    if (tile.glow > 0) lights.push_back({at, tile.glow, true});
+                    if (tile.hasItem && game) {
+                        const auto& items = game->itemRegistry.items;
+                        const auto found = items.find(tile.itemName);
+                        const int32_t radius = found == items.end() ? 0 : GlowRadius(found->second);
+                        if (radius > 0) lights.push_back({at, radius, true});
+                    }
+                    if (tile.liquid == LiquidKind::Fire) lights.push_back({at, kFireRadius, false});
+                }
+            }
         }
     }
     for (const PointLight& light : lights) {
@@ -62,9 +84,10 @@ void World::ComputeLight(Chunk& chunk) {
 // A flood from the source with a step budget: each visit lights its cell by the
 // straight-line distance (lower is brighter) and, when that brightened the cell and
 // the cell lets light through, passes the light on with a smaller budget. Walls and
-// tall tiles are lit but stop it.
+// tall tiles are lit but stop it. Cells over the chunk's edge are the neighbours'.
 void World::AddPointLight(Chunk& chunk, LocalPos source, int32_t radius, bool flicker) {
     if (radius <= 0) return;
+    radius = std::min(radius, kLongestLight);
     struct Visit {
         int32_t x, y, budget;
     };
@@ -75,16 +98,21 @@ void World::AddPointLight(Chunk& chunk, LocalPos source, int32_t radius, bool fl
     const auto r = static_cast<float>(radius);
     // A steady light gives a cell the same value on every visit, so a visit with no
     // more budget than an earlier one of this flood can change nothing: it is skipped.
-    // (A flickering light draws anew on each visit and keeps them all.)
-    std::array<std::array<int32_t, kChunkSize>, kChunkSize> bestBudget;
-    if (!flicker)
-        for (auto& row : bestBudget) row.fill(-1);
+    // (A flickering light draws anew on each visit and keeps them all.) Indexed by the
+    // offset from the source, which a flood never takes beyond its radius.
+    const int32_t side = 2 * radius + 1;
+    static thread_local std::vector<int32_t> bestBudget;
+    if (!flicker) bestBudget.assign(static_cast<size_t>(side * side), -1);
 
     for (size_t head = 0; head < queue.size(); ++head) {
         const Visit v = queue[head];
-        if (!InsideChunk(v.x, v.y)) continue;
+        const int32_t ox = v.x - source.first + radius;
+        const int32_t oy = v.y - source.second + radius;
+        if (ox < 0 || oy < 0 || ox >= side || oy >= side) continue;
+        Tile* cell = LightCell(chunk, v.x, v.y);
+        if (!cell) continue;
         if (!flicker) {
-            int32_t& best = bestBudget[static_cast<size_t>(v.x)][static_cast<size_t>(v.y)];
+            int32_t& best = bestBudget[static_cast<size_t>(ox * side + oy)];
             if (best >= v.budget) continue;
             best = v.budget;
         }
@@ -95,7 +123,7 @@ void World::AddPointLight(Chunk& chunk, LocalPos source, int32_t radius, bool fl
         if (flicker) t += static_cast<float>(PositiveMod(lookDraw(), 6)) / 100.0f;
         t = std::clamp(t, 0.0f, 1.0f);
 
-        Tile& tile = chunk.tiles[v.x][v.y];
+        Tile& tile = *cell;
         if (tile.lit && !(t < tile.light)) continue;
         tile.light = t;
         tile.lit = true;
@@ -117,13 +145,13 @@ void World::AddPointLight(Chunk& chunk, LocalPos source, int32_t radius, bool fl
 
 // The beam is a quarter-plane wedge in the facing direction (up, down, left, right);
 // a cell within reach gets (distance / reach) squared unless it is already brighter.
+// It reaches over the chunk's edge into the neighbours.
 void World::AddFlashlight(Chunk& chunk, LocalPos player, int32_t facing, int32_t reach) {
     if (facing < 0 || facing > 3 || reach <= 0) return;
+    reach = std::min(reach, kLongestLight);
     const auto range = static_cast<float>(reach);
-    for (int32_t x = 0; x < kChunkSize; ++x) {
-        for (int32_t y = 0; y < kChunkSize; ++y) {
-            const int32_t i = x - player.first;
-            const int32_t k = y - player.second;
+    for (int32_t i = -reach; i <= reach; ++i) {
+        for (int32_t k = -reach; k <= reach; ++k) {
             bool inBeam = false;
             switch (facing) {
             case 0: inBeam = i <= 0 && std::abs(k) <= std::abs(i); break;
@@ -134,9 +162,10 @@ void World::AddFlashlight(Chunk& chunk, LocalPos player, int32_t facing, int32_t
             if (!inBeam) continue;
             const float e = std::sqrt(static_cast<float>(i * i + k * k));
             if (e > range) continue;
+            Tile* tile = LightCell(chunk, player.first + i, player.second + k);
+            if (!tile) continue;
             const float v = std::clamp((e / range) * (e / range), 0.0f, 1.0f);
-            Tile& tile = chunk.tiles[x][y];
-            if (v < tile.light) tile.light = v;
+            if (v < tile->light) tile->light = v;
         }
     }
 }

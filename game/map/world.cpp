@@ -132,9 +132,13 @@ void World::RetireChunk(std::shared_ptr<Chunk> chunk) {
 
 void World::AddLevelChunks(ChunkCoord coordinate) {
     const Tile& air = Tiles().tiles["TILE_AIR"];
+    const auto ground = groundChunks.find(coordinate);
     for (ChunkTable* table : {&undergroundChunks, &upstairsChunks}) {
         auto chunk = NewChunk(coordinate);
-        for (int32_t x = 0; x < kChunkSize; ++x)
+        // The cave below is made from the seed under its ground chunk; everything else
+        // starts as air.
+        const bool cave = table == &undergroundChunks && ground != groundChunks.end();
+        for (int32_t x = 0; x < kChunkSize && !cave; ++x)
             for (int32_t y = 0; y < kChunkSize; ++y) {
                 Tile& cell = chunk->tiles[x][y];
                 cell.Become(air);
@@ -142,8 +146,9 @@ void World::AddLevelChunks(ChunkCoord coordinate) {
             }
         std::shared_ptr<Chunk>& slot = (*table)[coordinate];
         std::shared_ptr<Chunk> replaced = std::move(slot);
-        slot = std::move(chunk);
+        slot = chunk;
         RetireChunk(std::move(replaced));
+        if (cave) GenerateUnderground(*chunk, *ground->second);
     }
 }
 

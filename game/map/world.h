@@ -26,6 +26,7 @@ struct Entity;
 
 using ChunkTable = std::map<ChunkCoord, std::shared_ptr<Chunk>>;
 using ChunkGrid = std::array<std::array<int32_t, kChunkSize>, kChunkSize>;
+using CellMask = std::array<std::array<bool, kChunkSize>, kChunkSize>;
 
 // Codes drawn in the effect grid.
 namespace Effect {
@@ -149,7 +150,8 @@ class World {
     // Loads the ground chunk from its file or generates it. True when it came from its
     // file or was already present, false when it was generated.
     bool EnsureChunk(ChunkCoord coordinate);
-    // Fresh all-air underground and upstairs chunks for the coordinate.
+    // A fresh underground chunk for the coordinate, made from the seed below its
+    // ground chunk (which is in memory), and a fresh all-air upstairs chunk.
     void AddLevelChunks(ChunkCoord coordinate);
     // Ensures the 3 x 3 block around the current chunk, unloads every other ground
     // chunk as one batch and rebuilds the overworld map around `center`.
@@ -208,6 +210,14 @@ class World {
     // four, then populated with creatures.
     std::shared_ptr<Chunk> CreateChunk(ChunkCoord coordinate);
 
+    // --- the caves (underground.cpp) ------------------------------------------------------
+    // The seed of the caves: the three world seeds in one.
+    uint64_t CaveSeed() const;
+    // Fills the underground chunk below a ground chunk of the same coordinate (stored
+    // in the underground table): rock and cave from the seed, a landing with a way back
+    // up under each ground tile that leads down, what the caves hold, its creatures.
+    void GenerateUnderground(Chunk& below, const Chunk& ground);
+
     // --- structures (structures.cpp) ------------------------------------------------------
     // Chooses and builds one structure in a freshly generated ground chunk.
     void PlaceStructure(ChunkCoord chunk);
@@ -251,6 +261,10 @@ class World {
     // exists (else none), its carried items and sounds. Draws its uid. Null for a kind
     // with no record.
     Entity* MakeCreature(int32_t kind, LocalPos at);
+    // Populates a freshly made underground chunk from the caves' spawn rolls, drawn
+    // from the chunk's own generator (`chunkDraw`) like the rest of the cave; no
+    // creature starts on a cell `keepClear` marks (the landings).
+    void SpawnCreaturesBelow(Chunk& chunk, const CellMask* keepClear = nullptr);
     // A new person (not yet in any chunk); null while there are no creatures.
     Entity* CreatePerson(LocalPos position, int32_t behaviour, const std::string& factionName,
                          bool reuse);
@@ -337,8 +351,12 @@ class World {
     void SetWeather(int32_t newWeather);
     // One 50 ms step of the effect grid (smoke, rain, lightning).
     void StepEffects();
-    // The light pass over a chunk of the current level.
+    // The light pass over a chunk of the current level and its neighbours, whose
+    // lights reach over the edges both ways.
     void ComputeLight(Chunk& chunk);
+    // The cell a light reaches, given relative to `chunk` (one chunk over at most),
+    // on the current level; null when that chunk is not in memory.
+    Tile* LightCell(Chunk& chunk, int32_t x, int32_t y);
     // A flood of light from a cell; nothing for a radius of 0 or less.
     void AddPointLight(Chunk& chunk, LocalPos source, int32_t radius, bool flicker);
     // The flashlight beam from the player's cell in the facing direction.

@@ -41,8 +41,9 @@ void BuildAttic(World& world) {
     // The attic lies inside this chunk and its neighbours; larger sizes are damage.
     const int32_t width = std::clamp(Eid::GetInt(attic, "width"), 0, 2 * kChunkSize);
     const int32_t height = std::clamp(Eid::GetInt(attic, "height"), 0, 2 * kChunkSize);
-    world.PlaceStructureTiles(world.currentChunk, Eid::GetString(attic, "tiles"), width, height,
-                              kAtticFirstCell);
+    // Written on the upper level whatever level the player stands on now.
+    world.PlaceStructureTilesOnLevel(world.currentChunk, Eid::GetString(attic, "tiles"), width,
+                                     height, kAtticFirstCell, Level::Upstairs);
 }
 
 bool StepMeetsWall(World& world, const Player& player, int direction) {
@@ -136,7 +137,12 @@ void Player::movePlayer(int direction, StepContext& context) {
     if (direction == Direction::Down) x += 1;
     if (direction == Direction::Left) y -= 1;
     if (direction == Direction::Right) y += 1;
+    // A way up or down onto a cell that cannot be stood on is not taken at all.
+    if (RefuseBlockedLevelChange(world, {x, y}, context.log)) return;
+    const LocalPos before{x_pos, y_pos};
+    const ChunkCoord chunkBefore = world.currentChunk;
     stepPlayerTo(x, y, context);
+    const bool landed = before != LocalPos{x_pos, y_pos} || chunkBefore != world.currentChunk;
 
     // What the tile under the player does, also after a refused step.
     if (Tile* underfoot = Underfoot(world); underfoot && underfoot->itemName == "BEAR_TRAP") {
@@ -147,18 +153,9 @@ void Player::movePlayer(int direction, StepContext& context) {
         underfoot->itemName = "BEAR_TRAP_C";
     }
 
-    if (const Tile* underfoot = Underfoot(world)) {
-        // Only three levels exist: stairs never lead above the attic or below the caves.
-        if (underfoot->id == StepTileId::StairsUp && world.level < Level::Upstairs) {
-            world.level += 1;
-            Engine::Instance().StopTrack("ambient_day");
-            BuildAttic(world);
-        } else if (underfoot->id == StepTileId::StairsDown && world.level > Level::Underground) {
-            Engine::Instance().PlaySound(context.dayMusicPath, "ambient_day", true);
-            Engine::Instance().SetTrackVolume(context.musicVolume, "ambient_day");
-            world.level -= 1;
-        }
-    }
+    // Only a step that landed takes the player up or down: standing on a way down and
+    // walking into a wall stays on this level.
+    if (landed) ChangeLevelUnderfoot(*this, context);
 
     if (const Tile* underfoot = Underfoot(world)) {
         if (underfoot->id == StepTileId::IndoorFloor) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "color.h"
+#include "map/chunk.h"
 #include "random.h"
 
 class World;
@@ -13,6 +14,7 @@ struct Inventory;
 struct ActionLog;
 struct SoundOut;
 struct Player;
+struct Tile;
 
 // The colour behind the world view. By day on the ground it fades to the colour of
 // the biome underfoot; at night, off the ground and in the storm it is black.
@@ -65,11 +67,33 @@ bool StepMeetsWall(World& world, const Player& player, int direction);
 // The attic written on the upper level whenever the player climbs stairs.
 constexpr const char* kAtticSection = "HOUSE_ATTIC";
 constexpr const char* kAtticFile = "structures/houses.eid";
-// Builds the attic on the current (upper) level of the current chunk.
+// Builds the attic on the upper level of the current chunk.
 void BuildAttic(World& world);
 // Tile ids that act when stepped on.
 namespace StepTileId {
 constexpr int32_t IndoorFloor = 23;
-constexpr int32_t StairsUp = 25;
-constexpr int32_t StairsDown = 33;
 } // namespace StepTileId
+
+// The caves' own music, played on the track "ambient_cave" while the player is below.
+constexpr const char* kCaveMusicPath = "dat/sounds/music/deep_caves.wav";
+// Where a step onto a cell leads when that cell's tile leads to another level
+// (player/level_change.cpp): the level, and the cell there the player would stand on.
+struct LevelTarget {
+    static constexpr int32_t kNowhere = 99;
+    int32_t level = kNowhere; // kNowhere: the tile leads nowhere (or beyond the levels)
+    ChunkCoord chunk{0, 0};
+    LocalPos local{0, 0};
+    Tile* cell = nullptr; // null when that chunk is not in memory
+    bool blocked = false; // a living creature stands there
+    // The player can stand on the cell there.
+    bool Reachable() const;
+};
+// Where a step onto the cell `to` (relative to the current chunk, over an edge too)
+// leads; furnishes the attic when it leads into one not yet built.
+LevelTarget WhereStepLeads(World& world, LocalPos to);
+// True, with a line in the log, when `to` leads to another level but the cell there
+// cannot be stood on: the step must not be taken.
+bool RefuseBlockedLevelChange(World& world, LocalPos to, ActionLog& log);
+// After a step that landed: takes the player to the level the tile underfoot leads
+// to, with the music and the log line of the way taken.
+void ChangeLevelUnderfoot(Player& player, StepContext& context);

@@ -1,5 +1,5 @@
-// The world's hot paths: generating a chunk, writing and reading a chunk file, and a
-// step over a chunk edge (three chunks generated, three written on worker threads).
+// The world's hot paths: generating a chunk and the cave below one, writing and reading a chunk
+// file, and a step over a chunk edge (three chunks generated, three written on worker threads).
 // They run against the real content in a temporary folder.
 
 #include <benchmark/benchmark.h>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "entities/entity.h"
 #include "game.h"
 #include "map/chunk_file.h"
 #include "map/world.h"
@@ -65,6 +66,33 @@ void BM_GenerateChunk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GenerateChunk)->Unit(benchmark::kMicrosecond);
+
+// The cave below a ground chunk with a way down in it: rock and cave from the seed,
+// the landing, what the caves hold and their creatures.
+void BM_GenerateUndergroundChunk(benchmark::State& state) {
+    auto world = Shared().MakeWorld();
+    std::srand(1);
+    auto ground = std::make_shared<Chunk>(ChunkCoord{500, 500});
+    ground->tiles[12][7].Become(Shared().game.tileRegistry.tiles["TILE_CAVE_ENTRANCE"]);
+    auto below = std::make_shared<Chunk>(ChunkCoord{500, 500});
+    int32_t y = 0;
+    for (auto _ : state) {
+        const ChunkCoord at{500, 400 + (y++ % 200)};
+        ground->coordinate = at;
+        below->coordinate = at;
+        world->undergroundChunks[at] = below;
+        world->GenerateUnderground(*below, *ground);
+        benchmark::DoNotOptimize(below->tiles[15][15].id);
+        state.PauseTiming();
+        world->undergroundChunks.erase(at);
+        for (Entity* creature : below->entities) delete creature;
+        below->entities.clear();
+        below->entitiesByKind.clear();
+        below->containers.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GenerateUndergroundChunk)->Unit(benchmark::kMicrosecond);
 
 void BM_ChunkWrite(benchmark::State& state) {
     auto world = Shared().MakeWorld();

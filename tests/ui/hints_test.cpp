@@ -53,7 +53,7 @@ TEST(Hints, EveryHintIsGivenOnceWhenItsSituationComesUp) {
          [](HintGame& g) {
              g.game().inventory.AddItemById("PLANT_FIBER", 4, g.game().itemRegistry);
          }},
-        {HintKind::Stairs, [](HintGame& g) { g.TileAt(10, 10).id = StepTileId::StairsDown; }},
+        {HintKind::Stairs, [](HintGame& g) { g.TileAt(10, 10).levelChange = -1; }},
         {HintKind::HurtOrBleeding, [](HintGame& g) { g.game().player.bleeding = 1; }},
     };
     std::set<int> reached;

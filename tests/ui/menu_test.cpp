@@ -1193,9 +1193,33 @@ TEST_F(MenuTest, TheChosenAutosaveIntervalAndTheStairsSaveTheGame) {
     Tile& stairs = game.world.CurrentChunk()->At(right);
     stairs.Become(game.tileRegistry.Make("TILE_STAIRS_UP"));
     stairs.entity = nullptr;
+    // The attic above has a floor where the player arrives.
+    game.world.upstairsChunks.at(game.world.currentChunk)->At(right).Become(
+        game.tileRegistry.Make("TILE_HOUSE_FLOOR"));
     Press({GLFW_KEY_D});
     EXPECT_EQ(game.world.level, 1);
     EXPECT_EQ(savedYSep(), started + 3);
+}
+
+// A game saved below ground loads below with the caves' music, not the ground's.
+TEST_F(MenuTest, AGameSavedBelowLoadsWithTheCavesMusic) {
+    NewGame("deep");
+    StartAs("Hiker");
+    app->game.world.level = Level::Underground;
+    app->uiState.settingsShown = true;
+    Frames();
+    Click("Save Game", "Settings");
+    ASSERT_EQ(app->game.actionLog.Last(), "Game saved.");
+    app->ReturnToMenu();
+    Frames();
+    Click("Continue Game", "Menu");
+    Click("deep");
+    Click("Load Save", "Load Game Menu");
+    ASSERT_EQ(app->gameState, GameState::Playing);
+    EXPECT_EQ(app->game.world.level, Level::Underground);
+    EXPECT_TRUE(Engine::Instance().audio.TrackPlaying("ambient_cave"));
+    EXPECT_FALSE(Engine::Instance().audio.TrackPlaying("ambient_day"));
+    EXPECT_FALSE(Engine::Instance().audio.TrackPlaying("night_music"));
 }
 
 // A chunk file found damaged while a game starts is told in the game's own log.

@@ -104,9 +104,11 @@ TEST_F(CreatureTest, SpawningFollowsTheDrawsInOrder) {
         const char* faction; // "" = none
         std::vector<std::string> items;
         size_t idleSounds;
+        bool below = false; // spawned in a chunk of the caves
     };
     // Per pass: count, x, y, v, then the creature's own draws (uid; a person's faction
     // before it and its two later chances after it); the closing count stops the loop.
+    // Below: the count of passes once, then per pass v, x, y and the creature's draws.
     const std::vector<Case> cases = {
         {"no pass when the first count is 0", {0}, false, 0, 0, "", {0, 0}, false, 0, "", {}, 0},
         {"a zombie",
@@ -145,8 +147,20 @@ TEST_F(CreatureTest, SpawningFollowsTheDrawsInOrder) {
          "Zombie",
          {"OLD_CLOTH", "GUTS"},
          2},
-        {"a Finder",
-         {1, 5, 6, 19, 77, 0},
+        {"no Finder on the ground",
+         {1, 5, 6, 19, 0},
+         false,
+         0,
+         0,
+         "",
+         {0, 0},
+         false,
+         0,
+         "",
+         {},
+         0},
+        {"a Finder below",
+         {1, 0, 5, 6, 77},
          false,
          1,
          EntityKind::Finder,
@@ -156,9 +170,10 @@ TEST_F(CreatureTest, SpawningFollowsTheDrawsInOrder) {
          Behaviour::Calm,
          "Takers",
          {"CRYSTAL", "SCRAP", "GUTS"},
-         0},
+         0,
+         true},
         {"a Finder without its faction",
-         {1, 5, 6, 19, 77, 0},
+         {1, 5, 5, 6, 77},
          true,
          1,
          EntityKind::Finder,
@@ -168,7 +183,34 @@ TEST_F(CreatureTest, SpawningFollowsTheDrawsInOrder) {
          Behaviour::Calm,
          "",
          {"CRYSTAL", "SCRAP", "GUTS"},
-         0},
+         0,
+         true},
+        {"a crawler below",
+         {1, 11, 5, 6, 77},
+         false,
+         1,
+         EntityKind::Crawler,
+         "Crawler",
+         {5, 6},
+         true,
+         Behaviour::Hunter,
+         "Wildlife",
+         {"GUTS"},
+         0,
+         true},
+        {"nothing for the quiet rolls below",
+         {2, 12, 19},
+         false,
+         0,
+         0,
+         "",
+         {0, 0},
+         false,
+         0,
+         "",
+         {},
+         0,
+         true},
         {"a bandit",
          {1, 7, 8, 18, 2, 77, 0, 0, 0},
          false,
@@ -213,7 +255,11 @@ TEST_F(CreatureTest, SpawningFollowsTheDrawsInOrder) {
         ScriptedDraw draws({}, 0);
         draws.values->assign(c.draws.begin(), c.draws.end());
         world.draw = draws;
-        world.SpawnCreatures(chunk);
+        world.chunkDraw = draws; // the caves draw from the chunk's generator
+        if (c.below)
+            world.SpawnCreaturesBelow(chunk);
+        else
+            world.SpawnCreatures(chunk);
         ASSERT_EQ(chunk.entities.size(), c.count);
         if (c.count == 0) continue;
         const Entity& e = *chunk.entities[0];
@@ -907,6 +953,7 @@ TEST_F(CreatureTest, HostilityByKind) {
         {"Zombie", {true, true}},  {"Chicken", {false, false}}, {"Human", {false, true}},
         {"Bandit", {true, true}},  {"Frog", {false, false}},    {"Cat", {false, false}},
         {"Bull", {false, true}},   {"Finder", {false, true}},   {"Taker", {false, true}},
+        {"Crawler", {true, true}},
     };
     // Every kind of the kind table, and the person of the faction "Bandit".
     std::vector<std::pair<std::string, int32_t>> rows;
@@ -1109,6 +1156,7 @@ TEST_F(CreatureTest, ADamagedCreatureFileIsReportedAndSkipped) {
 // and every kind the table calls spawned appears while no other does.
 TEST_F(CreatureTest, SpawningOverManySeedsMakesTheRecordedKindsAndEverySpawnedKind) {
     std::map<int32_t, int> made;
+    std::map<int32_t, int> madeBelow;
     std::uint64_t fingerprint = 1469598103934665603ull; // FNV-1a over the kinds in order
     for (int seed = 0; seed < 300; ++seed) {
         std::mt19937 generator(static_cast<std::uint32_t>(seed));
@@ -1122,15 +1170,24 @@ TEST_F(CreatureTest, SpawningOverManySeedsMakesTheRecordedKindsAndEverySpawnedKi
                 (fingerprint ^ static_cast<std::uint64_t>(e->kind + 1)) * 1099511628211ull;
         }
         fingerprint = (fingerprint ^ 0xffu) * 1099511628211ull;
+        // The caves below have rolls of their own.
+        Chunk below({400 + seed, 300 + 3 * seed});
+        world.chunkDraw = world.draw;
+        world.SpawnCreaturesBelow(below);
+        for (const Entity* e : below.entities) ++madeBelow[e->kind];
     }
     for (const auto& [kind, count] : made) std::printf("kind %d spawned %d times\n", kind, count);
+    for (const auto& [kind, count] : madeBelow)
+        std::printf("kind %d spawned %d times below\n", kind, count);
     std::printf("fingerprint %llu\n", static_cast<unsigned long long>(fingerprint));
-    EXPECT_EQ(fingerprint, 14293296692901019939ull);
+    EXPECT_EQ(fingerprint, 3982974098279807607ull);
     for (const CreatureKind& kind : CreatureKinds()) {
         SCOPED_TRACE(kind.name);
+        const bool below = kind.spawn.level == Level::Underground;
         if (kind.Spawned())
-            EXPECT_GT(made[kind.kind], 0);
+            EXPECT_GT((below ? madeBelow : made)[kind.kind], 0);
         else
-            EXPECT_EQ(made[kind.kind], 0);
+            EXPECT_EQ(made[kind.kind] + madeBelow[kind.kind], 0);
+        EXPECT_EQ((below ? made : madeBelow)[kind.kind], 0) << "spawned on the other level";
     }
 }

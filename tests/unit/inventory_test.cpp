@@ -510,6 +510,31 @@ TEST_F(InventoryTest, CollectingFillsTheHeldVesselOrTakesTheTile) {
     EXPECT_FALSE(inventory.CollectFromTile(grass, items, tiles));
 }
 
+// An ore vein gives its ore only to a held tool with the attribute the tile names; the
+// vein stays as it was otherwise.
+TEST_F(InventoryTest, AnOreVeinIsWorkedOnlyWithItsTool) {
+    Define("IRON_ORE", "Iron Ore", true, 0.8f, [](Item&) {});
+    Define("PICKAXE", "Pickaxe", false, 1.8f, [](Item& i) {
+        i.equipType = EquipType::Weapon;
+        i.attributes["canMine"] = Attribute("canMine");
+    });
+    Tile& vein = AddTile("TILE_ORE_VEIN", 73, "tile_ore_vein");
+    vein.collectible = true;
+    vein.collectibleName = "IRON_ORE";
+    vein.replacement = "TILE_DIRT";
+    vein.collectTool = "canMine";
+    for (const char* held : {"", "HOE", "PICKAXE"}) {
+        SCOPED_TRACE(held);
+        inventory = Inventory();
+        if (*held) Hold(held);
+        Tile cell = tiles.Make("TILE_ORE_VEIN");
+        const bool mined = std::string(held) == "PICKAXE";
+        EXPECT_EQ(inventory.CollectFromTile(cell, items, tiles), mined);
+        EXPECT_EQ(cell.id, mined ? 2 : 73);
+        EXPECT_EQ(Count("IRON_ORE"), mined ? 1 : 0);
+    }
+}
+
 // "Collect" says what it did: filling the held vessel names it, anything else names
 // the item picked up.
 TEST_F(InventoryTest, CollectSaysWhenItFillsTheHeldVessel) {

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr ChunkCoord kHome{500, 500};
-constexpr int kGlowingTileId = 14;
 
 class LightTest : public WorldTest {
   protected:
@@ -139,8 +138,8 @@ TEST_F(LightTest, WallsAndTallTilesAreLitButLightOnlyGoesAroundThem) {
 }
 
 TEST_F(LightTest, GlowingTilesAndGlowingItemsAreLightSources) {
-    At(5, 5).id = kGlowingTileId; // radius 3
-    At(20, 20).hasItem = true;    // radius 2
+    At(5, 5).glow = 3;
+    At(20, 20).hasItem = true; // radius 2
     At(20, 20).itemName = "GLOWING_MUSHROOM";
     At(25, 5).hasItem = true; // radius 0: no light
     At(25, 5).itemName = "DEAD_TORCH";

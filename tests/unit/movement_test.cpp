@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "action_log.h"
+#include "entities/entity.h"
 #include "inventory/inventory.h"
 #include "map/chunk_file.h"
 #include "player/movement.h"
@@ -30,7 +31,7 @@ class MovementTest : public WorldTest {
 
     void SetUp() override {
         WorldTest::SetUp();
-        AddTile("TILE_STAIRS_DOWN", kStairsDownId, {0.6f, 0.5f, 0.4f});
+        AddTile("TILE_STAIRS_DOWN", kStairsDownId, {0.6f, 0.5f, 0.4f}).levelChange = -1;
         sounds.play = [this](const std::string& path) { played.push_back(path); };
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy) PutGrassChunk({500 + dx, 500 + dy});
@@ -232,29 +233,116 @@ TEST_F(MovementTest, BearTrapWoundsAndSprings) {
 TEST_F(MovementTest, StairsChangeLevelAndBuildTheAttic) {
     WriteTextFile("dat/eid/structures/houses.eid",
                   "HOUSE_ATTIC {\n    width : 2;\n    height : 1;\n    tiles : \"MM\";\n}\n");
-    At(5, 6).Become(game.tileRegistry.tiles["TILE_STAIRS_UP"]);
-    At(5, 7).Become(game.tileRegistry.tiles["TILE_STONE"]);
+    // The attic is furnished when its first climber finds only air there.
+    game.tileRegistry.tiles["TILE_AIR"].walkable = false;
+    world.AddLevelChunks({500, 500});
+    player.x_pos = 14;
+    player.y_pos = 14;
+    At(14, 15).Become(game.tileRegistry.tiles["TILE_STAIRS_UP"]);
     Move(Direction::Right);
     EXPECT_EQ(world.level, Level::Upstairs);
     EXPECT_EQ(At(14, 15).id, TileId::Marker);
     EXPECT_EQ(At(14, 16).id, TileId::Marker);
     EXPECT_EQ(At(14, 17).id, TileId::Air);
 
-    At(5, 7).Become(game.tileRegistry.tiles["TILE_STAIRS_DOWN"]);
+    At(14, 16).Become(game.tileRegistry.tiles["TILE_STAIRS_DOWN"]);
     Move(Direction::Right);
     EXPECT_EQ(world.level, Level::Ground);
-    EXPECT_EQ(player.y_pos, 7);
+    EXPECT_EQ(player.y_pos, 16);
 
-    // Standing on the stairs up and walking into a wall still climbs.
+    // The attic has no way further up: stairs up there are only a floor.
+    world.level = Level::Upstairs;
+    At(14, 15).Become(game.tileRegistry.tiles["TILE_STAIRS_UP"]);
+    Move(Direction::Left);
+    EXPECT_EQ(world.level, Level::Upstairs);
+    EXPECT_EQ(player.y_pos, 15);
+}
+
+// A level changes only when a step lands on the way up or down, and only onto a cell
+// the player can stand on there; otherwise the step is not taken at all.
+TEST_F(MovementTest, NoLevelChangeOnARefusedStepOrOntoABlockedCell) {
+    WriteTextFile("dat/eid/structures/houses.eid",
+                  "HOUSE_ATTIC {\n    width : 1;\n    height : 1;\n    tiles : \"M\";\n}\n");
+    game.tileRegistry.tiles["TILE_AIR"].walkable = false;
+    world.AddLevelChunks({500, 500}); // the attic is air nobody can stand on
+    struct Case {
+        const char* what;
+        const char* way;     // the tile stepped onto at (5, 6)
+        bool blockBelow;     // the cell under it below is rock
+        bool creatureThere;  // a creature stands on the cell on the other level
+        const char* message; // the log's last line, "" when the step was taken
+        int32_t level;       // the level after the step
+        int32_t column;      // the player's column after the step
+    };
+    const std::vector<Case> cases = {
+        {"into the cave", "TILE_CAVE_ENTRANCE", false, false, "You climb down into the dark.",
+         Level::Underground, 6},
+        {"rock below", "TILE_CAVE_ENTRANCE", true, false, "The way down is blocked.", Level::Ground,
+         5},
+        {"a creature below", "TILE_CAVE_ENTRANCE", false, true, "The way down is blocked.",
+         Level::Ground, 5},
+        {"stairs up into air", "TILE_STAIRS_UP", false, false, "The way up is blocked.",
+         Level::Ground, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.level = Level::Ground;
+        player.y_pos = 5;
+        log.Append("-");
+        At(5, 6).Become(game.tileRegistry.tiles[c.way]);
+        world.AddLevelChunks({500, 500}); // the chunk below is made with the way down in it
+        Chunk& below = *world.undergroundChunks.at({500, 500});
+        if (c.blockBelow) below.At({5, 6}).Become(game.tileRegistry.tiles["TILE_CAVE_WALL"]);
+        if (c.creatureThere) {
+            auto* finder = new Entity(15, "Finder", EntityKind::Finder, Behaviour::Calm, false, 3,
+                                      25, 5, 6, nullptr, [] { return 0; });
+            below.AddEntity(finder);
+        }
+        Move(Direction::Right);
+        EXPECT_EQ(world.level, c.level);
+        EXPECT_EQ(player.y_pos, c.column);
+        EXPECT_EQ(log.Last(), std::string(c.message));
+    }
+
+    // Standing on the way down and walking into a wall stays on this level.
+    world.level = Level::Ground;
+    At(5, 6).Become(game.tileRegistry.tiles["TILE_CAVE_ENTRANCE"]);
+    world.AddLevelChunks({500, 500});
     player.y_pos = 6;
+    At(5, 7).Become(game.tileRegistry.tiles["TILE_STONE"]);
     Move(Direction::Right);
     EXPECT_EQ(log.Last(), "You can't walk there.");
-    EXPECT_EQ(world.level, Level::Upstairs);
-    // The attic has no way further up.
-    At(5, 6).Become(game.tileRegistry.tiles["TILE_STAIRS_UP"]);
-    player.y_pos = 5;
+    EXPECT_EQ(world.level, Level::Ground);
+}
+
+// Down into the cave and back: the log says which way, the cave's track replaces the
+// ground's music below, and the ground's comes back on the way up; the darkness
+// follows at once.
+TEST_F(MovementTest, TheCaveHasItsOwnMusicAndDarknessAndTheGroundsComeBack) {
+    std::vector<std::string> calls;
+    world.clock.tracks.play = [&](const std::string&, const std::string& track) {
+        calls.push_back("play " + track);
+    };
+    world.clock.tracks.stop = [&](const std::string& track) { calls.push_back("stop " + track); };
+    world.clock.tracks.volume = [](const std::string&, float) {};
+    world.timeOfDay = 1200;
+    At(5, 6).Become(game.tileRegistry.tiles["TILE_CAVE_ENTRANCE"]);
+    world.AddLevelChunks({500, 500});
     Move(Direction::Right);
-    EXPECT_EQ(world.level, Level::Upstairs);
+    ASSERT_EQ(world.level, Level::Underground);
+    EXPECT_EQ(At(5, 6).id, TileId::CaveExit);
+    EXPECT_FLOAT_EQ(world.clock.darkness, 4.0f) << "dark below at once";
+    EXPECT_EQ(calls, (std::vector<std::string>{"stop ambient_day", "stop night_music",
+                                               "stop crickets", "play ambient_cave"}));
+    calls.clear();
+    Move(Direction::Right); // off the exit, onto the opened patch
+    EXPECT_EQ(world.level, Level::Underground);
+    EXPECT_EQ(player.y_pos, 7);
+    Move(Direction::Left);
+    EXPECT_EQ(world.level, Level::Ground);
+    EXPECT_EQ(log.Last(), "You climb back up into the light.");
+    EXPECT_EQ(calls, (std::vector<std::string>{"stop ambient_cave", "play ambient_day"}));
+    EXPECT_FLOAT_EQ(world.clock.darkness, 1.0f) << "by day it is light at once";
 }
 
 TEST_F(MovementTest, IndoorFloorsAnnounceEnteringAndLeaving) {

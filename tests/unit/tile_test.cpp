@@ -72,6 +72,37 @@ TEST_F(TileFiles, LoadsEveryKeyOfACompleteTile) {
     EXPECT_TRUE(EndsWith(lines[2], "] Loaded Tiles!"));
 }
 
+// Where a tile leads, how far it glows and the tool it needs are optional keys: absent
+// they lead nowhere, give no light and need nothing; a level change other than one
+// step up or down is reported and leads nowhere.
+TEST_F(TileFiles, LevelChangeGlowAndToolAreReadWhereTheFileHasThem) {
+    WriteTextFile("dat/eid/tiles/tile_lists.eid", "LISTS {\n ground.eid : 1;\n}\n");
+    WriteTextFile(
+        "dat/eid/tiles/ground.eid",
+        "SECTIONS {\n sections : [TILE_PLAIN, TILE_DOWN, TILE_UP, TILE_FAR, TILE_LAMP];\n}\n" +
+            FullTile("TILE_PLAIN", 1) + FullTile("TILE_DOWN", 2, " levelChange : -1;\n") +
+            FullTile("TILE_UP", 3, " levelChange : 1;\n") +
+            FullTile("TILE_FAR", 4, " levelChange : 2;\n") +
+            FullTile("TILE_LAMP", 5, " glow : 3;\n collectTool : \"canMine\";\n"));
+    registry.Load();
+    struct Case {
+        const char* name;
+        int32_t levelChange, glow;
+        const char* tool;
+    };
+    for (const Case& c :
+         {Case{"TILE_PLAIN", 0, 0, ""}, Case{"TILE_DOWN", -1, 0, ""}, Case{"TILE_UP", 1, 0, ""},
+          Case{"TILE_FAR", 0, 0, ""}, Case{"TILE_LAMP", 0, 3, "canMine"}}) {
+        SCOPED_TRACE(c.name);
+        const Tile t = registry.Make(c.name);
+        EXPECT_EQ(t.levelChange, c.levelChange);
+        EXPECT_EQ(t.glow, c.glow);
+        EXPECT_EQ(t.collectTool, c.tool);
+    }
+    EXPECT_EQ(LinesEndingWith("tile TILE_FAR, key 'levelChange': must be -1 or 1"), 1);
+    EXPECT_EQ(LinesEndingWith("key 'levelChange': must be -1 or 1"), 1);
+}
+
 TEST_F(TileFiles, AbsentAndMalformedKeysFallBackAndRequiredBoolsAreReported) {
     WriteTextFile("dat/eid/tiles/tile_lists.eid", "LISTS {\n ground.eid : 1;\n}\n");
     WriteTextFile("dat/eid/tiles/ground.eid",

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <map>
 #include <vector>
 
+#include "entities/entity.h"
 #include "game.h"
 #include "map/chunk_file.h"
 #include "map/structures.h"
@@ -45,11 +47,69 @@ class RealContentWorldTest : public ::testing::Test {
     }
 };
 
+// Over many chunks below, the caves hold all they should: pools, mushrooms, moss,
+// scrap, crystal, ore, caches of the cave loot table and the hand-made rooms, each
+// room opened to the cave; every cell is a defined tile.
+TEST_F(RealContentWorldTest, TheCavesHoldWhatMakesThemWorthTheRisk) {
+    world.SetSeeds(31, 41, 59);
+    Chunk ground({0, 0}); // no way down: the cave as the seed makes it
+    std::map<std::string, int> found;
+    int rooms = 0, openedRooms = 0;
+    const int32_t stone = game.tileRegistry.tiles["TILE_STONE_FLOOR"].id;
+    const int32_t caveFloor = game.tileRegistry.tiles["TILE_CAVE_FLOOR"].id;
+    for (int32_t i = 0; i < 300; ++i) {
+        const ChunkCoord at{500 + i % 20, 500 + i / 20};
+        ground.coordinate = at;
+        auto below = std::make_shared<Chunk>(at);
+        world.undergroundChunks[at] = below;
+        world.GenerateUnderground(*below, ground);
+        LocalPos inRoom{-1, -1};
+        for (int32_t x = 0; x < 30; ++x)
+            for (int32_t y = 0; y < 30; ++y) {
+                const Tile& cell = below->At({x, y});
+                EXPECT_TRUE(Defined(cell.id)) << "cell " << x << "," << y << " id " << cell.id;
+                ++found[game.tileRegistry.NameOf(cell.id)];
+                if (cell.hasItem) ++found[cell.itemName];
+                if (cell.liquid == LiquidKind::Water && cell.liquidTimer == -1) ++found["pool"];
+                if (cell.items && !cell.items->items.empty()) ++found["cache"];
+                if (cell.id == stone) inRoom = {x, y};
+            }
+        for (const Entity* e : below->entities) ++found[e->name];
+        if (inRoom.first < 0) continue;
+        ++rooms;
+        // The room's floor leads on foot into the open cave.
+        std::set<LocalPos> seen{inRoom};
+        std::vector<LocalPos> queue{inRoom};
+        bool reachesCave = false;
+        for (size_t head = 0; head < queue.size() && !reachesCave; ++head) {
+            for (const LocalPos step : {LocalPos{1, 0}, LocalPos{-1, 0}, LocalPos{0, 1}, LocalPos{0, -1}}) {
+                const LocalPos next{queue[head].first + step.first, queue[head].second + step.second};
+                if (!InsideChunk(next.first, next.second) || seen.count(next)) continue;
+                if (!below->At(next).walkable) continue;
+                reachesCave = reachesCave || below->At(next).id == caveFloor;
+                seen.insert(next);
+                queue.push_back(next);
+            }
+        }
+        openedRooms += reachesCave;
+        world.undergroundChunks.erase(at);
+    }
+    for (const auto& [what, count] : found) std::printf("%s: %d\n", what.c_str(), count);
+    std::printf("rooms: %d, opened to the cave: %d\n", rooms, openedRooms);
+    for (const char* what : {"pool", "GLOWING_MUSHROOM", "FLAT_MUSHROOM", "LIVING_MOSS", "SCRAP",
+                             "CRYSTAL", "TILE_ORE_VEIN", "TILE_CRYSTAL", "cache", "Finder",
+                             "Crawler"})
+        EXPECT_GT(found[what], 0) << what;
+    EXPECT_GT(rooms, 0);
+    EXPECT_EQ(openedRooms, rooms);
+}
+
 TEST_F(RealContentWorldTest, StructureGridsNameDefinedTiles) {
     const std::pair<const char*, const char*> sections[] = {
         {"structures/structs.eid", "MONKEY_BAR"},  {"structures/structs.eid", "RADIO_SHACK"},
         {"structures/houses.eid", "HOUSE_STAIRS"}, {"structures/houses.eid", "GARDEN_HOUSE"},
-        {"structures/houses.eid", "HOUSE_ATTIC"},
+        {"structures/houses.eid", "HOUSE_ATTIC"},  {"structures/caves.eid", "CAVE_SHRINE"},
+        {"structures/caves.eid", "CAVE_CAMP"},     {"structures/caves.eid", "CAVE_VAULT"},
     };
     for (const auto& [file, name] : sections) {
         SCOPED_TRACE(name);

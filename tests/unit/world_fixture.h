@@ -43,6 +43,9 @@ constexpr int Tree = 11;
 constexpr int IndoorFloor = 23;
 constexpr int Stairs = 25;
 constexpr int Soil = 35;
+constexpr int CaveFloor = 70;
+constexpr int CaveWall = 71;
+constexpr int CaveExit = 72;
 constexpr int Marker = 77; // 'M'
 } // namespace TileId
 
@@ -64,13 +67,16 @@ class WorldTest : public ::testing::Test {
         AddTile("TILE_STONE", TileId::Stone, {0.5f, 0.5f, 0.5f}, false);
         AddTile("TILE_STONE_FLOOR", TileId::StoneFloor, {0.4f, 0.4f, 0.4f});
         AddTile("TILE_WOOD_PLANKS", TileId::WoodPlanks, {0.6f, 0.4f, 0.2f});
-        AddTile("TILE_CAVE_ENTRANCE", TileId::CaveEntrance, {0.1f, 0.1f, 0.1f});
+        AddTile("TILE_CAVE_ENTRANCE", TileId::CaveEntrance, {0.1f, 0.1f, 0.1f}).levelChange = -1;
+        AddTile("TILE_CAVE_FLOOR", TileId::CaveFloor, {0.4f, 0.35f, 0.3f});
+        AddTile("TILE_CAVE_WALL", TileId::CaveWall, {0.45f, 0.4f, 0.35f}, false);
+        AddTile("TILE_CAVE_EXIT", TileId::CaveExit, {0.8f, 0.7f, 0.5f}).levelChange = 1;
         AddTile("TILE_CACTUS_BASE", TileId::Cactus, {0.1f, 0.6f, 0.1f}, false);
         Tile& tree = AddTile("TILE_TREE_BASE", TileId::Tree, {0.2f, 0.5f, 0.15f}, false);
         tree.double_size = true;
         tree.walkSound = "select.wav";
         AddTile("TILE_INDOOR_FLOOR", TileId::IndoorFloor, {0.6f, 0.5f, 0.4f});
-        AddTile("TILE_STAIRS_UP", TileId::Stairs, {0.6f, 0.5f, 0.4f});
+        AddTile("TILE_STAIRS_UP", TileId::Stairs, {0.6f, 0.5f, 0.4f}).levelChange = 1;
         Tile& soil = AddTile("TILE_SOIL", TileId::Soil, {0.4f, 0.25f, 0.1f});
         soil.changesOverTime = true;
         soil.timedReplacement = "TILE_GRASS";

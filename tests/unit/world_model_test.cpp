@@ -3,6 +3,7 @@
 #include <set>
 
 #include "map/chunk_file.h"
+#include "map/underground.h"
 #include "world_fixture.h"
 
 namespace {
@@ -90,7 +91,13 @@ TEST_F(WorldModelTest, EnsureChunkGeneratesReadsOrKeeps) {
     EXPECT_FALSE(world.EnsureChunk({500, 500})); // no file: generated
     ASSERT_TRUE(world.groundChunks.count({500, 500}));
     EXPECT_EQ(world.upstairsChunks.at({500, 500})->At({29, 29}).id, TileId::Air);
-    EXPECT_EQ(world.undergroundChunks.at({500, 500})->At({0, 0}).id, TileId::Air);
+    // Below lies the cave the seed makes: open floor exactly where it is open.
+    const Underground::OpenGrid open = Underground::OpenCells(world.CaveSeed(), {500, 500});
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y)
+            EXPECT_EQ(world.undergroundChunks.at({500, 500})->At({x, y}).id == TileId::CaveFloor,
+                      open[x][y])
+                << x << "," << y;
 
     // Present: nothing changes, even when its file is gone.
     const auto chunk = world.groundChunks.at({500, 500});

@@ -74,7 +74,7 @@ TEST(WorldViewRules, TileGlyphNameByCreatureWaterAndSprite) {
         {"bull", Creature(6), 0, 0, "ent_cow"},
         {"finder", Creature(7), 0, 0, "ent_finder"},
         {"taker", Creature(8), 0, 0, "ent_taker"},
-        {"unknown kind shows the tile", Creature(9), 0, 0, "tile_grass"},
+        {"unknown kind shows the tile", Creature(99), 0, 0, "tile_grass"},
         {"unknown kind over a lake", Creature(0), LiquidKind::Water, -1, "vfx_double_tilde"},
         {"lake water", std::nullopt, LiquidKind::Water, -1, "vfx_double_tilde"},
         {"a puddle that dries keeps the tile", std::nullopt, LiquidKind::Water, 12, "tile_grass"},

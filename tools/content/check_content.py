@@ -48,18 +48,15 @@ PROGRAM_ITEMS = ["LILYPAD", "GLOWING_MUSHROOM", "FLAT_MUSHROOM", "STICK", "BASIC
                  "TOOTH_NECKLACE", "LIGHTER", "LIGHTER_EMPTY"]
 # Attributes the program reads; any other attribute name is a typo.
 ATTRIBUTES = ["cookable", "emmissive", "isWaterproof", "giveItemOnConsume", "makesSoundOnUse",
-              "canBurnThings", "canMarkTiles", "canTillTiles"]
+              "canBurnThings", "canMarkTiles", "canTillTiles", "canMine"]
 # Fixed tile ids: id -> (required tile name or None, what it is).
 FIXED_IDS = {
     1: ("TILE_GRASS", "grass"),
     7: (None, "skipped by the structure export: the editor's empty ground"),
     11: ("TILE_TREE_BASE", "tree base, drawn with a top"),
     12: ("TILE_CACTUS_BASE", "cactus base, drawn with a top"),
-    14: (None, "light source"),
     18: ("TILE_CATTAIL", "cattail, drawn with a top"),
     23: (None, "indoor floor"),
-    25: (None, "stairs up"),
-    33: (None, "stairs down"),
     35: (None, "planted soil"),
 }
 DIALOGUE = [("FARMER_CALM", "dialogue/dialogue_calm.eid", 4),
@@ -75,11 +72,14 @@ STRUCTURES = [("structures/structs.eid", "MONKEY_BAR", (15, 15)),
               ("structures/structs.eid", "RADIO_SHACK", (15, 15)),
               ("structures/houses.eid", "HOUSE_STAIRS", (15, 15)),
               ("structures/houses.eid", "GARDEN_HOUSE", (15, 15)),
-              ("structures/houses.eid", "HOUSE_ATTIC", (14, 15))]
+              ("structures/houses.eid", "HOUSE_ATTIC", (14, 15)),
+              ("structures/caves.eid", "CAVE_SHRINE", (1, 1)),
+              ("structures/caves.eid", "CAVE_CAMP", (1, 1)),
+              ("structures/caves.eid", "CAVE_VAULT", (1, 1))]
 
 TILE_KEYS = ["id", "direction", "liquid", "collectible", "replacement", "itemName", "hasItem", "walkable",
              "changesOverTime", "timedReplacement", "double_size", "sprite", "walkSound", "color",
-             "collectibleName", "castsShadow", "hasRoof"]
+             "collectibleName", "castsShadow", "hasRoof", "levelChange", "glow", "collectTool"]
 TILE_BOOLS = ["collectible", "hasItem", "walkable", "changesOverTime", "double_size"]
 ITEM_KEYS = ["name", "description", "weight", "stackable", "holdsLiquid", "consumable", "amount", "consumeTxt",
              "useTxt", "equipType", "sprite", "durability", "attributes", "spriteColor", "equipModifier",
@@ -469,6 +469,10 @@ class Checker:
             flags = {k: self.bool_key(w, v, k) for k in TILE_BOOLS}
             for k in ("castsShadow", "hasRoof"):
                 self.bool_key(w, v, k, required=False)
+            if "levelChange" in v and eid.get_int(v["levelChange"]) not in (-1, 1):
+                self.err(w, "levelChange must be -1 or 1")
+            if "glow" in v and not 0 < (eid.get_int(v["glow"]) or 0) <= 12:
+                self.err(w, "glow must be 1..12")
             if not 0 <= (eid.get_int(v.get("liquid", "")) or 0) <= 6:
                 self.err(w, "liquid is not a liquid code")
             self.glyph(w, v.get("sprite", ""))
@@ -578,6 +582,7 @@ class Checker:
 
     def check_loot(self):
         for rel, sections in (("loot_tables/house.eid", ("COMMON", "RARE", "VERY_RARE")),
+                              ("loot_tables/cave.eid", ("COMMON", "RARE", "VERY_RARE")),
                               ("loot_tables/trade.eid", ("WANTS", "REWARDS"))):
             for s in sections:
                 v = self.section(rel, s)

@@ -795,9 +795,31 @@ make_long_night() {
     } | render_music long_night.wav 32 "70 60 90"
 }
 
+make_deep_caves() {
+    # Below ground: a very low drone on D with a slow fifth, dripping bells
+    # at uneven times and a faint glassy whistle, sparse and cold.
+    {
+        for t in 0 8 16 24; do
+            echo "$t 10 drone D1 0.10"
+            echo "$t 10 drone A1 0.04"
+        done
+        chord_pads warm 0.035 "D2 A2 F3" "C2 G2 D#3" "D2 A2 E3" "Bb1 F2 D3"
+        echo "1.3 3 bell A5 0.04"
+        echo "4.9 3 bell D6 0.03"
+        echo "9.7 3 bell F5 0.04"
+        echo "13.1 3 bell A5 0.03"
+        echo "17.6 3 bell E6 0.03"
+        echo "22.4 3 bell D5 0.04"
+        echo "26.2 3 bell C6 0.03"
+        echo "30.5 3 bell A5 0.03"
+        echo "6 8 glass D6 0.01"
+        echo "22 8 glass C6 0.01"
+    } | render_music deep_caves.wav 32 "80 70 100"
+}
+
 # ------------------------------------------------------------------- main ---
 
-ALL="click select ui_confirm collect fail craft crunchy_click eat drink chalk start_fire cooked bear_trap lightning hit_alive human_damaged cat frog zombie_angry zombie_idle_1 zombie_idle_2 water footsteps rain crickets ambient12 night_zombos daybreak_fields long_night"
+ALL="click select ui_confirm collect fail craft crunchy_click eat drink chalk start_fire cooked bear_trap lightning hit_alive human_damaged cat frog zombie_angry zombie_idle_1 zombie_idle_2 water footsteps rain crickets ambient12 night_zombos daybreak_fields long_night deep_caves"
 
 if [ $# -gt 0 ]; then
     # Regenerate only the named groups (e.g. "footsteps rain"), keeping the rest.

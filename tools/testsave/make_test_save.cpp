@@ -7,7 +7,8 @@
 // Usage: make_test_save <working folder> <save name> [--time T] [--keep-terrain]
 //                       [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] [--no-creatures]
 //                       [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT
-//                       ...] [--pause-on-danger] [--zombie-approaching]
+//                       ...] [--pause-on-danger] [--zombie-approaching] [--hold ID]
+//                       [--start-paused]
 //        make_test_save <working folder> <save name> --check ID[,ID...]
 //   <working folder>  a folder holding dat/eid (the game's content); the save is
 //                     written to <working folder>/dat/saves/<save name>/
@@ -27,6 +28,10 @@
 //   --at ROW,COL      where the player stands in the start chunk (default 15,15)
 //   --carry ID,COUNT  the player carries COUNT of the item ID (repeatable, in order:
 //                     the first is the inventory's first entry)
+//   --hold ID         the player holds one of the item ID in hand (the Weapon slot),
+//                     after everything --carry gives
+//   --start-paused    the save's "Start each game paused (turn by turn)" is on: the
+//                     world moves only a tick a step, so wandering creatures stay put
 //   --pause-on-danger the save's "Pause when danger appears" is on; by default it is
 //                     off, so that fights and walks play on in real time
 //   --zombie-approaching  no creatures in the nine chunks but one zombie seven tiles
@@ -85,9 +90,11 @@ struct Options {
     bool fairFight = false;
     bool clearBlock = false;
     bool pauseOnDanger = false;
+    bool startPaused = false;
     bool zombieApproaching = false;
     LocalPos playerCell{15, 15};
     std::vector<std::pair<std::string, int>> carried;
+    std::string held; // --hold: the item in the player's hand
     bool check = false;
     bool play = false;
     std::vector<std::string> checkedIds;
@@ -109,6 +116,7 @@ int Usage(const char* message) {
         "usage: make_test_save <working folder> <save name> [--time T] "
         "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] "
         "[--no-creatures] [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT ...] "
+        "[--hold ID] [--start-paused] "
         "[--pause-on-danger] [--zombie-approaching]\n"
         "       make_test_save <working folder> <save name> --check ID[,ID...]\n"
         "       make_test_save <working folder> <save name> --read FILE\n");
@@ -161,6 +169,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
                 return false;
             }
             options.carried.push_back({given.substr(0, comma), static_cast<int>(count)});
+        } else if (arg == "--start-paused") {
+            options.startPaused = true;
+        } else if (arg == "--hold" && i + 1 < argc) {
+            options.held = argv[++i];
         } else if (arg == "--play") {
             options.play = true;
         } else if (arg == "--check" && i + 1 < argc) {
@@ -499,10 +511,18 @@ int main(int argc, char** argv) {
     if (options.zombieNearby) PlaceZombieNearPlayer(game);
     if (options.zombieApproaching) PlaceApproachingZombie(game);
     game.settings.pauseOnDanger = options.pauseOnDanger;
+    game.settings.startPaused = options.startPaused;
     if (options.fairFight) PlaceFairFight(game);
     for (const auto& [id, count] : options.carried) {
         if (!game.itemRegistry.items.count(id)) return Usage(("no item named " + id).c_str());
         game.inventory.AddItemById(id, count, game.itemRegistry);
+    }
+    if (!options.held.empty()) {
+        if (!game.itemRegistry.items.count(options.held))
+            return Usage(("no item named " + options.held).c_str());
+        game.inventory.AddItemById(options.held, 1, game.itemRegistry);
+        const auto [found, index] = game.inventory.FindItem(options.held);
+        if (found) game.inventory.Equip(index);
     }
 
     if (!SaveGame(game.player, game.inventory, game.crafting, game.settings, world)) {
