@@ -71,7 +71,7 @@ BENCHMARK(BM_GenerateChunk)->Unit(benchmark::kMicrosecond);
 // the landing, what the caves hold and their creatures.
 void BM_GenerateUndergroundChunk(benchmark::State& state) {
     auto world = Shared().MakeWorld();
-    std::srand(1);
+    GameGenerator().Seed(1);
     auto ground = std::make_shared<Chunk>(ChunkCoord{500, 500});
     ground->tiles[12][7].Become(Shared().game.tileRegistry.tiles["TILE_CAVE_ENTRANCE"]);
     auto below = std::make_shared<Chunk>(ChunkCoord{500, 500});
