@@ -42,12 +42,13 @@ void Carry(Game* game, Entity& entity, const std::vector<std::string>& ids) {
 
 } // namespace
 
-Entity* World::MakeCreature(int32_t kind, LocalPos at) {
+Entity* World::MakeCreature(int32_t kind, LocalPos at, const RandomDraw* uidDraw) {
     const CreatureKind* record = FindCreatureKind(kind);
     if (!record) return nullptr;
     auto* creature = new Entity(record->health, record->name, record->kind, record->behaviour,
                                 record->hostile, record->sightRange, record->damage, at.first,
-                                at.second, FactionNamed(game, record->faction), draw);
+                                at.second, FactionNamed(game, record->faction),
+                                uidDraw ? *uidDraw : draw);
     Carry(game, *creature, record->carries);
     creature->idleSounds = record->idleSounds;
     return creature;
@@ -100,7 +101,9 @@ void World::SpawnCreaturesBelow(Chunk& chunk, const CellMask* keepClear) {
             if (!cell.walkable || cell.levelChange != 0 || LivingCreatureAt(chunk, at, nullptr) ||
                 (keepClear && (*keepClear)[at.first][at.second]))
                 continue;
-            Entity* creature = MakeCreature(record->kind, at);
+            // Its uid comes from the cave's generator too: making the cave below a
+            // chunk read back draws nothing from the game's.
+            Entity* creature = MakeCreature(record->kind, at, &chunkDraw);
             creature->fightTarget = nullptr;
             chunk.AddEntity(creature);
             break;

@@ -258,9 +258,9 @@ class World {
     void SpawnCreatures(Chunk& chunk);
     // A new creature of a kind (entities/creature_kinds.h) at a local position, not yet
     // in any chunk: everything the kind's record says, the faction it names when that
-    // exists (else none), its carried items and sounds. Draws its uid. Null for a kind
-    // with no record.
-    Entity* MakeCreature(int32_t kind, LocalPos at);
+    // exists (else none), its carried items and sounds. Draws its uid from `uidDraw`
+    // (the game's generator when none is given). Null for a kind with no record.
+    Entity* MakeCreature(int32_t kind, LocalPos at, const RandomDraw* uidDraw = nullptr);
     // Populates a freshly made underground chunk from the caves' spawn rolls, drawn
     // from the chunk's own generator (`chunkDraw`) like the rest of the cave; no
     // creature starts on a cell `keepClear` marks (the landings).
