@@ -22,6 +22,7 @@ const std::array<KeyActionInfo, KeyAction::Count> kKeyActions = {{
     {"Console", "console", GLFW_KEY_GRAVE_ACCENT, -1, "%s to open/close the console"},
     {"Pause", "pause", GLFW_KEY_SPACE, -1, "%s to pause or resume the world"},
     {"Wait one tick", "wait", GLFW_KEY_PERIOD, -1, "%s to wait one tick while paused"},
+    {"Rest", "rest", GLFW_KEY_R, -1, "%s to sleep or wait for hours"},
     {"Look", "look", GLFW_KEY_L, -1, "%s to look at what is on the map"},
     {"Scroll log back", "log_older", GLFW_KEY_PAGE_UP, -1, "%s to scroll the log back"},
     {"Scroll log forward", "log_newer", GLFW_KEY_PAGE_DOWN, -1, "%s to scroll the log forward"},

@@ -25,6 +25,7 @@ enum : int {
     Console,
     Pause,
     Wait,
+    Rest,
     Look,
     LogOlder,
     LogNewer,

@@ -239,6 +239,7 @@ void Quarrow::StartGame(int32_t landSeed, int32_t temperatureSeed, int32_t moist
     // A game played turn by turn starts paused.
     play.worldPause.Reset(game.settings.startPaused);
     play.dangerWatch.Reset();
+    play.restWindow.Reset();
     play.travel.Stop();
     game.crafting.LoadRecipes();
     // Every game starts with a log of its own (creating save after save before

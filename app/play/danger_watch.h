@@ -22,6 +22,8 @@ class DangerWatch {
     // creature that was not in view then, "You are hurt" for a blow taken; empty when
     // nothing did.
     std::string Look(Game& game);
+    // A threatening creature was in view at the last look.
+    bool SeesDanger() const { return !inView.empty(); }
     // A game starts: nothing has been seen yet.
     void Reset() {
         inView.clear();

@@ -22,6 +22,7 @@ const std::array<PlayKey, KeyAction::Count> PlayScreen::kPlayKeys = {{
     {KeyAction::Map, KeyReading::Panel, &PlayScreen::MapKey},
     {KeyAction::Pause, KeyReading::Panel, &PlayScreen::PauseKey},
     {KeyAction::Wait, KeyReading::Panel, &PlayScreen::WaitKey},
+    {KeyAction::Rest, KeyReading::Panel, &PlayScreen::RestKey},
     {KeyAction::LogOlder, KeyReading::Panel, &PlayScreen::LogOlderKey},
     {KeyAction::LogNewer, KeyReading::Panel, &PlayScreen::LogNewerKey},
     {KeyAction::Look, KeyReading::Panel, &PlayScreen::LookKey},
@@ -133,6 +134,10 @@ void PlayScreen::PauseKey(int, const KeyPress&) {
 
 void PlayScreen::WaitKey(int, const KeyPress&) {
     waitPressed = true;
+}
+
+void PlayScreen::RestKey(int, const KeyPress&) {
+    restWindow.Toggle(game);
 }
 
 void PlayScreen::LookKey(int, const KeyPress&) {

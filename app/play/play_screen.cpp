@@ -51,6 +51,14 @@ void PlayScreen::Keys(Engine& engine, bool keysFree) {
         directionRepeat.Stop();
         return;
     }
+    // While resting the world runs as fast as it can; the rest key or Escape stops it.
+    if (restWindow.Resting()) {
+        const int restKey = game.settings.keys.Key(KeyAction::Rest);
+        restWindow.Frame(game, dangerWatch, worldPause,
+                         keysFree && (engine.KeyPressedOnce(restKey) | engine.KeyPressedOnce(GLFW_KEY_ESCAPE)));
+        StopPlayKeys();
+        return;
+    }
 
     // A key being chosen in the "Controls" window is for that window alone.
     if (keysFree && app.controlsWindow.CaptureKey(engine, game.settings.keys)) {
@@ -139,6 +147,8 @@ PanelRect PlayScreen::ViewerPlace(const ImVec2& display) {
 void PlayScreen::AskForFrames(Engine& engine) {
     // Fire, strange liquids and smoke take new colours while they are in view.
     if (mapFlickers) engine.FrameDueIn(World::kFlickerMs);
+    // A rest runs its ticks frame after frame.
+    if (restWindow.Resting()) engine.FrameDueIn(0.0);
     if (isDead || uiState.consoleShown || uiState.craftingShown) return;
     // The world runs: its next tick or effect step, the held key's next step and the
     // autosave note's fading.

@@ -29,6 +29,7 @@
 #include "map/chunk.h"
 #include "overworld_window.h"
 #include "people_panel.h"
+#include "rest_window.h"
 #include "screen.h"
 #include "tembrix/core/key_presses.h"
 #include "travel.h"
@@ -110,6 +111,8 @@ class PlayScreen : public Screen {
     DangerWatch dangerWatch;
     // Walking to a cell clicked on the map or chosen with the look cursor.
     Travel travel;
+    // Sleeping and waiting: the "Rest" window and the rest it runs.
+    RestWindow restWindow;
     // The look cursor on the map and the window naming what is under it.
     LookWindow lookWindow;
     // The death screen with the cause, and the memorial written at death.
@@ -180,6 +183,7 @@ class PlayScreen : public Screen {
     void ConsoleKey(int action, const KeyPress& press);
     void PauseKey(int action, const KeyPress& press);
     void WaitKey(int action, const KeyPress& press);
+    void RestKey(int action, const KeyPress& press);
     void LookKey(int action, const KeyPress& press);
     void LogOlderKey(int action, const KeyPress& press);
     void LogNewerKey(int action, const KeyPress& press);

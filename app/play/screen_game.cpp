@@ -142,6 +142,7 @@ void PlayScreen::DrawGameScreen() {
         return;
     }
 
+    restWindow.Draw(game, dangerWatch, frameLayout.map);
     DrawActionLog();
     if (uiState.statsShown) DrawStats();
     if (uiState.equipmentShown) DrawEquipment();

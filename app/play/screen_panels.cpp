@@ -69,6 +69,11 @@ void PlayScreen::DrawStats() {
     const std::string clock = DayAndTimeText(game.world.clock.daysPassed, game.world.timeOfDay);
     ImGui::TextUnformatted(clock.c_str());
     ui::RecordLastItem(clock.c_str());
+    // At the right end of the clock's line, clear of the windows that open over the map.
+    const float restWidth = ImGui::CalcTextSize("Rest").x + ImGui::GetStyle().FramePadding.x * 2.0f;
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - restWidth));
+    if (ui::Button("Rest")) restWindow.Toggle(game);
     ImGui::TextColored(ImVec4(0.85f, 0.15f, 0.15f, 1.0f), "Health");
     Bar(p.health / 100.0f, ImVec4(0.85f, 0.0f, 0.0f, 1.0f), ImVec4(0.5f, 0.0f, 0.0f, 1.0f));
     ImGui::TextColored(ImVec4(0.15f, 0.65f, 1.0f, 1.0f), "Thirst");

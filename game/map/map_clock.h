@@ -39,8 +39,12 @@ constexpr int32_t kLastTimeOfDay = 3600;
 constexpr int32_t kStartTimeOfDay = 1950;
 // Dawn: the first tick of the day (the day runs 900..2849).
 constexpr int32_t kDawn = 900;
+// Dusk: the first tick of the night.
+constexpr int32_t kDusk = 2850;
 // The dawn on which the storm begins.
 constexpr int32_t kStormDay = 7;
+// The storm lasts this many ticks: one whole day, dawn to dawn.
+constexpr int32_t kStormTicks = kLastTimeOfDay + 1;
 // A new weather lasts at most this many ticks.
 constexpr int32_t kLongestWeatherCountdown = 1000;
 
@@ -63,6 +67,7 @@ struct MapClock {
     double effectsAccumulator = 0.0; // frame time gathered since the last effects step, ms
     int32_t daysPassed = 0;          // dawns seen on the ground level; not saved
     std::set<int32_t> activeEvents;  // kStormEvent once the storm has begun
+    int32_t stormTicksLeft = 0;      // ticks until the storm ends (saved); 0 without one
     bool night = false;
     bool nightStarted = false;         // night music and colour already switched this night
     float darkness = 1.0f;             // divisor the view darkens tiles with; 1 or less is day

@@ -2,6 +2,7 @@
 
 #include "game.h"
 #include "map/lines.h"
+#include "map/storm.h"
 #include "map/world.h"
 #include "tembrix/core/engine.h"
 
@@ -70,9 +71,8 @@ void World::ChangeWeather() {
 
 void World::MaybeStrikeLightning() {
     if (weather != Weather::Thunder || D(66) != 15) return;
-    const int32_t targetX = 2 + D(28);
-    const int32_t targetY = 2 + D(28);
-    const LocalPos target{targetX, targetY};
+    LocalPos target{0, 0};
+    if (!StormStrikesNearPlayer(*this, target)) target = {2 + D(28), 2 + D(28)};
     const LocalPos start{0, D(30)};
     MarkCells(StraightLine(start, target, kBoltSteps), Effect::LightningBolt);
 

@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "game.h"
+#include "map/storm.h"
 #include "map/world.h"
+#include "player/rest.h"
 #include "sound.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/stopwatch.h"
@@ -88,6 +90,7 @@ void World::StartClock() {
     // resumes its own), not to one played before in this run.
     clock.daysPassed = 0;
     clock.activeEvents.erase(kStormEvent);
+    clock.stormTicksLeft = 0;
     const MapClock fresh;
     clock.vignetteStrength = fresh.vignetteStrength;
     clock.vignetteStart = fresh.vignetteStart;
@@ -177,10 +180,13 @@ void World::Tick() {
     if (!clock.StormActive()) {
         weatherCountdown -= 1;
         if (weatherCountdown <= 0) ChangeWeather();
+    } else {
+        StepStorm(*this, player);
     }
     player.TickBodyBeforeWeather(*this, game->inventory, game->actionLog, draw);
     MaybeStrikeLightning();
     player.TickBodyAfterWeather(*this, game->inventory, draw);
+    TickRestingBody(player);
     RunDayCycle();
 
     const ChunkCoord here = currentChunk;
@@ -220,13 +226,7 @@ void World::RunDayCycle() {
         clock.tracks.Volume("ambient_day", musicVolume);
         clock.daysPassed += 1;
         game->actionLog.Append("Dawn breaks.");
-        if (clock.daysPassed == kStormDay) {
-            clock.activeEvents.insert(kStormEvent);
-            SetWeather(Weather::Thunder);
-            game->actionLog.Append("The Storm begins.", LogTone::Warning);
-            LerpFloat("vignette", &clock.vignetteStrength, 3.0f, 2.0f);
-            LerpFloat("vignetteDist", &clock.vignetteStart, 0.0f, 2.0f);
-        }
+        if (clock.daysPassed == kStormDay) BeginStorm(*this);
     }
     if (IsDaytime(timeOfDay)) {
         clock.darkness = clock.StormActive() ? 3.0f : 1.0f;

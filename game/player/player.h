@@ -96,6 +96,10 @@ struct Player {
     // What last took health from the body ("Died of thirst", "Killed by a Zombie"):
     // the cause the death screen names.
     std::string harmedBy;
+    // How the player rests (RestKind, player/rest.h) and the ticks of sleep since it
+    // last gave back health; not saved (a loaded game starts awake).
+    int32_t resting = 0;
+    int32_t restTicks = 0;
 
     // --- vital signs (vitals.cpp) ----------------------------------------------------
     // One tick of thirst, hunger, covering, bleeding and regeneration. True when the

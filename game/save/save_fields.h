@@ -64,6 +64,7 @@ void StatsFields(Io& io, P& player, Colour& colour, W& world) {
     io.Number("level", world.level, Level::Underground, Level::Upstairs);
     io.Number("daysPassed", world.daysPassed, 0, kAnyInt);
     io.Flag("storm", world.storm);
+    io.StormEnd(world.storm, world.stormTicksLeft);
     io.Number("weatherCountdown", world.weatherCountdown, 1, kLongestWeatherCountdown);
     // Where the game generator stands; older saves lack it (their draws then start from
     // the world seeds).

@@ -162,6 +162,10 @@ struct SectionWriter {
     void GeneratorState(const std::optional<uint64_t>& state) {
         if (state) Eid::AddString(data, section, "randomState", GeneratorStateText(*state));
     }
+    // A storm's end is written while one lasts; without one there is none to keep.
+    void StormEnd(bool storm, int32_t ticksLeft) {
+        if (storm) Add("stormTicksLeft", ticksLeft);
+    }
     // Only keys the player changed are written: a file without them has the default keys.
     void Keys(const KeyBindings& keys) {
         const KeyBindings defaults;
@@ -243,6 +247,11 @@ struct SectionReader {
         state = ParseGeneratorState(text);
         if (!state) save.Report(section, "randomState");
     }
+    // A storm's end; saves from before storms ended have none (ResumeSavedWorld gives
+    // such a storm a whole day).
+    void StormEnd(bool, int32_t& ticksLeft) {
+        save.Optional(section, "stormTicksLeft", ticksLeft, 0, kStormTicks);
+    }
     // A file without a scale has the normal one; any other value than the four
     // choices is refused.
     void Scale(int32_t& percent) {
@@ -290,6 +299,7 @@ SavedWorldState SavedStateOf(const World& world) {
     state.weatherCountdown = world.weatherCountdown;
     state.daysPassed = world.clock.daysPassed;
     state.storm = world.clock.StormActive();
+    state.stormTicksLeft = world.clock.stormTicksLeft;
     state.level = world.level;
     state.randomState = GameGenerator().State();
     return state;
@@ -564,6 +574,9 @@ void ResumeSavedWorld(const LoadedGame& loaded, World& world) {
     world.level = loaded.level;
     if (world.level == Level::Upstairs) BuildAttic(world);
     world.ResumeClock(loaded.timeOfDay, loaded.daysPassed, loaded.storm);
+    // A storm saved before storms ended (no end with it) lasts a whole day from now.
+    if (loaded.storm)
+        world.clock.stormTicksLeft = loaded.stormTicksLeft > 0 ? loaded.stormTicksLeft : kStormTicks;
     if (loaded.weatherCountdown > 0) world.weatherCountdown = loaded.weatherCountdown;
     if (loaded.randomState) GameGenerator().SetState(*loaded.randomState);
 }

@@ -58,6 +58,7 @@ struct SavedWorldState {
     int32_t weatherCountdown = 0; // 0: the fresh countdown of the world start stays
     int32_t daysPassed = 0;
     bool storm = false;
+    int32_t stormTicksLeft = 0; // 0: none saved (a storm then lasts a day from the load)
     int32_t level = Level::Ground;
     // The game generator's state; none in a save from before it was kept (the world
     // seeds then seed it).

@@ -68,6 +68,7 @@ TEST(PlayKeyTable, EachActionsKeyReachesItsHandler) {
         {KeyAction::Pause, none, [](Quarrow& a) { return Flag(a.play.worldPause.paused); }, 1.0},
         {KeyAction::Wait, [](PlayingGame& p) { p.app->play.worldPause.paused = true; },
          [](Quarrow& a) { return a.game.world.timeOfDay; }, 1.0},
+        {KeyAction::Rest, none, [](Quarrow& a) { return Flag(a.play.restWindow.open); }, 1.0},
         {KeyAction::Look, none, [](Quarrow& a) { return Flag(a.play.lookWindow.active); }, 1.0},
         {KeyAction::LogOlder, LongLog,
          [](Quarrow& a) { return a.play.logWindow.ScrolledBack(); }, 1.0, false},

@@ -11,6 +11,7 @@
 #include "random.h"
 #include "save/save_folder.h"
 #include "save/save_game.h"
+#include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
 #include "world_fixture.h"
 
@@ -277,6 +278,7 @@ TEST_F(SaveGameTest, TheBodyAndTheClockComeBackAsTheyWereLeft) {
     world.timeOfDay = 3300;
     world.clock.daysPassed = 9;
     world.clock.activeEvents.insert(kStormEvent);
+    world.clock.stormTicksLeft = 1234;
     world.weather = Weather::Thunder;
     world.weatherCountdown = 321;
     player.sickness = 2;
@@ -326,6 +328,7 @@ TEST_F(SaveGameTest, TheBodyAndTheClockComeBackAsTheyWereLeft) {
     EXPECT_EQ(fresh.timeOfDay, 3300);
     EXPECT_EQ(fresh.clock.daysPassed, 9);
     EXPECT_TRUE(fresh.clock.StormActive());
+    EXPECT_EQ(fresh.clock.stormTicksLeft, 1234);
     EXPECT_FLOAT_EQ(fresh.clock.vignetteStrength, 3.0f);
     EXPECT_EQ(fresh.weatherCountdown, 321);
     EXPECT_EQ(loaded.weather, Weather::Thunder);
@@ -365,22 +368,63 @@ TEST_F(SaveGameTest, TheBodyAndTheClockComeBackAsTheyWereLeft) {
     EXPECT_FLOAT_EQ(fresh.clock.vignetteStrength, 0.5f);
 }
 
+// A save of the start chunk with no items or recipes and these keys in STATS, as an
+// older game wrote it.
+void WriteOlderSave(const std::string& statsKeys) {
+    WriteTextFile("dat/saves/test/save.eid", "STATS {\nglobal_x : 500;\nglobal_y : 500;\n" + statsKeys +
+                                                 "items : [];\nsavedRecipes : [];\n}\nSETTINGS {\n}\n");
+}
+
+// The storm's end comes back with a save: one saved halfway ends on time; one saved
+// before storms ended (no end with it), or with an end out of range, lasts a whole day
+// from the load; an end without a storm is no storm.
+TEST_F(SaveGameTest, TheStormsEndComesBackAndAnOldStormGetsOne) {
+    const struct Case {
+        const char* what;
+        const char* keys;
+        bool storm;
+        int ticksLeft;
+    } cases[] = {
+        {"saved halfway", "storm : 1;\nstormTicksLeft : 1234;\n", true, 1234},
+        {"an old save's storm", "storm : 1;\n", true, kStormTicks},
+        {"an end out of range", "storm : 1;\nstormTicksLeft : 99999;\n", true, kStormTicks},
+        {"an end without a storm", "storm : 0;\nstormTicksLeft : 50;\n", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteOlderSave(std::string("time : 1000;\nweather : 2;\n") + c.keys);
+        World fresh;
+        fresh.game = &game;
+        fresh.clock.tracks.play = [](const std::string&, const std::string&) {};
+        fresh.clock.tracks.stop = [](const std::string&) {};
+        fresh.clock.tracks.volume = [](const std::string&, float) {};
+        const LoadedGame loaded =
+            LoadGame("test", player, inventory, crafting, settings, fresh, game.itemRegistry);
+        ASSERT_TRUE(loaded.found);
+        fresh.StartClock();
+        ResumeSavedWorld(loaded, fresh);
+        fresh.SetWeather(loaded.weather);
+        EXPECT_EQ(fresh.clock.StormActive(), c.storm);
+        EXPECT_EQ(fresh.clock.stormTicksLeft, c.ticksLeft);
+        if (!c.storm) continue;
+        // It ends on the tick its end names, and not before.
+        for (int i = 1; i < c.ticksLeft; ++i) fresh.Tick();
+        EXPECT_TRUE(fresh.clock.StormActive());
+        fresh.Tick();
+        EXPECT_FALSE(fresh.clock.StormActive());
+        EXPECT_EQ(fresh.weather, Weather::Clear);
+        Engine::Instance().lerpStack.clear(); // the fades pointed into this world
+    }
+}
+
 // A save written before the body and clock keys existed loads as it always did:
 // start values, no complaints about the keys it lacks. Values out of their range are
 // refused and reported.
 TEST_F(SaveGameTest, OlderSavesLoadWithStartValuesAndBadNewValuesAreRefused) {
-    WriteTextFile("dat/saves/test/save.eid", "STATS {\n"
-                                             "time : 3000;\n"
-                                             "global_x : 500;\n"
-                                             "global_y : 500;\n"
-                                             "health : 170.000000;\n"
-                                             "thirst : -300.000000;\n"
-                                             "hunger : 250.000000;\n"
-                                             "items : [];\n"
-                                             "savedRecipes : [];\n"
-                                             "}\n"
-                                             "SETTINGS {\n"
-                                             "}\n");
+    WriteOlderSave("time : 3000;\n"
+                   "health : 170.000000;\n"
+                   "thirst : -300.000000;\n"
+                   "hunger : 250.000000;\n");
     World fresh;
     LoadedGame loaded =
         LoadGame("test", player, inventory, crafting, settings, fresh, game.itemRegistry);

@@ -252,15 +252,123 @@ TEST_F(ClockTest, TheSeventhDawnBeginsAStormThatHoldsTheWeather) {
     EXPECT_EQ(stack.at("vignette").end, 3.0f);
     EXPECT_EQ(stack.at("vignetteDist").end, 0.0f);
 
+    EXPECT_EQ(world.clock.stormTicksLeft, kStormTicks);
+
+    // It lasts a whole day, dawn to dawn: the weather holds and daytime is dark.
     world.weatherCountdown = 1;
     Draws({}, 4); // would pick Rainy if the weather could still change
-    for (int i = 0; i < 4000; ++i) world.Tick();
+    for (int i = 1; i < kStormTicks; ++i) world.Tick();
+    EXPECT_TRUE(world.clock.StormActive());
     EXPECT_EQ(world.weather, Weather::Thunder);
     EXPECT_EQ(world.weatherCountdown, 1);
-    EXPECT_EQ(world.clock.daysPassed, 8); // the next dawn still counts
-    world.timeOfDay = 1000;
+    EXPECT_EQ(world.clock.stormTicksLeft, 1);
+    EXPECT_EQ(world.timeOfDay, 899);
+    EXPECT_FLOAT_EQ(world.clock.darkness, NightDarkness(899));
+
+    // The tick of the next dawn ends it: clear weather with a fresh countdown, the
+    // vignette fading back, the day's light again, and the log says so.
+    tracks.clear();
     world.Tick();
-    EXPECT_FLOAT_EQ(world.clock.darkness, 3.0f);
+    EXPECT_FALSE(world.clock.StormActive());
+    EXPECT_EQ(world.clock.stormTicksLeft, 0);
+    EXPECT_EQ(world.weather, Weather::Clear);
+    EXPECT_EQ(world.weatherCountdown, 604); // 600 + 4
+    EXPECT_EQ(world.clock.daysPassed, 8); // the dawn still counts
+    EXPECT_NE(std::find(tracks.begin(), tracks.end(), "stop rain"), tracks.end());
+    const auto passes = std::find(lines.begin(), lines.end(), "The Storm passes.");
+    ASSERT_NE(passes, lines.end());
+    EXPECT_EQ(passes->tone, LogTone::Good);
+    EXPECT_EQ(stack.at("vignette").end, 0.5f);
+    EXPECT_EQ(stack.at("vignetteDist").end, 15.0f);
+    EXPECT_FLOAT_EQ(world.clock.darkness, 1.0f);
+    // No storm comes back on a later dawn.
+    world.weatherCountdown = 100000;
+    for (int i = 0; i < kStormTicks; ++i) world.Tick();
+    EXPECT_FALSE(world.clock.StormActive());
+    EXPECT_EQ(world.clock.daysPassed, 9);
+}
+
+// In the storm the open sky soaks the player every tick (the one-in-seven rain check
+// fails throughout); a roof, another level or a waterproof shirt keeps them dry.
+TEST_F(ClockTest, TheStormSoaksThePlayerOutdoors) {
+    AddItem("RAINCOAT", false);
+    game.itemRegistry.items["RAINCOAT"].equipType = EquipType::Shirt;
+    ItemAttribute waterproof;
+    waterproof.name = "isWaterproof";
+    game.itemRegistry.items["RAINCOAT"].attributes["isWaterproof"] = waterproof;
+    const struct Case {
+        const char* what;
+        bool storm;
+        bool roof;
+        bool raincoat;
+        int level;
+        bool soaked;
+    } cases[] = {
+        {"outdoors in the storm", true, false, false, Level::Ground, true},
+        {"under a roof", true, true, false, Level::Ground, false},
+        {"in a raincoat", true, false, true, Level::Ground, false},
+        {"below ground", true, false, false, Level::Underground, false},
+        {"thunder without the storm", false, false, false, Level::Ground, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.clock.activeEvents.clear();
+        if (c.storm) {
+            world.clock.activeEvents.insert(kStormEvent);
+            world.clock.stormTicksLeft = 100;
+        }
+        world.weather = Weather::Thunder;
+        world.level = c.level;
+        if (c.level != Level::Ground) world.AddLevelChunks(kHome);
+        game.inventory.equipment.clear();
+        if (c.raincoat) game.inventory.equipment[EquipType::Shirt] = game.itemRegistry.Make("RAINCOAT");
+        At(15, 15).hasRoof = c.roof;
+        world.LevelTable(world.level).at(kHome)->At({15, 15}).hasRoof = c.roof;
+        game.player.coveredIn = LiquidKind::Nothing;
+        Draws({}, 5); // the rain check never wets, no strike
+        for (int i = 0; i < 3; ++i) world.Tick();
+        EXPECT_EQ(game.player.coveredIn, c.soaked ? LiquidKind::Water : LiquidKind::Nothing);
+        world.level = Level::Ground;
+    }
+}
+
+// One storm strike in three lands near a player under the open sky: two or three
+// cells off (never on or beside them), mirrored back inside the chunk at its edge,
+// and the grass there catches fire. Indoors strikes fall anywhere, as before.
+TEST_F(ClockTest, StormLightningStrikesNearThePlayerOutdoors) {
+    const struct Case {
+        const char* what;
+        LocalPos player;
+        bool roof;
+        std::vector<int> draws; // after the rain check (5) and the strike (15)
+        LocalPos target;
+    } cases[] = {
+        {"three down, two left", {15, 15}, false, {0, 6, 1, 3}, {18, 13}},
+        {"too close is pushed out", {15, 15}, false, {0, 3, 4, 3}, {17, 16}},
+        {"mirrored at the corner", {29, 0}, false, {0, 6, 0, 3}, {26, 3}},
+        {"not near this time", {15, 15}, false, {1, 8, 13, 3}, {10, 15}},
+        {"indoors: anywhere", {15, 15}, true, {8, 13, 3}, {10, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.clock.activeEvents = {kStormEvent};
+        world.clock.stormTicksLeft = 100;
+        world.weather = Weather::Thunder;
+        game.player.x_pos = c.player.first;
+        game.player.y_pos = c.player.second;
+        for (int x = 0; x < kChunkSize; ++x)
+            for (int y = 0; y < kChunkSize; ++y) {
+                At(x, y).Become(game.tileRegistry.tiles["TILE_GRASS"]);
+                At(x, y).hasRoof = c.roof;
+            }
+        std::vector<int> draws = {5, 15};
+        draws.insert(draws.end(), c.draws.begin(), c.draws.end());
+        Draws(draws, 5);
+        world.Tick();
+        EXPECT_EQ(At(c.target.first, c.target.second).liquid, LiquidKind::Fire);
+        EXPECT_NE(At(c.player.first, c.player.second).liquid, LiquidKind::Fire);
+        world.effectGrid = {};
+    }
 }
 
 // --- weather and lightning ---------------------------------------------------------------------
