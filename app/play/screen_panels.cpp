@@ -156,8 +156,15 @@ void PlayScreen::DrawSelectedBlock() {
             ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "Dead");
         peoplePanel.DrawIdentity(game, *tile.entity, uiState);
         if (!look.alive) {
-            if (std::vector<Item>* carried = CarriedItems(*tile.entity))
+            if (std::vector<Item>* carried = CarriedItems(*tile.entity)) {
                 DrawItemList("Corpse", *carried, nullptr);
+                const Item* held = game.inventory.Equipped(EquipType::Weapon);
+                if (held && held->rules.Does(kButcheringUse) && Butcherable(*carried) &&
+                    ui::Button("Butcher")) {
+                    ButcherCorpse(game.inventory, *carried, game.actionLog);
+                    worldPause.TookTime(game);
+                }
+            }
         } else {
             peoplePanel.DrawDialogue(game, *tile.entity, uiState);
         }

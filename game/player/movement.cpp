@@ -122,8 +122,8 @@ void Player::movePlayer(int direction, StepContext& context) {
 
     if (const Tile* underfoot = Underfoot(world)) {
         if (underfoot->liquid == LiquidKind::Mud || IsDeepWater(*underfoot)) {
-            if (context.draw() % 5 == 3 &&
-                !context.inventory.SlotHoldsItem(EquipType::Boots, "LEATHER_BOOTS")) {
+            const Item* boots = context.inventory.Equipped(EquipType::Boots);
+            if (context.draw() % 5 == 3 && !(boots && boots->rules.keepsFooting)) {
                 context.log.Append("You get stuck in the liquid.");
                 context.heldBack = true;
                 return;
@@ -145,12 +145,17 @@ void Player::movePlayer(int direction, StepContext& context) {
     const bool landed = before != LocalPos{x_pos, y_pos} || chunkBefore != world.currentChunk;
 
     // What the tile under the player does, also after a refused step.
-    if (Tile* underfoot = Underfoot(world); underfoot && underfoot->itemName == "BEAR_TRAP") {
-        if (immortalityMode != ImmortalityMode::God) Harm(35.0f, "Caught in a bear trap");
-        Wound();
-        ApplyBuddha();
-        context.sounds.File(kBearTrapSound);
-        underfoot->itemName = "BEAR_TRAP_C";
+    if (Tile* underfoot = Underfoot(world)) {
+        const ItemRules* trap =
+            world.game ? SetTrapOn(*underfoot, world.game->itemRegistry) : nullptr;
+        if (trap) {
+            if (immortalityMode != ImmortalityMode::God)
+                Harm(static_cast<float>(trap->springDamage), "Caught in a bear trap");
+            Wound();
+            ApplyBuddha();
+            context.sounds.File(kBearTrapSound);
+            underfoot->itemName = trap->springsInto;
+        }
     }
 
     // Only a step that landed takes the player up or down: standing on a way down and

@@ -54,7 +54,7 @@ struct Building : ::testing::Test {
 };
 
 TEST_F(Building, WallsComeDownWithAToolAndGiveBackWhatTheyWereBuiltOf) {
-    const std::string refusal = "You need a Stone Axe, Club or Hoe to take down a wall.";
+    const std::string refusal = "You need a Club, Hoe or Stone Axe to take down a wall.";
     const struct {
         const char* wall;
         const char* held;  // "" = bare hands
@@ -109,12 +109,12 @@ TEST_F(Building, WallsComeDownWithAToolAndGiveBackWhatTheyWereBuiltOf) {
 
 TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     // Crafted from its recipe.
-    for (const auto& [id, count] : game.crafting.recipes.at(kDoorItem).components)
+    for (const auto& [id, count] : game.crafting.recipes.at("DOOR").components)
         game.inventory.AddItemById(id, count, game.itemRegistry);
     int selected = 0;
-    ASSERT_TRUE(game.crafting.CraftItem(kDoorItem, game.inventory, game.itemRegistry, game.sounds,
-                                        selected));
-    ASSERT_EQ(play.Count(kDoorItem), 1);
+    ASSERT_TRUE(
+        game.crafting.CraftItem("DOOR", game.inventory, game.itemRegistry, game.sounds, selected));
+    ASSERT_EQ(play.Count("DOOR"), 1);
 
     // Not over a chest: the options say why.
     Tile& chest = play.TileAt(15, 13);
@@ -130,7 +130,7 @@ TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     Tile& door = play.TileAt(15, 16);
     Select(door);
     Click("Place Door ( 1 x Door )");
-    EXPECT_EQ(play.Count(kDoorItem), 0);
+    EXPECT_EQ(play.Count("DOOR"), 0);
     EXPECT_EQ(door.id, TileId(kClosedDoorTile));
     EXPECT_FALSE(door.walkable);
     app.play.DirectionKey(Direction::Right);
@@ -160,7 +160,7 @@ TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     // Picked up again, it is a door to carry.
     Select(door);
     Click("Collect");
-    EXPECT_EQ(play.Count(kDoorItem), 1);
+    EXPECT_EQ(play.Count("DOOR"), 1);
     EXPECT_TRUE(door.walkable);
 }
 

@@ -166,8 +166,14 @@ TEST_F(MovementTest, MudAndLakesHoldThePlayerUnlessInLeatherBoots) {
 
     At(5, 6).liquid = LiquidKind::Water;
     At(5, 6).liquidTimer = -1;
+    // Boots that keep their footing hold firm, whatever their id; others do not.
     Item boots;
-    boots.id = "LEATHER_BOOTS";
+    boots.id = "WADERS";
+    inventory.equipment[EquipType::Boots] = boots;
+    Scripted({3});
+    Move(Direction::Right);
+    EXPECT_EQ(player.y_pos, 6);
+    boots.rules.keepsFooting = true;
     inventory.equipment[EquipType::Boots] = boots;
     Scripted({3});
     Move(Direction::Right);
@@ -203,7 +209,9 @@ TEST_F(MovementTest, OverEncumberedPlayerStepsOncePerHalfSecond) {
     EXPECT_FALSE(player.movementLocked);
 }
 
+// Any item that springs is a trap: it wounds by its damage and becomes its sprung form.
 TEST_F(MovementTest, BearTrapWoundsAndSprings) {
+    AddTrap("SNARE", "SNARE_SPRUNG", 35);
     struct Case {
         int32_t mode;
         float health;
@@ -216,12 +224,12 @@ TEST_F(MovementTest, BearTrapWoundsAndSprings) {
         player.immortalityMode = c.mode;
         played.clear();
         At(5, 6).hasItem = true;
-        At(5, 6).itemName = "BEAR_TRAP";
+        At(5, 6).itemName = "SNARE";
         Move(Direction::Right);
         EXPECT_FLOAT_EQ(player.health, c.health) << c.mode;
         EXPECT_EQ(player.bleeding, 1);
         EXPECT_EQ(player.coveredIn, LiquidKind::Blood);
-        EXPECT_EQ(At(5, 6).itemName, "BEAR_TRAP_C");
+        EXPECT_EQ(At(5, 6).itemName, "SNARE_SPRUNG");
         EXPECT_EQ(played.back(), "dat/sounds/bear_trap.mp3");
         // The sprung trap does nothing more.
         Move(Direction::Left);

@@ -157,6 +157,49 @@ TEST_F(TileFiles, AbsentAndMalformedKeysFallBackAndRequiredBoolsAreReported) {
     EXPECT_TRUE(LogHasLineEndingWith("] Loaded Tiles!"));
 }
 
+// What tools do to a tile: "tillable" and "worked" groups of (use, item, count), each
+// optional; a malformed group is reported and left out, the rest is kept.
+TEST_F(TileFiles, ToolWorkKeys) {
+    WriteTextFile("dat/eid/tiles/tile_lists.eid", "LISTS {\n ground.eid : 1;\n}\n");
+    WriteTextFile(
+        "dat/eid/tiles/ground.eid",
+        "SECTIONS {\n sections : [TILE_PLAIN, TILE_TREE, TILE_ODD, TILE_SHORT];\n}\n" +
+            FullTile("TILE_PLAIN", 1) +
+            FullTile("TILE_TREE", 2,
+                     " tillable : 1;\n worked : [chopping, STICK, 2, chopping, LOG, 1];\n") +
+            FullTile("TILE_ODD", 3,
+                     " tillable : perhaps;\n worked : [sawing, STICK, 2, cutting, FIBER, 0,"
+                     " cutting, FIBER, 3];\n") +
+            FullTile("TILE_SHORT", 4, " worked : [cutting, FIBER];\n"));
+    registry.Load();
+
+    EXPECT_EQ(registry.WorkOf(registry.Make("TILE_PLAIN")), nullptr);
+    const TileWork* tree = registry.WorkOf(registry.Make("TILE_TREE"));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->tillable);
+    ASSERT_EQ(tree->For("chopping").size(), 2u);
+    EXPECT_EQ(tree->For("chopping")[1].item, "LOG");
+    EXPECT_EQ(tree->For("chopping")[0].count, 2);
+    EXPECT_TRUE(tree->For("cutting").empty());
+
+    const TileWork* odd = registry.WorkOf(registry.Make("TILE_ODD"));
+    ASSERT_NE(odd, nullptr);
+    EXPECT_FALSE(odd->tillable);
+    ASSERT_EQ(odd->yields.size(), 1u);
+    EXPECT_EQ(odd->yields[0].count, 3);
+    EXPECT_EQ(LinesEndingWith("tile TILE_ODD, key 'worked': 'sawing' is not a tool use"), 1);
+    EXPECT_EQ(LinesEndingWith("tile TILE_ODD, key 'worked': count '0' is not a whole number in "
+                              "1..99"),
+              1);
+    EXPECT_EQ(LinesEndingWith("tile TILE_ODD, key 'tillable': Error: to_bool requires the string "
+                              "input to be either 'true' or 'false'."),
+              1);
+    EXPECT_EQ(registry.WorkOf(registry.Make("TILE_SHORT")), nullptr);
+    EXPECT_EQ(LinesEndingWith("tile TILE_SHORT, key 'worked': needs groups of 3 (tool use, item, "
+                              "count), found 2 values"),
+              1);
+}
+
 TEST_F(TileFiles, DuplicatesAndSharedIds) {
     WriteTextFile("dat/eid/tiles/tile_lists.eid",
                   "LISTS {\n b.eid : 1;\n a.eid : 1;\n missing.eid : 1;\n}\n");

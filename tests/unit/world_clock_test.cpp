@@ -26,8 +26,15 @@ class ClockTest : public WorldTest {
         WorldTest::SetUp();
         AddCookable("MEAT", "COOKED_MEAT");
         for (const char* id : {"COOKED_MEAT", "LIVING_MOSS", "TOMATO_SEEDS", "TOMATO", "CAMPFIRE",
-                               "CHEST", "FLAT_MUSHROOM"})
+                               "CHEST", "FLAT_MUSHROOM", "BEANS"})
             AddItem(id, false);
+        // What the shipped items do, given here as their item entries give it.
+        game.itemRegistry.items["LIVING_MOSS"].rules.spreads = true;
+        game.itemRegistry.items["TOMATO_SEEDS"].rules.growsInto = "TOMATO";
+        game.itemRegistry.items["CAMPFIRE"].rules.keepsFire = true;
+        game.itemRegistry.items["CAMPFIRE"].rules.holdsItems = true;
+        game.itemRegistry.items["CHEST"].rules.holdsItems = true;
+        AddItem("BEAN_SEEDS", false).rules.growsInto = "BEANS";
         game.sounds.play = [this](const std::string& path) { played.push_back(path); };
         world.clock.tracks.play = [this](const std::string& path, const std::string& track) {
             tracks.push_back("play " + track + " " + path);
@@ -540,11 +547,17 @@ TEST_F(ClockTest, TomatoSeedsRipenOnThePlantedTileWhichStaysPut) {
         soil->growthTime = 5;
         soil->growthTicks = 4;
     }
+    // Any item that grows ripens into what it grows into.
+    At(7, 9).Become(game.tileRegistry.tiles["TILE_SOIL"]);
+    At(7, 9).growthTime = 5;
+    At(7, 9).growthTicks = 4;
     SetItem(At(7, 7), "TOMATO_SEEDS");
+    SetItem(At(7, 9), "BEAN_SEEDS");
     Update();
     EXPECT_EQ(At(7, 7).itemName, "TOMATO");
     EXPECT_TRUE(At(7, 7).hasItem);
-    for (Tile* soil : {&At(7, 7), &At(7, 8)}) {
+    EXPECT_EQ(At(7, 9).itemName, "BEANS");
+    for (Tile* soil : {&At(7, 7), &At(7, 8), &At(7, 9)}) {
         EXPECT_EQ(soil->id, TileId::Soil);
         EXPECT_EQ(soil->growthTicks, 0);
     }
