@@ -202,7 +202,7 @@ void PlayScreen::DrawDebugWindow() {
     ImGui::TextUnformatted("Time until next update:");
     const float period = world.clock.tickLength;
     const float left =
-        period > 0.0f ? (period - static_cast<float>(world.clock.tickAccumulator)) / period : 0.0f;
+        period > 0.0f ? static_cast<float>(world.clock.MsToNextTick()) / period : 0.0f;
     ImGui::ProgressBar(std::clamp(left, 0.0f, 1.0f), ImVec2(-1.0f, 0.0f));
     ImGui::TextWrapped("Light Calculation Time:\n%s",
                        ui::Decimal(world.clock.lightCalculationTime).c_str());

@@ -357,9 +357,8 @@ struct RecordTaker {
         return true;
     }
     bool Colour() {
-        // A running fade is saved at its end (it runs on frame time).
-        r.color = tile.SavedColor();
-        r.hasColor = r.color != tile.baseColor && tile.liquid == LiquidKind::Nothing;
+        r.hasColor = tile.color != tile.baseColor && tile.liquid == LiquidKind::Nothing;
+        r.color = tile.color;
         return true;
     }
     bool Item() {

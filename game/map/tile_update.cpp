@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game.h"
+#include "items/tile_fades.h"
 #include "map/world.h"
 
 namespace {
@@ -64,9 +65,7 @@ void CookOnCampfire(ItemContainer& container, ItemRegistry& registry, const Soun
 } // namespace
 
 void World::FadeToBaseColor(Tile& tile) {
-    // The change's name is a look, not the world's: it never draws from the game.
-    tile.colorTween = "tileColor" + std::to_string(CosmeticRandom() % 50000 + 1);
-    tile.colorTweenGuard.Start(tile.colorTween, tile.color.data(), tile.baseColor, 0.5f);
+    tile.colorTweenGuard.Start(tile.color.data(), tile.baseColor, kTileFadeSteps);
 }
 
 void World::UpdateChunkTiles(ChunkCoord coordinate, Player& player) {

@@ -24,7 +24,8 @@ constexpr const char* kWadeSound = "dat/sounds/movement/water_wade.mp3";
 constexpr const char* kEnterWaterSound = "dat/sounds/movement/enter_water.wav";
 constexpr const char* kExitWaterSound = "dat/sounds/movement/exit_water.mp3";
 constexpr const char* kBearTrapSound = "dat/sounds/bear_trap.mp3";
-constexpr float kStunSeconds = 0.5f;
+// Steps of game time a heavy load holds the next step back (half a second).
+constexpr int32_t kStunSteps = 10;
 // First cell of the attic on the upper level.
 constexpr LocalPos kAtticFirstCell{14, 15};
 
@@ -107,6 +108,12 @@ void Player::DirectionKey(int direction, StepContext& context) {
         context.sounds.File(kSoundFolder + underfoot->walkSound);
 }
 
+void Player::StepTimers() {
+    if (stunSteps <= 0) return;
+    stunSteps -= 1;
+    if (stunSteps == 0) movementLocked = false;
+}
+
 void Player::movePlayer(int direction, StepContext& context) {
     if (movementLocked) {
         context.heldBack = true;
@@ -117,7 +124,7 @@ void Player::movePlayer(int direction, StepContext& context) {
     // Too heavy a load: this step goes ahead, the next waits half a second.
     if (context.inventory.OverEncumbered()) {
         movementLocked = true;
-        Engine::Instance().AddToBoolStack("stun", &movementLocked, kStunSeconds);
+        stunSteps = kStunSteps;
     }
 
     if (const Tile* underfoot = Underfoot(world)) {

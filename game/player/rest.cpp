@@ -143,7 +143,7 @@ int Rest::Run(Game& game, int ticks, const std::function<std::string()>& lookFor
     int ran = 0;
     while (active && ran < ticks) {
         const float healthBefore = player.health;
-        world.Tick();
+        world.RunTicks(1);
         ++ran;
         ++ticksRun;
         if (player.IsDead()) {

@@ -66,6 +66,7 @@ void StatsFields(Io& io, P& player, Colour& colour, W& world) {
     io.Flag("storm", world.storm);
     io.StormEnd(world.storm, world.stormTicksLeft);
     io.Number("weatherCountdown", world.weatherCountdown, 1, kLongestWeatherCountdown);
+    io.Number("step", world.stepNumber, 0, kStepNumberWrap - 1);
     // Where the game generator stands; older saves lack it (their draws then start from
     // the world seeds).
     io.GeneratorState(world.randomState);

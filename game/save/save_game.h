@@ -60,6 +60,7 @@ struct SavedWorldState {
     bool storm = false;
     int32_t stormTicksLeft = 0; // 0: none saved (a storm then lasts a day from the load)
     int32_t level = Level::Ground;
+    int32_t stepNumber = -1; // -1: the save has none (an older one)
     // The game generator's state; none in a save from before it was kept (the world
     // seeds then seed it).
     std::optional<uint64_t> randomState;
@@ -95,6 +96,6 @@ constexpr const char* kSavedLogFile = "log.txt";
 // log was kept, or when the file cannot be read.
 std::vector<ActionLog::Line> ReadSavedLog(const std::string& saveName);
 
-// Puts the started world's time of day, day count, storm, weather countdown and level
-// back as the save left them.
+// Puts the started world's time of day, day count, storm, weather countdown, step
+// number and level back as the save left them.
 void ResumeSavedWorld(const LoadedGame& loaded, World& world);

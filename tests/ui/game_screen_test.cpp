@@ -480,17 +480,19 @@ TEST_F(GameScreen, ALongInventoryDrawsTheRowsInSightAndItsLabelsFollowTheTicks) 
     Item& knife = game.inventory.items[0];
     knife.coveredIn = LiquidKind::Blood;
     knife.ticksUntilDry = 1;
-    Engine& engine = Engine::Instance();
+    // A wet body wets what it carries: the player stays dry, out of the rain.
+    game.world.weather = Weather::Clear;
+    game.world.weatherCountdown = 1000;
+    game.world.effectGrid = {};
+    game.player.coveredIn = LiquidKind::Nothing;
     const struct {
         const char* what;
         const char* label;
     } ticks[] = {{"still wet", "Bloody Stone Knife"}, {"dried", "Stone Knife"}};
     for (const auto& tick : ticks) {
-        engine.deltaMs = game.world.clock.tickLength;
-        game.world.Step();
+        game.world.Step(game.world.clock.tickLength);
         EXPECT_EQ(game.inventory.labels[0], tick.label) << tick.what;
     }
-    engine.deltaMs = 0.0;
 }
 
 TEST_F(GameScreen, EatingTheLastUnitClearsTheCurrentItem) {

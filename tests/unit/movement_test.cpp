@@ -40,9 +40,8 @@ class MovementTest : public WorldTest {
     }
 
     void TearDown() override {
-        // The engine's timers point into this fixture's player and tint.
+        // The engine's fades point into this fixture's tint.
         Engine& engine = Engine::Instance();
-        engine.boolStack.erase("stun");
         for (const char* name : {"bgColor1", "bgColor2", "bgColor3"}) engine.lerpStack.erase(name);
     }
 
@@ -180,7 +179,7 @@ TEST_F(MovementTest, MudAndLakesHoldThePlayerUnlessInLeatherBoots) {
     EXPECT_EQ(player.y_pos, 7);
 }
 
-TEST_F(MovementTest, OverEncumberedPlayerStepsOncePerHalfSecond) {
+TEST_F(MovementTest, OverEncumberedPlayerStepsOncePerTenStepsOfGameTime) {
     inventory.carriedWeight = 10.5f;
     Press(Direction::Right);
     EXPECT_EQ(player.y_pos, 6);
@@ -191,13 +190,20 @@ TEST_F(MovementTest, OverEncumberedPlayerStepsOncePerHalfSecond) {
     EXPECT_EQ(player.facing, Facing::Left);
     EXPECT_EQ(played.size(), 1u) << "the walk sound plays on a held step too";
 
+    // Frame time does nothing to the wait; steps of game time end it.
     Engine::Instance().StepTimers(600);
-    EXPECT_FALSE(player.movementLocked);
+    EXPECT_TRUE(player.movementLocked);
+    for (int step = 1; step < 10; ++step) player.StepTimers();
+    EXPECT_TRUE(player.movementLocked) << "after nine steps";
+    Press(Direction::Left);
+    EXPECT_EQ(player.y_pos, 6);
+    player.StepTimers();
+    EXPECT_FALSE(player.movementLocked) << "after the tenth step";
     Press(Direction::Left);
     EXPECT_EQ(player.y_pos, 5);
 
     // A Back item raises the limit: no more lock.
-    Engine::Instance().StepTimers(600);
+    for (int step = 0; step < 10; ++step) player.StepTimers();
     Item pack;
     pack.id = "BACKPACK";
     pack.equipType = EquipType::Back;
@@ -434,7 +440,7 @@ TEST_F(MovementTest, AStepIntoACalmPersonAsksFirstAndASecondSoonAfterStrikes) {
     Chunk& chunk = *world.groundChunks.at({500, 500});
 
     struct Step {
-        double at;    // seconds of the frame clock
+        int32_t at;   // the world's step number (20 a second)
         float health; // of the creature afterwards
     };
     struct Case {
@@ -446,22 +452,34 @@ TEST_F(MovementTest, AStepIntoACalmPersonAsksFirstAndASecondSoonAfterStrikes) {
         size_t asked; // lines "... is not hostile. ..." in the log
     };
     const std::vector<Case> cases = {
-        {"calm person, twice within 3 s", true, false, false, {{10.0, 35.0f}, {12.5, 30.0f}}, 1},
+        {"calm person, twice within 3 s", true, false, false, {{200, 35.0f}, {250, 30.0f}}, 1},
+        {"calm person, the last step of the window",
+         true,
+         false,
+         false,
+         {{200, 35.0f}, {259, 30.0f}},
+         1},
         {"calm person, blows keep coming",
          true,
          false,
          false,
-         {{10.0, 35.0f}, {11.0, 30.0f}, {13.5, 25.0f}, {16.0, 20.0f}},
+         {{200, 35.0f}, {220, 30.0f}, {270, 25.0f}, {320, 20.0f}},
          1},
+        {"calm person, the second step 60 steps later",
+         true,
+         false,
+         false,
+         {{200, 35.0f}, {260, 35.0f}, {270, 30.0f}},
+         2},
         {"calm person, the second step too late",
          true,
          false,
          false,
-         {{10.0, 35.0f}, {13.5, 35.0f}, {14.0, 30.0f}},
+         {{200, 35.0f}, {270, 35.0f}, {280, 30.0f}},
          2},
-        {"hostile person", true, true, false, {{10.0, 30.0f}}, 0},
-        {"person hunting the player", true, false, true, {{10.0, 30.0f}}, 0},
-        {"calm animal", false, false, false, {{10.0, 30.0f}}, 0},
+        {"hostile person", true, true, false, {{200, 30.0f}}, 0},
+        {"person hunting the player", true, false, true, {{200, 30.0f}}, 0},
+        {"calm animal", false, false, false, {{200, 30.0f}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -480,7 +498,7 @@ TEST_F(MovementTest, AStepIntoACalmPersonAsksFirstAndASecondSoonAfterStrikes) {
         chunk.SeatEntities();
         for (const Step& step : c.steps) {
             StepContext context = Context();
-            context.nowSeconds = step.at;
+            world.clock.stepNumber = step.at;
             player.stepPlayerTo(5, 6, context);
             EXPECT_FLOAT_EQ(creature->health, step.health) << "at " << step.at;
         }
@@ -508,9 +526,9 @@ TEST_F(MovementTest, AStepIntoACalmPersonAsksFirstAndASecondSoonAfterStrikes) {
     chunk.SeatEntities();
     log.lines.clear();
     for (const auto& [cell, at] :
-         std::vector<std::pair<LocalPos, double>>{{{5, 6}, 20.0}, {{6, 5}, 20.5}, {{5, 6}, 21.0}}) {
+         std::vector<std::pair<LocalPos, int32_t>>{{{5, 6}, 400}, {{6, 5}, 410}, {{5, 6}, 420}}) {
         StepContext context = Context();
-        context.nowSeconds = at;
+        world.clock.stepNumber = at;
         player.stepPlayerTo(cell.first, cell.second, context);
     }
     EXPECT_FLOAT_EQ(first->health, 35.0f);

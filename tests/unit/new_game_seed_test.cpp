@@ -53,7 +53,7 @@ NewGame Start(const std::string& typed, int drawsBefore) {
         person.name = "Human";
         person.health = 50;
         if (i < 2) {
-            StrikeConfirmed(game.player, person, 10.0 * i, game.actionLog);
+            StrikeConfirmed(game.player, person, (kStrikeConfirmSteps + 1) * i, game.actionLog);
         } else {
             Tile& tile = play.TileAt(10, 10);
             Entity* const standing = tile.entity;

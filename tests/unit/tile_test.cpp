@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "items/tile_fades.h"
 #include "items/tile_registry.h"
-#include "map/chunk_file.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
 #include "test_support.h"
@@ -243,7 +243,6 @@ TEST(TileRegistryLookups, UnknownNamesAndIdsRegisterBlankTilesSilently) {
     EXPECT_EQ(t.collectibleName, "NULL");
     EXPECT_EQ(t.growthTime, 1);
     EXPECT_FLOAT_EQ(t.light, 1.0f);
-    EXPECT_EQ(t.colorTween, "nthng");
     EXPECT_EQ(t.sprite, "");
     EXPECT_EQ(registry.tiles.count("TILE_NOWHERE"), 1u);
     EXPECT_EQ(registry.NameOf(77), "");
@@ -306,17 +305,11 @@ TEST(TileLiquid, SetLiquidTintsByLiquidAndBiome) {
         EXPECT_EQ(t.liquidTimer, c.permanent ? -1 : 0);
         for (int i = 0; i < 3; ++i)
             EXPECT_FLOAT_EQ(t.color[i], c.expected[i]) << "liquid " << c.liquid << " part " << i;
-        EXPECT_EQ(t.colorTween, "nthng");
+        EXPECT_FALSE(TileFades::Running()) << "liquid " << c.liquid;
     }
 }
 
-struct TweenFixture : ::testing::Test {
-    Engine& engine = Engine::Instance();
-    void SetUp() override { engine.lerpStack.clear(); }
-    void TearDown() override { engine.lerpStack.clear(); }
-};
-
-TEST_F(TweenFixture, DryingFadesBackToTheBaseColourOverHalfASecond) {
+TEST(TileFade, DryingFadesBackToTheBaseColourOverTenStepsOfGameTime) {
     Tile t;
     t.baseColor = {0.2f, 0.4f, 0.6f};
     t.SetLiquid(LiquidKind::Blood, false);
@@ -324,81 +317,58 @@ TEST_F(TweenFixture, DryingFadesBackToTheBaseColourOverHalfASecond) {
     t.SetLiquid(LiquidKind::Nothing, true);
     EXPECT_EQ(t.liquid, LiquidKind::Nothing);
     EXPECT_EQ(t.liquidTimer, -1);
-    ASSERT_EQ(t.colorTween.rfind("tileColor", 0), 0u);
-    const int number = std::stoi(t.colorTween.substr(9));
-    EXPECT_GE(number, 1);
-    EXPECT_LE(number, 50000);
-    ASSERT_EQ(engine.lerpStack.size(), 3u);
-    EXPECT_EQ(engine.lerpStack[t.colorTween + "1"].target, &t.color[0]);
-    engine.StepTimers(250.0);
+    ASSERT_TRUE(TileFades::Running());
+    Engine::Instance().StepTimers(600.0); // frame time alone changes nothing
+    EXPECT_EQ(t.color, (Rgb{1.0f, 0.0f, 0.0f}));
+    for (int step = 0; step < 5; ++step) TileFades::Step();
     EXPECT_FLOAT_EQ(t.color[0], 0.6f);
     EXPECT_FLOAT_EQ(t.color[1], 0.2f);
     EXPECT_FLOAT_EQ(t.color[2], 0.3f);
-    engine.StepTimers(300.0);
+    for (int step = 0; step < 4; ++step) TileFades::Step();
+    EXPECT_NE(t.color, t.baseColor) << "after nine steps";
+    TileFades::Step();
     EXPECT_EQ(t.color, t.baseColor);
-    EXPECT_TRUE(engine.lerpStack.empty());
+    EXPECT_FALSE(TileFades::Running());
 }
 
-// A fade runs on frame time: a save taken halfway writes where it ends, and a fade
-// stopped with its chunk (leaving memory) finishes at once, so the colour on disk
-// never depends on how many frames were drawn.
-TEST_F(TweenFixture, ASaveWritesTheEndOfARunningFade) {
-    Tile t;
-    t.baseColor = {0.2f, 0.4f, 0.6f};
-    t.SetLiquid(LiquidKind::Blood, false);
-    t.SetLiquid(LiquidKind::Nothing, false);
-    engine.StepTimers(250.0);
-    ASSERT_NE(t.color, t.baseColor) << "halfway";
-    const TileRecord halfway = RecordFromTile(t);
-    EXPECT_FALSE(halfway.hasColor);
-    EXPECT_EQ(halfway.color, t.baseColor);
-    t.StopColorTween();
-    EXPECT_EQ(t.color, t.baseColor);
-    EXPECT_TRUE(engine.lerpStack.empty());
-
-    // Without a fade the colour itself is written (a scorched tile keeps its tint).
-    t.color = {0.1f, 0.1f, 0.1f};
-    EXPECT_TRUE(RecordFromTile(t).hasColor);
-    EXPECT_EQ(RecordFromTile(t).color, t.color);
-}
-
-TEST_F(TweenFixture, DryingATileThatNeverHadALiquidStillStartsAFade) {
+TEST(TileFade, DryingATileThatNeverHadALiquidStillStartsAFade) {
     Tile t;
     t.color = t.baseColor = {0.3f, 0.3f, 0.3f};
     t.SetLiquid(LiquidKind::Nothing, false);
-    EXPECT_EQ(engine.lerpStack.size(), 3u);
-    engine.StepTimers(600.0);
+    EXPECT_TRUE(TileFades::Running());
+    for (int step = 0; step < kTileFadeSteps; ++step) TileFades::Step();
     EXPECT_EQ(t.color, t.baseColor);
+    EXPECT_FALSE(TileFades::Running());
 }
 
-TEST_F(TweenFixture, AFadeEndsWithItsTileButNotWithACopy) {
+TEST(TileFade, AFadeEndsWithItsTileButNotWithACopy) {
     auto tile = std::make_unique<Tile>();
     tile->SetLiquid(LiquidKind::Nothing, false);
     {
-        Tile copy = *tile; // shares the fade's name, not its target
+        Tile copy = *tile; // does not own the fade
         (void)copy;
     }
-    EXPECT_EQ(engine.lerpStack.size(), 3u);
+    EXPECT_TRUE(TileFades::Running());
     tile.reset();
-    EXPECT_TRUE(engine.lerpStack.empty());
-    engine.StepTimers(100.0); // nothing left to write into freed memory
+    EXPECT_FALSE(TileFades::Running());
+    TileFades::Step(); // nothing left to write into freed memory
 }
 
-TEST_F(TweenFixture, ANewFadeOrPlacementReplacesTheRunningOne) {
+TEST(TileFade, ANewFadeOrPlacementReplacesTheRunningOne) {
     Tile t;
     t.SetLiquid(LiquidKind::Nothing, false);
     t.SetLiquid(LiquidKind::Nothing, false);
-    EXPECT_EQ(engine.lerpStack.size(), 3u);
+    EXPECT_TRUE(TileFades::Running());
     Tile stone;
     stone.color = stone.baseColor = {0.5f, 0.5f, 0.5f};
     t.Become(stone);
-    EXPECT_TRUE(engine.lerpStack.empty());
+    EXPECT_FALSE(TileFades::Running()) << "one fade per cell, and placing a tile ends it";
     EXPECT_EQ(t.color, stone.color);
     // Overwriting a cell by plain assignment ends its fade too.
     t.SetLiquid(LiquidKind::Nothing, false);
-    EXPECT_EQ(engine.lerpStack.size(), 3u);
+    EXPECT_TRUE(TileFades::Running());
     t = stone;
-    EXPECT_TRUE(engine.lerpStack.empty());
+    EXPECT_FALSE(TileFades::Running());
 }
 
 } // namespace
