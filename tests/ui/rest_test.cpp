@@ -222,7 +222,7 @@ TEST_F(Resting, EightHoursOfSleepTakeAFewSecondsOfRealTime) {
     world.groundChunks.clear();
     world.undergroundChunks.clear();
     world.upstairsChunks.clear();
-    std::srand(7);
+    GameGenerator().Seed(7);
     world.Start(1234, 5678, 9012);
     for (auto& [coordinate, chunk] : world.groundChunks)
         for (Entity* entity : chunk->entities)

@@ -477,7 +477,7 @@ int main(int argc, char** argv) {
         return Usage(
             ("cannot create the save folder (does it exist?): " + options.saveName).c_str());
 
-    std::srand(kRandomSeed);
+    GameGenerator().Seed(kRandomSeed);
     Game game;
     game.itemRegistry.Load();
     game.tileRegistry.Load();
