@@ -604,7 +604,11 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
     }
     if (inventory.FindItem(kDoorItem).first) {
         offered = true;
-        if (!MayBuildOver(occupant))
+        const std::string doorRefused = DoorTileRefusal(tile, tiles);
+        if (!doorRefused.empty()) {
+            ImGui::TextDisabled("%s", doorRefused.c_str());
+            ui::RecordLastItem(doorRefused.c_str());
+        } else if (!MayBuildOver(occupant))
             refused();
         else if (ui::Button("Place Door ( 1 x Door )"))
             PlaceDoorAtSelection();

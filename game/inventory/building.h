@@ -41,8 +41,12 @@ bool IsOpenDoor(const Tile& tile, const TileRegistry& tiles);
 inline bool IsDoor(const Tile& tile, const TileRegistry& tiles) {
     return IsClosedDoor(tile, tiles) || IsOpenDoor(tile, tiles);
 }
+// Why a door cannot be set into the tile itself: a wall is taken down first (so its
+// stone is given back) and a door is not set over a door. Empty where it can.
+std::string DoorTileRefusal(const Tile& tile, const TileRegistry& tiles);
 // "Place Door": one carried door becomes a closed door on the tile, where nothing
-// stands or lies (else the refusal is logged). False when refused or no door is carried.
+// stands or lies and no wall or door stands (else the refusal is logged). False when
+// refused or no door is carried.
 bool PlaceDoor(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
                ActionLog& log);
 // Opens a closed door. False when the tile is no closed door.
