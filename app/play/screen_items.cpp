@@ -560,26 +560,31 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
     }
     // Rebuilding the tile is offered only where it buries nothing; otherwise the
     // options say why they are missing.
+    // A wall or a door in the tile itself is taken away first (building.h).
+    TileRegistry& tiles = game.tileRegistry;
     const TileOccupant occupant = OccupantOfTile(tile);
-    bool told = false;
-    const auto refused = [&] {
-        if (told) return;
-        told = true;
-        ImGui::TextDisabled("%s", BuildRefusal(occupant));
-        ui::RecordLastItem(BuildRefusal(occupant));
+    const std::string builtOver = BuildOverRefusal(tile, tiles);
+    const bool mayBuild = builtOver.empty() && MayBuildOver(occupant);
+    std::string told;
+    const auto refused = [&](const std::string& why) {
+        if (told == why) return;
+        told = why;
+        ImGui::TextDisabled("%s", why.c_str());
+        ui::RecordLastItem(why.c_str());
     };
+    const std::string buildRefused = builtOver.empty() ? BuildRefusal(occupant) : builtOver;
     held = inventory.Equipped(EquipType::Weapon);
     if (held && held->GetAttribute("canTillTiles")) {
         offered = true;
         if (!MayTillUnder(occupant))
-            refused();
+            refused(BuildRefusal(occupant));
         else if (pressed("Till Tile"))
             TillSelection();
     }
     if (inventory.FindItem("ROCK").first) {
         offered = true;
-        if (!MayBuildOver(occupant)) {
-            refused();
+        if (!mayBuild) {
+            refused(buildRefused);
         } else {
             if (pressed("Place Wall ( 1 x Rock )")) PlaceStoneAtSelection(true);
             if (inventory.FindItem("ROCK").first && pressed("Place Floor ( 1 x Rock )"))
@@ -587,7 +592,6 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
         }
     }
     // Doors open and close; walls come down with a tool (building.h).
-    TileRegistry& tiles = game.tileRegistry;
     if (IsDoor(tile, tiles)) {
         offered = true;
         if (ui::Button(IsClosedDoor(tile, tiles) ? "Open Door" : "Close Door"))
@@ -604,12 +608,8 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
     }
     if (inventory.FindItem(kDoorItem).first) {
         offered = true;
-        const std::string doorRefused = DoorTileRefusal(tile, tiles);
-        if (!doorRefused.empty()) {
-            ImGui::TextDisabled("%s", doorRefused.c_str());
-            ui::RecordLastItem(doorRefused.c_str());
-        } else if (!MayBuildOver(occupant))
-            refused();
+        if (!mayBuild)
+            refused(buildRefused);
         else if (ui::Button("Place Door ( 1 x Door )"))
             PlaceDoorAtSelection();
     }

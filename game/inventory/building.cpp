@@ -90,17 +90,16 @@ bool IsOpenDoor(const Tile& tile, const TileRegistry& tiles) {
     return TileIs(tile, tiles, kOpenDoorTile);
 }
 
-std::string DoorTileRefusal(const Tile& tile, const TileRegistry& tiles) {
-    if (IsWall(tile, tiles)) return "Take down the wall first to set a door there.";
-    if (IsDoor(tile, tiles)) return "A door stands there already.";
+std::string BuildOverRefusal(const Tile& tile, const TileRegistry& tiles) {
+    if (IsWall(tile, tiles)) return "Take down the wall first.";
+    if (IsDoor(tile, tiles)) return "Take the door away first.";
     return "";
 }
 
 bool PlaceDoor(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
                ActionLog& log) {
     if (!inventory.FindItem(kDoorItem).first) return false;
-    // Rebuilding a wall or a door as a door would swallow its stone or the door.
-    if (const std::string refused = DoorTileRefusal(tile, tiles); !refused.empty()) {
+    if (const std::string refused = BuildOverRefusal(tile, tiles); !refused.empty()) {
         log.Append(refused);
         return false;
     }

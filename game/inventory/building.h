@@ -41,9 +41,10 @@ bool IsOpenDoor(const Tile& tile, const TileRegistry& tiles);
 inline bool IsDoor(const Tile& tile, const TileRegistry& tiles) {
     return IsClosedDoor(tile, tiles) || IsOpenDoor(tile, tiles);
 }
-// Why a door cannot be set into the tile itself: a wall is taken down first (so its
-// stone is given back) and a door is not set over a door. Empty where it can.
-std::string DoorTileRefusal(const Tile& tile, const TileRegistry& tiles);
+// Why nothing (a wall, a floor, a door) can be built into the tile itself: a wall is
+// taken down first, so its stone is given back, and a door is taken away first, so it
+// is not lost. Empty where building may go on.
+std::string BuildOverRefusal(const Tile& tile, const TileRegistry& tiles);
 // "Place Door": one carried door becomes a closed door on the tile, where nothing
 // stands or lies and no wall or door stands (else the refusal is logged). False when
 // refused or no door is carried.

@@ -160,7 +160,8 @@ bool TillTile(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegis
               ActionLog& log);
 // "Place Wall" / "Place Floor": one rock becomes stone wall or stone floor on the tile.
 // Refused (logged) while anything stands on it (`occupant`, from OccupantOf): nothing
-// is buried in a wall, nor is the player walled in.
+// is buried in a wall, nor is the player walled in; nor over a wall or a door, which
+// would be lost (BuildOverRefusal).
 bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
                 bool wall, ActionLog& log);
 // The item whose drink a drink with bare hands equals.

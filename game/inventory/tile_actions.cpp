@@ -3,6 +3,7 @@
 
 #include "action_log.h"
 #include "entities/entity.h"
+#include "inventory/building.h"
 #include "inventory/inventory.h"
 #include "items/item_container.h"
 #include "items/item_registry.h"
@@ -159,6 +160,10 @@ bool TillTile(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegis
 bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
                 bool wall, ActionLog& log) {
     if (!inventory.FindItem("ROCK").first) return false;
+    if (const std::string refused = BuildOverRefusal(tile, tiles); !refused.empty()) {
+        log.Append(refused);
+        return false;
+    }
     if (!MayBuildOver(occupant)) {
         log.Append(BuildRefusal(occupant));
         return false;

@@ -130,7 +130,7 @@ TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     wall.Become(game.tileRegistry.Make("TILE_STONE"));
     Select(wall);
     EXPECT_FALSE(driver.Has("Place Door ( 1 x Door )"));
-    EXPECT_TRUE(driver.Has("Take down the wall first to set a door there."));
+    EXPECT_TRUE(driver.Has("Take down the wall first."));
     EXPECT_FALSE(PlaceDoor(game.inventory, wall, TileOccupant::Nothing, game.tileRegistry,
                            game.actionLog));
     EXPECT_EQ(wall.id, TileId("TILE_STONE"));
@@ -172,7 +172,7 @@ TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     game.inventory.AddItemById(kDoorItem, 1, game.itemRegistry);
     Select(door);
     EXPECT_FALSE(driver.Has("Place Door ( 1 x Door )"));
-    EXPECT_TRUE(driver.Has("A door stands there already."));
+    EXPECT_TRUE(driver.Has("Take the door away first."));
     game.inventory.RemoveItem(kDoorItem, 1);
 
     // Picked up again, it is a door to carry.

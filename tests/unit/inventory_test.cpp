@@ -805,10 +805,32 @@ TEST_F(InventoryTest, PlacingStoneCostsARock) {
     EXPECT_TRUE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log));
     EXPECT_EQ(tile.id, 6);
     EXPECT_FALSE(tile.walkable);
-    EXPECT_TRUE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, false, log));
-    EXPECT_EQ(tile.id, 7);
+    Tile ground = Grass();
+    EXPECT_TRUE(PlaceStone(inventory, ground, TileOccupant::Nothing, tiles, false, log));
+    EXPECT_EQ(ground.id, 7);
     EXPECT_TRUE(inventory.items.empty());
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(InventoryTest, StoneIsNotLaidOverAWallOrADoorWhichWouldBeLost) {
+    AddTile("TILE_DOOR_CLOSED", 60, "tile_door_closed").walkable = false;
+    const struct {
+        const char* tile;
+        const char* refusal;
+    } cases[] = {{"TILE_STONE", "Take down the wall first."},
+                 {"TILE_DOOR_CLOSED", "Take the door away first."}};
+    for (const auto& c : cases)
+        for (const bool wall : {true, false}) {
+            SCOPED_TRACE(std::string(c.tile) + (wall ? ", a wall" : ", a floor"));
+            ActionLog log;
+            inventory.items.clear();
+            Carry("ROCK", 1);
+            Tile tile = tiles.Make(c.tile);
+            EXPECT_FALSE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, wall, log));
+            EXPECT_EQ(tile.id, tiles.Make(c.tile).id);
+            EXPECT_EQ(log.Last(), c.refusal);
+            EXPECT_EQ(inventory.items.size(), 1u);
+        }
 }
 
 } // namespace
