@@ -347,6 +347,12 @@ class World {
     void SetWeather(int32_t newWeather);
     // One 50 ms step of the effect grid (smoke, rain, lightning).
     void StepEffects();
+    // Every lightning bolt of the effect grid faded at once: what the steps between
+    // two ticks of play do (a bolt fades in less than a tick), for ticks run without
+    // them, as a rest runs them, so that a night's bolts do not pile up on the map.
+    void FadeLightning();
+    // Forgets the marked cells that no longer show their mark.
+    void ForgetFadedMarks();
     // The light pass over a chunk of the current level and its neighbours, whose
     // lights reach over the edges both ways.
     void ComputeLight(Chunk& chunk);

@@ -1,6 +1,6 @@
 """A night in a shelter, on a prepared save: at 20:00 of the first day the player stands
 in a closed room of stone walls, holding a stone axe and carrying a door, beside a
-chest of known things. The player takes the wall east of them down with the axe
+chest of known things, and the world moves turn by turn. The player takes the wall east of them down with the axe
 ("E", "D", "Additional Options", "Take Down Wall"), sets the door into the gap ("Place
 Door"), opens and closes it, then rests ("R", "Sleep") until the rest ends by itself.
 The save the game writes then says it is dawn of the second day, the door stands closed
@@ -11,7 +11,7 @@ folder."""
 import os
 
 from harness import (Game, act_until, args, centre, check, find_buttons, load_first_save,
-                     new_buttons, open_menu, read_eid, save_from_settings_and_wait, settle_on,
+                     map_region, new_buttons, open_menu, read_eid, save_from_settings_and_wait, settle_on,
                      tool_path)
 
 import json
@@ -46,6 +46,23 @@ def saved(game, name):
     return stats(game)
 
 
+def shelter_brightness(image):
+    """How bright the shelter shows around the player: the mean of the brightest
+    channel over the cells of the shelter (two cells left of the player, one right, one
+    above and below; the player's own cell left out). The player is the white glyph of
+    the map, which the view keeps in its middle; cells are 20 x 16.5 pixels."""
+    x0, y0, x1, y1 = map_region(image)
+    pixels = image.load()
+    white = [(x, y) for y in range(y0, y1) for x in range(x0, x1) if min(pixels[x, y][:3]) > 200]
+    check(len(white) >= 5, "the player is drawn on the map")
+    cx = sum(p[0] for p in white) / len(white)
+    cy = sum(p[1] for p in white) / len(white)
+    values = [max(pixels[x, y][:3])
+              for y in range(int(cy - 25), int(cy + 25)) for x in range(int(cx - 50), int(cx + 30))
+              if abs(x - cx) >= 10 or abs(y - cy) >= 9]
+    return sum(values) / len(values)
+
+
 def click_until_changed(game, box, name):
     """Clicks a button and waits until the buttons shown are no longer those of the
     picture before (the button went, another came, or one changed its label and so
@@ -63,7 +80,9 @@ def only_new(before, image, what):
 
 game = Game(binary, runtime, os.path.join(out, "night_in_shelter"))
 try:
-    options = ["--shelter", "--time", EVENING, "--carry", "DOOR,1", "--hold", "STONE_AXE"]
+    # Turn by turn: the world moves only with the player's actions and the rest, so the
+    # clock read from the save is the one the rest left.
+    options = ["--shelter", "--start-paused", "--time", EVENING, "--carry", "DOOR,1", "--hold", "STONE_AXE"]
     for id, count in CHEST:
         options += ["--in-chest", "%s,%d" % (id, count)]
     game.prepare_save(SAVE, *options)
@@ -89,18 +108,22 @@ try:
     saved(game, "06_settings")
     check(cell(game, DOORWAY)["tile"] == "TILE_DIRT", "the wall came down to bare ground: %s"
           % cell(game, DOORWAY))
-    place = only_new(find_buttons(selected), game.window_image(), "\"Place Door\"")
+    # The rock just kept offers "Place Wall" and "Place Floor" above "Place Door".
+    gap = sorted(new_buttons(find_buttons(selected), find_buttons(game.window_image())),
+                 key=lambda b: b[1])
+    check(len(gap) == 3, "the gap offers wall, floor and door: %s" % gap)
+    place = gap[-1]
 
     # The door set in place stands closed; "Open Door", then "Close Door".
     click_until_changed(game, place, "07_door_placed")
     toggle = only_new(find_buttons(selected), game.window_image(), "\"Open Door\"")
     click_until_changed(game, toggle, "08_door_opened")
     toggle = only_new(find_buttons(selected), game.window_image(), "\"Close Door\"")
-    click_until_changed(game, toggle, "09_door_closed")
+    closed = click_until_changed(game, toggle, "09_door_closed")
     s = saved(game, "10_settings")
     check(cell(game, DOORWAY)["tile"] == "TILE_DOOR_CLOSED", "the door stands closed: %s"
           % cell(game, DOORWAY))
-    check(int(s["time"]) > EVENING and int(s["daysPassed"]) == 0,
+    check(int(s["time"]) >= EVENING and int(s["daysPassed"]) == 0,
           "still the first evening before the rest: time %s, days passed %s"
           % (s["time"], s["daysPassed"]))
 
@@ -111,11 +134,12 @@ try:
                         lambda im: len(new_buttons(resting, find_buttons(im))) >= 5,
                         "11_rest_window")
     sleep = sorted(new_buttons(resting, find_buttons(choices)), key=lambda b: (b[1], b[0]))[0]
+    # Eight hours pass in a moment: the rest may be over before a picture shows its
+    # "Stop". "Sleep" is clicked again only while the choices still show.
     act_until(game, lambda: game.click(*centre(sleep), settle=0.1),
-                       lambda im: len(new_buttons(resting, find_buttons(im))) == 1,
-                       "12_asleep")  # "Stop" alone
-    _, woke = settle_on(game, lambda im: not new_buttons(resting, find_buttons(im)), 60.0)
-    game.window_image("13_dawn")
+              lambda im: sleep not in find_buttons(im), "12_asleep_or_awake")
+    dawn, woke = settle_on(game, lambda im: not new_buttons(resting, find_buttons(im)), 60.0)
+    dawn.save(os.path.join(game.out_dir, "13_dawn.png"))
     check(woke, "the sleep ended by itself")
 
     s = saved(game, "14_settings")
@@ -137,6 +161,11 @@ try:
     items = [i for i in s.get("items", "").split(",") if i]
     check("ROCK" in items and "DOOR" not in items,
           "the wall's rock was kept and the door was used: %s" % items)
+    # On the screen: the shelter, barely seen in the night, shows in the daylight.
+    night, day = shelter_brightness(closed), shelter_brightness(dawn)
+    print("the shelter's brightness: %.1f at night, %.1f at dawn" % (night, day))
+    check(day > 3 * night, "the shelter shows in the daylight: %.1f at night, %.1f at dawn"
+          % (night, day))
     code = game.close()
     check(code == 0, "exit status %s" % code)
 finally:
