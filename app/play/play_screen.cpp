@@ -270,7 +270,6 @@ bool PlayScreen::DirectionKey(int direction) {
     context.stormActive = game.world.clock.StormActive();
     context.dayMusicPath = game.dayMusicPath;
     context.musicVolume = game.settings.musicSound;
-    context.nowSeconds = Engine::Instance().lastTime;
     // While aiming the key moves the aim target; otherwise the player steps and the
     // selection and any trade on it end.
     if (!player.aiming) {

@@ -269,7 +269,7 @@ class PlayScreen : public Screen {
     TileOccupant OccupantOfTile(const Tile& tile);
     // "Place Wall" (`wall`) or "Place Floor" on the selected tile; refused, with a line
     // in the log, while anything stands on it.
-    void PlaceStoneAtSelection(bool wall);
+    void PlaceStoneAtSelection(bool wall, const std::string& material = "");
     // "Till Tile" on the selected tile; refused while something other than the player
     // stands on it.
     void TillSelection();

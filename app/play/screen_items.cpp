@@ -66,6 +66,9 @@ void ItemGlyphLarge(Game& game, const std::string& id) {
     ImGui::Dummy(ImVec2(kItemGlyphSize, kItemGlyphSize));
 }
 
+// Why "Till Tile" is missing with a hoe in hand.
+constexpr const char* kOnlyGrassTills = "Only grass can be tilled.";
+
 } // namespace
 
 // --- what the buttons do ---------------------------------------------------------------------
@@ -171,10 +174,10 @@ TileOccupant PlayScreen::OccupantOfTile(const Tile& tile) {
     return OccupantOf(tile, ChunkOwning(tile), playerHere);
 }
 
-void PlayScreen::PlaceStoneAtSelection(bool wall) {
+void PlayScreen::PlaceStoneAtSelection(bool wall, const std::string& material) {
     if (!selection.tile) return;
     PlaceStone(game.inventory, *selection.tile, OccupantOfTile(*selection.tile), game.tileRegistry,
-               wall, game.actionLog);
+               wall, game.actionLog, material);
     CheckItemSelection();
 }
 
@@ -544,8 +547,8 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
     bool offered = false;
     // Working the tile (any of these buttons) takes time.
     bool worked = false;
-    const auto pressed = [&worked](const char* label) {
-        const bool clicked = ui::Button(label);
+    const auto pressed = [&worked](const std::string& label) {
+        const bool clicked = ui::Button(label.c_str());
         worked = worked || clicked;
         return clicked;
     };
@@ -576,19 +579,43 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
     held = inventory.Equipped(EquipType::Weapon);
     if (held && held->GetAttribute("canTillTiles")) {
         offered = true;
-        if (!MayTillUnder(occupant))
+        if (!CanTill(tile, game.tileRegistry)) {
+            ImGui::TextDisabled("%s", kOnlyGrassTills);
+            ui::RecordLastItem(kOnlyGrassTills);
+        } else if (!MayTillUnder(occupant)) {
             refused(BuildRefusal(occupant));
-        else if (pressed("Till Tile"))
+        } else if (pressed("Till Tile")) {
             TillSelection();
+        }
     }
-    if (inventory.FindItem("ROCK").first) {
+    // What the held tool gets from the tile ("Chop ( 2 x Stick, 1 x Log )").
+    for (const std::string& use : TileWorkUses(inventory, tile, game.tileRegistry)) {
+        offered = true;
+        if (!MayTillUnder(occupant)) {
+            refused(BuildRefusal(occupant));
+        } else if (pressed(TileWorkLabel(use, tile, game.tileRegistry, game.itemRegistry))) {
+            WorkTile(inventory, tile, occupant, use, game.itemRegistry, game.tileRegistry,
+                     game.actionLog);
+            break;
+        }
+    }
+    // One button per carried material, naming its cost. The labels are made first:
+    // placing may use up the last unit of a material.
+    std::vector<std::pair<bool, std::string>> builds; // wall?, material id
+    for (const bool wall : {true, false})
+        for (const Item* material : BuildingMaterials(inventory, wall))
+            builds.emplace_back(wall, material->id);
+    if (!builds.empty()) {
         offered = true;
         if (!mayBuild) {
             refused(buildRefused);
         } else {
-            if (pressed("Place Wall ( 1 x Rock )")) PlaceStoneAtSelection(true);
-            if (inventory.FindItem("ROCK").first && pressed("Place Floor ( 1 x Rock )"))
-                PlaceStoneAtSelection(false);
+            for (const auto& [wall, id] : builds) {
+                if (pressed(BuildLabel(wall, game.itemRegistry.Get(id)))) {
+                    PlaceStoneAtSelection(wall, id);
+                    break;
+                }
+            }
         }
     }
     // Doors open and close; walls come down with a tool (building.h).
@@ -606,11 +633,11 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
             TakeDownWallAtSelection();
         }
     }
-    if (inventory.FindItem(kDoorItem).first) {
+    if (const Item* door = CarriedDoor(inventory)) {
         offered = true;
         if (!mayBuild)
             refused(buildRefused);
-        else if (ui::Button("Place Door ( 1 x Door )"))
+        else if (ui::Button(PlaceDoorLabel(*door).c_str()))
             PlaceDoorAtSelection();
     }
     if (!offered) ImGui::TextDisabled("Hold a tool or carry rocks for more.");

@@ -156,8 +156,15 @@ void PlayScreen::DrawSelectedBlock() {
             ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "Dead");
         peoplePanel.DrawIdentity(game, *tile.entity, uiState);
         if (!look.alive) {
-            if (std::vector<Item>* carried = CarriedItems(*tile.entity))
+            if (std::vector<Item>* carried = CarriedItems(*tile.entity)) {
                 DrawItemList("Corpse", *carried, nullptr);
+                const Item* held = game.inventory.Equipped(EquipType::Weapon);
+                if (held && held->rules.Does(kButcheringUse) && Butcherable(*carried) &&
+                    ui::Button("Butcher")) {
+                    ButcherCorpse(game.inventory, *carried, game.actionLog);
+                    worldPause.TookTime(game);
+                }
+            }
         } else {
             peoplePanel.DrawDialogue(game, *tile.entity, uiState);
         }
@@ -195,7 +202,7 @@ void PlayScreen::DrawDebugWindow() {
     ImGui::TextUnformatted("Time until next update:");
     const float period = world.clock.tickLength;
     const float left =
-        period > 0.0f ? (period - static_cast<float>(world.clock.tickAccumulator)) / period : 0.0f;
+        period > 0.0f ? static_cast<float>(world.clock.MsToNextTick()) / period : 0.0f;
     ImGui::ProgressBar(std::clamp(left, 0.0f, 1.0f), ImVec2(-1.0f, 0.0f));
     ImGui::TextWrapped("Light Calculation Time:\n%s",
                        ui::Decimal(world.clock.lightCalculationTime).c_str());

@@ -6,13 +6,14 @@
 #include <cmath>
 
 #include "game.h"
+#include "tembrix/core/engine.h"
 
 namespace {
 
-// One tick while the world is paused, its changes (light, creatures that moved)
-// shown at once.
+// One tick's steps while the world is paused, its changes (light, creatures that
+// moved) shown at once.
 void OneTick(World& world) {
-    world.Tick();
+    world.RunTicks(1);
     world.StepHeld();
 }
 
@@ -22,7 +23,7 @@ bool WorldPause::Frame(Game& game, bool held, bool waitPressed, bool travelling)
     World& world = game.world;
     const int32_t timeBefore = world.timeOfDay;
     if ((!paused || travelling) && !held) {
-        world.Step();
+        world.Step(Engine::Instance().deltaMs);
         return world.timeOfDay != timeBefore;
     }
     world.StepHeld();

@@ -26,15 +26,16 @@ class WorldPause {
         paused = !paused;
         reason.clear();
     }
-    // One frame of play: runs the world when nothing holds it; while held, only what
-    // the player's own actions need (creatures pushed are seated, the light follows
-    // the player) and, when `waitPressed` and the world is paused, exactly one tick.
+    // One frame of play: runs the world's steps for the frame time when nothing holds
+    // it; while held, only what the player's own actions need (creatures pushed are
+    // seated, the light follows the player) and, when `waitPressed` and the world is
+    // paused, exactly one tick's whole steps.
     // `held` is true while another window holds the world (settings, look).
     // `travelling`: the player walks a planned way, and time runs for it even while
     // paused. True when a tick ran.
     bool Frame(Game& game, bool held, bool waitPressed, bool travelling = false);
-    // The player did something that takes time: while paused, one tick runs now (the
-    // creatures answer at once); in real time the clock already runs.
+    // The player did something that takes time: while paused, one tick's steps run
+    // now (the creatures answer at once); in real time the clock already runs.
     void TookTime(Game& game);
     // Danger appeared: a running world pauses, the reason shown over the map and
     // written to the log. A world already paused stays as it is.

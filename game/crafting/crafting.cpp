@@ -44,6 +44,15 @@ void Crafting::LoadRecipes() {
             }
             recipe.components[list[i]] = count;
         }
+        for (const std::string& use : Eid::GetList(section, "tools")) {
+            if (valid && ToolVerb(use) == use) {
+                LOG("Recipe '" + result + "' in " + kRecipeFile + ": tool '" + use +
+                        "' is not a tool use; recipe skipped.",
+                    kLogRed);
+                valid = false;
+            }
+            recipe.tools.push_back(use);
+        }
         if (!valid || recipes.count(result)) continue;
         if (list.size() % 2 != 0)
             LOG("Recipe '" + result + "' in " + kRecipeFile + ": component '" + list.back() +
@@ -54,6 +63,10 @@ void Crafting::LoadRecipes() {
             materialIndex[component.first].push_back(result);
         recipes.emplace(result, recipe);
     }
+}
+
+std::string ToolNeeded(const std::string& use) {
+    return "a " + use + " tool";
 }
 
 std::vector<std::string> Crafting::SearchRecipes(const std::string& material) const {
@@ -174,6 +187,8 @@ std::vector<std::string> Crafting::MissingComponents(const std::string& result,
             missing.push_back(std::to_string(count - std::max(held, 0)) + " x " +
                               registry.NameOf(component));
     }
+    for (const std::string& use : recipe->second.tools)
+        if (!inventory.HasTool(use)) missing.push_back(ToolNeeded(use));
     return missing;
 }
 
@@ -184,6 +199,11 @@ std::vector<std::string> Crafting::RecipeComponents(const std::string& result,
     if (recipe == recipes.end()) return lines;
     for (const auto& [component, count] : recipe->second.components)
         lines.push_back(registry.NameOf(component) + " x " + std::to_string(count));
+    for (const std::string& use : recipe->second.tools) {
+        std::string line = ToolNeeded(use) + " (kept)";
+        line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+        lines.push_back(line);
+    }
     return lines;
 }
 
@@ -193,6 +213,8 @@ std::string Crafting::TryCraft(const std::string& result, Inventory& inventory) 
     const auto recipe = recipes.find(result);
     if (recipe == recipes.end()) return kCraftNone;
 
+    for (const std::string& use : recipe->second.tools)
+        if (!inventory.HasTool(use)) return kCraftNone;
     std::unordered_map<std::string, Item*> firstEntry;
     for (Item& item : inventory.items) firstEntry.emplace(item.id, &item);
 

@@ -15,7 +15,13 @@ struct SoundOut;
 struct Recipe {
     std::string result;                    // id of the item it makes
     std::map<std::string, int> components; // component id -> count needed
+    // Tool uses it needs ("cutting"): some carried or worn item must do each; tools
+    // are not used up.
+    std::vector<std::string> tools;
 };
+
+// How a recipe names a tool it needs: "a cutting tool".
+std::string ToolNeeded(const std::string& use);
 
 // A recipe the crafting window offers before anything is searched for: one that can be
 // made now (`needs` empty), or one short of a single component ("1 x Stick").
@@ -34,8 +40,10 @@ struct Crafting {
     std::unordered_map<std::string, Recipe> recipes;
     std::unordered_map<std::string, std::vector<std::string>> materialIndex;
 
-    // Reads the recipe file afresh (run at every game start). A recipe whose count is
-    // not a number is reported in the engine log and left out.
+    // Reads the recipe file afresh (run at every game start): "recipe" alternates
+    // component and count, "tools" (optional) lists tool uses. A recipe whose count is
+    // not a number, or that asks for an unknown tool use, is reported in the engine log
+    // and left out.
     void LoadRecipes();
     // Result ids for a material: the material itself first when it is a recipe
     // result, then every recipe using it, in load order. Exact, case-sensitive ids.
@@ -62,15 +70,18 @@ struct Crafting {
                                            const ItemRegistry& registry);
     // What the inventory lacks for a recipe, counted as TryCraft counts (the first
     // entry of each id): one "2 x Plant Fiber" per component short, in component
-    // order. Empty when nothing is missing or the recipe is unknown.
+    // order, then "a cutting tool" per tool use no carried or worn item has. Empty
+    // when nothing is missing or the recipe is unknown.
     std::vector<std::string> MissingComponents(const std::string& result,
                                                const Inventory& inventory,
                                                const ItemRegistry& registry) const;
-    // One line per component, "Rock x 2", in component order.
+    // One line per component, "Rock x 2", in component order, then one per tool,
+    // "A cutting tool (kept)".
     std::vector<std::string> RecipeComponents(const std::string& result,
                                               const ItemRegistry& registry) const;
     // Takes the components from the first entry of each id and returns the result id,
-    // or "none" (nothing taken) when any is missing or the recipe is unknown.
+    // or "none" (nothing taken) when any component or tool is missing or the recipe is
+    // unknown. Tools stay.
     std::string TryCraft(const std::string& result, Inventory& inventory) const;
     // "Craft Item": TryCraft, then one result item joins the inventory, which is
     // compacted. Plays "craft" or "fail". True when crafted.

@@ -25,8 +25,6 @@ constexpr int32_t kCreatureSightSteps = 10;
 constexpr size_t kFollowerStepsPerTick = 4;
 constexpr float kMemoryFade = 0.98f;
 constexpr float kForgottenBelow = 0.01f;
-constexpr const char* kBearTrap = "BEAR_TRAP";
-constexpr const char* kClosedBearTrap = "BEAR_TRAP_C";
 constexpr const char* kBearTrapSound = "dat/sounds/bear_trap.mp3";
 constexpr const char* kQuietSteps[3] = {"dat/sounds/movement/grass1_quiet.wav",
                                         "dat/sounds/movement/grass2_quiet.wav",
@@ -323,10 +321,10 @@ class Action {
 
         const bool stepped = now != before && !drifted;
         if (stepped && playersChunk) {
-            if (tile.itemName == kBearTrap) {
+            if (const ItemRules* trap = SetTrapOn(tile, game.itemRegistry)) {
                 game.sounds.File(kBearTrapSound);
-                e.health -= 35.0f;
-                tile.itemName = kClosedBearTrap;
+                e.health -= static_cast<float>(trap->springDamage);
+                tile.itemName = trap->springsInto;
                 death = " dies in a bear trap.";
             }
             game.sounds.File(kQuietSteps[D(3)]);

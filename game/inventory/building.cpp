@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "action_log.h"
 #include "inventory/inventory.h"
@@ -15,8 +16,6 @@ namespace {
 
 // Tiles that are walls: what may be taken down with a tool.
 constexpr const char* kWallTiles[] = {"TILE_STONE", "TILE_WOOD_WALL", "TILE_METAL_WALL"};
-// Held items that take a wall down.
-constexpr const char* kWallTools[] = {"STONE_AXE", "CLUB", "HOE"};
 // What a wall taken down leaves: bare ground (never a floor, which would give its
 // stone a second time).
 constexpr const char* kGroundUnderWalls = "TILE_DIRT";
@@ -49,16 +48,18 @@ bool IsWall(const Tile& tile, const TileRegistry& tiles) {
 
 bool HoldsWallTool(const Inventory& inventory) {
     const Item* held = inventory.Equipped(EquipType::Weapon);
-    return held && std::find(std::begin(kWallTools), std::end(kWallTools), held->id) !=
-                       std::end(kWallTools);
+    return held && held->rules.Does(kWallBreakingUse);
 }
 
 std::string WallToolRefusal(ItemRegistry& items) {
+    std::vector<std::string> names;
+    for (const auto& [id, item] : items.items)
+        if (item.rules.Does(kWallBreakingUse)) names.push_back(item.name);
+    std::sort(names.begin(), names.end());
     std::string tools;
-    const size_t count = std::size(kWallTools);
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) tools += i + 1 == count ? " or " : ", ";
-        tools += items.NameOf(kWallTools[i]);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) tools += i + 1 == names.size() ? " or " : ", ";
+        tools += names[i];
     }
     return "You need a " + tools + " to take down a wall.";
 }
@@ -96,9 +97,20 @@ std::string BuildOverRefusal(const Tile& tile, const TileRegistry& tiles) {
     return "";
 }
 
+const Item* CarriedDoor(const Inventory& inventory) {
+    for (const Item& item : inventory.items)
+        if (item.rules.placesDoor && inventory.FindItem(item.id).first) return &item;
+    return nullptr;
+}
+
+std::string PlaceDoorLabel(const Item& door) {
+    return "Place Door ( 1 x " + door.name + " )";
+}
+
 bool PlaceDoor(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
                ActionLog& log) {
-    if (!inventory.FindItem(kDoorItem).first) return false;
+    const Item* door = CarriedDoor(inventory);
+    if (!door) return false;
     if (const std::string refused = BuildOverRefusal(tile, tiles); !refused.empty()) {
         log.Append(refused);
         return false;
@@ -107,8 +119,10 @@ bool PlaceDoor(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegi
         log.Append(BuildRefusal(occupant));
         return false;
     }
+    // Copied first: using up the door removes its entry.
+    const std::string id = door->id;
     Rebuild(tile, tiles, kClosedDoorTile);
-    inventory.RemoveItem(kDoorItem, 1);
+    inventory.RemoveItem(id, 1);
     log.Append("You set the door in place.");
     return true;
 }

@@ -11,23 +11,24 @@
 #include <string>
 
 class ItemRegistry;
+struct Item;
 class TileRegistry;
 struct ActionLog;
 struct Inventory;
 struct Tile;
 enum class TileOccupant;
 
-// The door item, and the two tiles of a door.
-constexpr const char* kDoorItem = "DOOR";
+// The two tiles of a door.
 constexpr const char* kOpenDoorTile = "TILE_DOOR";
 constexpr const char* kClosedDoorTile = "TILE_DOOR_CLOSED";
 
 // --- walls ---------------------------------------------------------------------------
 // A tile the player builds or finds as a wall (stone, wood or metal).
 bool IsWall(const Tile& tile, const TileRegistry& tiles);
-// The held item can take a wall down.
+// The held item can take a wall down (its tool uses include breaking).
 bool HoldsWallTool(const Inventory& inventory);
-// "You need a Stone Axe, Club or Hoe to take down a wall.", naming the tools.
+// "You need a Club, Hoe or Stone Axe to take down a wall.", naming every tool that
+// breaks walls, by name.
 std::string WallToolRefusal(ItemRegistry& items);
 // "Take Down Wall": with a wall tool in hand the wall gives back what it was built of
 // (its collectible item, one) and leaves bare ground; the tool wears. Refused, with a
@@ -41,6 +42,10 @@ bool IsOpenDoor(const Tile& tile, const TileRegistry& tiles);
 inline bool IsDoor(const Tile& tile, const TileRegistry& tiles) {
     return IsClosedDoor(tile, tiles) || IsOpenDoor(tile, tiles);
 }
+// The first carried item that places a door, or null.
+const Item* CarriedDoor(const Inventory& inventory);
+// "Place Door ( 1 x Door )": the button naming the door carried.
+std::string PlaceDoorLabel(const Item& door);
 // Why nothing (a wall, a floor, a door) can be built into the tile itself: a wall is
 // taken down first, so its stone is given back, and a door is taken away first, so it
 // is not lost. Empty where building may go on.

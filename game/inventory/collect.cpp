@@ -31,10 +31,14 @@ bool Inventory::CollectFromTile(Tile& tile, ItemRegistry& items, TileRegistry& t
             item.ticksUntilDry = 30 + draw() % 31;
             item.initialTickTime = item.ticksUntilDry;
         }
+        // A ripe crop picked from planted soil gives back one or two of its seeds.
+        const bool harvest = tile.id == kPlantedSoilId && !item.rules.harvestSeeds.empty() &&
+                             IsRegisteredItem(items, item.rules.harvestSeeds);
         tile.itemName.clear();
         tile.hasItem = false;
         tile.growthTime = 501 + draw() % 1000;
         AddItem(item, 1);
+        if (harvest) AddItemById(item.rules.harvestSeeds, 1 + draw() % 2, items);
         return true;
     }
 
@@ -49,11 +53,15 @@ bool Inventory::CollectFromTile(Tile& tile, ItemRegistry& items, TileRegistry& t
     if (!tile.collectTool.empty() && !(held && held->GetAttribute(tile.collectTool))) return false;
     Item item = items.Make(tile.collectibleName);
     if (tile.liquid != LiquidKind::Nothing && !holdsVessel) item.coveredIn = tile.liquid;
+    BecomeCollected(tile, tiles, draw);
+    AddItem(item, 1);
+    return true;
+}
+
+void BecomeCollected(Tile& tile, TileRegistry& tiles, const RandomDraw& draw) {
     tile.Become(tiles.Make(tile.replacement));
     // Ground that is a liquid by nature (the mud left by a pulled cattail) stays wet
     // like the generated mud, instead of drying off as a puddle does.
     if (tile.liquid != LiquidKind::Nothing) tile.liquidTimer = -1;
     tile.growthTime = 501 + draw() % 1000;
-    AddItem(item, 1);
-    return true;
 }

@@ -64,6 +64,14 @@ bool Inventory::SlotHoldsItem(int slot, const std::string& id) const {
     return item && item->id == id;
 }
 
+bool Inventory::HasTool(const std::string& use) const {
+    for (const Item& item : items)
+        if (item.amount > 0 && item.rules.Does(use)) return true;
+    for (const auto& [slot, worn] : equipment)
+        if (worn.rules.Does(use)) return true;
+    return false;
+}
+
 bool Inventory::IsSlotWaterproof(int slot) const {
     const Item* item = Equipped(slot);
     return item && item->GetAttribute("isWaterproof") != nullptr;

@@ -72,6 +72,8 @@ struct Inventory {
     void DropWorn(int slot);
     bool IsSlotFilled(int slot) const;
     bool SlotHoldsItem(int slot, const std::string& id) const;
+    // True when a carried or worn item serves as a tool for `use` ("cutting").
+    bool HasTool(const std::string& use) const;
     // The slot's item has the attribute "isWaterproof"; an empty slot is not waterproof.
     bool IsSlotWaterproof(int slot) const;
     // The item worn in a slot, or null.
@@ -85,7 +87,8 @@ struct Inventory {
 
     // --- picking up (collect.cpp) --------------------------------------------------------
     // Picks up what lies on a tile: its loose item, else a dose of its liquid into the
-    // held vessel, else the tile itself when it is collectible. True on success.
+    // held vessel, else the tile itself when it is collectible. A ripe crop picked from
+    // planted soil brings one or two of its seeds. True on success.
     bool CollectFromTile(Tile& tile, ItemRegistry& items, TileRegistry& tiles,
                          const RandomDraw& draw = StdRandom);
 
@@ -115,7 +118,8 @@ bool UseSelectedOnSelf(Inventory& inventory, int& selectedIndex, Player& player,
 
 // --- actions on the selected tile (tile_actions.cpp) ---------------------------------
 // Drops one unit of the selected entry on the tile (owned by `chunk`), logged ("You
-// drop the Stick."). A dropped campfire or chest brings an empty container. False when
+// drop the Stick."). A dropped item that holds items (a campfire, a chest) brings an
+// empty container. False when
 // nothing is selected or the tile already holds an item (logged).
 bool DropSelected(Inventory& inventory, int& selectedIndex, Tile& tile, Chunk& chunk,
                   ActionLog& log);
@@ -133,7 +137,8 @@ CollectResult CollectSelected(Inventory& inventory, Tile& tile, ActionLog& log,
 bool PutSelectedInContainer(Inventory& inventory, int& selectedIndex, ItemContainer& container);
 // Takes entry `index` of a container (or a corpse's items) into the inventory.
 bool TakeFromContainer(Inventory& inventory, std::vector<Item>& source, int index);
-// "Burn Tile" with the held item: sets the tile on fire and spends the burner.
+// "Burn Tile" with the held item: sets the tile on fire and spends the burner (what
+// it burns out into, if anything, takes its place in the pack).
 bool BurnTile(Inventory& inventory, Tile& tile, const SoundOut& sounds, ItemRegistry& registry);
 // "Mark Tile" with the held item: paints the tile in the item's colour.
 bool MarkTile(Inventory& inventory, Tile& tile, const SoundOut& sounds);
@@ -153,17 +158,51 @@ inline bool MayBuildOver(TileOccupant occupant) { return occupant == TileOccupan
 inline bool MayTillUnder(TileOccupant occupant) {
     return occupant == TileOccupant::Nothing || occupant == TileOccupant::Player;
 }
-// "Till Tile" with the held item: grass becomes soil (tile id 35) that grows in 120
-// ticks. Refused (logged) while a creature, a container or an item is on the tile
-// (`occupant`, from OccupantOf); the player may stand on it.
+// What a collected tile leaves: its replacement (a liquid that stays, a fresh regrowth
+// time). Collecting and working a tile with a tool both end so.
+void BecomeCollected(Tile& tile, TileRegistry& tiles, const RandomDraw& draw);
+// The tile a tilling tool makes, where seeds ripen and crops are harvested.
+constexpr int32_t kPlantedSoilId = 35;
+// True when a tilling tool can turn the tile into soil (a tillable tile: grass, tall
+// grass).
+bool CanTill(const Tile& tile, const TileRegistry& tiles);
+// "Till Tile" with the held item: a tillable tile becomes soil (tile id 35) that grows
+// in 120 ticks. Refused (logged) while a creature, a container or an item is on the
+// tile (`occupant`, from OccupantOf); the player may stand on it.
 bool TillTile(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
               ActionLog& log);
-// "Place Wall" / "Place Floor": one rock becomes stone wall or stone floor on the tile.
-// Refused (logged) while anything stands on it (`occupant`, from OccupantOf): nothing
-// is buried in a wall, nor is the player walled in; nor over a wall or a door, which
-// would be lost (BuildOverRefusal).
+// The carried materials that build a wall (or a floor) and of which enough units are
+// carried for their cost, one per id in pack order.
+std::vector<const Item*> BuildingMaterials(const Inventory& inventory, bool wall);
+// "Place Wall" / "Place Floor": the building material's cost in units becomes the
+// wall or floor tile it builds (a rock: stone wall or stone floor). Refused (logged)
+// while anything stands on it (`occupant`, from OccupantOf): nothing is buried in a
+// wall, nor is the player walled in; nor over a wall or a door, which would be lost
+// (BuildOverRefusal).
+// `materialId` picks the material; empty, the first.
 bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
-                bool wall, ActionLog& log);
+                bool wall, ActionLog& log, const std::string& materialId = "");
+// The tool uses of the held item that get something from the tile (in kToolUses
+// order): "chopping" for an axe at a tree, "cutting" for a knife at tall grass.
+std::vector<std::string> TileWorkUses(const Inventory& inventory, const Tile& tile,
+                                      const TileRegistry& tiles);
+// The button for working the tile with a use: "Chop ( 2 x Stick, 1 x Log )".
+std::string TileWorkLabel(const std::string& use, const Tile& tile, const TileRegistry& tiles,
+                          const ItemRegistry& items);
+// "Chop" / "Cut" with the held tool: the tile's yields for that use join the pack
+// (logged: "You get 2 x Stick, 1 x Log."), the tile becomes what collecting it leaves
+// (a tree a sapling, tall grass grass) and the tool wears. Refused (logged) while a
+// creature, a container or an item is on the tile; the player may stand on it.
+bool WorkTile(Inventory& inventory, Tile& tile, TileOccupant occupant, const std::string& use,
+              ItemRegistry& items, TileRegistry& tiles, ActionLog& log,
+              const RandomDraw& draw = StdRandom);
+// True when a corpse carries something butchering gives more of (meat, leather).
+bool Butcherable(const std::vector<Item>& corpseItems);
+// "Butcher" with a held cutting tool: everything the corpse carries joins the pack,
+// each butchered part with its extra units (a cow's meat and leather twice over);
+// logged, and the tool wears. False, with nothing taken, without a cutting tool or
+// when nothing on the corpse is butchered.
+bool ButcherCorpse(Inventory& inventory, std::vector<Item>& corpseItems, ActionLog& log);
 // The item whose drink a drink with bare hands equals.
 constexpr const char* kHandDrinkVessel = "WATER_BOTTLE";
 // True when the player can drink from the tile: it holds water. What is held in hand

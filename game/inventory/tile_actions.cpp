@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kDroppedContainerCapacity = 999;
-constexpr int32_t kSoilTileId = 35;
 constexpr int32_t kSoilGrowthTime = 120;
 
 // What the player is told when rebuilding a tile is refused, by TileOccupant.
@@ -47,8 +46,7 @@ bool DropSelected(Inventory& inventory, int& selectedIndex, Tile& tile, Chunk& c
     tile.hasItem = true;
     tile.itemName = id;
     tile.collectible = true;
-    if (id == "CAMPFIRE" || id == "CHEST")
-        tile.items = chunk.NewContainer(kDroppedContainerCapacity);
+    if (entry->rules.holdsItems) tile.items = chunk.NewContainer(kDroppedContainerCapacity);
     // The unit leaves the selected entry, not the first entry of that id: two
     // bottles of one id can hold different liquids.
     ResetSelectionIfRemoved(inventory.RemoveAt(selectedIndex, 1), selectedIndex);
@@ -111,9 +109,10 @@ bool BurnTile(Inventory& inventory, Tile& tile, const SoundOut& sounds, ItemRegi
     if (burner->consumable) {
         inventory.DropWorn(EquipType::Weapon);
     } else {
-        // A spent lighter stays with the player as an empty one.
-        const bool lighter = burner->id == "LIGHTER";
-        if (inventory.WearWeapon() && lighter) inventory.AddItemById("LIGHTER_EMPTY", 1, registry);
+        // A spent burner may leave something in hand (a lighter, an empty one). The
+        // name is copied first: wearing out removes the burner.
+        const std::string leaves = burner->rules.burnsOutInto;
+        if (inventory.WearWeapon() && !leaves.empty()) inventory.AddItemById(leaves, 1, registry);
     }
     return true;
 }
@@ -143,23 +142,46 @@ const char* BuildRefusal(TileOccupant occupant) {
     return kBuildRefusals[static_cast<int>(occupant)];
 }
 
+bool CanTill(const Tile& tile, const TileRegistry& tiles) {
+    const TileWork* work = tiles.WorkOf(tile);
+    return work && work->tillable;
+}
+
 bool TillTile(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
               ActionLog& log) {
     const Item* tool = inventory.Equipped(EquipType::Weapon);
     if (!tool || !tool->GetAttribute("canTillTiles")) return false;
-    if (tile.sprite != "tile_grass") return false;
+    if (!CanTill(tile, tiles)) return false;
     if (!MayTillUnder(occupant)) {
         log.Append(BuildRefusal(occupant));
         return false;
     }
-    tile.Become(tiles.MakeById(kSoilTileId));
+    tile.Become(tiles.MakeById(kPlantedSoilId));
     tile.growthTime = kSoilGrowthTime;
     return true;
 }
 
+std::vector<const Item*> BuildingMaterials(const Inventory& inventory, bool wall) {
+    std::vector<const Item*> found;
+    for (const Item& entry : inventory.items) {
+        const std::string& builds = wall ? entry.rules.buildsWall : entry.rules.buildsFloor;
+        if (builds.empty() || !inventory.FindItem(entry.id).first) continue;
+        bool listed = false;
+        int carried = 0;
+        for (const Item* material : found) listed = listed || material->id == entry.id;
+        for (const Item& other : inventory.items)
+            if (other.id == entry.id) carried += other.amount;
+        if (!listed && carried >= entry.rules.buildCost) found.push_back(&entry);
+    }
+    return found;
+}
+
 bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
-                bool wall, ActionLog& log) {
-    if (!inventory.FindItem("ROCK").first) return false;
+                bool wall, ActionLog& log, const std::string& materialId) {
+    const Item* material = nullptr;
+    for (const Item* carried : BuildingMaterials(inventory, wall))
+        if (!material && (materialId.empty() || carried->id == materialId)) material = carried;
+    if (!material) return false;
     if (const std::string refused = BuildOverRefusal(tile, tiles); !refused.empty()) {
         log.Append(refused);
         return false;
@@ -168,9 +190,71 @@ bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileReg
         log.Append(BuildRefusal(occupant));
         return false;
     }
-    tile.Become(tiles.Make(wall ? "TILE_STONE" : "TILE_STONE_FLOOR"));
-    inventory.RemoveItem("ROCK", 1);
+    // Copied first: using up the material removes its entry.
+    const std::string id = material->id;
+    const int cost = material->rules.buildCost;
+    tile.Become(tiles.Make(wall ? material->rules.buildsWall : material->rules.buildsFloor));
+    // One unit at a time, so each unit's weight leaves the load.
+    for (int i = 0; i < cost; ++i) inventory.RemoveItem(id, 1);
     return true;
+}
+
+std::vector<std::string> TileWorkUses(const Inventory& inventory, const Tile& tile,
+                                      const TileRegistry& tiles) {
+    std::vector<std::string> uses;
+    const Item* tool = inventory.Equipped(EquipType::Weapon);
+    const TileWork* work = tiles.WorkOf(tile);
+    if (!tool || !work) return uses;
+    for (const ToolUse& use : kToolUses)
+        if (tool->rules.Does(use.name) && !work->For(use.name).empty()) uses.push_back(use.name);
+    return uses;
+}
+
+std::string TileWorkLabel(const std::string& use, const Tile& tile, const TileRegistry& tiles,
+                          const ItemRegistry& items) {
+    const TileWork* work = tiles.WorkOf(tile);
+    const auto nameOf = [&items](const std::string& id) { return items.NameOf(id); };
+    return ToolVerb(use) + " ( " + (work ? YieldsLine(work->For(use), nameOf) : "") + " )";
+}
+
+bool WorkTile(Inventory& inventory, Tile& tile, TileOccupant occupant, const std::string& use,
+              ItemRegistry& items, TileRegistry& tiles, ActionLog& log, const RandomDraw& draw) {
+    Item* tool = inventory.Equipped(EquipType::Weapon);
+    const TileWork* work = tiles.WorkOf(tile);
+    if (!tool || !tool->rules.Does(use) || !work) return false;
+    const std::vector<TileYield> yields = work->For(use);
+    if (yields.empty() || tiles.tiles.count(tile.replacement) == 0) return false;
+    if (!MayTillUnder(occupant)) {
+        log.Append(BuildRefusal(occupant));
+        return false;
+    }
+    for (const TileYield& y : yields) inventory.AddItemById(y.item, y.count, items);
+    const auto nameOf = [&items](const std::string& id) { return items.NameOf(id); };
+    log.Append("You get " + YieldsLine(yields, nameOf) + ".");
+    BecomeCollected(tile, tiles, draw);
+    inventory.WearWeapon();
+    return true;
+}
+
+bool ButcherCorpse(Inventory& inventory, std::vector<Item>& corpseItems, ActionLog& log) {
+    Item* tool = inventory.Equipped(EquipType::Weapon);
+    if (!tool || !tool->rules.Does(kButcheringUse) || !Butcherable(corpseItems)) return false;
+    // Everything the corpse carries comes away, the butchered parts with their extra.
+    for (Item& item : corpseItems) {
+        Item taken = item;
+        taken.amount = item.amount * (1 + item.rules.butcherYield);
+        inventory.AddItem(taken, 1);
+    }
+    corpseItems.clear();
+    log.Append("You butcher the corpse.");
+    inventory.WearWeapon();
+    return true;
+}
+
+bool Butcherable(const std::vector<Item>& corpseItems) {
+    for (const Item& item : corpseItems)
+        if (item.rules.butcherYield > 0) return true;
+    return false;
 }
 
 bool CanDrinkFrom(const Tile& tile) {

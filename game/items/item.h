@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "color.h"
+#include "items/item_rules.h"
 #include "items/liquids.h"
 #include "random.h"
 
@@ -68,6 +69,10 @@ struct Item {
     int warmth = 0;
     // Ticks left on a burning campfire before a cookable item turns into its cooked form.
     int cookingTicks = 16;
+
+    // What the item does when it grows, burns, springs, is worn, is dropped or is
+    // built with (the optional rule keys of its entry).
+    ItemRules rules;
 
     // The attribute of that name, or null when the item does not have it.
     const ItemAttribute* GetAttribute(const std::string& attributeName) const;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content_error.h"
+#include "items/tile.h"
 #include "tembrix/core/log.h"
 #include "tembrix/objects/tokenizer.h"
 
@@ -132,6 +133,7 @@ Item ReadItem(const std::string& file, const std::string& id) {
     if (item.equipType != EquipType::None)
         item.equipModifier = ReadRequiredInt(doc, "equipModifier", source, 0);
     ReadEffects(doc, source, item);
+    ReadItemRules(doc, source, item.rules);
     ReadWarmthOfWearable(doc, source, item);
     return item;
 }
@@ -165,7 +167,17 @@ const Item& ItemRegistry::Get(const std::string& id) {
     return items[id];
 }
 
-std::string ItemRegistry::NameOf(const std::string& id) const {
+const Item* ItemRegistry::Find(const std::string& id) const {
     const auto definition = items.find(id);
-    return definition != items.end() ? definition->second.name : "Something";
+    return definition != items.end() ? &definition->second : nullptr;
+}
+
+std::string ItemRegistry::NameOf(const std::string& id) const {
+    const Item* definition = Find(id);
+    return definition ? definition->name : "Something";
+}
+
+const ItemRules* SetTrapOn(const Tile& tile, const ItemRegistry& items) {
+    const Item* lying = items.Find(tile.itemName);
+    return lying && !lying->rules.springsInto.empty() ? &lying->rules : nullptr;
 }

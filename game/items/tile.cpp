@@ -1,26 +1,16 @@
 #include "items/tile.h"
 
-#include <cstdlib>
+#include "items/tile_fades.h"
 
-#include "tembrix/core/engine.h"
-
-void ColorTweenGuard::Start(const std::string& tweenName, float* values, const Rgb& end,
-                            float seconds) {
+void ColorTweenGuard::Start(float* values, const Rgb& end, int32_t steps) {
     Stop();
-    LerpVec3(tweenName, values, end[0], end[1], end[2], seconds);
-    name = tweenName;
+    TileFades::Start(values, end, steps);
     target = values;
 }
 
 void ColorTweenGuard::Stop() {
     if (!target) return;
-    Engine& engine = Engine::Instance();
-    // A later change under the same name may target another tile: leave it alone.
-    const auto first = engine.lerpStack.find(name + "1");
-    if (first != engine.lerpStack.end() && first->second.target == target) {
-        StopLerpVec3(name);
-    }
-    name.clear();
+    TileFades::Stop(target);
     target = nullptr;
 }
 
@@ -41,10 +31,7 @@ void Tile::SetLiquid(int liquidKind, bool permanent) {
     liquid = liquidKind;
     liquidTimer = permanent ? -1 : 0;
     switch (liquidKind) {
-    case LiquidKind::Nothing:
-        colorTween = "tileColor" + std::to_string(1 + std::rand() % 50000);
-        colorTweenGuard.Start(colorTween, color.data(), baseColor, 0.5f);
-        break;
+    case LiquidKind::Nothing: colorTweenGuard.Start(color.data(), baseColor, kTileFadeSteps); break;
     case LiquidKind::Water:
         if (permanent) {
             if (biome == Biome::Swamp)

@@ -13,11 +13,10 @@
 
 struct Entity;
 
-// Owns a colour change that the engine runs on one tile and stops it when the tile is
-// destroyed or overwritten, so the engine never writes into a tile that is gone (a
-// chunk unloaded while a puddle fades). A copy of a tile does not own the change.
+// Owns a colour fade (TileFades) that runs on one tile and stops it when the tile is
+// destroyed or overwritten, so no fade writes into a tile that is gone (a chunk
+// unloaded while a puddle fades). A copy of a tile does not own the fade.
 struct ColorTweenGuard {
-    std::string name;
     const float* target = nullptr;
 
     ColorTweenGuard() = default;
@@ -28,9 +27,9 @@ struct ColorTweenGuard {
     }
     ~ColorTweenGuard() { Stop(); }
 
-    // Starts fading the three floats at `target` to `end` over `seconds`.
-    void Start(const std::string& tweenName, float* values, const Rgb& end, float seconds);
-    // Removes the change from the engine while it still writes into our target.
+    // Starts fading the three floats at `values` to `end` over `steps` steps.
+    void Start(float* values, const Rgb& end, int32_t steps);
+    // Ends the fade on our target, if it still runs.
     void Stop();
 };
 
@@ -76,11 +75,10 @@ struct Tile {
     int32_t glow = 0;
     // An attribute the held item needs before the tile can be collected ("" = none).
     std::string collectTool;
-    std::string colorTween = "nthng";
     std::string sprite;
     std::string walkSound = "movement/grass1.wav";
 
-    // The colour change this very tile runs on the engine, if any (not copied).
+    // The colour fade this very tile runs, if any (not copied).
     ColorTweenGuard colorTweenGuard;
 
     // Turns this cell into a copy of `definition`: every field is overwritten except

@@ -86,6 +86,13 @@ void TileRegistry::Load() {
             Tile tile = ReadTile(file, name);
             names[tile.id] = name;
             tiles[name] = tile;
+            EidDocument doc;
+            Eid::ReadSection(file, name, doc, true);
+            TileWork tools = ReadTileWork(doc, ContentSource{file, "tile", name});
+            if (tools.tillable || !tools.yields.empty())
+                work[name] = std::move(tools);
+            else
+                work.erase(name);
         }
     }
     LOG("Loaded Tiles!", kLogGreen);
@@ -102,4 +109,11 @@ const std::string& TileRegistry::NameOf(int32_t id) {
 
 Tile TileRegistry::MakeById(int32_t id) {
     return Make(NameOf(id));
+}
+
+const TileWork* TileRegistry::WorkOf(const Tile& tile) const {
+    const auto name = names.find(tile.id);
+    if (name == names.end()) return nullptr;
+    const auto found = work.find(name->second);
+    return found == work.end() ? nullptr : &found->second;
 }

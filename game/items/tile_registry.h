@@ -7,11 +7,13 @@
 #include <string>
 
 #include "items/tile.h"
+#include "items/tile_work.h"
 
 class TileRegistry {
   public:
     std::map<std::string, Tile> tiles;    // tile name -> definition
     std::map<int32_t, std::string> names; // tile id -> tile name
+    std::map<std::string, TileWork> work; // tile name -> what tools do to it (when anything)
 
     // Reads "tiles/tile_lists.eid" and every tile list file it names.
     void Load();
@@ -21,6 +23,8 @@ class TileRegistry {
     const std::string& NameOf(int32_t id);
     // Make(NameOf(id)).
     Tile MakeById(int32_t id);
+    // What tools do to a tile in play, by its id; null when nothing.
+    const TileWork* WorkOf(const Tile& tile) const;
 };
 
 // Reads one tile section: the keys in file order with their fallbacks. `file` is the

@@ -1,5 +1,5 @@
 // The effect grid's 50 ms step: smoke drifting, raindrops falling and laying
-// puddles, lightning bolts fading; and the bolts faded at once, for a rest.
+// puddles, lightning bolts fading.
 
 #include <algorithm>
 #include <cmath>
@@ -54,17 +54,6 @@ void World::StepEffects() {
         }
     }
     effectGrid = next;
-    ForgetFadedMarks();
-}
-
-void World::FadeLightning() {
-    for (auto& row : effectGrid)
-        for (int32_t& code : row)
-            if (code >= Effect::LightningBolt) code = Effect::None;
-    ForgetFadedMarks();
-}
-
-void World::ForgetFadedMarks() {
     // A marked cell is remembered while it still shows its mark: a bolt's cells are
     // forgotten once it has faded, so storms do not pile them up.
     markedCells.erase(std::remove_if(markedCells.begin(), markedCells.end(),

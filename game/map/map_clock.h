@@ -1,8 +1,12 @@
 #pragma once
-// The world clock's own state: tick timing, the day count and the storm, night and
-// the view's darkness and vignette, and how long the last tick and light pass took.
-// The World holds one; the world step, the weather, the tile updates and the light
-// pass read and change it.
+// The world clock's own state: the fixed steps of game time and the frame time not
+// yet run as a step, the day count and the storm, night and the view's darkness and
+// vignette, and how long the last tick and light pass took. The World holds one; the
+// world step, the weather, the tile updates and the light pass read and change it.
+//
+// Game time advances in fixed steps of 50 ms; every tenth step ends with a tick. Frame
+// time only decides how many steps a frame runs (the rest is kept for the next frame),
+// never what a step does, so the same steps give the same game at any frame rate.
 
 #include <cstdint>
 #include <functional>
@@ -60,11 +64,19 @@ struct TrackOut {
     void Volume(const std::string& track, float volume) const;
 };
 
+// Steps in a tick (a step is 50 ms of game time): a tick ends every tenth step.
+constexpr int32_t kStepsPerTick = 10;
+// Most steps one frame runs (a second of game time at the normal pace): the frame time
+// of a longer stall is dropped, so a stalled game does not run minutes at once.
+constexpr int32_t kMostStepsPerFrame = 20;
+// The step number goes back to 0 here: a whole number of ticks, within what save.eid
+// holds (at the normal pace, over a thousand days of play).
+constexpr int32_t kStepNumberWrap = 2000000000;
+
 struct MapClock {
-    float tickLength = 500.0f;       // ms between ticks
-    float effectsStep = 50.0f;       // ms between effect-grid steps (tick length / 10)
-    double tickAccumulator = 0.0;    // frame time gathered since the last tick, ms
-    double effectsAccumulator = 0.0; // frame time gathered since the last effects step, ms
+    float tickLength = 500.0f;       // frame time one tick takes, ms (a tenth per step)
+    int32_t stepNumber = 0;          // steps since the game began (saved); ticks end each 10th
+    double frameTimeLeft = 0.0;      // frame time gathered but not yet run as a step, ms
     int32_t daysPassed = 0;          // dawns seen on the ground level; not saved
     std::set<int32_t> activeEvents;  // kStormEvent once the storm has begun
     int32_t stormTicksLeft = 0;      // ticks until the storm ends (saved); 0 without one
@@ -84,6 +96,19 @@ struct MapClock {
     ~MapClock();
 
     bool StormActive() const { return activeEvents.count(kStormEvent) > 0; }
-    // A new or loaded game: 500 ms ticks, 50 ms effect steps, empty accumulators.
+    // A new or loaded game: 500 ms ticks at step 0, no frame time gathered.
     void Start(float tickSeconds = 0.5f);
+
+    // Frame time one step takes at the current pace, ms.
+    double StepMs() const { return tickLength / kStepsPerTick; }
+    // A frame of `frameMs` passed: how many steps to run now (at most
+    // kMostStepsPerFrame); the frame time short of a step is kept for the next frame.
+    int32_t StepsForFrame(double frameMs);
+    // Counts one step; true when that step ends a tick.
+    bool CountStep();
+    // Steps from now to the end of the next tick, 1..kStepsPerTick.
+    int32_t StepsToNextTick() const;
+    // Frame time until the next step and until the next tick are due, ms (0: now).
+    double MsToNextStep() const;
+    double MsToNextTick() const;
 };

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int32_t kIndoorFloorId = 23;
-constexpr int32_t kPlantedSoilId = 35;
 // Larger structures could not be placed: one chunk step per axis is all a cell gets.
 constexpr int32_t kMaxStructureSide = 90;
 

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "game.h"
+#include "items/tile_fades.h"
 #include "map/world.h"
 
 namespace {
 
 constexpr const char* kCookedPath = "dat/sounds/cooked.mp3";
-// The planted-seed tile: its timed change ripens tomato seeds instead of replacing it.
-constexpr int32_t kSeedTileId = 35;
 // A tile whose burn counter has reached this has burned once and never catches fire
 // from a neighbour again.
 constexpr int32_t kBurnedOnce = 6;
@@ -24,8 +23,11 @@ constexpr int32_t kLastWetTick = 99;
 // The tile a timed change turns into counts its next change from here.
 constexpr int32_t kRegrowthTime = 400;
 
-bool Holds(const Tile& tile, const char* itemId) {
-    return tile.hasItem && tile.itemName == itemId;
+// The rules of the item lying on the tile, or null when nothing defined lies there.
+const ItemRules* RulesOfItemOn(const Tile& tile, const ItemRegistry& items) {
+    if (!tile.hasItem) return nullptr;
+    const Item* lying = items.Find(tile.itemName);
+    return lying ? &lying->rules : nullptr;
 }
 
 // A fire at `fire` in the chunk at `fireChunk` warms the player: by 0.15 on or next
@@ -63,8 +65,7 @@ void CookOnCampfire(ItemContainer& container, ItemRegistry& registry, const Soun
 } // namespace
 
 void World::FadeToBaseColor(Tile& tile) {
-    tile.colorTween = "tileColor" + std::to_string(D(50000) + 1);
-    tile.colorTweenGuard.Start(tile.colorTween, tile.color.data(), tile.baseColor, 0.5f);
+    tile.colorTweenGuard.Start(tile.color.data(), tile.baseColor, kTileFadeSteps);
 }
 
 void World::UpdateChunkTiles(ChunkCoord coordinate, Player& player) {
@@ -74,6 +75,7 @@ void World::UpdateChunkTiles(ChunkCoord coordinate, Player& player) {
     const std::shared_ptr<Chunk> chunkRef = found->second;
     Chunk& chunk = *chunkRef;
     TileRegistry& tiles = game->tileRegistry;
+    const ItemRegistry& items = game->itemRegistry;
     const bool isCurrent = coordinate == currentChunk;
 
     chunk.shadowed.clear();
@@ -82,9 +84,12 @@ void World::UpdateChunkTiles(ChunkCoord coordinate, Player& player) {
         for (int32_t y = 0; y < kChunkSize; ++y) {
             Tile& tile = chunk.tiles[x][y];
 
-            // Living moss creeps onto a dry walkable neighbour, overgrowing a loose
-            // item there but not a chest or campfire with items inside.
-            if (Holds(tile, "LIVING_MOSS")) {
+            // A spreading item (living moss) creeps onto a dry walkable neighbour,
+            // overgrowing a loose item there but not a container with items inside.
+            // Nothing else on this pass changes what lies on this tile before the
+            // campfire check below, so one look-up serves both.
+            const ItemRules* lying = RulesOfItemOn(tile, items);
+            if (lying && lying->spreads) {
                 LocalPos target{x, y};
                 switch (D(101)) {
                 case 0: target = {x, y + 1}; break;
@@ -97,7 +102,7 @@ void World::UpdateChunkTiles(ChunkCoord coordinate, Player& player) {
                     Tile* into = GetTile(target, coordinate);
                     if (into && into->walkable && into->liquid == LiquidKind::Nothing &&
                         !into->items) {
-                        into->itemName = "LIVING_MOSS";
+                        into->itemName = tile.itemName;
                         into->hasItem = true;
                     }
                 }
@@ -115,8 +120,9 @@ void World::UpdateChunkTiles(ChunkCoord coordinate, Player& player) {
                 if (tile.growthTicks >= tile.growthTime) {
                     if (tile.liquid != LiquidKind::Nothing) {
                         tile.growthTicks -= 1;
-                    } else if (tile.id == kSeedTileId) {
-                        if (Holds(tile, "TOMATO_SEEDS")) tile.itemName = "TOMATO";
+                    } else if (tile.id == kPlantedSoilId) {
+                        // Planted soil stays: its timed change ripens the seeds on it.
+                        if (lying && !lying->growsInto.empty()) tile.itemName = lying->growsInto;
                         tile.growthTicks = 0;
                         continue;
                     } else {
@@ -141,7 +147,7 @@ void World::UpdateChunkTiles(ChunkCoord coordinate, Player& player) {
                 // Smoke rises over fires of the chunk the effect grid shows.
                 if (isCurrent && x > 0 && D(3) == 1) effectGrid[x - 1][y] = Effect::Smoke;
 
-                if (Holds(tile, "CAMPFIRE")) {
+                if (lying && lying->keepsFire) {
                     if (tile.items) CookOnCampfire(*tile.items, game->itemRegistry, game->sounds);
                     WarmPlayer(player, {x, y}, coordinate, currentChunk);
                     continue; // a campfire neither spreads, burns out nor dries

@@ -295,17 +295,25 @@ class World {
     void SettleCreatures(Chunk& chunk);
 
     // --- clock, weather and light: defined by those systems in their own files -------------
-    // Once per frame while playing: gathers frame time, steps the effect grid every
-    // 50 ms and runs a tick every 500 ms; lights the current chunk at night and off
-    // the ground.
-    void Step();
+    // Once per frame while playing: `frameMs` of frame time passed, which runs as many
+    // fixed steps (RunStep) as it covers (MapClock::StepsForFrame); then StepHeld.
+    void Step(double frameMs);
+    // One fixed step of game time: creatures pushed are seated, the effect grid and
+    // the cells' colour fades move, the player's step timers count down, and every
+    // tenth step ends with a tick.
+    void RunStep();
+    // Runs `ticks` whole ticks of steps at once, as fast as they compute (the view is
+    // left to the caller's StepHeld): the turn of a paused world, and rest.
+    void RunTicks(int32_t ticks);
     // A frame while the world is held (paused): no time passes, but creatures the
-    // player pushed are seated and the light follows the player as in Step.
+    // player pushed are seated and the light follows the player; lights the current
+    // chunk at night and off the ground.
     void StepHeld();
     // Ms of frame time until Step next changes what the view shows: the next tick, or
-    // the next step of the effect grid while rain falls or smoke, lightning or drops
-    // are in it, or the next flicker while a flickering light is lit. The frame cycle
-    // rests until then when nothing else moves.
+    // the next step while rain falls, smoke, lightning or drops are in the effect
+    // grid, a cell's colour fades or the player waits out a heavy load, or the next
+    // flicker while a flickering light is lit. The frame cycle rests until then when
+    // nothing else moves.
     double MsToNextChange() const;
     // How often flickering things (lights, fire, smoke's shimmer) change while shown.
     static constexpr double kFlickerMs = 100.0;
@@ -347,12 +355,6 @@ class World {
     void SetWeather(int32_t newWeather);
     // One 50 ms step of the effect grid (smoke, rain, lightning).
     void StepEffects();
-    // Every lightning bolt of the effect grid faded at once: what the steps between
-    // two ticks of play do (a bolt fades in less than a tick), for ticks run without
-    // them, as a rest runs them, so that a night's bolts do not pile up on the map.
-    void FadeLightning();
-    // Forgets the marked cells that no longer show their mark.
-    void ForgetFadedMarks();
     // The light pass over a chunk of the current level and its neighbours, whose
     // lights reach over the edges both ways.
     void ComputeLight(Chunk& chunk);
@@ -389,7 +391,7 @@ class World {
     void RunDayCycle();
     // Creatures, then tiles, of one chunk when its coordinate lies in 0..999.
     void TickChunk(ChunkCoord coordinate, Player& player);
-    // Fades a tile's colour back to its base colour under a fresh "tileColor" name.
+    // Fades a tile's colour back to its base colour over kTileFadeSteps steps.
     void FadeToBaseColor(Tile& tile);
     // Tile registry of the game (an empty one when no game is attached).
     TileRegistry& Tiles();

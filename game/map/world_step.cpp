@@ -1,18 +1,21 @@
-// The world step: frame time gathered into 50 ms effect steps and 500 ms ticks, the
-// tick itself in its fixed order, and the day cycle with its music and darkness.
+// The world step: frame time counted out in fixed steps of game time (the effect grid,
+// the timers counted in steps and, every tenth step, a tick), the tick itself in its
+// fixed order, and the day cycle with its music and darkness.
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "game.h"
+#include "items/tile_fades.h"
 #include "map/storm.h"
 #include "map/world.h"
 #include "player/rest.h"
 #include "sound.h"
 #include "tembrix/core/engine.h"
+#include "tembrix/core/stopwatch.h"
 
 namespace {
 
@@ -76,9 +79,40 @@ MapClock::~MapClock() {
 
 void MapClock::Start(float tickSeconds) {
     tickLength = tickSeconds * 1000.0f;
-    effectsStep = tickLength / 10.0f;
-    tickAccumulator = 0.0;
-    effectsAccumulator = 0.0;
+    stepNumber = 0;
+    frameTimeLeft = 0.0;
+}
+
+int32_t MapClock::StepsForFrame(double frameMs) {
+    const double stepMs = StepMs();
+    if (!(stepMs > 0.0)) return 0;
+    if (frameMs > 0.0) frameTimeLeft += frameMs;
+    // Frames of 1000/60 ms add up to a step a hair short of 50 ms: such a step is due.
+    constexpr double kRounding = 1e-6;
+    const double due = std::floor((frameTimeLeft + kRounding) / stepMs);
+    if (due > kMostStepsPerFrame) {
+        frameTimeLeft = 0.0;
+        return kMostStepsPerFrame;
+    }
+    frameTimeLeft = std::max(0.0, frameTimeLeft - due * stepMs);
+    return static_cast<int32_t>(due);
+}
+
+bool MapClock::CountStep() {
+    stepNumber = stepNumber >= kStepNumberWrap - 1 ? 0 : stepNumber + 1;
+    return stepNumber % kStepsPerTick == 0;
+}
+
+int32_t MapClock::StepsToNextTick() const {
+    return kStepsPerTick - ((stepNumber % kStepsPerTick) + kStepsPerTick) % kStepsPerTick;
+}
+
+double MapClock::MsToNextStep() const {
+    return std::max(StepMs() - frameTimeLeft, 0.0);
+}
+
+double MapClock::MsToNextTick() const {
+    return std::max(StepsToNextTick() * StepMs() - frameTimeLeft, 0.0);
 }
 
 void World::StartClock() {
@@ -124,27 +158,28 @@ void World::ResumeClock(int32_t time, int32_t daysPassed, bool storm) {
     clock.tracks.Volume("crickets", game->settings.sfxSound);
 }
 
-void World::Step() {
-    const double frameMs = Engine::Instance().deltaMs;
-    clock.tickAccumulator += frameMs;
-    clock.effectsAccumulator += frameMs;
+void World::Step(double frameMs) {
+    const int32_t steps = clock.StepsForFrame(frameMs);
+    for (int32_t i = 0; i < steps; ++i) RunStep();
+    StepHeld();
+}
+
+void World::RunStep() {
     if (reseatEntities) {
         ReseatEntities();
         reseatEntities = false;
     }
-    if (clock.effectsAccumulator >= clock.effectsStep) {
-        StepEffects();
-        clock.effectsAccumulator = 0.0;
-    }
-    if (!game) return;
-    if (clock.tickAccumulator >= clock.tickLength) {
-        clock.tickAccumulator = 0.0;
-        Tick();
-        // The tick wets, dries and soils what is carried: the labels follow it.
-        game->inventory.RebuildLabels();
-    }
-    if (!IsDaytime(timeOfDay) || level != Level::Ground)
-        LightCurrentChunk(game->player, game->inventory.HeldItem());
+    StepEffects();
+    TileFades::Step();
+    if (game) game->player.StepTimers();
+    if (!clock.CountStep() || !game) return;
+    Tick();
+    // The tick wets, dries and soils what is carried: the labels follow it.
+    game->inventory.RebuildLabels();
+}
+
+void World::RunTicks(int32_t ticks) {
+    for (int64_t step = 0; step < static_cast<int64_t>(ticks) * kStepsPerTick; ++step) RunStep();
 }
 
 void World::StepHeld() {
@@ -158,22 +193,24 @@ void World::StepHeld() {
 }
 
 double World::MsToNextChange() const {
-    double ms = clock.tickLength - clock.tickAccumulator;
-    bool effects = weather == Weather::Rainy || weather == Weather::Thunder;
+    double ms = clock.MsToNextTick();
+    bool everyStep = weather == Weather::Rainy || weather == Weather::Thunder;
     for (const auto& row : effectGrid)
         for (const int32_t code : row)
             // The aim line is marked anew each frame; it is not animated.
-            effects = effects || (code != Effect::None && code != Effect::AimLine);
-    if (effects) ms = std::min(ms, clock.effectsStep - clock.effectsAccumulator);
+            everyStep = everyStep || (code != Effect::None && code != Effect::AimLine);
+    // A cell's colour fading and the end of a heavy load's stun come with a step too.
+    everyStep = everyStep || TileFades::Running() || (game && game->player.stunSteps > 0);
+    if (everyStep) ms = std::min(ms, clock.MsToNextStep());
     const bool lighting = !IsDaytime(timeOfDay) || level != Level::Ground;
     if (lighting && lightFlickers) ms = std::min(ms, kFlickerMs);
-    return std::max(ms, 0.0);
+    return ms;
 }
 
 void World::Tick() {
     // The tick acts on the player's body and surroundings: without a game there is none.
     if (!game) return;
-    const auto started = std::chrono::steady_clock::now();
+    const tembrix::Stopwatch watch; // for the debug window: nothing in the tick reads it
     Player& player = game->player;
 
     timeOfDay = timeOfDay >= kLastTimeOfDay ? 0 : timeOfDay + 1;
@@ -198,9 +235,7 @@ void World::Tick() {
         TickChunk({here.first, here.second - 1}, player);
     }
 
-    const std::chrono::duration<float, std::milli> took =
-        std::chrono::steady_clock::now() - started;
-    clock.tickDuration = took.count();
+    clock.tickDuration = static_cast<float>(watch.Ms());
 }
 
 void World::TickChunk(ChunkCoord coordinate, Player& player) {

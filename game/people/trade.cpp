@@ -10,18 +10,19 @@ void SetTradeOffer(Entity& person, RandomDraw draw) {
     person.tradeGives = offer.gives;
 }
 
-bool WearsToothNecklace(const Inventory& inventory) {
-    return inventory.SlotHoldsItem(EquipType::Neck, kToothNecklace);
+bool PutsOffTraders(const Inventory& inventory) {
+    const Item* worn = inventory.Equipped(EquipType::Neck);
+    return worn && worn->rules.putsOffTraders;
 }
 
 void StartTrade(Entity& person, const Inventory& inventory) {
-    if (WearsToothNecklace(inventory))
+    if (PutsOffTraders(inventory))
         person.Remember(MemoryType::Saw, 0, Mood{-1.0f, 0.0f, 0.0f}, "wearing a necklace of teeth",
                         true);
 }
 
 TradeView ViewTrade(const Entity& person, const Inventory& inventory, ItemRegistry& registry) {
-    if (WearsToothNecklace(inventory)) return {"\"...I don't want to trade with you.\"", false};
+    if (PutsOffTraders(inventory)) return {"\"...I don't want to trade with you.\"", false};
     if (person.tradeWants == "nthng") return {"I've got nothing to trade right now.", false};
     return {"Hey, if you have a " + registry.Make(person.tradeWants).DisplayName() +
                 " then I'll trade you a " + registry.Make(person.tradeGives).DisplayName() +
@@ -30,7 +31,7 @@ TradeView ViewTrade(const Entity& person, const Inventory& inventory, ItemRegist
 }
 
 bool ConfirmTrade(Entity& person, Inventory& inventory, ItemRegistry& registry, RandomDraw draw) {
-    if (WearsToothNecklace(inventory) || person.tradeWants == "nthng") return false;
+    if (PutsOffTraders(inventory) || person.tradeWants == "nthng") return false;
     if (!inventory.FindItem(person.tradeWants).first) return false;
     person.Remember(MemoryType::Traded, 0, Mood{0.1f, 0.0f, 0.5f},
                     registry.Make(person.tradeWants).DisplayName(), false);

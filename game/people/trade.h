@@ -1,6 +1,6 @@
 #pragma once
-// Trading with a person: one item it wants for one item it gives. A player wearing a
-// necklace of teeth is refused, and remembered for it.
+// Trading with a person: one item it wants for one item it gives. A player wearing at
+// the neck what puts traders off (a necklace of teeth) is refused, and remembered for it.
 
 #include <string>
 
@@ -10,14 +10,12 @@
 struct Inventory;
 class ItemRegistry;
 
-constexpr const char* kToothNecklace = "TOOTH_NECKLACE";
-
 // Draws a fresh offer: three times in seven nothing, otherwise a wanted and a given
 // item from the trade table.
 void SetTradeOffer(Entity& person, RandomDraw draw = StdRandom);
 
-// True while the player wears the necklace of teeth in the Neck slot.
-bool WearsToothNecklace(const Inventory& inventory);
+// True while the item in the player's Neck slot puts traders off.
+bool PutsOffTraders(const Inventory& inventory);
 
 // "Trade?": a person who sees the necklace remembers it (trust -1, for good).
 void StartTrade(Entity& person, const Inventory& inventory);

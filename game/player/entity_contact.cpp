@@ -18,10 +18,10 @@ bool EntityIsAlive(const Entity& entity) {
     return entity.Alive();
 }
 
-bool StrikeConfirmed(Player& player, Entity& creature, double now, ActionLog& log) {
+bool StrikeConfirmed(Player& player, Entity& creature, int32_t now, ActionLog& log) {
     if (!creature.isPerson || creature.Threatening()) return true;
     const bool same = player.warnedPerson == &creature && player.warnedUid == creature.uid;
-    if (same && now >= player.warnedAt && now - player.warnedAt < kStrikeConfirmSeconds) {
+    if (same && now >= player.warnedAt && now - player.warnedAt < kStrikeConfirmSteps) {
         player.warnedAt = now;
         return true;
     }
@@ -49,7 +49,7 @@ void MeetCreature(Player& player, Entity& creature, Chunk& holder, Tile& tile, i
         PushOrSay(context.world, holder, creature, tile, dx, dy, context.log);
         return;
     }
-    if (!StrikeConfirmed(player, creature, context.nowSeconds, context.log)) {
+    if (!StrikeConfirmed(player, creature, context.world.clock.stepNumber, context.log)) {
         if (!weapon) PushOrSay(context.world, holder, creature, tile, dx, dy, context.log);
         return;
     }

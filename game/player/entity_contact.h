@@ -14,8 +14,8 @@ struct Player;
 struct StepContext;
 struct Tile;
 
-// Seconds within which a second step into a calm person strikes.
-constexpr double kStrikeConfirmSeconds = 3.0;
+// Steps of game time within which a second step into a calm person strikes (3 s).
+constexpr int32_t kStrikeConfirmSteps = 60;
 // Damage of a blow with nothing in hand ("You punch Zombie for 2.").
 constexpr int32_t kBareHandDamage = 2;
 
@@ -30,13 +30,13 @@ void MeetCreature(Player& player, Entity& creature, Chunk& holder, Tile& tile, i
 
 // The creature is alive (its health is above 0).
 bool EntityIsAlive(const Entity& entity);
-// Whether the player's step into a living creature strikes it (at `now`, seconds of
-// the frame clock). Hostile creatures and every creature that is not a person are
-// struck at once. A calm person is not: the first step names them ("<Name> is not
-// hostile. Step into them again to attack.") and a second step into the same person
-// within kStrikeConfirmSeconds strikes, as does every further step while the blows
-// keep coming that fast.
-bool StrikeConfirmed(Player& player, Entity& creature, double now, ActionLog& log);
+// Whether the player's step into a living creature strikes it (at `now`, the world's
+// step number). Hostile creatures and every creature that is not a person are struck
+// at once. A calm person is not: the first step names them ("<Name> is not hostile.
+// Step into them again to attack.") and a second step into the same person within
+// kStrikeConfirmSteps strikes, as does every further step while the blows keep coming
+// that fast. A step number that went back to 0 meanwhile asks again.
+bool StrikeConfirmed(Player& player, Entity& creature, int32_t now, ActionLog& log);
 // The player strikes the creature for `damage` ("You <verb> <name> for N."); the
 // creature turns hostile or, for a person, remembers the attack. `holder` is the chunk
 // the creature lives in (the current chunk when null): its blood lands there.

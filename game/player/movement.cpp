@@ -24,7 +24,8 @@ constexpr const char* kWadeSound = "dat/sounds/movement/water_wade.mp3";
 constexpr const char* kEnterWaterSound = "dat/sounds/movement/enter_water.wav";
 constexpr const char* kExitWaterSound = "dat/sounds/movement/exit_water.mp3";
 constexpr const char* kBearTrapSound = "dat/sounds/bear_trap.mp3";
-constexpr float kStunSeconds = 0.5f;
+// Steps of game time a heavy load holds the next step back (half a second).
+constexpr int32_t kStunSteps = 10;
 // First cell of the attic on the upper level.
 constexpr LocalPos kAtticFirstCell{14, 15};
 
@@ -107,6 +108,12 @@ void Player::DirectionKey(int direction, StepContext& context) {
         context.sounds.File(kSoundFolder + underfoot->walkSound);
 }
 
+void Player::StepTimers() {
+    if (stunSteps <= 0) return;
+    stunSteps -= 1;
+    if (stunSteps == 0) movementLocked = false;
+}
+
 void Player::movePlayer(int direction, StepContext& context) {
     if (movementLocked) {
         context.heldBack = true;
@@ -117,13 +124,13 @@ void Player::movePlayer(int direction, StepContext& context) {
     // Too heavy a load: this step goes ahead, the next waits half a second.
     if (context.inventory.OverEncumbered()) {
         movementLocked = true;
-        Engine::Instance().AddToBoolStack("stun", &movementLocked, kStunSeconds);
+        stunSteps = kStunSteps;
     }
 
     if (const Tile* underfoot = Underfoot(world)) {
         if (underfoot->liquid == LiquidKind::Mud || IsDeepWater(*underfoot)) {
-            if (context.draw() % 5 == 3 &&
-                !context.inventory.SlotHoldsItem(EquipType::Boots, "LEATHER_BOOTS")) {
+            const Item* boots = context.inventory.Equipped(EquipType::Boots);
+            if (context.draw() % 5 == 3 && !(boots && boots->rules.keepsFooting)) {
                 context.log.Append("You get stuck in the liquid.");
                 context.heldBack = true;
                 return;
@@ -145,12 +152,17 @@ void Player::movePlayer(int direction, StepContext& context) {
     const bool landed = before != LocalPos{x_pos, y_pos} || chunkBefore != world.currentChunk;
 
     // What the tile under the player does, also after a refused step.
-    if (Tile* underfoot = Underfoot(world); underfoot && underfoot->itemName == "BEAR_TRAP") {
-        if (immortalityMode != ImmortalityMode::God) Harm(35.0f, "Caught in a bear trap");
-        Wound();
-        ApplyBuddha();
-        context.sounds.File(kBearTrapSound);
-        underfoot->itemName = "BEAR_TRAP_C";
+    if (Tile* underfoot = Underfoot(world)) {
+        const ItemRules* trap =
+            world.game ? SetTrapOn(*underfoot, world.game->itemRegistry) : nullptr;
+        if (trap) {
+            if (immortalityMode != ImmortalityMode::God)
+                Harm(static_cast<float>(trap->springDamage), "Caught in a bear trap");
+            Wound();
+            ApplyBuddha();
+            context.sounds.File(kBearTrapSound);
+            underfoot->itemName = trap->springsInto;
+        }
     }
 
     // Only a step that landed takes the player up or down: standing on a way down and

@@ -53,7 +53,6 @@ struct StepContext {
     bool stormActive = false;
     std::string dayMusicPath = "dat/sounds/music/ambient12.wav"; // played again downstairs
     float musicVolume = 1.0f;
-    double nowSeconds = 0.0; // the frame clock, for the pause before striking a calm person
     // Set by the step when it was only held back (stuck in mud or deep water, or
     // waiting out a heavy load), not refused by a wall or a creature: trying again may
     // go ahead, so a held key keeps trying.

@@ -84,13 +84,15 @@ struct Player {
     int32_t hungerTicks = 0;
     int32_t immortalityMode = ImmortalityMode::Off;
     bool movementLocked = false;
+    // Steps of game time until a heavy load lets the next step go (movementLocked).
+    int32_t stunSteps = 0;
     bool insideBuilding = false;
     // The calm person the player last stepped into without striking, and when (the
-    // frame clock's seconds): a step into the same person soon after strikes. Only
+    // world's step number): a step into the same person soon after strikes. Only
     // compared, never followed: the person may be gone since.
     const void* warnedPerson = nullptr;
     int32_t warnedUid = -1;
-    double warnedAt = 0.0;
+    int32_t warnedAt = 0;
     // The background chosen at character creation (saved), for the memorial.
     std::string background;
     // What last took health from the body ("Died of thirst", "Killed by a Zombie"):
@@ -155,6 +157,9 @@ struct Player {
     // One step attempt in a direction 1..4, with encumbrance, getting stuck, and what
     // the tile reached does (trap, stairs, buildings, background tint).
     void movePlayer(int direction, StepContext& context);
+    // One step of game time passed: the heavy load's wait counts down, and at its end
+    // the next step may go.
+    void StepTimers();
     // Resolves a step to a local position (each coordinate may be -1 or 30): creatures,
     // walls, water sounds, coverings and trails, and crossing into the next chunk.
     void stepPlayerTo(int32_t x, int32_t y, StepContext& context);

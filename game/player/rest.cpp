@@ -143,9 +143,7 @@ int Rest::Run(Game& game, int ticks, const std::function<std::string()>& lookFor
     int ran = 0;
     while (active && ran < ticks) {
         const float healthBefore = player.health;
-        // The bolts of the tick before have faded, as they would between ticks of play.
-        world.FadeLightning();
-        world.Tick();
+        world.RunTicks(1);
         ++ran;
         ++ticksRun;
         if (player.IsDead()) {

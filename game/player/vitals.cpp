@@ -140,6 +140,7 @@ void Player::Reset() {
     fresh.flashlightOn = flashlightOn;
     fresh.facing = facing;
     fresh.movementLocked = movementLocked;
+    fresh.stunSteps = stunSteps;
     fresh.insideBuilding = insideBuilding;
     fresh.aimTarget = aimTarget;
     *this = fresh;

@@ -65,6 +65,7 @@ void StatsFields(Io& io, P& player, Colour& colour, W& world) {
     io.Flag("storm", world.storm);
     io.StormEnd(world.storm, world.stormTicksLeft);
     io.Number("weatherCountdown", world.weatherCountdown, 1, kLongestWeatherCountdown);
+    io.Number("step", world.stepNumber, 0, kStepNumberWrap - 1);
     io.Number("bodyTemperature", player.bodyTemperature, kLowestTemperature,
               kHottestTemperature);
     io.Background(player.background);

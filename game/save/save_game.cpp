@@ -286,6 +286,7 @@ SavedWorldState SavedStateOf(const World& world) {
     state.storm = world.clock.StormActive();
     state.stormTicksLeft = world.clock.stormTicksLeft;
     state.level = world.level;
+    state.stepNumber = world.clock.stepNumber;
     return state;
 }
 
@@ -562,4 +563,7 @@ void ResumeSavedWorld(const LoadedGame& loaded, World& world) {
     if (loaded.storm)
         world.clock.stormTicksLeft = loaded.stormTicksLeft > 0 ? loaded.stormTicksLeft : kStormTicks;
     if (loaded.weatherCountdown > 0) world.weatherCountdown = loaded.weatherCountdown;
+    // A save from before the step number goes on from its time of day, at a tick.
+    world.clock.stepNumber =
+        loaded.stepNumber >= 0 ? loaded.stepNumber : world.timeOfDay * kStepsPerTick;
 }

@@ -59,6 +59,7 @@ struct SavedWorldState {
     bool storm = false;
     int32_t stormTicksLeft = 0; // 0: none saved (a storm then lasts a day from the load)
     int32_t level = Level::Ground;
+    int32_t stepNumber = -1; // -1: the save has none (an older one)
 };
 // What the world holds of it, for writing.
 SavedWorldState SavedStateOf(const World& world);
@@ -91,6 +92,6 @@ constexpr const char* kSavedLogFile = "log.txt";
 // log was kept, or when the file cannot be read.
 std::vector<ActionLog::Line> ReadSavedLog(const std::string& saveName);
 
-// Puts the started world's time of day, day count, storm, weather countdown and level
-// back as the save left them.
+// Puts the started world's time of day, day count, storm, weather countdown, step
+// number and level back as the save left them.
 void ResumeSavedWorld(const LoadedGame& loaded, World& world);

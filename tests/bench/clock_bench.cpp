@@ -152,12 +152,10 @@ void BM_NightFrameManyFires(benchmark::State& state) {
     Player& player = bench.game.player;
     player.flashlightOn = true;
     player.facing = 1;
-    Engine::Instance().deltaMs = 0.0; // no tick and no effect step: the frame's light only
-    world.clock.tickAccumulator = 0.0;
-    world.clock.effectsAccumulator = 0.0;
+    world.clock.frameTimeLeft = 0.0;
 
     for (auto _ : state) {
-        world.Step();
+        world.Step(0.0); // no step of game time: the frame's light only
         benchmark::DoNotOptimize(bench.At(kHome, 15, 15).light);
     }
     state.counters["fires"] = fires;

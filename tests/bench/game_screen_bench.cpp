@@ -73,8 +73,7 @@ void ScreenFixture::Frame() {
 }
 
 void ScreenFixture::WorldFrame() {
-    Engine::Instance().deltaMs = 0.0;
-    play.game().world.Step();
+    play.game().world.Step(0.0);
     Frame();
 }
 

@@ -54,7 +54,7 @@ struct Building : ::testing::Test {
 };
 
 TEST_F(Building, WallsComeDownWithAToolAndGiveBackWhatTheyWereBuiltOf) {
-    const std::string refusal = "You need a Stone Axe, Club or Hoe to take down a wall.";
+    const std::string refusal = "You need a Club, Hoe or Stone Axe to take down a wall.";
     const struct {
         const char* wall;
         const char* held;  // "" = bare hands
@@ -109,12 +109,12 @@ TEST_F(Building, WallsComeDownWithAToolAndGiveBackWhatTheyWereBuiltOf) {
 
 TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     // Crafted from its recipe.
-    for (const auto& [id, count] : game.crafting.recipes.at(kDoorItem).components)
+    for (const auto& [id, count] : game.crafting.recipes.at("DOOR").components)
         game.inventory.AddItemById(id, count, game.itemRegistry);
     int selected = 0;
-    ASSERT_TRUE(game.crafting.CraftItem(kDoorItem, game.inventory, game.itemRegistry, game.sounds,
-                                        selected));
-    ASSERT_EQ(play.Count(kDoorItem), 1);
+    ASSERT_TRUE(
+        game.crafting.CraftItem("DOOR", game.inventory, game.itemRegistry, game.sounds, selected));
+    ASSERT_EQ(play.Count("DOOR"), 1);
 
     // Not over a chest: the options say why.
     Tile& chest = play.TileAt(15, 13);
@@ -134,14 +134,14 @@ TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     EXPECT_FALSE(PlaceDoor(game.inventory, wall, TileOccupant::Nothing, game.tileRegistry,
                            game.actionLog));
     EXPECT_EQ(wall.id, TileId("TILE_STONE"));
-    EXPECT_EQ(play.Count(kDoorItem), 1);
+    EXPECT_EQ(play.Count("DOOR"), 1);
 
     // Placed beside the player it is closed: walking into it opens it without a step,
     // the next step goes through.
     Tile& door = play.TileAt(15, 16);
     Select(door);
     Click("Place Door ( 1 x Door )");
-    EXPECT_EQ(play.Count(kDoorItem), 0);
+    EXPECT_EQ(play.Count("DOOR"), 0);
     EXPECT_EQ(door.id, TileId(kClosedDoorTile));
     EXPECT_FALSE(door.walkable);
     app.play.DirectionKey(Direction::Right);
@@ -169,16 +169,16 @@ TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     Click("Close Door");
 
     // A second door is not set over the first, which would be lost.
-    game.inventory.AddItemById(kDoorItem, 1, game.itemRegistry);
+    game.inventory.AddItemById("DOOR", 1, game.itemRegistry);
     Select(door);
     EXPECT_FALSE(driver.Has("Place Door ( 1 x Door )"));
     EXPECT_TRUE(driver.Has("Take the door away first."));
-    game.inventory.RemoveItem(kDoorItem, 1);
+    game.inventory.RemoveItem("DOOR", 1);
 
     // Picked up again, it is a door to carry.
     Select(door);
     Click("Collect");
-    EXPECT_EQ(play.Count(kDoorItem), 1);
+    EXPECT_EQ(play.Count("DOOR"), 1);
     EXPECT_TRUE(door.walkable);
 }
 

@@ -53,6 +53,7 @@ TEST_F(FrameRequests, TheGameAsksForItsNextChangeAndNothingWhileTheWorldStandsSt
          },
          Engine::kFadeFrameMs, Engine::kFadeFrameMs},
         {"rain", [](Quarrow& a) { a.game.world.weather = Weather::Rainy; }, 50.0, 40.0},
+        {"a heavy load's wait", [](Quarrow& a) { a.game.player.stunSteps = 3; }, 50.0, 40.0},
         {"console open", [](Quarrow& a) { a.uiState.consoleShown = true; }, -1.0, -1.0},
         {"crafting open", [](Quarrow& a) { a.uiState.craftingShown = true; }, -1.0, -1.0},
         {"dead", [](Quarrow& a) { a.play.isDead = true; }, -1.0, -1.0},
@@ -61,7 +62,7 @@ TEST_F(FrameRequests, TheGameAsksForItsNextChangeAndNothingWhileTheWorldStandsSt
     for (const auto& c : cases) {
         PlayingGame fresh;
         Quarrow& game = *fresh.app;
-        game.game.world.clock.tickAccumulator = 100.0;
+        game.game.world.clock.stepNumber = 2; // 8 steps, 400 ms, to the next tick
         c.set(game);
         const double now = engine.Now();
         engine.pacer.FrameStarted(now);

@@ -480,17 +480,19 @@ TEST_F(GameScreen, ALongInventoryDrawsTheRowsInSightAndItsLabelsFollowTheTicks) 
     Item& knife = game.inventory.items[0];
     knife.coveredIn = LiquidKind::Blood;
     knife.ticksUntilDry = 1;
-    Engine& engine = Engine::Instance();
+    // A wet body wets what it carries: the player stays dry, out of the rain.
+    game.world.weather = Weather::Clear;
+    game.world.weatherCountdown = 1000;
+    game.world.effectGrid = {};
+    game.player.coveredIn = LiquidKind::Nothing;
     const struct {
         const char* what;
         const char* label;
     } ticks[] = {{"still wet", "Bloody Stone Knife"}, {"dried", "Stone Knife"}};
     for (const auto& tick : ticks) {
-        engine.deltaMs = game.world.clock.tickLength;
-        game.world.Step();
+        game.world.Step(game.world.clock.tickLength);
         EXPECT_EQ(game.inventory.labels[0], tick.label) << tick.what;
     }
-    engine.deltaMs = 0.0;
 }
 
 TEST_F(GameScreen, EatingTheLastUnitClearsTheCurrentItem) {
@@ -693,6 +695,86 @@ TEST_F(GameScreen, WallsAndFloorsAreLaidOnlyWhereNothingStands) {
         }
         game.inventory.RemoveItem("ROCK", 1);
     }
+}
+
+// Tools with a purpose, clicked as a player clicks them: the held tool offers what it
+// does to the selected tile or corpse, and doing it gives what its button says.
+TEST_F(GameScreen, HeldToolsOfferWhatTheyDo) {
+    Chunk& chunk = *game.world.CurrentChunk();
+    const struct {
+        const char* what;
+        const char* tool;
+        const char* tile; // the selected tile becomes this
+        const char* button;
+        std::vector<std::pair<const char*, int>> gets;
+        const char* after; // the tile it is then, "" = unchanged
+    } cases[] = {
+        {"an axe chops a tree",
+         "STONE_AXE",
+         "TILE_TREE_BASE",
+         "Chop ( 2 x Stick, 1 x Log )",
+         {{"STICK", 2}, {"LOG", 1}},
+         "TILE_SAPLING"},
+        {"a knife cuts tall grass",
+         "STONE_KNIFE",
+         "TILE_TALLGRASS",
+         "Cut ( 2 x Plant Fibre )",
+         {{"PLANT_FIBER", 2}},
+         "TILE_GRASS"},
+        {"a hoe tills tall grass", "HOE", "TILE_TALLGRASS", "Till Tile", {}, "TILE_PLANTED_SOIL"},
+        {"a hoe says why it cannot till sand",
+         "HOE",
+         "TILE_SAND",
+         "Only grass can be tilled.",
+         {},
+         ""},
+        {"a knife butchers a corpse",
+         "STONE_KNIFE",
+         "TILE_GRASS",
+         "Butcher",
+         {{"MEAT", 2}, {"LEATHER", 2}},
+         ""},
+    };
+    app.play.selection.tile = &play.TileAt(0, 0);
+    Frame();
+    Click("Additional Options"); // it stays open from tile to tile
+    int y = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.inventory = Inventory();
+        game.inventory.AddItemById(c.tool, 1, game.itemRegistry);
+        game.inventory.Equip(0);
+        Tile& tile = play.TileAt(10, y);
+        y += 2;
+        tile.Become(game.tileRegistry.Make(c.tile));
+        if (std::string(c.button) == "Butcher") {
+            auto* cow = new Entity(0.0f, "Cow", EntityKind::Bull, Behaviour::Wander, false, 5, 1,
+                                   10, tile.localPos.second, nullptr, [] { return 0; });
+            cow->items = {game.itemRegistry.Make("LEATHER"), game.itemRegistry.Make("MEAT")};
+            chunk.AddEntity(cow);
+            tile.entity = cow;
+        }
+        app.play.selection.tile = &tile;
+        Frame();
+        ASSERT_TRUE(driver.Has(c.button));
+        if (*c.after == 0 && c.gets.empty()) continue; // a line, not a button
+        Click(c.button);
+        for (const auto& [id, count] : c.gets) EXPECT_EQ(play.Count(id), count) << id;
+        if (*c.after) EXPECT_EQ(tile.id, game.tileRegistry.tiles.at(c.after).id);
+    }
+    // A log builds a wooden wall, offered beside the rock's stone one.
+    game.inventory = Inventory();
+    game.inventory.AddItemById("ROCK", 1, game.itemRegistry);
+    game.inventory.AddItemById("LOG", 1, game.itemRegistry);
+    Tile& ground = play.TileAt(20, 5);
+    app.play.selection.tile = &ground;
+    Frame();
+    EXPECT_TRUE(driver.Has("Place Wall ( 1 x Rock )"));
+    EXPECT_TRUE(driver.Has("Place Floor ( 1 x Rock )"));
+    Click("Place Wall ( 1 x Log )");
+    EXPECT_EQ(ground.id, game.tileRegistry.tiles.at("TILE_WOOD_WALL").id);
+    EXPECT_EQ(play.Count("LOG"), 0);
+    EXPECT_EQ(play.Count("ROCK"), 1);
 }
 
 // Drinking needs no manual: next to water, or standing in it, "Selected Block" offers

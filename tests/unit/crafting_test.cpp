@@ -199,6 +199,62 @@ TEST_F(CraftingTest, CraftingAddsTheResultAndCompacts) {
     EXPECT_FLOAT_EQ(inventory.carriedWeight, 1.0f);
 }
 
+// A recipe may ask for a tool by what it does: some carried or worn item must do it,
+// and it stays; a recipe asking for a use no tool has is reported and left out.
+TEST_F(CraftingTest, RecipesAskForToolsByWhatTheyDoAndKeepThem) {
+    WriteTextFile("dat/eid/items/crafting_recipes.eid",
+                  "SECTIONS {\n    sections : [BOOTS, ODD];\n}\n\n"
+                  "BOOTS {\n    recipe : [HIDE, 2];\n    tools : [cutting];\n}\n\n"
+                  "ODD {\n    recipe : [HIDE, 1];\n    tools : [sawing];\n}\n");
+    ClearLogForTesting();
+    crafting.LoadRecipes();
+    EXPECT_EQ(crafting.recipes.count("ODD"), 0u);
+    EXPECT_TRUE(LogHasLineEndingWith("Recipe 'ODD' in items/crafting_recipes.eid: tool 'sawing' "
+                                     "is not a tool use; recipe skipped."));
+    Define("HIDE", "Hide", true);
+    Define("BOOTS", "Boots", false);
+    Define("FLINT", "Flint", false);
+    items.items["FLINT"].rules.toolUses = {"cutting"};
+    items.items["FLINT"].equipType = EquipType::Weapon;
+    Define("AXE", "Axe", false);
+    items.items["AXE"].rules.toolUses = {"chopping"};
+    EXPECT_EQ(crafting.RecipeComponents("BOOTS", items),
+              (Ids{"Hide x 2", "A cutting tool (kept)"}));
+
+    const struct {
+        const char* what;
+        const char* tool; // "" = none
+        bool worn;
+        Ids missing;
+    } cases[] = {
+        {"a cutting tool carried", "FLINT", false, {}},
+        {"a cutting tool in hand", "FLINT", true, {}},
+        {"a tool that does something else", "AXE", false, {"a cutting tool"}},
+        {"no tool", "", false, {"a cutting tool"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        inventory = Inventory();
+        inventory.AddItemById("HIDE", 2, items);
+        if (*c.tool) inventory.AddItemById(c.tool, 1, items);
+        if (c.worn) inventory.Equip(static_cast<int>(inventory.items.size()) - 1);
+        EXPECT_EQ(crafting.MissingComponents("BOOTS", inventory, items), c.missing);
+        const bool crafts = c.missing.empty();
+        EXPECT_EQ(crafting.TryCraft("BOOTS", inventory), crafts ? "BOOTS" : kCraftNone);
+        EXPECT_EQ(Count("HIDE"), crafts ? 0 : 2);
+        if (*c.tool)
+            EXPECT_EQ(Count(c.tool) + (inventory.IsSlotFilled(EquipType::Weapon) ? 1 : 0), 1)
+                << "the tool is not used up";
+        // Short only of the tool, the recipe is suggested with what it needs.
+        const std::vector<RecipeSuggestion> suggested = crafting.Suggestions(inventory, items);
+        if (!crafts && Count("HIDE") == 2) {
+            ASSERT_EQ(suggested.size(), 1u);
+            EXPECT_EQ(Crafting::SuggestionLabel(suggested[0], items),
+                      "Boots (needs a cutting tool)");
+        }
+    }
+}
+
 TEST(CraftingContentTest, EveryShippedRecipeUsesKnownItems) {
     ScopedCwd cwd(RuntimeDir());
     ItemRegistry items;
@@ -211,6 +267,17 @@ TEST(CraftingContentTest, EveryShippedRecipeUsesKnownItems) {
         EXPECT_FALSE(recipe.components.empty()) << result;
         for (const auto& component : recipe.components)
             EXPECT_TRUE(items.items.count(component.first)) << result << ": " << component.first;
+        // Leather is cut to shape: those recipes need a cutting tool, and a craftable
+        // item does the cutting.
+        const bool leather = recipe.components.count("LEATHER") > 0;
+        EXPECT_EQ(recipe.tools, leather ? Ids{"cutting"} : Ids{}) << result;
+        for (const std::string& use : recipe.tools) {
+            bool craftableTool = false;
+            for (const auto& [id, item] : items.items)
+                craftableTool =
+                    craftableTool || (item.rules.Does(use) && crafting.recipes.count(id));
+            EXPECT_TRUE(craftableTool) << result << " needs " << use;
+        }
     }
 }
 

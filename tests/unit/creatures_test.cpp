@@ -38,6 +38,7 @@ class CreatureTest : public WorldTest {
             AddItem(id, true);
         for (const char* name : {"Human_W", "Zombie", "Wildlife", "Bandit", "Takers"})
             game.factions.Add(name);
+        AddTrap("SNARE", "SNARE_SPRUNG", 35);
         game.sounds.play = [this](const std::string& path) { played.push_back(path); };
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy) PutGrassChunk({500 + dx, 500 + dy});
@@ -802,15 +803,15 @@ TEST_F(CreatureTest, EnemyFactionsFightAndTheSameFactionIgnoresEachOther) {
 
 TEST_F(CreatureTest, TheTileStepSettlesCoveringsTrapsAndWater) {
     Chunk& here = ChunkAt({500, 500});
-    // A chicken walking down onto a bear trap.
+    // A chicken walking down onto a trap (an item that springs).
     Entity* trapped = Chicken(5, 5);
-    here.tiles[6][5].itemName = "BEAR_TRAP";
+    here.tiles[6][5].itemName = "SNARE";
     here.tiles[6][5].hasItem = true;
     world.draw = ScriptedDraw({0, 0}, 0);
     trapped->Act(world, here);
     EXPECT_EQ((LocalPos{trapped->x, trapped->y}), (LocalPos{6, 5}));
     EXPECT_FLOAT_EQ(trapped->health, -25.0f);
-    EXPECT_EQ(here.tiles[6][5].itemName, "BEAR_TRAP_C");
+    EXPECT_EQ(here.tiles[6][5].itemName, "SNARE_SPRUNG");
     EXPECT_NE(std::find(played.begin(), played.end(), "dat/sounds/bear_trap.mp3"), played.end());
 
     // A chicken standing in water drifts one row up and gets wet.
@@ -868,7 +869,7 @@ TEST_F(CreatureTest, DeathsByFireAndTrapsAreLoggedWhereThePlayerSees) {
         Entity* chicken = Chicken(3, 5);
         chicken->health = c.health;
         if (c.trap) {
-            here.tiles[4][5].itemName = "BEAR_TRAP";
+            here.tiles[4][5].itemName = "SNARE";
             here.tiles[4][5].hasItem = true;
         } else {
             chicken->coveredIn = LiquidKind::Fire;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "frame_meter.h"
+#include "items/tile_fades.h"
 #include "map/world.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/frame_pacer.h"
@@ -185,31 +186,39 @@ TEST(WorldPacingTest, TheWorldIsDueAtItsNextTickOrEffectStep) {
         int32_t effect; // put at (3, 4), or 0
         double expectedMs;
     } cases[] = {
-        {"clear and still", Weather::Clear, Effect::None, 500.0 - 120.0},
+        {"clear and still", Weather::Clear, Effect::None, 7 * 50.0 - 20.0},
         {"rain falling", Weather::Rainy, Effect::None, 50.0 - 20.0},
         {"a storm", Weather::Thunder, Effect::None, 50.0 - 20.0},
         {"smoke rising", Weather::Clear, Effect::Smoke, 50.0 - 20.0},
         {"a bolt fading", Weather::Clear, Effect::LightningBolt, 50.0 - 20.0},
-        {"the aim line alone", Weather::Clear, Effect::AimLine, 500.0 - 120.0},
+        {"the aim line alone", Weather::Clear, Effect::AimLine, 7 * 50.0 - 20.0},
     };
     for (const auto& c : cases) {
         World world;
         world.weather = c.weather;
         world.effectGrid[3][4] = c.effect;
-        world.clock.tickAccumulator = 120.0;
-        world.clock.effectsAccumulator = 20.0;
+        world.clock.stepNumber = 3; // 7 steps to the next tick
+        world.clock.frameTimeLeft = 20.0;
         EXPECT_DOUBLE_EQ(world.MsToNextChange(), c.expectedMs) << c.what;
     }
+    // A cell's colour fades step by step.
+    World fading;
+    fading.clock.frameTimeLeft = 20.0;
+    Rgb colour{1.0f, 0.0f, 0.0f};
+    TileFades::Start(colour.data(), {0.0f, 0.0f, 0.0f});
+    EXPECT_DOUBLE_EQ(fading.MsToNextChange(), 50.0 - 20.0);
+    TileFades::Stop(colour.data());
+    EXPECT_DOUBLE_EQ(fading.MsToNextChange(), 500.0 - 20.0);
     // A flickering light at night is drawn anew at the flicker's pace; by day no light
     // is computed.
     World lit;
     lit.lightFlickers = true;
-    lit.clock.tickAccumulator = 120.0;
+    lit.clock.frameTimeLeft = 120.0;
     lit.timeOfDay = 0;
     EXPECT_DOUBLE_EQ(lit.MsToNextChange(), World::kFlickerMs);
     lit.timeOfDay = 1200;
     EXPECT_DOUBLE_EQ(lit.MsToNextChange(), 500.0 - 120.0);
     World late;
-    late.clock.tickAccumulator = 700.0;
+    late.clock.frameTimeLeft = 700.0; // the tick rate was made faster meanwhile
     EXPECT_EQ(late.MsToNextChange(), 0.0) << "a tick already due is due at once";
 }

@@ -2,6 +2,7 @@
 // the item panel actions and the tile actions, over a small hand-made item set.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -94,6 +95,7 @@ class InventoryTest : public ::testing::Test {
             i.equipType = EquipType::Weapon;
             i.maxDurability = i.durability = 15;
             i.attributes["canBurnThings"] = Attribute("canBurnThings");
+            i.rules.burnsOutInto = "LIGHTER_EMPTY";
         });
         Define("LIGHTER_EMPTY", "Empty Lighter", false, 0.05f, [](Item&) {});
         Define("MATCHES", "Matches", true, 0.05f, [](Item& i) {
@@ -111,9 +113,12 @@ class InventoryTest : public ::testing::Test {
             i.equipType = EquipType::Weapon;
             i.attributes["canTillTiles"] = Attribute("canTillTiles");
         });
-        Define("ROCK", "Rock", true, 1.0f, [](Item&) {});
+        Define("ROCK", "Rock", true, 1.0f, [](Item& i) {
+            i.rules.buildsWall = "TILE_STONE";
+            i.rules.buildsFloor = "TILE_STONE_FLOOR";
+        });
         Define("STICK", "Stick", true, 0.3f, [](Item&) {});
-        Define("CHEST", "Chest", false, 5.0f, [](Item&) {});
+        Define("CHEST", "Chest", false, 5.0f, [](Item& i) { i.rules.holdsItems = true; });
 
         AddTile("TILE_GRASS", 1, "tile_grass");
         AddTile("TILE_DIRT", 2, "tile_dirt");
@@ -124,6 +129,7 @@ class InventoryTest : public ::testing::Test {
         bush.collectible = true;
         bush.collectibleName = "STICK";
         bush.replacement = "TILE_DIRT";
+        tiles.work["TILE_GRASS"].tillable = true;
     }
 
     template <typename Setup>
@@ -796,6 +802,190 @@ TEST_F(InventoryTest, TillingTurnsGrassIntoSoilOnly) {
     EXPECT_EQ(grass.growthTime, 120);
 }
 
+// Tall grass is tilled as grass is; other ground is not, and the screen says why.
+TEST_F(InventoryTest, TallGrassTillsToo) {
+    Tile& tall = AddTile("TILE_TALLGRASS", 3, "tile_tall_grass");
+    tall.collectible = true;
+    tiles.work["TILE_TALLGRASS"].tillable = true;
+    Hold("HOE");
+    for (const char* name : {"TILE_GRASS", "TILE_TALLGRASS", "TILE_DIRT"}) {
+        SCOPED_TRACE(name);
+        Tile tile = tiles.Make(name);
+        const bool tillable = std::string(name) != "TILE_DIRT";
+        EXPECT_EQ(CanTill(tile, tiles), tillable);
+        EXPECT_EQ(TillTile(inventory, tile, TileOccupant::Nothing, tiles, log), tillable);
+        EXPECT_EQ(tile.id == kPlantedSoilId, tillable);
+    }
+}
+
+// What each tool does to each tile: the use it has, the yields the tile gives for it,
+// what the tile becomes, and the wear on the tool; more than collecting by hand gives.
+TEST_F(InventoryTest, ToolsWorkTilesByWhatTheyDo) {
+    Define("AXE", "Axe", false, 1.5f, [](Item& i) {
+        i.equipType = EquipType::Weapon;
+        i.maxDurability = i.durability = 10;
+        i.rules.toolUses = {"chopping"};
+    });
+    Define("BLADE", "Blade", false, 0.4f, [](Item& i) {
+        i.equipType = EquipType::Weapon;
+        i.maxDurability = i.durability = 10;
+        i.rules.toolUses = {"cutting"};
+    });
+    Define("LOG", "Log", true, 2.0f, [](Item&) {});
+    Define("PLANT_FIBER", "Plant Fiber", true, 0.1f, [](Item&) {});
+    AddTile("TILE_SAPLING", 20, "tile_sapling");
+    Tile& tree = AddTile("TILE_TREE", 11, "tile_tree");
+    tree.collectible = true;
+    tree.collectibleName = "STICK";
+    tree.replacement = "TILE_SAPLING";
+    tiles.work["TILE_TREE"].yields = {{"chopping", "STICK", 2}, {"chopping", "LOG", 1}};
+    Tile& tall = AddTile("TILE_TALLGRASS", 3, "tile_tall_grass");
+    tall.collectible = true;
+    tall.collectibleName = "PLANT_FIBER";
+    tall.replacement = "TILE_GRASS";
+    tiles.work["TILE_TALLGRASS"].yields = {{"cutting", "PLANT_FIBER", 2}};
+
+    const struct {
+        const char* tool; // "" = bare hands
+        const char* tile;
+        std::vector<std::string> uses;
+        const char* label;
+        const char* logged;
+        std::vector<std::pair<const char*, int>> gets;
+        int becomes;
+    } cases[] = {
+        {"AXE",
+         "TILE_TREE",
+         {"chopping"},
+         "Chop ( 2 x Stick, 1 x Log )",
+         "You get 2 x Stick, 1 x Log.",
+         {{"STICK", 2}, {"LOG", 1}},
+         20},
+        {"BLADE",
+         "TILE_TALLGRASS",
+         {"cutting"},
+         "Cut ( 2 x Plant Fiber )",
+         "You get 2 x Plant Fiber.",
+         {{"PLANT_FIBER", 2}},
+         1},
+        {"BLADE", "TILE_TREE", {}, "", "", {}, 11},
+        {"AXE", "TILE_TALLGRASS", {}, "", "", {}, 3},
+        {"KNIFE", "TILE_TREE", {}, "", "", {}, 11}, // a weapon that is no tool
+        {"", "TILE_TREE", {}, "", "", {}, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " at " + c.tile);
+        inventory = Inventory();
+        log.lines.clear();
+        if (*c.tool) Hold(c.tool);
+        Tile tile = tiles.Make(c.tile);
+        EXPECT_EQ(TileWorkUses(inventory, tile, tiles), c.uses);
+        const std::string use = c.uses.empty() ? "chopping" : c.uses[0];
+        if (!c.uses.empty()) EXPECT_EQ(TileWorkLabel(use, tile, tiles, items), c.label);
+        EXPECT_EQ(
+            WorkTile(inventory, tile, TileOccupant::Nothing, use, items, tiles, log, Draws({})),
+            !c.uses.empty());
+        EXPECT_EQ(tile.id, c.becomes);
+        for (const auto& [id, count] : c.gets) EXPECT_EQ(Count(id), count) << id;
+        if (!c.uses.empty()) {
+            EXPECT_FLOAT_EQ(inventory.Equipped(EquipType::Weapon)->durability, 9.0f);
+            EXPECT_EQ(log.Last(), c.logged);
+        }
+    }
+    // A tool works round the player but buries nothing.
+    inventory = Inventory();
+    Hold("BLADE");
+    Tile grass = tiles.Make("TILE_TALLGRASS");
+    EXPECT_FALSE(WorkTile(inventory, grass, TileOccupant::Item, "cutting", items, tiles, log));
+    EXPECT_EQ(log.Last(), "There is already an item on that space.");
+    EXPECT_TRUE(WorkTile(inventory, grass, TileOccupant::Player, "cutting", items, tiles, log));
+    // By hand the tree gives one stick.
+    inventory = Inventory();
+    Tile byHand = tiles.Make("TILE_TREE");
+    ASSERT_TRUE(inventory.CollectFromTile(byHand, items, tiles, Draws({})));
+    EXPECT_EQ(Count("STICK"), 1);
+    EXPECT_EQ(Count("LOG"), 0);
+}
+
+// Butchering with a cutting tool gives more meat and leather than taking the corpse's
+// items by hand; without one, or from a corpse with nothing to butcher, nothing.
+TEST_F(InventoryTest, ButcheringGivesMoreThanLeavingTheCorpse) {
+    Define("BLADE", "Blade", false, 0.4f, [](Item& i) {
+        i.equipType = EquipType::Weapon;
+        i.maxDurability = i.durability = 10;
+        i.rules.toolUses = {"cutting"};
+    });
+    Define("HIDE", "Hide", true, 0.4f, [](Item& i) { i.rules.butcherYield = 1; });
+    Define("HORN", "Horn", true, 0.4f, [](Item&) {});
+    items.items["MEAT"].rules.butcherYield = 2;
+    const auto cow = [this] {
+        return std::vector<Item>{items.Make("HIDE"), items.Make("HORN"), items.Make("MEAT")};
+    };
+    const struct {
+        const char* what;
+        const char* tool;
+        std::vector<Item> corpse;
+        bool butchered;
+        int hide, horn, meat;
+    } cases[] = {
+        {"knife", "BLADE", cow(), true, 2, 1, 3},
+        {"weapon that does not cut", "KNIFE", cow(), false, 0, 0, 0},
+        {"bare hands", "", cow(), false, 0, 0, 0},
+        {"nothing to butcher", "BLADE", {items.Make("HORN")}, false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        inventory = Inventory();
+        if (*c.tool) Hold(c.tool);
+        std::vector<Item> corpse = c.corpse;
+        log.lines.clear();
+        EXPECT_EQ(ButcherCorpse(inventory, corpse, log), c.butchered);
+        EXPECT_EQ(corpse.empty(), c.butchered);
+        EXPECT_EQ(log.lines.empty(), !c.butchered);
+        if (c.butchered) EXPECT_EQ(log.Last(), "You butcher the corpse.");
+        EXPECT_EQ(Count("HIDE"), c.hide);
+        EXPECT_EQ(Count("HORN"), c.horn);
+        EXPECT_EQ(Count("MEAT"), c.meat);
+    }
+    // Taken by hand, the corpse gives one of each.
+    inventory = Inventory();
+    std::vector<Item> corpse = cow();
+    while (!corpse.empty()) TakeFromContainer(inventory, corpse, 0);
+    EXPECT_EQ(Count("HIDE") + Count("MEAT"), 2);
+}
+
+// A ripe crop picked from planted soil gives back one or two seeds; picked anywhere
+// else (a dropped tomato), none.
+TEST_F(InventoryTest, ARipeCropGivesBackSeeds) {
+    Define("TOMATO_SEEDS", "Tomato Seeds", true, 0.05f, [](Item&) {});
+    Define("TOMATO", "Tomato", true, 0.2f, [](Item& i) { i.rules.harvestSeeds = "TOMATO_SEEDS"; });
+    int seeds = 0;
+    const int harvests = 200;
+    RandomDraw draw = [state = 12345u]() mutable {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) & 0x7fff);
+    };
+    for (int i = 0; i < harvests; ++i) {
+        inventory = Inventory();
+        Tile soil = tiles.Make("TILE_SOIL");
+        soil.hasItem = true;
+        soil.itemName = "TOMATO";
+        ASSERT_TRUE(inventory.CollectFromTile(soil, items, tiles, draw));
+        EXPECT_EQ(Count("TOMATO"), 1);
+        EXPECT_TRUE(Count("TOMATO_SEEDS") == 1 || Count("TOMATO_SEEDS") == 2);
+        seeds += Count("TOMATO_SEEDS");
+    }
+    const double average = static_cast<double>(seeds) / harvests;
+    std::printf("seeds per harvested tomato: %.2f over %d harvests\n", average, harvests);
+    EXPECT_GE(average, 1.0);
+    inventory = Inventory();
+    Tile grass = Grass();
+    grass.hasItem = true;
+    grass.itemName = "TOMATO";
+    ASSERT_TRUE(inventory.CollectFromTile(grass, items, tiles, draw));
+    EXPECT_EQ(Count("TOMATO_SEEDS"), 0);
+}
+
 TEST_F(InventoryTest, PlacingStoneCostsARock) {
     ActionLog log;
     Tile tile = Grass();
@@ -810,6 +1000,45 @@ TEST_F(InventoryTest, PlacingStoneCostsARock) {
     EXPECT_EQ(ground.id, 7);
     EXPECT_TRUE(inventory.items.empty());
     EXPECT_TRUE(log.lines.empty());
+
+    // Any material builds by its own rules: a brick wall takes two bricks and builds no
+    // floor; the button names the cost.
+    tile = Grass(); // fresh ground: nothing is built over the wall
+    Define("BRICK", "Brick", true, 2.0f, [](Item& i) {
+        i.rules.buildsWall = "TILE_DIRT";
+        i.rules.buildCost = 2;
+    });
+    const auto ids = [this](bool wall) {
+        std::vector<std::string> found;
+        for (const Item* material : BuildingMaterials(inventory, wall))
+            found.push_back(material->id);
+        return found;
+    };
+    Carry("BRICK");
+    EXPECT_TRUE(ids(true).empty()) << "one brick is not enough";
+    EXPECT_FALSE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log));
+    Carry("BRICK");
+    ASSERT_EQ(ids(true), std::vector<std::string>{"BRICK"});
+    EXPECT_EQ(BuildLabel(true, *BuildingMaterials(inventory, true)[0]), "Place Wall ( 2 x Brick )");
+    EXPECT_TRUE(ids(false).empty());
+    EXPECT_FALSE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, false, log));
+    EXPECT_TRUE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log));
+    EXPECT_EQ(tile.id, 2);
+    EXPECT_TRUE(inventory.items.empty());
+    EXPECT_FLOAT_EQ(inventory.carriedWeight, 0.0f) << "both bricks leave the load";
+
+    // With two materials each is offered once, in pack order, and the one picked is used.
+    Carry("ROCK", 2);
+    Carry("BRICK", 2);
+    EXPECT_EQ(ids(true), (std::vector<std::string>{"ROCK", "BRICK"}));
+    EXPECT_EQ(ids(false), std::vector<std::string>{"ROCK"});
+    EXPECT_EQ(BuildLabel(false, *BuildingMaterials(inventory, false)[0]),
+              "Place Floor ( 1 x Rock )");
+    EXPECT_TRUE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log, "BRICK"));
+    EXPECT_EQ(tile.id, 2);
+    EXPECT_EQ(Count("BRICK"), 0);
+    EXPECT_EQ(Count("ROCK"), 2);
+    EXPECT_FALSE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, false, log, "BRICK"));
 }
 
 TEST_F(InventoryTest, StoneIsNotLaidOverAWallOrADoorWhichWouldBeLost) {

@@ -184,6 +184,78 @@ TEST_F(ItemFiles, KeyRulesAndErrorLines) {
     EXPECT_TRUE(LogHasLineEndingWith("] Loaded Items!"));
 }
 
+// The rule keys are optional: absent, an item does nothing special; present, each sets
+// its field; a malformed value is reported and keeps the default.
+TEST_F(ItemFiles, RuleKeysAndTheirFallbacks) {
+    WriteItems(
+        "PLAIN, ALL, BAD",
+        ItemSection("PLAIN") +
+            ItemSection("ALL",
+                        "growsInto : \"RIPE\";\n spreads : true;\n"
+                        " keepsFire : 1;\n burnsOutInto : \"SPENT\";\n"
+                        " springsInto : \"SHUT\";\n springDamage : 12;\n"
+                        " keepsFooting : true;\n putsOffTraders : true;\n"
+                        " holdsItems : true;\n buildsWall : \"TILE_W\";\n"
+                        " buildsFloor : \"TILE_F\";\n buildCost : 3;\n"
+                        " placesDoor : true;\n toolUse : [cutting, chopping];\n butcherYield : 2;\n"
+                        " harvestSeeds : \"PIPS\";\n") +
+            ItemSection("BAD", "spreads : often;\n springDamage : -4;\n"
+                               " buildCost : 0;\n holdsItems : 2;\n"
+                               " toolUse : [cutting, sawing];\n"));
+    registry.Load();
+
+    const ItemRules& plain = registry.Get("PLAIN").rules;
+    EXPECT_TRUE(plain.growsInto.empty() && plain.burnsOutInto.empty() &&
+                plain.springsInto.empty() && plain.buildsWall.empty() && plain.buildsFloor.empty());
+    EXPECT_FALSE(plain.spreads || plain.keepsFire || plain.keepsFooting || plain.putsOffTraders ||
+                 plain.holdsItems || plain.Builds() || plain.placesDoor);
+    EXPECT_EQ(plain.springDamage, 0);
+    EXPECT_EQ(plain.buildCost, 1);
+    EXPECT_TRUE(plain.toolUses.empty());
+    EXPECT_EQ(plain.butcherYield, 0);
+    EXPECT_TRUE(plain.harvestSeeds.empty());
+
+    const ItemRules& all = registry.Get("ALL").rules;
+    EXPECT_EQ(all.growsInto, "RIPE");
+    EXPECT_TRUE(all.spreads && all.keepsFire && all.keepsFooting && all.putsOffTraders &&
+                all.holdsItems && all.Builds() && all.placesDoor);
+    EXPECT_EQ(all.burnsOutInto, "SPENT");
+    EXPECT_EQ(all.springsInto, "SHUT");
+    EXPECT_EQ(all.springDamage, 12);
+    EXPECT_EQ(all.buildsWall, "TILE_W");
+    EXPECT_EQ(all.buildsFloor, "TILE_F");
+    EXPECT_EQ(all.buildCost, 3);
+    EXPECT_EQ(all.toolUses, (std::vector<std::string>{"cutting", "chopping"}));
+    EXPECT_TRUE(all.Does("chopping"));
+    EXPECT_FALSE(plain.Does("chopping"));
+    EXPECT_EQ(all.butcherYield, 2);
+    EXPECT_EQ(all.harvestSeeds, "PIPS");
+
+    const ItemRules& bad = registry.Get("BAD").rules;
+    EXPECT_FALSE(bad.spreads);
+    EXPECT_FALSE(bad.holdsItems);
+    EXPECT_EQ(bad.springDamage, 0);
+    EXPECT_EQ(bad.buildCost, 1);
+    EXPECT_EQ(bad.toolUses, std::vector<std::string>{"cutting"}) << "an unknown use is left out";
+    EXPECT_EQ(LinesEndingWith("item BAD, key 'toolUse': 'sawing' is not a tool use"), 1);
+    EXPECT_EQ(LinesEndingWith("item BAD, key 'spreads': Error: to_bool requires the string input "
+                              "to be either 'true' or 'false'. (found 'often')"),
+              1);
+    EXPECT_EQ(LinesEndingWith("item BAD, key 'springDamage': '-4' is not a whole number of at "
+                              "least 0"),
+              1);
+    EXPECT_EQ(LinesEndingWith("item BAD, key 'buildCost': '0' is not a whole number of at least 1"),
+              1);
+    EXPECT_EQ(LinesEndingWith("item BAD, key 'holdsItems': Error: to_bool requires the string "
+                              "input to be either 'true' or 'false'. (found '2')"),
+              1);
+    // Nothing else about the plain entries was reported.
+    for (const std::string& line : LogSnapshot())
+        EXPECT_TRUE(line.find("item BAD") != std::string::npos ||
+                    line.find("Content error") == std::string::npos)
+            << line;
+}
+
 TEST_F(ItemFiles, LaterDefinitionReplacesEarlierAndMissingFilesStillLoad) {
     WriteTextFile("dat/eid/items/item_lists.eid",
                   "LISTS {\n a.eid : 1;\n b.eid : 1;\n lost.eid : 1;\n}\n");

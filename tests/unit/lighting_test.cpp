@@ -176,7 +176,6 @@ TEST_F(LightTest, TheFrameLightsTheChunkAtNightAndOffTheGroundWithHeldLightAndFl
     game.player.flashlightOn = true;
     game.player.facing = 1; // down
     At(25, 25).liquid = LiquidKind::Fire;
-    Engine::Instance().deltaMs = 0.0;
 
     struct Case {
         int time, level;
@@ -195,7 +194,7 @@ TEST_F(LightTest, TheFrameLightsTheChunkAtNightAndOffTheGroundWithHeldLightAndFl
             for (Tile& tile : row) tile.light = 0.7f; // stale
         here->At({25, 25}).liquid = LiquidKind::Fire;
         world.clock.lightCalculationTime = -1.0f; // the light pass records its time
-        world.Step();
+        world.Step(0.0);
         if (!c.lights) {
             EXPECT_FLOAT_EQ(here->At({10, 10}).light, 0.7f);
             continue;

@@ -40,9 +40,8 @@ class MovementTest : public WorldTest {
     }
 
     void TearDown() override {
-        // The engine's timers point into this fixture's player and tint.
+        // The engine's fades point into this fixture's tint.
         Engine& engine = Engine::Instance();
-        engine.boolStack.erase("stun");
         for (const char* name : {"bgColor1", "bgColor2", "bgColor3"}) engine.lerpStack.erase(name);
     }
 
@@ -166,15 +165,21 @@ TEST_F(MovementTest, MudAndLakesHoldThePlayerUnlessInLeatherBoots) {
 
     At(5, 6).liquid = LiquidKind::Water;
     At(5, 6).liquidTimer = -1;
+    // Boots that keep their footing hold firm, whatever their id; others do not.
     Item boots;
-    boots.id = "LEATHER_BOOTS";
+    boots.id = "WADERS";
+    inventory.equipment[EquipType::Boots] = boots;
+    Scripted({3});
+    Move(Direction::Right);
+    EXPECT_EQ(player.y_pos, 6);
+    boots.rules.keepsFooting = true;
     inventory.equipment[EquipType::Boots] = boots;
     Scripted({3});
     Move(Direction::Right);
     EXPECT_EQ(player.y_pos, 7);
 }
 
-TEST_F(MovementTest, OverEncumberedPlayerStepsOncePerHalfSecond) {
+TEST_F(MovementTest, OverEncumberedPlayerStepsOncePerTenStepsOfGameTime) {
     inventory.carriedWeight = 10.5f;
     Press(Direction::Right);
     EXPECT_EQ(player.y_pos, 6);
@@ -185,13 +190,20 @@ TEST_F(MovementTest, OverEncumberedPlayerStepsOncePerHalfSecond) {
     EXPECT_EQ(player.facing, Facing::Left);
     EXPECT_EQ(played.size(), 1u) << "the walk sound plays on a held step too";
 
+    // Frame time does nothing to the wait; steps of game time end it.
     Engine::Instance().StepTimers(600);
-    EXPECT_FALSE(player.movementLocked);
+    EXPECT_TRUE(player.movementLocked);
+    for (int step = 1; step < 10; ++step) player.StepTimers();
+    EXPECT_TRUE(player.movementLocked) << "after nine steps";
+    Press(Direction::Left);
+    EXPECT_EQ(player.y_pos, 6);
+    player.StepTimers();
+    EXPECT_FALSE(player.movementLocked) << "after the tenth step";
     Press(Direction::Left);
     EXPECT_EQ(player.y_pos, 5);
 
     // A Back item raises the limit: no more lock.
-    Engine::Instance().StepTimers(600);
+    for (int step = 0; step < 10; ++step) player.StepTimers();
     Item pack;
     pack.id = "BACKPACK";
     pack.equipType = EquipType::Back;
@@ -203,7 +215,9 @@ TEST_F(MovementTest, OverEncumberedPlayerStepsOncePerHalfSecond) {
     EXPECT_FALSE(player.movementLocked);
 }
 
+// Any item that springs is a trap: it wounds by its damage and becomes its sprung form.
 TEST_F(MovementTest, BearTrapWoundsAndSprings) {
+    AddTrap("SNARE", "SNARE_SPRUNG", 35);
     struct Case {
         int32_t mode;
         float health;
@@ -216,12 +230,12 @@ TEST_F(MovementTest, BearTrapWoundsAndSprings) {
         player.immortalityMode = c.mode;
         played.clear();
         At(5, 6).hasItem = true;
-        At(5, 6).itemName = "BEAR_TRAP";
+        At(5, 6).itemName = "SNARE";
         Move(Direction::Right);
         EXPECT_FLOAT_EQ(player.health, c.health) << c.mode;
         EXPECT_EQ(player.bleeding, 1);
         EXPECT_EQ(player.coveredIn, LiquidKind::Blood);
-        EXPECT_EQ(At(5, 6).itemName, "BEAR_TRAP_C");
+        EXPECT_EQ(At(5, 6).itemName, "SNARE_SPRUNG");
         EXPECT_EQ(played.back(), "dat/sounds/bear_trap.mp3");
         // The sprung trap does nothing more.
         Move(Direction::Left);
@@ -426,7 +440,7 @@ TEST_F(MovementTest, AStepIntoACalmPersonAsksFirstAndASecondSoonAfterStrikes) {
     Chunk& chunk = *world.groundChunks.at({500, 500});
 
     struct Step {
-        double at;    // seconds of the frame clock
+        int32_t at;   // the world's step number (20 a second)
         float health; // of the creature afterwards
     };
     struct Case {
@@ -438,22 +452,34 @@ TEST_F(MovementTest, AStepIntoACalmPersonAsksFirstAndASecondSoonAfterStrikes) {
         size_t asked; // lines "... is not hostile. ..." in the log
     };
     const std::vector<Case> cases = {
-        {"calm person, twice within 3 s", true, false, false, {{10.0, 35.0f}, {12.5, 30.0f}}, 1},
+        {"calm person, twice within 3 s", true, false, false, {{200, 35.0f}, {250, 30.0f}}, 1},
+        {"calm person, the last step of the window",
+         true,
+         false,
+         false,
+         {{200, 35.0f}, {259, 30.0f}},
+         1},
         {"calm person, blows keep coming",
          true,
          false,
          false,
-         {{10.0, 35.0f}, {11.0, 30.0f}, {13.5, 25.0f}, {16.0, 20.0f}},
+         {{200, 35.0f}, {220, 30.0f}, {270, 25.0f}, {320, 20.0f}},
          1},
+        {"calm person, the second step 60 steps later",
+         true,
+         false,
+         false,
+         {{200, 35.0f}, {260, 35.0f}, {270, 30.0f}},
+         2},
         {"calm person, the second step too late",
          true,
          false,
          false,
-         {{10.0, 35.0f}, {13.5, 35.0f}, {14.0, 30.0f}},
+         {{200, 35.0f}, {270, 35.0f}, {280, 30.0f}},
          2},
-        {"hostile person", true, true, false, {{10.0, 30.0f}}, 0},
-        {"person hunting the player", true, false, true, {{10.0, 30.0f}}, 0},
-        {"calm animal", false, false, false, {{10.0, 30.0f}}, 0},
+        {"hostile person", true, true, false, {{200, 30.0f}}, 0},
+        {"person hunting the player", true, false, true, {{200, 30.0f}}, 0},
+        {"calm animal", false, false, false, {{200, 30.0f}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -472,7 +498,7 @@ TEST_F(MovementTest, AStepIntoACalmPersonAsksFirstAndASecondSoonAfterStrikes) {
         chunk.SeatEntities();
         for (const Step& step : c.steps) {
             StepContext context = Context();
-            context.nowSeconds = step.at;
+            world.clock.stepNumber = step.at;
             player.stepPlayerTo(5, 6, context);
             EXPECT_FLOAT_EQ(creature->health, step.health) << "at " << step.at;
         }
@@ -500,9 +526,9 @@ TEST_F(MovementTest, AStepIntoACalmPersonAsksFirstAndASecondSoonAfterStrikes) {
     chunk.SeatEntities();
     log.lines.clear();
     for (const auto& [cell, at] :
-         std::vector<std::pair<LocalPos, double>>{{{5, 6}, 20.0}, {{6, 5}, 20.5}, {{5, 6}, 21.0}}) {
+         std::vector<std::pair<LocalPos, int32_t>>{{{5, 6}, 400}, {{6, 5}, 410}, {{5, 6}, 420}}) {
         StepContext context = Context();
-        context.nowSeconds = at;
+        world.clock.stepNumber = at;
         player.stepPlayerTo(cell.first, cell.second, context);
     }
     EXPECT_FLOAT_EQ(first->health, 35.0f);

@@ -174,6 +174,7 @@ class PeopleTest : public WorldTest {
         game.itemRegistry.items["CANNED_BEANS"].name = "Canned Beans";
         game.itemRegistry.items["TORCH"].name = "Torch";
         game.itemRegistry.items["TOOTH_NECKLACE"].equipType = EquipType::Neck;
+        game.itemRegistry.items["TOOTH_NECKLACE"].rules.putsOffTraders = true;
         WriteTextFile("dat/eid/loot_tables/trade.eid",
                       "WANTS {\n items : [CANNED_BEANS];\n}\nREWARDS {\n items : [TORCH];\n}\n");
         for (const char* name : {"Human_W", "Zombie", "Wildlife", "Bandit", "Takers"})
@@ -412,7 +413,7 @@ TEST_F(PeopleTest, TradingWithAndWithoutTheNecklace) {
     p->tradeWants = "CANNED_BEANS";
     inv.AddItemById("TOOTH_NECKLACE", 1, reg);
     inv.Equip(inv.FindItem("TOOTH_NECKLACE").second);
-    ASSERT_TRUE(WearsToothNecklace(inv));
+    ASSERT_TRUE(PutsOffTraders(inv));
     StartTrade(*p, inv);
     StartTrade(*p, inv);
     EXPECT_FLOAT_EQ(p->trust, 0.1f - 2.0f);

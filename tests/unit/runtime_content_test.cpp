@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -113,13 +114,10 @@ TEST_F(RuntimeContent, NamesTheProgramUsesResolve) {
         EXPECT_TRUE(it != game->tileRegistry.names.end() && HasTile(it->second))
             << "tile id " << id;
     }
-    for (const char* item :
-         {"LILYPAD",       "GLOWING_MUSHROOM", "FLAT_MUSHROOM",  "STICK",     "BASIC_FLOWER",
-          "ROCK",          "TOMATO",           "TOMATO_SEEDS",   "CAMPFIRE",  "CHEST",
-          "LIVING_MOSS",   "BEAR_TRAP",        "BEAR_TRAP_C",    "CRYSTAL",   "SCRAP",
-          "GUTS",          "LEATHER",          "MEAT",           "BULL_HORN", "OLD_CLOTH",
-          "BITS",          "LEATHER_BOOTS",    "TOOTH_NECKLACE", "LIGHTER",   "LIGHTER_EMPTY",
-          kHandDrinkVessel})
+    // Items world generation places by name (the rules read item entries instead).
+    for (const char* item : {"LILYPAD", "GLOWING_MUSHROOM", "FLAT_MUSHROOM", "STICK",
+                             "BASIC_FLOWER", "ROCK", "TOMATO_SEEDS", "CAMPFIRE", "LIVING_MOSS",
+                             "CHEST", kHandDrinkVessel})
         EXPECT_TRUE(HasItem(item)) << item;
     for (const char* glyph :
          {"ent_player_up",   "ent_player_down", "ent_player_left",  "ent_player_right",
@@ -162,6 +160,108 @@ TEST_F(RuntimeContent, SoundAndFontFilesExist) {
     EXPECT_TRUE(FileThere("dat/fonts/VGA437.ttf"));
 }
 
+// What each shipped item does by the world's rules, in one line: the items that grow,
+// spread, keep a fire, burn (and how often), spring, protect a worn slot, put traders
+// off, hold items or build. Every item not in the table does none of these.
+std::string RulesLine(const Item& item) {
+    const ItemRules& r = item.rules;
+    std::string line;
+    const auto add = [&line](const std::string& part) { line += (line.empty() ? "" : " ") + part; };
+    if (!r.growsInto.empty()) add("grows into " + r.growsInto);
+    if (r.spreads) add("spreads");
+    if (r.keepsFire) add("keeps a fire burning");
+    if (item.GetAttribute("canBurnThings")) {
+        // A consumable burner is used up by one fire; another lasts its durability.
+        add(item.consumable
+                ? "burns once"
+                : "burns " + std::to_string(static_cast<int>(item.maxDurability)) + " times");
+    }
+    if (!r.burnsOutInto.empty()) add("burns out into " + r.burnsOutInto);
+    if (!r.springsInto.empty())
+        add("springs into " + r.springsInto + " for " + std::to_string(r.springDamage));
+    if (r.keepsFooting) add("keeps footing in " + EquipSlotName(item.equipType));
+    if (item.GetAttribute("isWaterproof")) add("keeps dry in " + EquipSlotName(item.equipType));
+    if (r.putsOffTraders) add("puts traders off in " + EquipSlotName(item.equipType));
+    if (r.holdsItems) add("holds items");
+    if (r.Builds())
+        add("builds " + r.buildsWall + " / " + r.buildsFloor + " for " +
+            std::to_string(r.buildCost));
+    if (r.placesDoor) add("places a door");
+    for (const std::string& use : r.toolUses) add("does " + use);
+    if (r.butcherYield > 0) add("butchers " + std::to_string(r.butcherYield) + " more");
+    if (!r.harvestSeeds.empty()) add("harvested gives " + r.harvestSeeds);
+    return line;
+}
+
+// What tools do to a shipped tile, in one line.
+std::string WorkLine(const TileWork& work) {
+    std::string line = work.tillable ? "tillable" : "";
+    for (const TileYield& y : work.yields)
+        line += (line.empty() ? "" : " ") + y.use + " " + std::to_string(y.count) + " " + y.item;
+    return line;
+}
+
+TEST_F(RuntimeContent, ShippedItemsKeepTheirRules) {
+    const std::map<std::string, std::string> expected = {
+        {"TOMATO_SEEDS", "grows into TOMATO"},
+        {"LIVING_MOSS", "spreads"},
+        {"CAMPFIRE", "keeps a fire burning holds items"},
+        {"CHEST", "holds items"},
+        {"TORCH", "burns once"},
+        {"MATCHES", "burns once"},
+        {"LIGHTER", "burns 15 times burns out into LIGHTER_EMPTY"},
+        {"BEAR_TRAP", "springs into BEAR_TRAP_C for 35"},
+        {"LEATHER_BOOTS", "keeps footing in Boots"},
+        {"RUBBER_BOOTS", "keeps dry in Boots"},
+        {"RAIN_COAT", "keeps dry in Shirt"},
+        {"TOOTH_NECKLACE", "puts traders off in Neck"},
+        {"ROCK", "builds TILE_STONE / TILE_STONE_FLOOR for 1"},
+        {"LOG", "builds TILE_WOOD_WALL /  for 1"},
+        {"STONE_KNIFE", "does cutting"},
+        {"STONE_AXE", "does chopping does breaking"},
+        {"CLUB", "does breaking"},
+        {"HOE", "does breaking"},
+        {"DOOR", "places a door"},
+        {"MEAT", "butchers 1 more"},
+        {"LEATHER", "butchers 1 more"},
+        {"TOMATO", "harvested gives TOMATO_SEEDS"},
+    };
+    for (const auto& [id, line] : expected) EXPECT_TRUE(HasItem(id)) << id;
+    for (const auto& [id, item] : game->itemRegistry.items) {
+        const auto row = expected.find(id);
+        EXPECT_EQ(RulesLine(item), row == expected.end() ? "" : row->second) << id;
+    }
+    // What tools do to the shipped tiles; every other tile is left alone by them.
+    const std::map<std::string, std::string> worked = {
+        {"TILE_GRASS", "tillable"},
+        {"TILE_TALLGRASS", "tillable cutting 2 PLANT_FIBER"},
+        {"TILE_TREE_BASE", "chopping 2 STICK chopping 1 LOG"},
+    };
+    for (const auto& [name, tile] : game->tileRegistry.tiles) {
+        const auto work = game->tileRegistry.work.find(name);
+        const auto row = worked.find(name);
+        EXPECT_EQ(work == game->tileRegistry.work.end() ? "" : WorkLine(work->second),
+                  row == worked.end() ? "" : row->second)
+            << name;
+    }
+    // Every tool use is had by a shipped tool and serves: it gets something from a
+    // shipped tile, or (breaking) takes walls down; chopping a tree gives more than
+    // collecting it by hand.
+    for (const ToolUse& use : kToolUses) {
+        bool tool = false, tile = std::string(use.name) == kWallBreakingUse;
+        for (const auto& [id, item] : game->itemRegistry.items)
+            tool = tool || item.rules.Does(use.name);
+        for (const auto& [name, work] : game->tileRegistry.work)
+            tile = tile || !work.For(use.name).empty();
+        EXPECT_TRUE(tool && tile) << use.name;
+    }
+    EXPECT_EQ(game->tileRegistry.tiles.at("TILE_TREE_BASE").collectibleName, "STICK");
+    // The buttons name the shipped building material as they always have.
+    const Item& rock = game->itemRegistry.items.at("ROCK");
+    EXPECT_EQ(BuildLabel(true, rock), "Place Wall ( 1 x Rock )");
+    EXPECT_EQ(BuildLabel(false, rock), "Place Floor ( 1 x Rock )");
+}
+
 // Content files name each other: every such name must be defined.
 TEST_F(RuntimeContent, CrossReferencesResolve) {
     auto realName = [](const std::string& s) { return !s.empty() && s != "NULL" && s != "nthng"; };
@@ -179,6 +279,11 @@ TEST_F(RuntimeContent, CrossReferencesResolve) {
             << name << " changes over time into nothing";
     }
     for (const auto& [id, item] : game->itemRegistry.items) {
+        const ItemRules& rules = item.rules;
+        for (const std::string* named : {&rules.growsInto, &rules.burnsOutInto, &rules.springsInto})
+            EXPECT_TRUE(named->empty() || HasItem(*named)) << id << " names item " << *named;
+        for (const std::string* named : {&rules.buildsWall, &rules.buildsFloor})
+            EXPECT_TRUE(named->empty() || HasTile(*named)) << id << " names tile " << *named;
         for (const char* attribute : {"giveItemOnConsume", "cookable"}) {
             const ItemAttribute* a = item.GetAttribute(attribute);
             EXPECT_TRUE(!a || !realName(a->extraInfo) || HasItem(a->extraInfo))

@@ -163,6 +163,7 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "daysPassed : 0;\n"
                           "storm : 0;\n"
                           "weatherCountdown : 0;\n"
+                          "step : 0;\n"
                           "color_r : 0.500000;\n"
                           "color_g : 0.250000;\n"
                           "color_b : 1.000000;\n"
@@ -273,6 +274,7 @@ TEST_F(SaveGameTest, TheBodyAndTheClockComeBackAsTheyWereLeft) {
     world.clock.stormTicksLeft = 1234;
     world.weather = Weather::Thunder;
     world.weatherCountdown = 321;
+    world.clock.stepNumber = 1234567; // seven steps into a tick
     player.sickness = 2;
     player.bleeding = 1;
     player.bleedTicks = 17;
@@ -323,6 +325,7 @@ TEST_F(SaveGameTest, TheBodyAndTheClockComeBackAsTheyWereLeft) {
     EXPECT_EQ(fresh.clock.stormTicksLeft, 1234);
     EXPECT_FLOAT_EQ(fresh.clock.vignetteStrength, 3.0f);
     EXPECT_EQ(fresh.weatherCountdown, 321);
+    EXPECT_EQ(fresh.clock.stepNumber, 1234567);
     EXPECT_EQ(loaded.weather, Weather::Thunder);
     EXPECT_TRUE(fresh.clock.night);
     EXPECT_FLOAT_EQ(fresh.clock.darkness, 10.0f) << "dark from the first frame";
@@ -432,6 +435,11 @@ TEST_F(SaveGameTest, OlderSavesLoadWithStartValuesAndBadNewValuesAreRefused) {
     EXPECT_FLOAT_EQ(player.hunger, 100.0f);
     EXPECT_FALSE(LogHasLineEndingWith(
         "section STATS, key sickness is missing or not a number; kept the current value."));
+    // Without a step number the clock goes on from the saved time, at a tick.
+    fresh.StartClock();
+    ResumeSavedWorld(loaded, fresh);
+    EXPECT_EQ(fresh.clock.stepNumber, 3000 * kStepsPerTick);
+    EXPECT_EQ(fresh.clock.StepsToNextTick(), kStepsPerTick);
 
     WriteTextFile("dat/saves/test/save.eid", "STATS {\n"
                                              "time : 99999;\n"
@@ -439,10 +447,12 @@ TEST_F(SaveGameTest, OlderSavesLoadWithStartValuesAndBadNewValuesAreRefused) {
                                              "facing : 7;\n"
                                              "level : 5;\n"
                                              "bodyTemperature : nan;\n"
+                                             "step : -4;\n"
                                              "}\n");
     Player other;
     loaded = LoadGame("test", other, inventory, crafting, settings, fresh, game.itemRegistry);
     EXPECT_EQ(loaded.timeOfDay, kStartTimeOfDay);
+    EXPECT_EQ(loaded.stepNumber, -1) << "a step number below 0 is refused";
     EXPECT_EQ(loaded.level, Level::Ground);
     EXPECT_EQ(other.sickness, 0);
     EXPECT_EQ(other.facing, Facing::Down);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "items/tile_fades.h"
 #include "items/tile_registry.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
@@ -156,6 +157,49 @@ TEST_F(TileFiles, AbsentAndMalformedKeysFallBackAndRequiredBoolsAreReported) {
     EXPECT_TRUE(LogHasLineEndingWith("] Loaded Tiles!"));
 }
 
+// What tools do to a tile: "tillable" and "worked" groups of (use, item, count), each
+// optional; a malformed group is reported and left out, the rest is kept.
+TEST_F(TileFiles, ToolWorkKeys) {
+    WriteTextFile("dat/eid/tiles/tile_lists.eid", "LISTS {\n ground.eid : 1;\n}\n");
+    WriteTextFile(
+        "dat/eid/tiles/ground.eid",
+        "SECTIONS {\n sections : [TILE_PLAIN, TILE_TREE, TILE_ODD, TILE_SHORT];\n}\n" +
+            FullTile("TILE_PLAIN", 1) +
+            FullTile("TILE_TREE", 2,
+                     " tillable : 1;\n worked : [chopping, STICK, 2, chopping, LOG, 1];\n") +
+            FullTile("TILE_ODD", 3,
+                     " tillable : perhaps;\n worked : [sawing, STICK, 2, cutting, FIBER, 0,"
+                     " cutting, FIBER, 3];\n") +
+            FullTile("TILE_SHORT", 4, " worked : [cutting, FIBER];\n"));
+    registry.Load();
+
+    EXPECT_EQ(registry.WorkOf(registry.Make("TILE_PLAIN")), nullptr);
+    const TileWork* tree = registry.WorkOf(registry.Make("TILE_TREE"));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->tillable);
+    ASSERT_EQ(tree->For("chopping").size(), 2u);
+    EXPECT_EQ(tree->For("chopping")[1].item, "LOG");
+    EXPECT_EQ(tree->For("chopping")[0].count, 2);
+    EXPECT_TRUE(tree->For("cutting").empty());
+
+    const TileWork* odd = registry.WorkOf(registry.Make("TILE_ODD"));
+    ASSERT_NE(odd, nullptr);
+    EXPECT_FALSE(odd->tillable);
+    ASSERT_EQ(odd->yields.size(), 1u);
+    EXPECT_EQ(odd->yields[0].count, 3);
+    EXPECT_EQ(LinesEndingWith("tile TILE_ODD, key 'worked': 'sawing' is not a tool use"), 1);
+    EXPECT_EQ(LinesEndingWith("tile TILE_ODD, key 'worked': count '0' is not a whole number in "
+                              "1..99"),
+              1);
+    EXPECT_EQ(LinesEndingWith("tile TILE_ODD, key 'tillable': Error: to_bool requires the string "
+                              "input to be either 'true' or 'false'."),
+              1);
+    EXPECT_EQ(registry.WorkOf(registry.Make("TILE_SHORT")), nullptr);
+    EXPECT_EQ(LinesEndingWith("tile TILE_SHORT, key 'worked': needs groups of 3 (tool use, item, "
+                              "count), found 2 values"),
+              1);
+}
+
 TEST_F(TileFiles, DuplicatesAndSharedIds) {
     WriteTextFile("dat/eid/tiles/tile_lists.eid",
                   "LISTS {\n b.eid : 1;\n a.eid : 1;\n missing.eid : 1;\n}\n");
@@ -199,7 +243,6 @@ TEST(TileRegistryLookups, UnknownNamesAndIdsRegisterBlankTilesSilently) {
     EXPECT_EQ(t.collectibleName, "NULL");
     EXPECT_EQ(t.growthTime, 1);
     EXPECT_FLOAT_EQ(t.light, 1.0f);
-    EXPECT_EQ(t.colorTween, "nthng");
     EXPECT_EQ(t.sprite, "");
     EXPECT_EQ(registry.tiles.count("TILE_NOWHERE"), 1u);
     EXPECT_EQ(registry.NameOf(77), "");
@@ -262,17 +305,11 @@ TEST(TileLiquid, SetLiquidTintsByLiquidAndBiome) {
         EXPECT_EQ(t.liquidTimer, c.permanent ? -1 : 0);
         for (int i = 0; i < 3; ++i)
             EXPECT_FLOAT_EQ(t.color[i], c.expected[i]) << "liquid " << c.liquid << " part " << i;
-        EXPECT_EQ(t.colorTween, "nthng");
+        EXPECT_FALSE(TileFades::Running()) << "liquid " << c.liquid;
     }
 }
 
-struct TweenFixture : ::testing::Test {
-    Engine& engine = Engine::Instance();
-    void SetUp() override { engine.lerpStack.clear(); }
-    void TearDown() override { engine.lerpStack.clear(); }
-};
-
-TEST_F(TweenFixture, DryingFadesBackToTheBaseColourOverHalfASecond) {
+TEST(TileFade, DryingFadesBackToTheBaseColourOverTenStepsOfGameTime) {
     Tile t;
     t.baseColor = {0.2f, 0.4f, 0.6f};
     t.SetLiquid(LiquidKind::Blood, false);
@@ -280,58 +317,58 @@ TEST_F(TweenFixture, DryingFadesBackToTheBaseColourOverHalfASecond) {
     t.SetLiquid(LiquidKind::Nothing, true);
     EXPECT_EQ(t.liquid, LiquidKind::Nothing);
     EXPECT_EQ(t.liquidTimer, -1);
-    ASSERT_EQ(t.colorTween.rfind("tileColor", 0), 0u);
-    const int number = std::stoi(t.colorTween.substr(9));
-    EXPECT_GE(number, 1);
-    EXPECT_LE(number, 50000);
-    ASSERT_EQ(engine.lerpStack.size(), 3u);
-    EXPECT_EQ(engine.lerpStack[t.colorTween + "1"].target, &t.color[0]);
-    engine.StepTimers(250.0);
+    ASSERT_TRUE(TileFades::Running());
+    Engine::Instance().StepTimers(600.0); // frame time alone changes nothing
+    EXPECT_EQ(t.color, (Rgb{1.0f, 0.0f, 0.0f}));
+    for (int step = 0; step < 5; ++step) TileFades::Step();
     EXPECT_FLOAT_EQ(t.color[0], 0.6f);
     EXPECT_FLOAT_EQ(t.color[1], 0.2f);
     EXPECT_FLOAT_EQ(t.color[2], 0.3f);
-    engine.StepTimers(300.0);
+    for (int step = 0; step < 4; ++step) TileFades::Step();
+    EXPECT_NE(t.color, t.baseColor) << "after nine steps";
+    TileFades::Step();
     EXPECT_EQ(t.color, t.baseColor);
-    EXPECT_TRUE(engine.lerpStack.empty());
+    EXPECT_FALSE(TileFades::Running());
 }
 
-TEST_F(TweenFixture, DryingATileThatNeverHadALiquidStillStartsAFade) {
+TEST(TileFade, DryingATileThatNeverHadALiquidStillStartsAFade) {
     Tile t;
     t.color = t.baseColor = {0.3f, 0.3f, 0.3f};
     t.SetLiquid(LiquidKind::Nothing, false);
-    EXPECT_EQ(engine.lerpStack.size(), 3u);
-    engine.StepTimers(600.0);
+    EXPECT_TRUE(TileFades::Running());
+    for (int step = 0; step < kTileFadeSteps; ++step) TileFades::Step();
     EXPECT_EQ(t.color, t.baseColor);
+    EXPECT_FALSE(TileFades::Running());
 }
 
-TEST_F(TweenFixture, AFadeEndsWithItsTileButNotWithACopy) {
+TEST(TileFade, AFadeEndsWithItsTileButNotWithACopy) {
     auto tile = std::make_unique<Tile>();
     tile->SetLiquid(LiquidKind::Nothing, false);
     {
-        Tile copy = *tile; // shares the fade's name, not its target
+        Tile copy = *tile; // does not own the fade
         (void)copy;
     }
-    EXPECT_EQ(engine.lerpStack.size(), 3u);
+    EXPECT_TRUE(TileFades::Running());
     tile.reset();
-    EXPECT_TRUE(engine.lerpStack.empty());
-    engine.StepTimers(100.0); // nothing left to write into freed memory
+    EXPECT_FALSE(TileFades::Running());
+    TileFades::Step(); // nothing left to write into freed memory
 }
 
-TEST_F(TweenFixture, ANewFadeOrPlacementReplacesTheRunningOne) {
+TEST(TileFade, ANewFadeOrPlacementReplacesTheRunningOne) {
     Tile t;
     t.SetLiquid(LiquidKind::Nothing, false);
     t.SetLiquid(LiquidKind::Nothing, false);
-    EXPECT_EQ(engine.lerpStack.size(), 3u);
+    EXPECT_TRUE(TileFades::Running());
     Tile stone;
     stone.color = stone.baseColor = {0.5f, 0.5f, 0.5f};
     t.Become(stone);
-    EXPECT_TRUE(engine.lerpStack.empty());
+    EXPECT_FALSE(TileFades::Running()) << "one fade per cell, and placing a tile ends it";
     EXPECT_EQ(t.color, stone.color);
     // Overwriting a cell by plain assignment ends its fade too.
     t.SetLiquid(LiquidKind::Nothing, false);
-    EXPECT_EQ(engine.lerpStack.size(), 3u);
+    EXPECT_TRUE(TileFades::Running());
     t = stone;
-    EXPECT_TRUE(engine.lerpStack.empty());
+    EXPECT_FALSE(TileFades::Running());
 }
 
 } // namespace

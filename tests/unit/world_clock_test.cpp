@@ -3,11 +3,13 @@
 // storm, weather changes and lightning, the timed tile changes (moss, growth,
 // tomatoes, fire, campfires, drying), which chunks are ticked, and the effect grid.
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "items/tile_fades.h"
 #include "map/world.h"
 #include "tembrix/core/engine.h"
 #include "world_fixture.h"
@@ -26,8 +28,15 @@ class ClockTest : public WorldTest {
         WorldTest::SetUp();
         AddCookable("MEAT", "COOKED_MEAT");
         for (const char* id : {"COOKED_MEAT", "LIVING_MOSS", "TOMATO_SEEDS", "TOMATO", "CAMPFIRE",
-                               "CHEST", "FLAT_MUSHROOM"})
+                               "CHEST", "FLAT_MUSHROOM", "BEANS"})
             AddItem(id, false);
+        // What the shipped items do, given here as their item entries give it.
+        game.itemRegistry.items["LIVING_MOSS"].rules.spreads = true;
+        game.itemRegistry.items["TOMATO_SEEDS"].rules.growsInto = "TOMATO";
+        game.itemRegistry.items["CAMPFIRE"].rules.keepsFire = true;
+        game.itemRegistry.items["CAMPFIRE"].rules.holdsItems = true;
+        game.itemRegistry.items["CHEST"].rules.holdsItems = true;
+        AddItem("BEAN_SEEDS", false).rules.growsInto = "BEANS";
         game.sounds.play = [this](const std::string& path) { played.push_back(path); };
         world.clock.tracks.play = [this](const std::string& path, const std::string& track) {
             tracks.push_back("play " + track + " " + path);
@@ -104,22 +113,128 @@ class ClockTest : public WorldTest {
 
 // --- the frame step and the order of the tick ---------------------------------------------
 
-TEST_F(ClockTest, FrameTimeRunsEffectsEvery50msAndATickEvery500msWithoutCarryingOver) {
-    world.effectGrid[0][5] = Effect::Raindrop;
-    Engine::Instance().deltaMs = 40.0;
-    // The effect step empties its accumulator: 40, 80 -> step, 40, 80 -> step, ...
-    // (carrying the rest over would step on frames 2, 3, 4 and 5).
-    for (int frame = 1; frame <= 6; ++frame) world.Step();
-    EXPECT_EQ(world.effectGrid[3][5], Effect::Raindrop); // rows 0 -> 1 -> 2 -> 3
-    EXPECT_EQ(world.timeOfDay, 1950);
+// What the world holds after a step, as far as the clock, the rain, drying puddles
+// and the player's body change it.
+std::vector<double> Snapshot(const World& world, const Player& player) {
+    std::vector<double> state = {static_cast<double>(world.clock.stepNumber),
+                                 static_cast<double>(world.timeOfDay),
+                                 static_cast<double>(world.weatherCountdown),
+                                 player.health,
+                                 player.thirst,
+                                 player.hunger,
+                                 player.bodyTemperature};
+    for (const auto& row : world.effectGrid)
+        for (const int32_t code : row) state.push_back(code);
+    for (const auto& row : world.groundChunks.at(kHome)->tiles)
+        for (const Tile& tile : row) {
+            state.push_back(tile.liquid);
+            state.push_back(tile.liquidTimer);
+            for (const float c : tile.color) state.push_back(c);
+        }
+    return state;
+}
 
-    for (int frame = 7; frame <= 12; ++frame) world.Step();
-    EXPECT_EQ(world.timeOfDay, 1950); // 480 ms
+TEST_F(ClockTest, EveryFramePatternRunsTheSameStepsToTheSameWorld) {
+    constexpr double kGameMs = 20000.0; // 400 steps, 40 ticks
+    // Rain draws from the game's generator in every step and puddles dry (their colour
+    // fading step by step): a step run with other draws or at another moment shows.
+    const auto restart = [this] {
+        for (ChunkCoord c : Neighbours(kHome)) PutGrassChunk(c);
+        PutGrassChunk(kHome);
+        world.effectGrid = {};
+        world.timeOfDay = 1950;
+        world.clock.Start();
+        world.weather = Weather::Rainy;
+        world.weatherCountdown = 100000;
+        game.player = Player{};
+        game.player.x_pos = 15;
+        game.player.y_pos = 15;
+        for (int i = 0; i < 8; ++i) {
+            Tile& puddle = At(2 + 3 * i, 4);
+            puddle.SetLiquid(LiquidKind::Water, false);
+            puddle.liquidTimer = 92 + i; // dries at tick 8 + i
+        }
+        auto seed = std::make_shared<uint32_t>(7u);
+        world.draw = [seed] {
+            *seed = *seed * 1103515245u + 12345u;
+            return static_cast<int>((*seed >> 16) & 0x7fff);
+        };
+    };
+
+    // One step at a time: the world after every step.
+    restart();
+    std::vector<std::vector<double>> byStep{Snapshot(world, game.player)};
+    for (int step = 1; step <= 400; ++step) {
+        world.RunStep();
+        byStep.push_back(Snapshot(world, game.player));
+    }
+    ASSERT_EQ(world.timeOfDay, 1950 + 40);
+
+    const struct {
+        const char* what;
+        double (*frameMs)(int frame);
+    } patterns[] = {
+        {"60 fps", [](int) { return 1000.0 / 60.0; }},
+        {"30 fps", [](int) { return 1000.0 / 30.0; }},
+        {"16 +- 3 ms", [](int frame) { return 16.0 + (frame * 5 % 7) - 3.0; }},
+        {"a 900 ms stall", [](int frame) { return frame == 100 ? 900.0 : 1000.0 / 60.0; }},
+    };
+    for (const auto& pattern : patterns) {
+        SCOPED_TRACE(pattern.what);
+        restart();
+        double elapsed = 0.0;
+        for (int frame = 0; elapsed + 1e-6 < kGameMs; ++frame) {
+            const double ms = pattern.frameMs(frame);
+            elapsed += ms;
+            // The engine's own fades run on frame time, as every frame of the game.
+            Engine::Instance().StepTimers(ms);
+            world.Step(ms);
+            const auto step = static_cast<size_t>(std::floor(elapsed / 50.0 + 1e-6));
+            ASSERT_EQ(world.clock.stepNumber, static_cast<int32_t>(step))
+                << "after " << elapsed << " ms";
+            ASSERT_EQ(Snapshot(world, game.player), byStep[step]) << "at step " << step;
+        }
+        EXPECT_EQ(world.clock.stepNumber, 400);
+        EXPECT_EQ(world.timeOfDay, 1950 + 40);
+    }
+}
+
+TEST_F(ClockTest, ALongStallRunsASecondOfStepsAndTheRestOfAFrameWaits) {
+    world.Step(60000.0);
+    EXPECT_EQ(world.clock.stepNumber, kMostStepsPerFrame) << "a minute's stall";
+    EXPECT_EQ(world.timeOfDay, 1950 + kMostStepsPerFrame / kStepsPerTick);
+    world.Step(30.0);
+    EXPECT_EQ(world.clock.stepNumber, kMostStepsPerFrame) << "the stall is not owed";
+    world.Step(30.0);
+    EXPECT_EQ(world.clock.stepNumber, kMostStepsPerFrame + 1) << "30 + 30 ms";
+    EXPECT_DOUBLE_EQ(world.clock.frameTimeLeft, 10.0);
+    // A slower pace (the console's tick rate) makes a step take more frame time.
+    world.clock.tickLength = 2500.0f;
+    world.Step(200.0);
+    EXPECT_EQ(world.clock.stepNumber, kMostStepsPerFrame + 1);
+    world.Step(50.0);
+    EXPECT_EQ(world.clock.stepNumber, kMostStepsPerFrame + 2);
+}
+
+TEST_F(ClockTest, TimersOfThePlayerCountStepsAndWholeTicksRunAtOnce) {
+    // A heavy load's wait ends after ten steps, however the frames fall.
+    game.player.movementLocked = true;
+    game.player.stunSteps = 10;
+    world.Step(9 * 50.0 - 1.0);
+    EXPECT_TRUE(game.player.movementLocked) << "eight steps";
+    world.Step(1.0 + 49.0);
+    EXPECT_TRUE(game.player.movementLocked) << "nine steps";
+    world.Step(1.0);
+    EXPECT_FALSE(game.player.movementLocked) << "ten steps";
+
+    // The turn of a paused world: whole ticks of steps from wherever the clock stands.
+    const int32_t before = world.clock.stepNumber;
     world.clock.tickDuration = -1.0f; // the tick records how long it took
-    world.Step();
-    EXPECT_EQ(world.timeOfDay, 1951); // 520 ms
-    EXPECT_EQ(world.clock.tickAccumulator, 0.0);
+    world.RunTicks(3);
+    EXPECT_EQ(world.clock.stepNumber, before + 3 * kStepsPerTick);
+    EXPECT_EQ(world.timeOfDay, 1950 + 1 + 3);
     EXPECT_GE(world.clock.tickDuration, 0.0f);
+    EXPECT_DOUBLE_EQ(world.clock.frameTimeLeft, 0.0) << "frame time is not spent";
 }
 
 TEST_F(ClockTest, WeatherChangesBeforeTheBodyStepsAndTheBodyCoolsBeforeFiresWarmIt) {
@@ -540,11 +655,17 @@ TEST_F(ClockTest, TomatoSeedsRipenOnThePlantedTileWhichStaysPut) {
         soil->growthTime = 5;
         soil->growthTicks = 4;
     }
+    // Any item that grows ripens into what it grows into.
+    At(7, 9).Become(game.tileRegistry.tiles["TILE_SOIL"]);
+    At(7, 9).growthTime = 5;
+    At(7, 9).growthTicks = 4;
     SetItem(At(7, 7), "TOMATO_SEEDS");
+    SetItem(At(7, 9), "BEAN_SEEDS");
     Update();
     EXPECT_EQ(At(7, 7).itemName, "TOMATO");
     EXPECT_TRUE(At(7, 7).hasItem);
-    for (Tile* soil : {&At(7, 7), &At(7, 8)}) {
+    EXPECT_EQ(At(7, 9).itemName, "BEANS");
+    for (Tile* soil : {&At(7, 7), &At(7, 8), &At(7, 9)}) {
         EXPECT_EQ(soil->id, TileId::Soil);
         EXPECT_EQ(soil->growthTicks, 0);
     }
@@ -571,7 +692,7 @@ TEST_F(ClockTest, AFireSpreadsForFiveTicksThenGoesOutForGood) {
     EXPECT_EQ(fire.liquid, LiquidKind::Nothing);
     EXPECT_EQ(fire.id, kSandId);
     EXPECT_EQ(fire.burnTicks, 6);
-    EXPECT_EQ(fire.colorTween.rfind("tileColor", 0), 0u);
+    EXPECT_TRUE(TileFades::Running()) << "the burnt cell's colour fades back";
     EXPECT_EQ(At(11, 10).liquid, LiquidKind::Fire); // one tick younger
     Update();
     EXPECT_EQ(At(11, 10).liquid, LiquidKind::Nothing);
@@ -651,7 +772,9 @@ TEST_F(ClockTest, PuddlesDryAfter100TicksAndPermanentWaterNever) {
         EXPECT_EQ(At(p.first, p.second).liquid, LiquidKind::Nothing);
         EXPECT_EQ(At(p.first, p.second).liquidTimer, 0);
     }
-    EXPECT_EQ(At(1, 1).colorTween.rfind("tileColor", 0), 0u);
+    EXPECT_NE(At(1, 1).color, At(1, 1).baseColor);
+    for (int step = 0; step < kTileFadeSteps; ++step) TileFades::Step();
+    EXPECT_EQ(At(1, 1).color, At(1, 1).baseColor) << "the colour faded back in steps";
     for (int tick = 0; tick < 500; ++tick) Update();
     EXPECT_EQ(At(2, 2).liquid, LiquidKind::Water);
     EXPECT_EQ(At(2, 2).liquidTimer, -1);

@@ -104,12 +104,21 @@ class WorldTest : public ::testing::Test {
         return game.tileRegistry.tiles[name] = def;
     }
 
-    void AddItem(const std::string& id, bool stackable) {
+    Item& AddItem(const std::string& id, bool stackable) {
         Item item;
         item.id = id;
         item.name = id;
         item.stackable = stackable;
-        game.itemRegistry.items[id] = item;
+        return game.itemRegistry.items[id] = item;
+    }
+
+    // A trap item (any id): a step onto it springs it into `sprung` and takes `damage`
+    // health from whoever stepped.
+    void AddTrap(const std::string& id, const std::string& sprung, int damage) {
+        Item& trap = AddItem(id, false);
+        trap.rules.springsInto = sprung;
+        trap.rules.springDamage = damage;
+        AddItem(sprung, false);
     }
 
     // A ground chunk of grass (and its two air levels), without generation.

@@ -153,7 +153,6 @@ class WorldSoak : public ::testing::Test {
             // Walks keep a heading for a while, so the player gets somewhere.
             static int heading = Direction::Right;
             if (std::rand() % 6 == 0) heading = Direction::Up + std::rand() % 4;
-            game.player.movementLocked = false; // the engine's timer would free it
             game.player.DirectionKey(heading, context);
             break;
         }
@@ -183,8 +182,7 @@ class WorldSoak : public ::testing::Test {
     }
 
     void RunTick() {
-        Engine::Instance().deltaMs = 50.0;
-        for (int frame = 0; frame < kFramesPerTick; ++frame) world.Step();
+        for (int frame = 0; frame < kFramesPerTick; ++frame) world.Step(50.0);
     }
 };
 

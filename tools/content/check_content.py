@@ -42,10 +42,9 @@ BASE_SOUNDS = [
 PROGRAM_TILES = ["TILE_AIR", "TILE_GRASS", "TILE_TALLGRASS", "TILE_SAND", "TILE_MUD", "TILE_CATTAIL",
                  "TILE_TREE_BASE", "TILE_CACTUS_BASE", "TILE_CAVE_ENTRANCE", "TILE_STONE",
                  "TILE_STONE_FLOOR", "TILE_WOOD_PLANKS"]
-PROGRAM_ITEMS = ["LILYPAD", "GLOWING_MUSHROOM", "FLAT_MUSHROOM", "STICK", "BASIC_FLOWER", "ROCK", "TOMATO",
-                 "TOMATO_SEEDS", "CAMPFIRE", "CHEST", "LIVING_MOSS", "BEAR_TRAP", "BEAR_TRAP_C", "CRYSTAL",
-                 "SCRAP", "GUTS", "LEATHER", "MEAT", "BULL_HORN", "OLD_CLOTH", "BITS", "LEATHER_BOOTS",
-                 "TOOTH_NECKLACE", "LIGHTER", "LIGHTER_EMPTY"]
+PROGRAM_ITEMS = ["LILYPAD", "GLOWING_MUSHROOM", "FLAT_MUSHROOM", "STICK", "BASIC_FLOWER", "ROCK",
+                 "TOMATO_SEEDS", "CAMPFIRE", "LIVING_MOSS", "CHEST", "CRYSTAL", "SCRAP", "GUTS", "LEATHER", "MEAT", "BULL_HORN",
+                 "OLD_CLOTH", "BITS", "WATER_BOTTLE"]
 # Attributes the program reads; any other attribute name is a typo.
 ATTRIBUTES = ["cookable", "emmissive", "isWaterproof", "giveItemOnConsume", "makesSoundOnUse",
               "canBurnThings", "canMarkTiles", "canTillTiles", "canMine"]
@@ -79,13 +78,26 @@ STRUCTURES = [("structures/structs.eid", "MONKEY_BAR", (15, 15)),
 
 TILE_KEYS = ["id", "direction", "liquid", "collectible", "replacement", "itemName", "hasItem", "walkable",
              "changesOverTime", "timedReplacement", "double_size", "sprite", "walkSound", "color",
-             "collectibleName", "castsShadow", "hasRoof", "levelChange", "glow", "collectTool"]
+             "collectibleName", "castsShadow", "hasRoof", "levelChange", "glow", "collectTool",
+             "tillable", "worked"]
 TILE_BOOLS = ["collectible", "hasItem", "walkable", "changesOverTime", "double_size"]
 ITEM_KEYS = ["name", "description", "weight", "stackable", "holdsLiquid", "consumable", "amount", "consumeTxt",
              "useTxt", "equipType", "sprite", "durability", "attributes", "spriteColor", "equipModifier",
              "effects"]
 # Keys only a wearable (slot 2..8) has, after the common ones: degrees of felt warmth.
 WEARABLE_KEYS = ["warmth"]
+# Optional keys after "effects": what the item does by the world's rules. Kind per key:
+# "item" and "tile" name another definition, "bool" and "count" (a whole number of at
+# least the given value) are values.
+ITEM_RULE_KEYS = {"growsInto": "item", "spreads": "bool", "keepsFire": "bool", "burnsOutInto": "item",
+                  "springsInto": "item", "springDamage": 0, "keepsFooting": "bool",
+                  "putsOffTraders": "bool", "holdsItems": "bool", "buildsWall": "tile",
+                  "buildsFloor": "tile", "buildCost": 1, "placesDoor": "bool", "toolUse": "uses", "butcherYield": 0,
+                  "harvestSeeds": "item"}
+# What a tool can do ("toolUse" values, the first of each group of "worked" on a tile).
+TOOL_USES = ["cutting", "chopping", "breaking"]
+# Uses that get something from a tile ("worked"); breaking takes walls down instead.
+TILE_WORK_USES = ["cutting", "chopping"]
 SLOTS = {1: "Weapon", 2: "Hat", 3: "Shirt", 4: "Pants", 5: "Boots", 6: "Gloves", 7: "Neck", 8: "Back"}
 
 
@@ -316,7 +328,7 @@ class Checker:
     def check_items(self):
         for item_id, v in self.items.items():
             w = f"item {item_id}"
-            self.key_order(w, v, ITEM_KEYS + WEARABLE_KEYS)
+            self.key_order(w, v, ITEM_KEYS + WEARABLE_KEYS + list(ITEM_RULE_KEYS))
             for key in ITEM_KEYS:
                 if key not in v:
                     self.err(w, f"key {key} is missing")
@@ -385,7 +397,37 @@ class Checker:
                     self.err(w, f"{name} only works from the Weapon slot")
                 if name in ("canMarkTiles",) and not wears:
                     self.err(w, "canMarkTiles needs durability (each mark uses one)")
+            self.check_item_rules(w, v, slot, wears, attrs)
         self.check_item_coverage()
+
+    def check_item_rules(self, w, v, slot, wears, attrs):
+        for key, kind in ITEM_RULE_KEYS.items():
+            if key not in v:
+                continue
+            if kind == "item":
+                self.item_ref(f"{w} {key}", v[key])
+            elif kind == "tile":
+                self.tile_ref(f"{w} {key}", v[key])
+            elif kind == "bool":
+                self.bool_key(w, v, key)
+            elif kind == "uses":
+                for use in eid.split_list(v[key]):
+                    if use not in TOOL_USES:
+                        self.err(w, f"toolUse {use!r} is not one of {', '.join(TOOL_USES)}")
+            else:
+                n = self.int_key(w, v, key)
+                if n is not None and n < kind:
+                    self.err(w, f"{key} is {n}, below {kind}")
+        if "springsInto" in v and "springDamage" not in v:
+            self.err(w, "springsInto without springDamage: the trap hurts nobody")
+        if "burnsOutInto" in v and not ("canBurnThings" in attrs and slot == 1 and wears):
+            self.err(w, "burnsOutInto needs canBurnThings, the Weapon slot and durability")
+        if "keepsFooting" in v and slot != 5:
+            self.err(w, "keepsFooting only works from the Boots slot")
+        if "putsOffTraders" in v and slot != 7:
+            self.err(w, "putsOffTraders only works from the Neck slot")
+        if "buildCost" in v and not ("buildsWall" in v or "buildsFloor" in v):
+            self.err(w, "buildCost on an item that builds nothing")
 
     def attrs(self, item_id):
         """Attribute name -> (active, amount, extraInfo), first group winning."""
@@ -430,8 +472,12 @@ class Checker:
         weapons = [i for i, s in slot_of.items() if s == 1 and eid.get_float(self.items[i].get("durability", "")) not in (None, -1.0)]
         if not weapons:
             self.err("items", "no weapon wears out")
-        if "LIGHTER" in self.items and eid.get_float(self.items["LIGHTER"].get("durability", "")) in (None, -1.0):
-            self.err("item LIGHTER", "needs durability: burning uses it up and then leaves LIGHTER_EMPTY")
+        for key in ITEM_RULE_KEYS:
+            if key not in ("springDamage", "buildCost") and not any(key in v for v in self.items.values()):
+                self.err("items", f"no item has the rule {key}")
+        for use in TOOL_USES:
+            if not any(use in eid.split_list(v.get("toolUse", "")) for v in self.items.values()):
+                self.err("items", f"no tool does {use}")
         if not any(eid.split_list(v.get("effects", ""))[2:3] == ["7"] for v in self.items.values()):
             self.err("items", "no bandage (use effect 7)")
         meat = self.attrs("MEAT").get("cookable") if "MEAT" in self.items else None
@@ -467,12 +513,13 @@ class Checker:
             for key in ("id", "direction", "liquid"):
                 self.int_key(w, v, key)
             flags = {k: self.bool_key(w, v, k) for k in TILE_BOOLS}
-            for k in ("castsShadow", "hasRoof"):
+            for k in ("castsShadow", "hasRoof", "tillable"):
                 self.bool_key(w, v, k, required=False)
             if "levelChange" in v and eid.get_int(v["levelChange"]) not in (-1, 1):
                 self.err(w, "levelChange must be -1 or 1")
             if "glow" in v and not 0 < (eid.get_int(v["glow"]) or 0) <= 12:
                 self.err(w, "glow must be 1..12")
+            self.check_worked(w, v)
             if not 0 <= (eid.get_int(v.get("liquid", "")) or 0) <= 6:
                 self.err(w, "liquid is not a liquid code")
             self.glyph(w, v.get("sprite", ""))
@@ -503,15 +550,35 @@ class Checker:
                 self.err("tiles", f"id {tid} must be walkable")
         if 35 in by_id and not flag(35, "changesOverTime"):
             self.err("tiles", "id 35 must change over time, or seeds never ripen on it")
-        if 35 in by_id and by_id[35].get("sprite") == "tile_grass":
-            self.err("tiles", "id 35 must not look like grass: tilling tests the sprite tile_grass")
+        if 35 in by_id and by_id[35].get("tillable") in ("true", "1"):
+            self.err("tiles", "id 35 is soil already and must not be tillable")
         for tid in (11, 12, 18):
             if tid in by_id and not flag(tid, "double_size"):
                 self.err("tiles", f"id {tid} is drawn with a top and should be double_size")
-        if "TILE_GRASS" in self.tiles and self.tiles["TILE_GRASS"].get("sprite") != "tile_grass":
-            self.err("tile TILE_GRASS", "sprite must be tile_grass, the sprite tilling looks for")
+        if "TILE_GRASS" in self.tiles and self.tiles["TILE_GRASS"].get("tillable") not in ("true", "1"):
+            self.err("tile TILE_GRASS", "must be tillable: the hoe tills grass")
+        for use in TILE_WORK_USES:
+            if not any(use in eid.split_list(v.get("worked", ""))[0::3] for v in self.tiles.values()):
+                self.err("tiles", f"no tile is worked by {use}")
         if len(self.tiles) < 28:
             self.err("tiles", f"only {len(self.tiles)} tiles")
+
+    def check_worked(self, w, v):
+        if "worked" not in v:
+            return
+        vals = eid.split_list(v["worked"])
+        if len(vals) % 3 or not vals:
+            self.err(w, "worked must come in groups of 3 (tool use, item, count)")
+            return
+        for i in range(0, len(vals), 3):
+            use, item, count = vals[i:i + 3]
+            if use not in TOOL_USES:
+                self.err(w, f"worked by {use!r}, not one of {', '.join(TOOL_USES)}")
+            self.item_ref(f"{w} worked", item)
+            n = eid.get_int(count)
+            if n is None or not 1 <= n <= 99 or count.strip() != str(n):
+                self.err(w, f"worked count {count!r} is not a whole number in 1..99")
+        self.tile_ref(f"{w} replacement", v.get("replacement", ""))
 
     # ---- recipes, backgrounds, dialogue, loot -------------------------------
 
@@ -536,6 +603,12 @@ class Checker:
                     self.err(f"recipe {r}", f"needs {count} of {comp}, which does not stack, so it cannot be crafted")
             if len(set(comps)) != len(comps):
                 self.err(f"recipe {r}", "names a component twice")
+            for use in eid.split_list(v.get("tools", "")):
+                if use not in TOOL_USES:
+                    self.err(f"recipe {r}", f"tool {use!r} is not one of {', '.join(TOOL_USES)}")
+                elif not any(use in eid.split_list(i.get("toolUse", "")) and
+                             i.get("equipType", "").strip() == "1" for i in self.items.values()):
+                    self.err(f"recipe {r}", f"no item does {use}")
 
     def check_backgrounds(self):
         rel = "backgrounds/bgs.eid"
