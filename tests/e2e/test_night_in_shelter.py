@@ -1,21 +1,21 @@
 """A night in a shelter, on a prepared save: at 20:00 of the first day the player stands
 in a closed room of stone walls, holding a stone axe and carrying a door, beside a
-chest of known things, and the world moves turn by turn. The player takes the wall east of them down with the axe
-("E", "D", "Additional Options", "Take Down Wall"), sets the door into the gap ("Place
-Door"), opens and closes it, then rests ("R", "Sleep") until the rest ends by itself.
-The save the game writes then says it is dawn of the second day, the door stands closed
-where the wall was, the other walls stand, the chest holds exactly what it held and
-the wall's rock went to the player. Screenshots of each step stay in the output
-folder."""
-
-import os
-
-from harness import (Game, act_until, args, centre, check, find_buttons, load_first_save,
-                     map_region, new_buttons, open_menu, read_eid, save_from_settings_and_wait, settle_on,
-                     tool_path)
+chest of known things, and the world moves turn by turn. The player takes the wall
+east of them down with the axe ("E", "D", "Additional Options", "Take Down Wall"), sets
+the door into the gap ("Place Door"), opens and closes it, then rests ("R", "Sleep")
+until the rest ends by itself. The save the game writes then says it is dawn of the
+second day, the door stands closed where the wall was, the other walls stand, the chest
+holds exactly what it held and the wall's rock went to the player; on the screen the
+shelter, barely seen in the night, shows in the daylight. Screenshots of each step
+stay in the output folder."""
 
 import json
+import os
 import subprocess
+
+from harness import (Game, act_until, args, centre, check, find_buttons, load_first_save,
+                     map_region, new_buttons, open_menu, read_eid, save_from_settings_and_wait,
+                     settle_on, tool_path)
 
 binary, runtime, out = args()
 SAVE = "shelter"
@@ -82,7 +82,8 @@ game = Game(binary, runtime, os.path.join(out, "night_in_shelter"))
 try:
     # Turn by turn: the world moves only with the player's actions and the rest, so the
     # clock read from the save is the one the rest left.
-    options = ["--shelter", "--start-paused", "--time", EVENING, "--carry", "DOOR,1", "--hold", "STONE_AXE"]
+    options = ["--shelter", "--start-paused", "--time", EVENING, "--carry", "DOOR,1",
+               "--hold", "STONE_AXE"]
     for id, count in CHEST:
         options += ["--in-chest", "%s,%d" % (id, count)]
     game.prepare_save(SAVE, *options)
@@ -103,7 +104,7 @@ try:
                        "04_additional_options")
     take_down = only_new(find_buttons(selected), opened, "\"Take Down Wall\"")
 
-    # Down with the axe: the gap offers "Place Door" in its place.
+    # Down with the axe: bare ground is left, and the rock goes to the pack.
     click_until_changed(game, take_down, "05_wall_taken_down")
     saved(game, "06_settings")
     check(cell(game, DOORWAY)["tile"] == "TILE_DIRT", "the wall came down to bare ground: %s"
