@@ -316,7 +316,9 @@ bool RunSet(const WordList& w, ConsoleLines& console, Game& game) {
         console.Show("- Day Changed");
     } else if (what == "playerLevel") {
         if (!ReadInteger(value, kPlayerLevelMin, kPlayerLevelMax, number, console)) return true;
+        world.KeepCurrentLevel();
         world.level = number;
+        world.KeepCurrentLevel();
         console.Show("- Player level changed");
     }
     return true;

@@ -226,9 +226,9 @@ std::string CreatureFileText(const std::vector<Entity*>& creatures) {
     return Eid::Serialize(data);
 }
 
-bool WriteCreatureFile(const std::string& saveName, const Chunk& chunk) {
+bool WriteCreatureFile(const std::string& saveName, const Chunk& chunk, int32_t onLevel) {
     MakeFoldersDurably(EntitiesFolder(saveName));
-    return WriteFileAtomically(ChunkCreatureFilePath(saveName, chunk.coordinate),
+    return WriteFileAtomically(ChunkCreatureFilePath(saveName, chunk.coordinate, onLevel),
                                CreatureFileText(chunk.entities), false);
 }
 

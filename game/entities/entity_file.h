@@ -22,8 +22,10 @@ constexpr size_t kMaxCarriedPerCreature = 100;
 std::string CreatureFileText(const std::vector<Entity*>& creatures);
 
 // Writes the creature file of a chunk (an empty list when it has none), creating the
-// entities folder when needed. Safe on a worker thread: it logs nothing.
-bool WriteCreatureFile(const std::string& saveName, const Chunk& chunk);
+// entities folder when needed, as the creature file of the chunk on `onLevel`. Safe on
+// a worker thread: it logs nothing.
+bool WriteCreatureFile(const std::string& saveName, const Chunk& chunk,
+                       int32_t onLevel = Level::Ground);
 
 // What a creature file gave: whether it was there, the creatures it lists, and one
 // line per entry that was damaged (skipped or partly read).

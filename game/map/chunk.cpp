@@ -41,10 +41,32 @@ std::string EntitiesFolder(const std::string& saveName) {
     return Saves::SaveFolderPath(saveName) + "entities/";
 }
 
-std::string ChunkFilePath(const std::string& saveName, ChunkCoord coordinate) {
-    return Saves::SaveFolderPath(saveName) + "map/" + ChunkFileStem(coordinate) + ".chunk";
+namespace {
+
+// The name of a level other than the ground, as its files carry it.
+const char* LevelFileName(int32_t onLevel) {
+    return onLevel == Level::Underground ? "underground" : "upstairs";
 }
 
-std::string ChunkCreatureFilePath(const std::string& saveName, ChunkCoord coordinate) {
-    return EntitiesFolder(saveName) + ChunkFileStem(coordinate) + ".eid";
+} // namespace
+
+std::string ChunkFileRelative(ChunkCoord coordinate, int32_t onLevel) {
+    const std::string folder =
+        onLevel == Level::Ground ? "map/" : std::string("map/") + LevelFileName(onLevel) + "/";
+    return folder + ChunkFileStem(coordinate) + ".chunk";
+}
+
+std::string CreatureFileRelative(ChunkCoord coordinate, int32_t onLevel) {
+    const std::string lead =
+        onLevel == Level::Ground ? "" : std::string(LevelFileName(onLevel)) + "_";
+    return "entities/" + lead + ChunkFileStem(coordinate) + ".eid";
+}
+
+std::string ChunkFilePath(const std::string& saveName, ChunkCoord coordinate, int32_t onLevel) {
+    return Saves::SaveFolderPath(saveName) + ChunkFileRelative(coordinate, onLevel);
+}
+
+std::string ChunkCreatureFilePath(const std::string& saveName, ChunkCoord coordinate,
+                                  int32_t onLevel) {
+    return Saves::SaveFolderPath(saveName) + CreatureFileRelative(coordinate, onLevel);
 }

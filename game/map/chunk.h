@@ -83,6 +83,10 @@ struct Chunk {
     std::vector<Entity*> entities;             // owned: the creatures living here
     std::map<int32_t, Entity*> entitiesByKind; // the first creature of each kind
     std::set<LocalPos> shadowed;               // cells in sun shadow this tick
+    // An underground or upstairs chunk that is written with the saves: it was entered
+    // (the player stood on its level while it was around) or read from its file. The
+    // others are made again from the seed (the caves) or as air when next needed.
+    bool kept = false;
 
     Chunk() = default;
     explicit Chunk(ChunkCoord at) : coordinate(at) {}
@@ -113,7 +117,9 @@ struct Chunk {
     // renamed into place. Safe on a worker thread (touches no engine timers, only reads
     // `definitions`: the tiles' definitions, which cells keep as their own where they
     // differ; without them every cell keeps its own).
-    bool WriteFiles(const std::string& saveName, const TileRegistry* definitions = nullptr) const;
+    // `onLevel` says which level's files they are (the chunk does not know its level).
+    bool WriteFiles(const std::string& saveName, const TileRegistry* definitions = nullptr,
+                    int32_t onLevel = Level::Ground) const;
     // StopColorTweens, then WriteFiles.
     bool Save(const std::string& saveName, const TileRegistry* definitions = nullptr);
 };
@@ -122,10 +128,19 @@ struct Chunk {
 // ("500501") when both lie in 100..999, otherwise joined by "_" ("12_3", "-1_500"),
 // so that no two chunks share a file.
 std::string ChunkFileStem(ChunkCoord coordinate);
-// the save folder + "map/" + stem + ".chunk".
-std::string ChunkFilePath(const std::string& saveName, ChunkCoord coordinate);
-// the save folder + "entities/" + stem + ".eid" (creatures of a chunk, read only).
-std::string ChunkCreatureFilePath(const std::string& saveName, ChunkCoord coordinate);
+// Where a chunk's files lie inside a save folder: "map/" + stem + ".chunk" and
+// "entities/" + stem + ".eid" on the ground; the other levels' chunk files lie in a
+// folder of their own ("map/underground/", "map/upstairs/") and their creature files
+// beside the ground's, their stem led by the level's name ("entities/underground_" +
+// stem + ".eid"), so that no creature file is taken for a person's (named by a uid).
+std::string ChunkFileRelative(ChunkCoord coordinate, int32_t onLevel = Level::Ground);
+std::string CreatureFileRelative(ChunkCoord coordinate, int32_t onLevel = Level::Ground);
+// The save folder + ChunkFileRelative.
+std::string ChunkFilePath(const std::string& saveName, ChunkCoord coordinate,
+                          int32_t onLevel = Level::Ground);
+// The save folder + CreatureFileRelative (creatures of a chunk, read only).
+std::string ChunkCreatureFilePath(const std::string& saveName, ChunkCoord coordinate,
+                                  int32_t onLevel = Level::Ground);
 // the save folder + "entities/".
 std::string EntitiesFolder(const std::string& saveName);
 

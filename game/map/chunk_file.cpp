@@ -501,14 +501,16 @@ ChunkFileContents ReadChunkFile(const std::string& path) {
     return contents;
 }
 
-bool Chunk::WriteFiles(const std::string& saveName, const TileRegistry* definitions) const {
+bool Chunk::WriteFiles(const std::string& saveName, const TileRegistry* definitions,
+                       int32_t onLevel) const {
     SavePeople(saveName, PeopleToSave());
-    if (!WriteCreatureFile(saveName, *this))
+    if (!WriteCreatureFile(saveName, *this, onLevel))
         LOG("Could not write the creature file of chunk " + ChunkFileStem(coordinate), kLogRed);
 
     const std::string bytes = ChunkFileBytes(*this, definitions);
 
-    const std::string path = ChunkFilePath(saveName, coordinate);
+    const std::string path = ChunkFilePath(saveName, coordinate, onLevel);
+    MakeFoldersDurably(std::filesystem::path(path).parent_path().string());
     // Chunk files are rewritten often: the rename alone keeps them whole.
     if (!WriteFileAtomically(path, bytes, false)) {
         LOG("Could not write chunk file " + path, kLogRed);
@@ -561,8 +563,8 @@ bool SavePeople(const std::string& saveName, const std::vector<PersonRecord>& pe
     return WriteFileAtomically(namesPath, Eid::Serialize(list), false) && ok;
 }
 
-bool World::ReadCreatureFile(Chunk& chunk) {
-    const std::string path = ChunkCreatureFilePath(saveName, chunk.coordinate);
+bool World::ReadCreatureFile(Chunk& chunk, int32_t onLevel) {
+    const std::string path = ChunkCreatureFilePath(saveName, chunk.coordinate, onLevel);
     const CreatureFileContents file = ReadCreatureFileAt(path);
     for (const std::string& problem : file.problems)
         LOG("Creature file " + path + ": " + problem + ".", kLogRed);
@@ -576,7 +578,7 @@ bool World::ReadCreatureFile(Chunk& chunk) {
     return file.opened;
 }
 
-bool World::ReadChunk(ChunkCoord coordinate, const std::string& path) {
+bool World::ReadChunk(ChunkCoord coordinate, const std::string& path, int32_t onLevel) {
     LOG("Reading Chunk from " + path, kLogGreen);
     const ChunkFileContents file = ReadChunkFile(path);
     if (!file.opened || file.wholeRecords < kRecordsPerChunk) {
@@ -642,13 +644,21 @@ bool World::ReadChunk(ChunkCoord coordinate, const std::string& path) {
             if (record.hasColor) cell.color = record.color;
         }
     }
-    // A chunk whose creatures were saved gets them back instead of a new population.
-    if (!ReadCreatureFile(*chunk)) SpawnCreatures(*chunk);
-    groundChunks[coordinate] = chunk;
+    // A ground chunk whose creatures were saved gets them back instead of a new
+    // population; the other levels were populated when first made, and their file
+    // holds what lives there now.
+    if (!ReadCreatureFile(*chunk, onLevel) && onLevel == Level::Ground) SpawnCreatures(*chunk);
+    if (onLevel != Level::Ground) {
+        // A chunk read back stays written with every save, whatever happens to it.
+        chunk->kept = true;
+        StoreChunk(LevelTable(onLevel), coordinate, chunk);
+    } else {
+        groundChunks[coordinate] = chunk;
+    }
     // A file that puts a creature outside the chunk, on another or on the player is
     // mended: that creature moves to the nearest free cell.
     SettleCreatures(*chunk);
-    MendShelterWayOut(*chunk);
+    if (onLevel == Level::Ground) MendShelterWayOut(*chunk);
     chunk->SeatEntities(); // the tiles show their creatures from the first frame
     return true;
 }

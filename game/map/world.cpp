@@ -111,6 +111,21 @@ std::shared_ptr<Chunk> World::NewChunk(ChunkCoord coordinate) {
     return chunk;
 }
 
+std::shared_ptr<Chunk> World::TakeChunk(ChunkTable& table, ChunkCoord coordinate) {
+    const auto found = table.find(coordinate);
+    if (found == table.end()) return nullptr;
+    std::shared_ptr<Chunk> chunk = std::move(found->second);
+    table.erase(found);
+    return chunk;
+}
+
+void World::StoreChunk(ChunkTable& table, ChunkCoord coordinate, std::shared_ptr<Chunk> chunk) {
+    std::shared_ptr<Chunk>& slot = table[coordinate];
+    std::shared_ptr<Chunk> replaced = std::move(slot);
+    slot = std::move(chunk);
+    RetireChunk(std::move(replaced));
+}
+
 void World::RetireChunk(std::shared_ptr<Chunk> chunk) {
     constexpr size_t kMaxSpareChunks = 12;
     if (!chunk || chunk.use_count() != 1 || spareChunks.size() >= kMaxSpareChunks)
@@ -130,33 +145,13 @@ void World::RetireChunk(std::shared_ptr<Chunk> chunk) {
     spareChunks.push_back(std::move(chunk));
 }
 
-void World::AddLevelChunks(ChunkCoord coordinate) {
-    const Tile& air = Tiles().tiles["TILE_AIR"];
-    const auto ground = groundChunks.find(coordinate);
-    for (ChunkTable* table : {&undergroundChunks, &upstairsChunks}) {
-        auto chunk = NewChunk(coordinate);
-        // The cave below is made from the seed under its ground chunk; everything else
-        // starts as air.
-        const bool cave = table == &undergroundChunks && ground != groundChunks.end();
-        for (int32_t x = 0; x < kChunkSize && !cave; ++x)
-            for (int32_t y = 0; y < kChunkSize; ++y) {
-                Tile& cell = chunk->tiles[x][y];
-                cell.Become(air);
-                cell.localPos = {x, y};
-            }
-        std::shared_ptr<Chunk>& slot = (*table)[coordinate];
-        std::shared_ptr<Chunk> replaced = std::move(slot);
-        slot = chunk;
-        RetireChunk(std::move(replaced));
-        if (cave) GenerateUnderground(*chunk, *ground->second);
-    }
-}
-
 void World::RefreshAround(ChunkCoord center) {
     visitedChunks.insert(currentChunk);
+    KeepCurrentLevel(); // before any of them leaves
     for (int32_t dy = -1; dy <= 1; ++dy)
         for (int32_t dx = -1; dx <= 1; ++dx)
             EnsureChunk({currentChunk.first + dx, currentChunk.second + dy});
+    KeepCurrentLevel();
 
     std::vector<ChunkCoord> far;
     for (const auto& entry : groundChunks) {
@@ -187,14 +182,16 @@ void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {
     }
     // An autosave being written holds older copies of these chunks: let it land first.
     if (game) game->saveWriter.Wait();
-    std::vector<std::shared_ptr<Chunk>> leaving;
+    std::vector<std::pair<int32_t, std::shared_ptr<Chunk>>> leaving;
     for (const ChunkCoord& c : coordinates) {
         const auto found = groundChunks.find(c);
-        if (found != groundChunks.end()) leaving.push_back(found->second);
+        if (found == groundChunks.end()) continue;
+        leaving.push_back({Level::Ground, found->second});
+        for (auto& level : KeptLevelChunks(c, false)) leaving.push_back(std::move(level));
     }
     // The engine's colour timers are game-thread state: stop them before the workers
     // start, so the workers only read their chunk and write its files.
-    for (const auto& chunk : leaving) chunk->StopColorTweens();
+    for (const auto& entry : leaving) entry.second->StopColorTweens();
 
     std::vector<std::thread> workers;
     workers.reserve(leaving.size());
@@ -203,37 +200,38 @@ void World::UnloadChunks(const std::vector<ChunkCoord>& coordinates) {
     // files would land in the saves folder itself.
     if (!Saves::IsValidSaveName(save)) leaving.clear();
     const TileRegistry* definitions = &Tiles();
-    for (const auto& chunk : leaving)
-        workers.emplace_back([chunk, save, definitions] { chunk->WriteFiles(save, definitions); });
+    for (const auto& [onLevel, chunk] : leaving)
+        workers.emplace_back([onLevel = onLevel, chunk = chunk, save, definitions] {
+            chunk->WriteFiles(save, definitions, onLevel);
+        });
     for (std::thread& worker : workers) worker.join();
 
     leaving.clear(); // the workers' references are gone: the tables hold the last ones
-    for (const ChunkCoord& c : coordinates) {
-        for (ChunkTable* table : {&groundChunks, &undergroundChunks, &upstairsChunks}) {
-            const auto found = table->find(c);
-            if (found == table->end()) continue;
-            std::shared_ptr<Chunk> dropped = std::move(found->second);
-            table->erase(found);
-            RetireChunk(std::move(dropped));
-        }
-    }
+    for (const ChunkCoord& c : coordinates)
+        for (ChunkTable* table : {&groundChunks, &undergroundChunks, &upstairsChunks})
+            RetireChunk(TakeChunk(*table, c));
 }
 
 void World::HoldChunks(const std::vector<ChunkCoord>& coordinates) {
     for (const ChunkCoord& c : coordinates) {
-        const auto found = groundChunks.find(c);
-        if (found != groundChunks.end()) {
+        auto found = leftChunks.end();
+        const auto live = groundChunks.find(c);
+        if (live != groundChunks.end()) {
             // The engine's colour timers are game-thread state; a held chunk is frozen.
-            found->second->StopColorTweens();
-            leftChunks[c] = std::move(found->second);
+            live->second->StopColorTweens();
+            leftChunks[c] = std::move(live->second);
             leftStamps[c] = ++lastHandOver;
-            groundChunks.erase(found);
+            groundChunks.erase(live);
+            found = leftChunks.find(c);
         }
-        for (ChunkTable* table : {&undergroundChunks, &upstairsChunks}) {
-            const auto other = table->find(c);
-            if (other == table->end()) continue;
-            std::shared_ptr<Chunk> dropped = std::move(other->second);
-            table->erase(other);
+        for (const int32_t onLevel : {Level::Underground, Level::Upstairs}) {
+            std::shared_ptr<Chunk> dropped = TakeChunk(LevelTable(onLevel), c);
+            // What was done there waits for the save with its ground chunk.
+            if (dropped && dropped->kept && found != leftChunks.end()) {
+                dropped->StopColorTweens();
+                LeftLevelTable(onLevel)[c] = std::move(dropped);
+                continue;
+            }
             RetireChunk(std::move(dropped));
         }
     }
@@ -248,11 +246,8 @@ void World::ReleaseLeftChunks(const HeldChunkList& saved) {
         const auto found = leftStamps.find(coordinate);
         if (found == leftStamps.end() || found->second != stamp) continue;
         leftStamps.erase(found);
-        const auto held = leftChunks.find(coordinate);
-        if (held == leftChunks.end()) continue;
-        std::shared_ptr<Chunk> chunk = std::move(held->second);
-        leftChunks.erase(held);
-        RetireChunk(std::move(chunk));
+        for (ChunkTable* table : {&leftChunks, &leftUnderground, &leftUpstairs})
+            RetireChunk(TakeChunk(*table, coordinate));
     }
 }
 
@@ -261,6 +256,9 @@ void World::SaveAllChunks() {
     if (!Saves::IsValidSaveName(saveName)) return;
     // The chunks stay in memory, so a colour still fading on a cell goes on fading.
     for (auto& entry : groundChunks) entry.second->WriteFiles(saveName, &Tiles());
+    for (auto& entry : groundChunks)
+        for (const auto& [onLevel, chunk] : KeptLevelChunks(entry.first, false))
+            chunk->WriteFiles(saveName, &Tiles(), onLevel);
 }
 
 void World::UnloadAll() {
@@ -268,6 +266,8 @@ void World::UnloadAll() {
     if (game) game->saveWriter.Wait();
     groundChunks.clear();
     leftChunks.clear();
+    leftUnderground.clear();
+    leftUpstairs.clear();
     leftStamps.clear();
     weather = Weather::Clear;
     saveName.clear();

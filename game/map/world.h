@@ -88,6 +88,10 @@ class World {
     // however many saves fail before that.
     bool holdLeftChunks = false;
     ChunkTable leftChunks;
+    // The kept underground and upstairs chunks (Chunk::kept) of the held coordinates,
+    // held and let go with their ground chunk.
+    ChunkTable leftUnderground;
+    ChunkTable leftUpstairs;
     // The hand-over number of each held chunk (see HeldChunkList), and the last one given.
     std::map<ChunkCoord, uint64_t> leftStamps;
     uint64_t lastHandOver = 0;
@@ -147,29 +151,47 @@ class World {
     // Loads the ground chunk from its file or generates it. True when it came from its
     // file or was already present, false when it was generated.
     bool EnsureChunk(ChunkCoord coordinate);
-    // A fresh underground chunk for the coordinate, made from the seed below its
-    // ground chunk (which is in memory), and a fresh all-air upstairs chunk.
+    // The underground and upstairs chunks of the coordinate: each one held since it
+    // left memory (see leftUnderground), else read from its file, else made anew: the
+    // cave from the seed below its ground chunk (which is in memory), the upstairs as
+    // air (an attic is furnished when first climbed into).
     void AddLevelChunks(ChunkCoord coordinate);
+    // Marks the chunks of the 3 x 3 block around the player on the current level as
+    // kept (Chunk::kept) when the player is off the ground: what is done there (all
+    // the player can reach) is written with the saves.
+    void KeepCurrentLevel();
+    // The held table of a level other than the ground (leftUnderground, leftUpstairs).
+    ChunkTable& LeftLevelTable(int32_t onLevel);
+    // The underground and upstairs chunks of a coordinate that a save writes with its
+    // ground chunk, with their level: those in memory (`held` false; kept, or in the
+    // player's 3 x 3 block on the level the player is on) or those held with a held
+    // ground chunk.
+    std::vector<std::pair<int32_t, std::shared_ptr<Chunk>>> KeptLevelChunks(ChunkCoord coordinate,
+                                                                            bool held) const;
     // Ensures the 3 x 3 block around the current chunk, unloads every other ground
     // chunk as one batch and rebuilds the overworld map around `center`.
     void RefreshAround(ChunkCoord center);
-    // Writes the present ground chunks of the list on worker threads (one each), waits
-    // for all of them, then drops those coordinates from all three tables. While
+    // Writes the present ground chunks of the list, and their kept other levels, on
+    // worker threads (one each), waits for all of them, then drops those coordinates
+    // from all three tables. While
     // chunks are held for saves (`holdLeftChunks`) it holds them instead.
     void UnloadChunks(const std::vector<ChunkCoord>& coordinates);
-    // Leaving a game: writes every ground chunk in order, empties the ground table,
+    // Leaving a game: writes every ground chunk (and kept chunk of the other levels) in
+    // order, empties the ground table,
     // clears the weather and the save name. The other levels stay as they are. While
     // chunks are held for saves nothing is written: the game was saved just before,
     // or the player died and the last save is the state to go back to.
     void UnloadAll();
-    // Moves the ground chunks of the list to `leftChunks` and drops their other levels.
+    // Moves the ground chunks of the list to `leftChunks` and their kept other levels
+    // to `leftUnderground` and `leftUpstairs`; drops the rest of their other levels.
     void HoldChunks(const std::vector<ChunkCoord>& coordinates);
     // The held chunks as they are now, for a save to take.
     HeldChunkList HeldList() const;
     // A save holding these chunks has been made: those still held as that save saw
     // them leave memory. A chunk walked back into since, or left again, stays.
     void ReleaseLeftChunks(const HeldChunkList& saved);
-    // Writes every ground chunk in table order on the calling thread (saving a game);
+    // Writes every ground chunk in table order, then the kept chunks of the other
+    // levels, on the calling thread (saving a game);
     // the chunks stay in memory as they are.
     void SaveAllChunks();
     // Adds the positions to the marked cells and writes the code at each of them.
@@ -239,10 +261,11 @@ class World {
     void PlaceGridStructure(ChunkCoord chunk, const char* file, const char* name);
 
     // --- chunk files (chunk_file.cpp) ------------------------------------------------------
-    // Rebuilds a ground chunk from its file (and its creature file) and stores it.
+    // Rebuilds a chunk of a level (the ground unless told) from its file and its
+    // creature file and stores it in that level's table (kept, off the ground).
     // False, with nothing stored, when the file cannot be opened or misses cells: it
     // has been moved aside (SetAsideDamagedChunk) for the caller to generate the chunk.
-    bool ReadChunk(ChunkCoord coordinate, const std::string& path);
+    bool ReadChunk(ChunkCoord coordinate, const std::string& path, int32_t onLevel = Level::Ground);
     // Renames a damaged chunk file to the same name with ".damaged" (a number added
     // when that is taken), logs why and tells the player in the action log.
     void SetAsideDamagedChunk(ChunkCoord coordinate, const std::string& path,
@@ -411,7 +434,11 @@ class World {
     std::shared_ptr<Chunk> NewChunk(ChunkCoord coordinate);
     // Keeps a dropped chunk for reuse when nothing else holds it; its creatures are freed.
     void RetireChunk(std::shared_ptr<Chunk> chunk);
+    // Takes the chunk at the coordinate out of the table (null when there is none).
+    static std::shared_ptr<Chunk> TakeChunk(ChunkTable& table, ChunkCoord coordinate);
+    // Stores the chunk at the coordinate, retiring the one it replaces.
+    void StoreChunk(ChunkTable& table, ChunkCoord coordinate, std::shared_ptr<Chunk> chunk);
     // Reads the chunk's creature file, when there is one, into the chunk. True when
     // the file was there: its creatures replace a new population.
-    bool ReadCreatureFile(Chunk& chunk);
+    bool ReadCreatureFile(Chunk& chunk, int32_t onLevel);
 };

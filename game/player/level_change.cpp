@@ -1,6 +1,7 @@
 // Going up and down: a step that lands on a tile leading to another level (its
 // `levelChange` in the tile files) takes the player there, onto the same cell, when
 // that cell can be stood on; otherwise the step is refused before it is taken. The
+// chunks of a level the player has been on are kept (World::KeepCurrentLevel). The
 // music follows: the caves have their own track, the ground its day or night music.
 
 #include "action_log.h"
@@ -65,7 +66,8 @@ LevelTarget WhereStepLeads(World& world, LocalPos to) {
     target.level = level;
     target.chunk = owner->coordinate;
     target.local = local;
-    // The attic is furnished when it is first climbed into (its cells are still air).
+    // The attic is furnished when it is first climbed into (its cells are still air;
+    // once entered it is kept as it was left).
     if (level == Level::Upstairs) {
         Tile* above = world.GetTileOnLevel(local, owner->coordinate, level);
         if (above && !above->walkable && owner->coordinate == world.currentChunk) BuildAttic(world);
@@ -90,7 +92,9 @@ void ChangeLevelUnderfoot(Player& player, StepContext& context) {
     const LevelTarget target = WhereStepLeads(world, {player.x_pos, player.y_pos});
     if (target.level == LevelTarget::kNowhere || !target.Reachable()) return;
     const int32_t from = world.level;
+    world.KeepCurrentLevel(); // what was done on the level left is written with the saves
     world.level = target.level;
+    world.KeepCurrentLevel();
     if (target.level == Level::Underground) {
         StopGroundMusic(world);
         world.clock.tracks.Play(kCaveMusicPath, "ambient_cave");

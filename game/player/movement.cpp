@@ -37,6 +37,8 @@ bool IsDeepWater(const Tile& tile) {
 } // namespace
 
 void BuildAttic(World& world) {
+    const auto upstairs = world.upstairsChunks.find(world.currentChunk);
+    if (upstairs != world.upstairsChunks.end() && upstairs->second->kept) return;
     EidDocument attic;
     Eid::ReadSection(kAtticFile, kAtticSection, attic, true);
     // The attic lies inside this chunk and its neighbours; larger sizes are damage.

@@ -63,10 +63,12 @@ struct StepContext {
 // be walked with nobody on it (a wall, a tree): such a step takes no time.
 bool StepMeetsWall(World& world, const Player& player, int direction);
 
-// The attic written on the upper level whenever the player climbs stairs.
+// The attic written on the upper level when the player first climbs stairs there.
 constexpr const char* kAtticSection = "HOUSE_ATTIC";
 constexpr const char* kAtticFile = "structures/houses.eid";
-// Builds the attic on the upper level of the current chunk.
+// Builds the attic on the upper level of the current chunk, once: an upstairs chunk
+// that is kept (entered before, or read from its file) holds what was left in it and
+// is not furnished again.
 void BuildAttic(World& world);
 // Tile ids that act when stepped on.
 namespace StepTileId {

@@ -23,14 +23,20 @@ SaveSnapshot TakeSnapshot(const Player& player, const Inventory& inventory,
     snapshot.saveName = world.saveName;
     snapshot.document = BuildSaveDocument(player, inventory, crafting, settings, world);
     snapshot.chunks.reserve(world.groundChunks.size() + world.leftChunks.size());
+    const auto take = [&](ChunkCoord coordinate, const Chunk& chunk, int32_t onLevel) {
+        SaveSnapshot::ChunkBytes& out = snapshot.chunks.emplace_back();
+        out.coordinate = coordinate;
+        out.level = onLevel;
+        out.people = chunk.PeopleToSave();
+        out.creatures = CreatureFileText(chunk.entities);
+        out.bytes = ChunkFileBytes(chunk, world.game ? &world.game->tileRegistry : nullptr);
+    };
     for (const ChunkTable* table : {&world.groundChunks, &world.leftChunks})
         for (const auto& [coordinate, chunk] : *table) {
-            SaveSnapshot::ChunkBytes& out = snapshot.chunks.emplace_back();
-            out.coordinate = coordinate;
-            out.people = chunk->PeopleToSave();
-            out.creatures = CreatureFileText(chunk->entities);
-            out.bytes =
-                ChunkFileBytes(*chunk, world.game ? &world.game->tileRegistry : nullptr);
+            take(coordinate, *chunk, Level::Ground);
+            for (const auto& [onLevel, other] :
+                 world.KeptLevelChunks(coordinate, table == &world.leftChunks))
+                take(coordinate, *other, onLevel);
         }
     snapshot.held = world.HeldList();
     if (world.game) snapshot.log = world.game->actionLog.SavedText();
@@ -49,9 +55,8 @@ SaveResult WriteSnapshot(const SaveSnapshot& snapshot) {
     if (!people.empty()) SavePeople(snapshot.saveName, people);
     SaveCommit::Transaction save(folder);
     for (const SaveSnapshot::ChunkBytes& chunk : snapshot.chunks) {
-        const std::string stem = ChunkFileStem(chunk.coordinate);
-        save.Stage("entities/" + stem + ".eid", chunk.creatures);
-        save.Stage("map/" + stem + ".chunk", chunk.bytes);
+        save.Stage(CreatureFileRelative(chunk.coordinate, chunk.level), chunk.creatures);
+        save.Stage(ChunkFileRelative(chunk.coordinate, chunk.level), chunk.bytes);
     }
     save.Stage(kSavedLogFile, snapshot.log);
     save.Stage("save.eid", Eid::Serialize(snapshot.document));

@@ -1,7 +1,8 @@
 #pragma once
 // Saving without a hitch. A save is taken as a snapshot on the game thread (the save
 // document and the bytes of every ground chunk in memory or held after leaving the
-// 3 x 3 block, a few milliseconds) and written by a worker thread while play goes on.
+// 3 x 3 block, with the kept chunks above and below them, a few milliseconds) and
+// written by a worker thread while play goes on.
 // The files are staged and made the save in one step (save/save_commit.h), after the
 // backup of the old "save.eid": a crash at any moment loads the old save or the new
 // one whole, each with every chunk it has seen. The autosave clock decides when the
@@ -31,11 +32,14 @@ struct SaveSnapshot {
     EidData document; // "save.eid"
     struct ChunkBytes {
         ChunkCoord coordinate{0, 0};
+        int32_t level = Level::Ground;
         std::vector<PersonRecord> people;
         std::string bytes;     // the chunk file
         std::string creatures; // the chunk's creature file
     };
-    std::vector<ChunkBytes> chunks; // every ground chunk in memory, in table order
+    // Every ground chunk in memory or held, in table order, each followed by its kept
+    // chunks of the other levels (World::KeptLevelChunks).
+    std::vector<ChunkBytes> chunks;
     std::string log;                // "log.txt": the newest lines of the action log
     // The chunks held after leaving the 3 x 3 block that this snapshot holds: once it
     // has been made the save, they may leave memory.

@@ -32,6 +32,7 @@
 template <class Io, class P, class Colour, class W>
 void StatsFields(Io& io, P& player, Colour& colour, W& world) {
     constexpr int32_t kAnyInt = 2147483647;
+    io.Number("saveVersion", world.saveVersion, kFirstSaveFormatVersion, kSaveFormatVersion);
     io.Number("color_r", colour[0]);
     io.Number("color_g", colour[1]);
     io.Number("color_b", colour[2]);

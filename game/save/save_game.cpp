@@ -449,6 +449,28 @@ void LoadEquipment(const SaveReader& save, Inventory& inventory, ItemRegistry& r
     }
 }
 
+// Why the save's format cannot be read by this game; empty when it can. A save
+// without the key is of the first format.
+std::string FormatRefusal(const SaveReader& save) {
+    const std::string* raw = save.Raw(kStats, "saveVersion", -1);
+    int32_t version = kFirstSaveFormatVersion;
+    if (raw && (!Eid::ParseInt(*raw, version) || version < kFirstSaveFormatVersion)) {
+        LOG("Save file " + save.path + ": the save format '" + *raw +
+                "' is not a format number; not loaded.",
+            kLogRed);
+        return "This save does not say which format it is in (its save file may be damaged). "
+               "It cannot be loaded.";
+    }
+    if (version <= kSaveFormatVersion) return "";
+    LOG("Save file " + save.path + ": save format " + std::to_string(version) +
+            " is newer than this game's (" + std::to_string(kSaveFormatVersion) + "); not loaded.",
+        kLogRed);
+    return "This save was made by a newer version of Vellowmere (save format " +
+           std::to_string(version) + "; this version reads formats up to " +
+           std::to_string(kSaveFormatVersion) +
+           "). It cannot be loaded here: play it with the newer version.";
+}
+
 } // namespace
 
 bool ReadSettingsFile(const std::string& path, PlayerSettings& settings) {
@@ -478,6 +500,11 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     }
     loaded.found = true;
 
+    // A save of a format this game does not know is refused before anything of it is
+    // read: half of it read, and saved again, would lose the rest.
+    loaded.refusal = FormatRefusal(save);
+    if (!loaded.refusal.empty()) return loaded;
+
     // A chunk coordinate beyond the world's bounds would overflow the cell arithmetic:
     // such a save is refused before anything of it is taken.
     ChunkCoord chunk = world.currentChunk;
@@ -497,6 +524,7 @@ LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inve
     world.currentChunk = chunk;
 
     SectionReader stats{save, kStats};
+    loaded.saveVersion = kFirstSaveFormatVersion; // a save without the key
     StatsFields(stats, player, inventory.colour, static_cast<SavedWorldState&>(loaded));
     // The gauges run from empty to full; a save from before that rule may hold less.
     for (float* gauge : {&player.thirst, &player.hunger})
@@ -554,10 +582,11 @@ std::vector<ActionLog::Line> ReadSavedLog(const std::string& saveName) {
 }
 
 void ResumeSavedWorld(const LoadedGame& loaded, World& world) {
-    // Only the ground is kept on disk: an attic is furnished again as when the stairs
-    // are climbed, and the level below holds what it always holds.
+    // A save made upstairs has its attic in its files; an older one, without them,
+    // gets it furnished as when the stairs are climbed (the caves are made anew).
     world.level = loaded.level;
     if (world.level == Level::Upstairs) BuildAttic(world);
+    world.KeepCurrentLevel();
     world.ResumeClock(loaded.timeOfDay, loaded.daysPassed, loaded.storm);
     // A storm saved before storms ended (no end with it) lasts a whole day from now.
     if (loaded.storm)

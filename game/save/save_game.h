@@ -45,6 +45,15 @@ SaveResult SaveGame(const Player& player, const Inventory& inventory, const Craf
 // 12.500000ms." or why it failed. Every way of saving ends with it.
 void LogSaveEnd(const SaveResult& result, double ms);
 
+// The format of the saves this game writes, in "save.eid" ("saveVersion" in STATS):
+//   1  (no key) the ground's chunk files only
+//   2  the underground and upstairs chunks that were entered are written too
+// A save of an older format loads (its other levels are made anew where it has no
+// files); one of a newer format is refused before anything of it is read.
+constexpr int32_t kSaveFormatVersion = 2;
+// The format of a save without the key: the first.
+constexpr int32_t kFirstSaveFormatVersion = 1;
+
 // The world's part of a save: the three seeds and the weather the world starts with,
 // then the clock and level the started world resumes with (start values for an older
 // save).
@@ -59,6 +68,7 @@ struct SavedWorldState {
     bool storm = false;
     int32_t stormTicksLeft = 0; // 0: none saved (a storm then lasts a day from the load)
     int32_t level = Level::Ground;
+    int32_t saveVersion = kSaveFormatVersion; // what a save writes; what a loaded one had
     int32_t stepNumber = -1; // -1: the save has none (an older one)
 };
 // What the world holds of it, for writing.
@@ -81,8 +91,9 @@ std::string LeftOutNote(int itemsLeftOut);
 // coordinate, the player colour, the inventory with its equipment, the saved recipes
 // and the settings. Missing or malformed values keep what was there (logged). The
 // caller then starts the world with the returned seeds, resumes it with
-// ResumeSavedWorld and sets the weather. A save whose chunk coordinate lies outside
-// the world is refused (`refusal`) before anything is read into the game.
+// ResumeSavedWorld and sets the weather. A save of a newer format than this game's
+// (or whose format cannot be read), and one whose chunk coordinate lies outside the
+// world, are refused (`refusal`) before anything is read into the game.
 LoadedGame LoadGame(const std::string& saveName, Player& player, Inventory& inventory,
                     Crafting& crafting, PlayerSettings& settings, World& world,
                     ItemRegistry& registry);

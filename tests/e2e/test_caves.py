@@ -3,7 +3,8 @@ right of the player, who holds a lantern, and the world moves a tick a step (tur
 turn), so the creatures below cannot wander into the way. A step onto the entrance takes the player
 below, onto the way back up, in the dark but for the lantern's circle of light; a
 step off the exit and back onto it climbs back into the daylight. The level and the
-place are read from the save the game writes after each part; the screenshots of
+place are read from the save the game writes after each part, which holds the cave's
+own chunk file once the player has been below; the screenshots of
 each part stay in the output folder."""
 
 import os
@@ -79,6 +80,11 @@ try:
     game.press("d", hold=0.15, after=0.2)
     spot = where(game, "05_off_the_exit")
     check(spot == ("-1", "15", "17"), "the player stepped off the exit below: %s" % (spot,))
+    # The cave the player walked is written with the save, beside the ground's chunks.
+    below_file = os.path.join(game.saves, SAVE, "map", "underground", "500500.chunk")
+    check(os.path.isfile(below_file), "the cave below is saved in %s" % below_file)
+    check(read_eid(game.workdir, SAVE, "entities/underground_500500.eid") != {},
+          "the creature file of the cave below is saved")
     step_until(game, "a", "06_back_up", lambda im: around_player_and_far(im)[1] > day_far / 2)
     spot = where(game, "07_settings")
     check(spot == ("0", "15", "16"), "the player is back on the cave entrance: %s" % (spot,))

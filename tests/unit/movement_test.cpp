@@ -39,11 +39,7 @@ class MovementTest : public WorldTest {
         player.y_pos = 5;
     }
 
-    void TearDown() override {
-        // The engine's fades point into this fixture's tint.
-        Engine& engine = Engine::Instance();
-        for (const char* name : {"bgColor1", "bgColor2", "bgColor3"}) engine.lerpStack.erase(name);
-    }
+    void TearDown() override { ForgetStepTimers(); }
 
     StepContext Context() { return StepContext{world, inventory, log, tint, sounds, draw}; }
 

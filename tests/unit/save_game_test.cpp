@@ -138,6 +138,7 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "musicSound : 1.000000;\n"
                           "}\n"
                           "STATS {\n"
+                          "saveVersion : 2;\n"
                           "time : 1960;\n"
                           "x_pos : 3;\n"
                           "y_pos : 4;\n"

@@ -11,7 +11,15 @@
 
 #include "game.h"
 #include "map/world.h"
+#include "tembrix/core/engine.h"
 #include "test_support.h"
+
+// After a test that made the player step: the engine's fades a step starts (the
+// background tint) point into that test's tint, and must go with it.
+inline void ForgetStepTimers() {
+    Engine& engine = Engine::Instance();
+    for (const char* name : {"bgColor1", "bgColor2", "bgColor3"}) engine.lerpStack.erase(name);
+}
 
 // A fixed sequence of draws, then `fallback` for ever.
 struct ScriptedDraw {
