@@ -91,6 +91,12 @@ bool IsOpenDoor(const Tile& tile, const TileRegistry& tiles) {
     return TileIs(tile, tiles, kOpenDoorTile);
 }
 
+std::string BuildOverRefusal(const Tile& tile, const TileRegistry& tiles) {
+    if (IsWall(tile, tiles)) return "Take down the wall first.";
+    if (IsDoor(tile, tiles)) return "Take the door away first.";
+    return "";
+}
+
 const Item* CarriedDoor(const Inventory& inventory) {
     for (const Item& item : inventory.items)
         if (item.rules.placesDoor && inventory.FindItem(item.id).first) return &item;
@@ -105,6 +111,10 @@ bool PlaceDoor(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegi
                ActionLog& log) {
     const Item* door = CarriedDoor(inventory);
     if (!door) return false;
+    if (const std::string refused = BuildOverRefusal(tile, tiles); !refused.empty()) {
+        log.Append(refused);
+        return false;
+    }
     if (!MayBuildOver(occupant)) {
         log.Append(BuildRefusal(occupant));
         return false;
