@@ -103,6 +103,19 @@ const Item* CarriedDoor(const Inventory& inventory) {
     return nullptr;
 }
 
+bool RefuseToBuild(const Tile& tile, TileOccupant occupant, const TileRegistry& tiles,
+                   ActionLog& log) {
+    if (const std::string refused = BuildOverRefusal(tile, tiles); !refused.empty()) {
+        log.Append(refused);
+        return true;
+    }
+    if (!MayBuildOver(occupant)) {
+        log.Append(BuildRefusal(occupant));
+        return true;
+    }
+    return false;
+}
+
 std::string PlaceDoorLabel(const Item& door) {
     return "Place Door ( 1 x " + door.name + " )";
 }
@@ -111,14 +124,7 @@ bool PlaceDoor(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegi
                ActionLog& log) {
     const Item* door = CarriedDoor(inventory);
     if (!door) return false;
-    if (const std::string refused = BuildOverRefusal(tile, tiles); !refused.empty()) {
-        log.Append(refused);
-        return false;
-    }
-    if (!MayBuildOver(occupant)) {
-        log.Append(BuildRefusal(occupant));
-        return false;
-    }
+    if (RefuseToBuild(tile, occupant, tiles, log)) return false;
     // Copied first: using up the door removes its entry.
     const std::string id = door->id;
     Rebuild(tile, tiles, kClosedDoorTile);

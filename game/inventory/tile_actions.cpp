@@ -182,14 +182,7 @@ bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileReg
     for (const Item* carried : BuildingMaterials(inventory, wall))
         if (!material && (materialId.empty() || carried->id == materialId)) material = carried;
     if (!material) return false;
-    if (const std::string refused = BuildOverRefusal(tile, tiles); !refused.empty()) {
-        log.Append(refused);
-        return false;
-    }
-    if (!MayBuildOver(occupant)) {
-        log.Append(BuildRefusal(occupant));
-        return false;
-    }
+    if (RefuseToBuild(tile, occupant, tiles, log)) return false;
     // Copied first: using up the material removes its entry.
     const std::string id = material->id;
     const int cost = material->rules.buildCost;
