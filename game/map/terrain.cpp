@@ -69,6 +69,9 @@ void World::Start(int32_t land, int32_t temperature, int32_t moisture) {
     overworldMap = {};
     effectGrid = {};
     SetSeeds(land, temperature, moisture);
+    // The first weather change is drawn again from the generator just seeded: the
+    // clock's start drew it from whatever game came before in this run.
+    weatherCountdown = 600 + D(201);
     RefreshAround(currentChunk);
 }
 
