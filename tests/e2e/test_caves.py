@@ -11,11 +11,10 @@ the place are read from the save the game writes after each part; the screenshot
 each part stay in the output folder."""
 
 import os
-import re
 
-from harness import (Game, act_until, args, centre, check, check_save, find_buttons,
-                     load_first_save, map_region, new_buttons, open_menu, read_eid,
-                     save_from_settings_and_wait, settle_on, wait_until)
+from harness import (Game, args, check, check_save, drop_beside, inventory_first_entry,
+                     load_first_save, map_region, open_menu, read_eid,
+                     save_from_settings_and_wait, settle_on)
 
 binary, runtime, out = args()
 SAVE = "caves"
@@ -107,36 +106,6 @@ def where(game, name):
     return s.get("level"), s.get("x_pos"), s.get("y_pos")
 
 
-def inventory_entry(log):
-    """The point of the inventory's first entry, from the game screen's layout in the
-    engine log (written when the program ends)."""
-    found = re.findall(r"Inventory \[(\d+),(\d+) \d+x\d+\]", log)
-    check(found, "the engine log holds the game screen's layout")
-    x, y = (int(v) for v in found[-1])
-    return x + 40, y + 40
-
-
-def drop_left(game, entry, name):
-    """Picks the inventory's first entry, selects the tile left of the player (E, Left)
-    and presses "Drop Selected Item", the first button "Selected Block" shows."""
-    for _ in range(4):
-        game.click(*entry)
-        before = game.window_image()
-        game.press("e", hold=0.15, after=0.15)
-        game.press("Left", hold=0.15, after=0.0)
-        after, _ = settle_on(game, lambda im: new_buttons(find_buttons(before),
-                                                          find_buttons(im)), 3.0)
-        fresh = new_buttons(find_buttons(before), find_buttons(after))
-        if fresh:
-            after.save(os.path.join(game.out_dir, name + "_selected.png"))
-            game.click(*centre(fresh[0]))
-            game.window_image(name)
-            return
-        game.press("Escape", hold=0.15, after=0.15)
-        game.press("Escape", hold=0.15, after=0.15)
-    check(False, "%s: selecting a tile shows the buttons of \"Selected Block\"" % name)
-
-
 def stick_where(game):
     """The --check report's places of loose sticks, and the sticks carried."""
     report = check_save(game.workdir, SAVE, ["STICK"])
@@ -162,7 +131,7 @@ try:
     menu, buttons = open_menu(game, "00_menu")
     load_first_save(game, menu, buttons, "00_loaded")
     check(game.close() == 0, "the program did not close cleanly")
-    entry = inventory_entry(game.log())
+    entry = inventory_first_entry(game.log())
 
     menu, buttons = open_menu(game, "01_menu")
     loaded = load_first_save(game, menu, buttons, "02_loaded")
@@ -182,7 +151,7 @@ try:
 
     # The stick dropped left of the exit: it shows there, and the next save holds it.
     floor_share = lit_share(game.window_image("05_before_drop"), left_cell(below))
-    drop_left(game, entry, "06_dropped")
+    drop_beside(game, entry, "Left", "06_drop")
     shown, held = settle_on(game, lambda im: lit_share(im, left_cell(im)) > floor_share + 0.03,
                             10.0)
     shown.save(os.path.join(game.out_dir, "07_stick_shown.png"))
