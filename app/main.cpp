@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "game_folders.h"
 #include "quarrow.h"
+#include "random.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/log.h"
 
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
     SetLogFilePath(folders.logFile);
     if (folders.playerFolders) LOG("Saves are kept in " + SavesFolderShown(), kLogGrey);
 
+    // Looks and sounds differ from run to run; the game's own draws follow the world
+    // seed and never this.
+    CosmeticGenerator().Seed(std::random_device{}());
     Engine& engine = Engine::Instance();
     auto* app = new Quarrow();
     engine.SetApps({app});

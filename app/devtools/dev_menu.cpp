@@ -7,6 +7,7 @@
 
 #include "dev_tools.h"
 #include "game.h"
+#include "random.h"
 #include "ui_state.h"
 #include "ui_widgets.h"
 
@@ -25,8 +26,8 @@ void DevTools::Init() {
     previewMoistureNoise.SetNoiseType(NoiseType::ValueCubic);
     previewLandNoise.SetFrequency(0.6f);
     previewMoistureNoise.SetFrequency(0.9f);
-    previewLandNoise.SetSeed(std::rand() % 2147483647 + 1);
-    previewMoistureNoise.SetSeed(std::rand() % 2147483647 + 1);
+    previewLandNoise.SetSeed(CosmeticRandom() % 2147483647 + 1);
+    previewMoistureNoise.SetSeed(CosmeticRandom() % 2147483647 + 1);
 }
 
 void DevTools::DrawMapGenPreview(const PanelRect& place) {

@@ -3,8 +3,11 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "menu_layout.h"
 #include "quarrow.h"
+#include "random.h"
 #include "sound.h"
 #include "tembrix/core/engine.h"
 #include "ui_widgets.h"
@@ -128,17 +131,19 @@ void MenuScreen::GiveStartingItems(const Background& background) {
     ItemRegistry& registry = game.itemRegistry;
     const bool random = chosenBackground == kRandomItemsBackground;
     if (random) {
-        // Two to four items drawn from every item there is.
+        // Two to four items drawn by the game from every item there is, in the order
+        // of their ids, so the same world seed gives the same items.
         std::vector<const Item*> pool;
         for (const auto& entry : registry.items)
             if (!entry.second.id.empty()) pool.push_back(&entry.second);
+        std::sort(pool.begin(), pool.end(),
+                  [](const Item* a, const Item* b) { return a->id < b->id; });
         if (!pool.empty()) {
-            std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
-            int added = 0;
-            do {
-                game.inventory.AddItem(*pool[pick(startingItemRandom)], 1);
-                ++added;
-            } while (added < 2 + std::rand() % 3);
+            const int wanted = 2 + PositiveMod(StdRandom(), 3);
+            for (int added = 0; added < wanted; ++added)
+                game.inventory.AddItem(
+                    *pool[static_cast<size_t>(PositiveMod(StdRandom(), static_cast<int>(pool.size())))],
+                    1);
         }
     } else {
         // Only pairs of an item and its amount count; a list longer than the other is

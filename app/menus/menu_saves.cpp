@@ -92,10 +92,10 @@ bool MenuScreen::MakeNewWorld() {
     LeaveWorld(game.world);
     game.world.saveName = name;
     game.world.currentChunk = kStartChunk;
-    if (newSaveSeeds)
-        app.StartGame(newSaveSeeds->land, newSaveSeeds->temperature, newSaveSeeds->moisture);
-    else
-        app.StartGame(-1, -1, -1);
+    // Without a typed seed the world's seeds are drawn once, outside the game, and
+    // saved: from then on the world and every draw of the game follow them.
+    const WorldSeeds seeds = newSaveSeeds ? *newSaveSeeds : DrawnWorldSeeds(CosmeticRandom);
+    app.StartGame(seeds.land, seeds.temperature, seeds.moisture);
     CreateFactionsAndPeople(game);
     const LocalPos start = game.world.BuildShelter();
     ClearStartArea(game.world, start);

@@ -7,7 +7,6 @@
 // Quarrow::StartGame and switch to the play screen.
 
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,9 +75,6 @@ class MenuScreen : public Screen {
     // The OpenGL viewport (x, y, width, height) the logo scene is drawn with, read
     // while the menu is drawn; zero size stands for the whole window.
     int sceneViewport[4] = {0, 0, 0, 0};
-
-    // Draws the random starting items of the seventh background.
-    std::mt19937 startingItemRandom{std::random_device{}()};
 
     // Plays the interface sound registered under `name`; unknown names play nothing.
     void PlaySound(const std::string& name) const;

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "file_date.h"
 #include "save/save_folder.h"
 #include "ui_widgets.h"
 
@@ -45,7 +46,7 @@ std::string RestoreBackupWindow::Draw(float width) {
     std::string restored;
     for (const Backups::Backup& backup : backups) {
         const std::string label = "Backup " + std::to_string(backup.number) + " from " +
-                                  Backups::FormatTime(backup.written) + "##backup" +
+                                  FileDate(backup.written) + "##backup" +
                                   std::to_string(backup.number);
         if (ui::Button(label.c_str(), ImVec2(width, 0.0f)) && Restore(backup.number))
             restored = saveName;

@@ -29,7 +29,7 @@ void PeoplePanel::Selected(Game& game, Tile* tile) {
 
 void PeoplePanel::DrawIdentity(Game& game, Entity& entity, const UiState& ui) {
     (void)game;
-    NameIfUnnamed(entity);
+    // Drawing changes nothing: a person is named when selected or first bumped into.
     if (!entity.isPerson || !ui.debugShown) return;
     ImGui::TextColored(ImVec4(0.0f, 0.5f, 0.0f, 1.0f), "Happiness : %f",
                        static_cast<double>(entity.happy));

@@ -193,7 +193,7 @@ void PlayScreen::DrawMapGrid() {
     // A colour picked at random flickers: the grid is drawn again soon.
     rules.draw = [this] {
         mapFlickers = true;
-        return StdRandom();
+        return CosmeticRandom();
     };
 
     const int centreRow = (viewRowStart + viewRowEnd) / 2;

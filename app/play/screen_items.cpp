@@ -563,14 +563,19 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
     }
     // Rebuilding the tile is offered only where it buries nothing; otherwise the
     // options say why they are missing.
+    // A wall or a door in the tile itself is taken away first (building.h).
+    TileRegistry& tiles = game.tileRegistry;
     const TileOccupant occupant = OccupantOfTile(tile);
-    bool told = false;
-    const auto refused = [&] {
-        if (told) return;
-        told = true;
-        ImGui::TextDisabled("%s", BuildRefusal(occupant));
-        ui::RecordLastItem(BuildRefusal(occupant));
+    const std::string builtOver = BuildOverRefusal(tile, tiles);
+    const bool mayBuild = builtOver.empty() && MayBuildOver(occupant);
+    std::string told;
+    const auto refused = [&](const std::string& why) {
+        if (told == why) return;
+        told = why;
+        ImGui::TextDisabled("%s", why.c_str());
+        ui::RecordLastItem(why.c_str());
     };
+    const std::string buildRefused = builtOver.empty() ? BuildRefusal(occupant) : builtOver;
     held = inventory.Equipped(EquipType::Weapon);
     if (held && held->GetAttribute("canTillTiles")) {
         offered = true;
@@ -578,7 +583,7 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
             ImGui::TextDisabled("%s", kOnlyGrassTills);
             ui::RecordLastItem(kOnlyGrassTills);
         } else if (!MayTillUnder(occupant)) {
-            refused();
+            refused(BuildRefusal(occupant));
         } else if (pressed("Till Tile")) {
             TillSelection();
         }
@@ -587,7 +592,7 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
     for (const std::string& use : TileWorkUses(inventory, tile, game.tileRegistry)) {
         offered = true;
         if (!MayTillUnder(occupant)) {
-            refused();
+            refused(BuildRefusal(occupant));
         } else if (pressed(TileWorkLabel(use, tile, game.tileRegistry, game.itemRegistry))) {
             WorkTile(inventory, tile, occupant, use, game.itemRegistry, game.tileRegistry,
                      game.actionLog);
@@ -602,8 +607,8 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
             builds.emplace_back(wall, material->id);
     if (!builds.empty()) {
         offered = true;
-        if (!MayBuildOver(occupant)) {
-            refused();
+        if (!mayBuild) {
+            refused(buildRefused);
         } else {
             for (const auto& [wall, id] : builds) {
                 if (pressed(BuildLabel(wall, game.itemRegistry.Get(id)))) {
@@ -614,7 +619,6 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
         }
     }
     // Doors open and close; walls come down with a tool (building.h).
-    TileRegistry& tiles = game.tileRegistry;
     if (IsDoor(tile, tiles)) {
         offered = true;
         if (ui::Button(IsClosedDoor(tile, tiles) ? "Open Door" : "Close Door"))
@@ -631,8 +635,8 @@ void PlayScreen::DrawAdditionalOptions(Tile& tile) {
     }
     if (const Item* door = CarriedDoor(inventory)) {
         offered = true;
-        if (!MayBuildOver(occupant))
-            refused();
+        if (!mayBuild)
+            refused(buildRefused);
         else if (ui::Button(PlaceDoorLabel(*door).c_str()))
             PlaceDoorAtSelection();
     }

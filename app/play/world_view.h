@@ -59,17 +59,17 @@ const std::string* TallTopGlyphName(int32_t tileId);
 // (product 0) is full white. Alpha 1.
 Rgba ShadeByLight(const Rgb& colour, float darkness, float light);
 // The shimmer of smoke: a grey chosen anew at each call.
-Rgba ShimmerGrey(const RandomDraw& draw = StdRandom);
+Rgba ShimmerGrey(const RandomDraw& draw = CosmeticRandom);
 // Colour of a tile cell: fire flickers unshaded; otherwise the creature's, the
 // liquid's or the tile's colour (grey once burnt), shaded by light. `shadowed` says
 // that shadows are shown and the cell lies in its chunk's shadow; a tall tile never
 // takes the shadow alpha.
 Rgba TileDisplayColour(const Tile& tile, const EntityLook* entity, bool shadowed, float darkness,
-                       const RandomDraw& draw = StdRandom);
+                       const RandomDraw& draw = CosmeticRandom);
 // Colour of the item lying on a tile: fire flickers, otherwise the item's colour
 // shaded by the tile's light.
 Rgba ItemDisplayColour(const Tile& tile, const std::map<std::string, Rgb>& itemColours,
-                       float darkness, const RandomDraw& draw = StdRandom);
+                       float darkness, const RandomDraw& draw = CosmeticRandom);
 // The player's colour, tinted blue when wet and red when bloody.
 Rgba PlayerDisplayColour(const Rgb& colour, int32_t coveredIn);
 // Alpha of a cell at (row, column) for the vignette around the view centre.
@@ -98,7 +98,7 @@ struct CellRules {
     float darkness = 1.0f;
     int32_t playerFacing = 1;
     Rgba playerColour{1.0f, 1.0f, 1.0f, 1.0f};
-    RandomDraw draw = StdRandom;
+    RandomDraw draw = CosmeticRandom;
 };
 
 struct CellLook {

@@ -91,10 +91,29 @@ bool IsOpenDoor(const Tile& tile, const TileRegistry& tiles) {
     return TileIs(tile, tiles, kOpenDoorTile);
 }
 
+std::string BuildOverRefusal(const Tile& tile, const TileRegistry& tiles) {
+    if (IsWall(tile, tiles)) return "Take down the wall first.";
+    if (IsDoor(tile, tiles)) return "Take the door away first.";
+    return "";
+}
+
 const Item* CarriedDoor(const Inventory& inventory) {
     for (const Item& item : inventory.items)
         if (item.rules.placesDoor && inventory.FindItem(item.id).first) return &item;
     return nullptr;
+}
+
+bool RefuseToBuild(const Tile& tile, TileOccupant occupant, const TileRegistry& tiles,
+                   ActionLog& log) {
+    if (const std::string refused = BuildOverRefusal(tile, tiles); !refused.empty()) {
+        log.Append(refused);
+        return true;
+    }
+    if (!MayBuildOver(occupant)) {
+        log.Append(BuildRefusal(occupant));
+        return true;
+    }
+    return false;
 }
 
 std::string PlaceDoorLabel(const Item& door) {
@@ -105,10 +124,7 @@ bool PlaceDoor(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegi
                ActionLog& log) {
     const Item* door = CarriedDoor(inventory);
     if (!door) return false;
-    if (!MayBuildOver(occupant)) {
-        log.Append(BuildRefusal(occupant));
-        return false;
-    }
+    if (RefuseToBuild(tile, occupant, tiles, log)) return false;
     // Copied first: using up the door removes its entry.
     const std::string id = door->id;
     Rebuild(tile, tiles, kClosedDoorTile);

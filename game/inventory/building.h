@@ -46,8 +46,18 @@ inline bool IsDoor(const Tile& tile, const TileRegistry& tiles) {
 const Item* CarriedDoor(const Inventory& inventory);
 // "Place Door ( 1 x Door )": the button naming the door carried.
 std::string PlaceDoorLabel(const Item& door);
+// Why nothing (a wall, a floor, a door) can be built into the tile itself: a wall is
+// taken down first, so its stone is given back, and a door is taken away first, so it
+// is not lost. Empty where building may go on.
+std::string BuildOverRefusal(const Tile& tile, const TileRegistry& tiles);
+// Whether nothing may be built on the tile now: a wall or door on it (BuildOverRefusal)
+// or something standing there (BuildRefusal); the reason goes to the log. True when
+// refused.
+bool RefuseToBuild(const Tile& tile, TileOccupant occupant, const TileRegistry& tiles,
+                   ActionLog& log);
 // "Place Door": one carried door becomes a closed door on the tile, where nothing
-// stands or lies (else the refusal is logged). False when refused or no door is carried.
+// stands or lies and no wall or door stands (else the refusal is logged). False when
+// refused or no door is carried.
 bool PlaceDoor(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
                ActionLog& log);
 // Opens a closed door. False when the tile is no closed door.

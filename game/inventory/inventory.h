@@ -177,7 +177,8 @@ std::vector<const Item*> BuildingMaterials(const Inventory& inventory, bool wall
 // "Place Wall" / "Place Floor": the building material's cost in units becomes the
 // wall or floor tile it builds (a rock: stone wall or stone floor). Refused (logged)
 // while anything stands on it (`occupant`, from OccupantOf): nothing is buried in a
-// wall, nor is the player walled in.
+// wall, nor is the player walled in; nor over a wall or a door, which would be lost
+// (BuildOverRefusal).
 // `materialId` picks the material; empty, the first.
 bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileRegistry& tiles,
                 bool wall, ActionLog& log, const std::string& materialId = "");

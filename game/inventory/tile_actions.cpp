@@ -3,6 +3,7 @@
 
 #include "action_log.h"
 #include "entities/entity.h"
+#include "inventory/building.h"
 #include "inventory/inventory.h"
 #include "items/item_container.h"
 #include "items/item_registry.h"
@@ -181,10 +182,7 @@ bool PlaceStone(Inventory& inventory, Tile& tile, TileOccupant occupant, TileReg
     for (const Item* carried : BuildingMaterials(inventory, wall))
         if (!material && (materialId.empty() || carried->id == materialId)) material = carried;
     if (!material) return false;
-    if (!MayBuildOver(occupant)) {
-        log.Append(BuildRefusal(occupant));
-        return false;
-    }
+    if (RefuseToBuild(tile, occupant, tiles, log)) return false;
     // Copied first: using up the material removes its entry.
     const std::string id = material->id;
     const int cost = material->rules.buildCost;

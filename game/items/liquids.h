@@ -24,7 +24,7 @@ std::string LiquidName(int liquid);
 // for Nothing and unknown codes.
 std::string CoveringName(int liquid);
 // Display colour of the liquid. Fire flickers and Strange shifts between primaries,
-// so both draw a random number at each call.
-Rgba LiquidColor(int liquid, const RandomDraw& draw = StdRandom);
+// so both draw a random number at each call (from the cosmetic generator: a look).
+Rgba LiquidColor(int liquid, const RandomDraw& draw = CosmeticRandom);
 // The fire flicker: orange to yellow, chosen anew at each call.
-Rgba FireColor(const RandomDraw& draw = StdRandom);
+Rgba FireColor(const RandomDraw& draw = CosmeticRandom);

@@ -2,15 +2,15 @@
 // The random source of one chunk's generation. Terrain details and the structure of a
 // new chunk are drawn from a generator seeded from the world's three seeds and the
 // chunk's coordinate, so a chunk comes out the same whichever order the player visits
-// the chunks in and whatever else has drawn from the shared source before. Creatures,
-// weather and the tick keep drawing from the shared source.
+// the chunks in and whatever else has drawn from the game generator before. Creatures,
+// weather and the tick keep drawing from the game generator.
 
 #include <cstdint>
 
 #include "map/chunk.h"
 
 // A small deterministic generator (SplitMix64) giving values in 0..2147483647, the
-// range of the process-wide rand(), so callers take it modulo n the same way.
+// range of the game generator's draws, so callers take it modulo n the same way.
 class ChunkRandom {
   public:
     explicit ChunkRandom(uint64_t seed) : state(seed) {}

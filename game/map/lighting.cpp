@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
 #include "game.h"
 #include "map/lines.h"
 #include "map/world.h"
+#include "tembrix/core/stopwatch.h"
 
 namespace {
 
@@ -119,7 +119,8 @@ void World::AddPointLight(Chunk& chunk, LocalPos source, int32_t radius, bool fl
         const auto dx = static_cast<float>(v.x - source.first);
         const auto dy = static_cast<float>(v.y - source.second);
         float t = std::sqrt(dx * dx + dy * dy) / r;
-        if (flicker) t += static_cast<float>(D(6)) / 100.0f;
+        // The flicker is a look, lit anew each frame: it never draws from the game.
+        if (flicker) t += static_cast<float>(PositiveMod(lookDraw(), 6)) / 100.0f;
         t = std::clamp(t, 0.0f, 1.0f);
 
         Tile& tile = *cell;
@@ -172,11 +173,10 @@ void World::AddFlashlight(Chunk& chunk, LocalPos player, int32_t facing, int32_t
 void World::LightCurrentChunk(const Player& player, const Item* held) {
     const std::shared_ptr<Chunk> chunk = CurrentChunk();
     if (!chunk) return;
-    const auto started = std::chrono::steady_clock::now();
+    const tembrix::Stopwatch watch;
     lightFlickers = false;
     ComputeLight(*chunk);
-    const std::chrono::duration<float> took = std::chrono::steady_clock::now() - started;
-    clock.lightCalculationTime = took.count();
+    clock.lightCalculationTime = static_cast<float>(watch.Ms() / 1000.0);
 
     const LocalPos at{player.x_pos, player.y_pos};
     if (held) {

@@ -27,7 +27,7 @@ std::string WeatherName(int32_t weather);
 
 // Darkness at a night time of day: dusk from 2850, full night, then dawn up to 899.
 // Any other time reads as full night (10).
-float NightDarkness(int32_t time);
+float NightDarkness(int32_t at);
 
 // The day and the time of day as a player reads them: "Day " + (days passed + 1) + ", "
 // + the hour and minute of a 24-hour clock, the 3600 ticks of a day being 24 hours (dawn

@@ -7,6 +7,7 @@
 #include "items/tile_registry.h"
 #include "map/chunk_seed.h"
 #include "map/world.h"
+#include "random.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ void World::SetSeeds(int32_t land, int32_t temperature, int32_t moisture) {
     landSeed = land;
     temperatureSeed = temperature;
     moistureSeed = moisture;
+    // The game's draws follow the world: the same seeds give the same people, creatures
+    // and weather. A loaded game then takes up the state its save holds.
+    GameGenerator().Seed(GameSeedOfWorld(landSeed, temperatureSeed, moistureSeed));
 
     landNoise.SetNoiseType(NoiseType::OpenSimplex2);
     landNoise.SetFrequency(0.85f);

@@ -125,13 +125,16 @@ class World {
     // Content the world builds from (tile, item and faction registries). Not owned.
     Game* game = nullptr;
     // The random source behind every d(n) = draw() mod n of generation and building:
-    // the process-wide rand unless a test installs a fixed sequence.
+    // the game generator unless a test installs a fixed sequence.
     RandomDraw draw = StdRandom;
     // The random source behind the terrain details and structures of the chunk being
     // generated. CreateChunk points it at that chunk's own generator (seeded from the
     // world seeds and the coordinate) while it generates; tests may install a fixed
     // sequence to drive generateChunk and the builders directly.
     RandomDraw chunkDraw = StdRandom;
+    // The random source behind looks the world works out each frame (a light's
+    // flicker): the cosmetic generator, so frames drawn never move the game's draws.
+    RandomDraw lookDraw = CosmeticRandom;
 
     // --- lookups (world.cpp) -----------------------------------------------------------
     // The chunk at the current coordinate on the current level, or null when absent.
@@ -207,7 +210,8 @@ class World {
     std::string ChunkPath(ChunkCoord coordinate) const;
 
     // --- terrain (terrain.cpp) -----------------------------------------------------------
-    // Stores the three seeds (-1 draws a random one) and configures the noise fields.
+    // Stores the three seeds (-1 draws a random one), configures the noise fields and
+    // seeds the game generator from them.
     void SetSeeds(int32_t land, int32_t temperature, int32_t moisture);
     // Zeroes the overworld map and the effect grid, sets the seeds and refreshes the
     // block around the current chunk. Chunks already in memory stay.
@@ -351,7 +355,7 @@ class World {
     // A loaded game goes on from its saved time of day, day count and storm: night,
     // darkness and the storm's vignette are as they were, and a night already begun
     // keeps its crickets without starting its music a second time.
-    void ResumeClock(int32_t time, int32_t daysPassed, bool storm);
+    void ResumeClock(int32_t savedTimeOfDay, int32_t daysPassed, bool storm);
     // The per-tick update of one chunk of the current level: moss, sun shadows, light
     // reset, growth, fire and cooking, drying. Nothing when the chunk is not in memory.
     void UpdateChunkTiles(ChunkCoord coordinate, Player& player);

@@ -81,6 +81,11 @@ std::optional<WorldSeeds> ParseWorldSeed(const std::string& typed) {
     return SeedsFromHash(Mix(hash ^ 0x7465787473656564ULL));
 }
 
+WorldSeeds DrawnWorldSeeds(const RandomDraw& draw) {
+    const uint64_t high = static_cast<uint32_t>(draw());
+    return SeedsFromHash((high << 32) ^ static_cast<uint32_t>(draw()));
+}
+
 std::string WorldSeedCode(const WorldSeeds& seeds) {
     return std::to_string(seeds.land) + "-" + std::to_string(seeds.temperature) + "-" +
            std::to_string(seeds.moisture);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "random.h"
+
 struct WorldSeeds {
     int32_t land = 0;
     int32_t temperature = 0;
@@ -22,6 +24,10 @@ struct WorldSeeds {
 // gives its own three seeds, a whole number is hashed by its value ("042" and "42"
 // agree), anything else by its characters. Every seed is in 1..2147483647.
 std::optional<WorldSeeds> ParseWorldSeed(const std::string& text);
+
+// Three fresh seeds in 1..2147483647 for a world whose seed was left blank, from the
+// given draws.
+WorldSeeds DrawnWorldSeeds(const RandomDraw& draw);
 
 // The seed code of a world, "land-temperature-moisture", which ParseWorldSeed reads
 // back into the same seeds.

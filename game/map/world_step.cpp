@@ -30,15 +30,15 @@ bool IsTickedCoordinate(ChunkCoord c) {
 
 } // namespace
 
-float NightDarkness(int32_t time) {
-    if (time >= 2850 && time < 2970) return 1.0f + 9.0f * static_cast<float>(time - 2850) / 120.0f;
-    if (time >= 720 && time < kDawn) return 10.0f - 9.0f * static_cast<float>(time - 720) / 180.0f;
+float NightDarkness(int32_t at) {
+    if (at >= 2850 && at < 2970) return 1.0f + 9.0f * static_cast<float>(at - 2850) / 120.0f;
+    if (at >= 720 && at < kDawn) return 10.0f - 9.0f * static_cast<float>(at - 720) / 180.0f;
     return 10.0f;
 }
 
 std::string DayAndTimeText(int32_t daysPassed, int32_t timeOfDay) {
-    const int64_t time = std::clamp<int64_t>(timeOfDay, 0, kLastTimeOfDay);
-    const int64_t minutes = std::min<int64_t>(time * 24 * 60 / kLastTimeOfDay, 24 * 60 - 1);
+    const int64_t clamped = std::clamp<int64_t>(timeOfDay, 0, kLastTimeOfDay);
+    const int64_t minutes = std::min<int64_t>(clamped * 24 * 60 / kLastTimeOfDay, 24 * 60 - 1);
     const int64_t day = std::clamp<int64_t>(daysPassed, 0, INT32_MAX - 1) + 1;
     char text[48];
     std::snprintf(text, sizeof text, "Day %lld, %02lld:%02lld", static_cast<long long>(day),
@@ -133,8 +133,8 @@ void World::StartClock() {
     clock.darkness = fresh.darkness;
 }
 
-void World::ResumeClock(int32_t time, int32_t daysPassed, bool storm) {
-    timeOfDay = std::clamp(time, 0, kLastTimeOfDay);
+void World::ResumeClock(int32_t savedTimeOfDay, int32_t daysPassed, bool storm) {
+    timeOfDay = std::clamp(savedTimeOfDay, 0, kLastTimeOfDay);
     clock.daysPassed = std::max(0, daysPassed);
     if (storm) {
         // The storm's tightened vignette, without the fade of its first dawn.

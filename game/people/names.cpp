@@ -1,9 +1,6 @@
 #include "people/names.h"
 
 #include <cctype>
-#include <ctime>
-#include <memory>
-#include <random>
 
 namespace Names {
 
@@ -51,55 +48,37 @@ const WordTable harshEnds = {"ak", "ek", "ik", "ok",  "uk",   "n",     "r",     
 
 namespace {
 
-// Each thread has its own picker: chunk-unload workers never share one with the game.
-std::unique_ptr<std::mt19937>& ThreadTwister() {
-    thread_local std::unique_ptr<std::mt19937> twister;
-    return twister;
-}
-
-std::mt19937& Twister() {
-    std::unique_ptr<std::mt19937>& twister = ThreadTwister();
-    if (!twister)
-        twister = std::make_unique<std::mt19937>(static_cast<uint32_t>(std::time(nullptr)));
-    return *twister;
-}
-
 std::string Capitalised(std::string text) {
     if (!text.empty())
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return text;
 }
 
-// Chance 1/n as the shared source decides it.
+// Chance 1/n as the draw decides it.
 bool OneIn(RandomDraw& draw, int n) {
     return PositiveMod(draw(), n) == 0;
 }
 
 } // namespace
 
-void SeedWords(uint32_t seed) {
-    ThreadTwister() = std::make_unique<std::mt19937>(seed);
+const std::string& PickRandom(const WordTable& table, const RandomDraw& draw) {
+    return table[static_cast<size_t>(PositiveMod(draw(), static_cast<int>(table.size())))];
 }
 
-const std::string& PickRandom(const WordTable& table) {
-    std::uniform_int_distribution<size_t> pick(0, table.size() - 1);
-    return table[pick(Twister())];
-}
-
-std::string PersonName() {
-    std::string name = PickRandom(nameStarts);
-    if (Twister()() & 0x80000000u) name += PickRandom(nameMiddles);
-    name += PickRandom(nameEnds);
+std::string PersonName(RandomDraw draw) {
+    std::string name = PickRandom(nameStarts, draw);
+    if (OneIn(draw, 2)) name += PickRandom(nameMiddles, draw);
+    name += PickRandom(nameEnds, draw);
     return Capitalised(name);
 }
 
 std::string HarshName(RandomDraw draw) {
-    std::string name = PickRandom(harshStarts);
-    const int extraMiddles = std::uniform_int_distribution<int>(0, 1)(Twister());
+    std::string name = PickRandom(harshStarts, draw);
+    const int extraMiddles = PositiveMod(draw(), 2);
     if (PositiveMod(draw(), 4) == 3) name += "-";
-    for (int i = 0; i <= extraMiddles; ++i) name += PickRandom(harshMiddles);
+    for (int i = 0; i <= extraMiddles; ++i) name += PickRandom(harshMiddles, draw);
     if (PositiveMod(draw(), 4) == 3) name += "-";
-    name += PickRandom(harshEnds);
+    name += PickRandom(harshEnds, draw);
     return Capitalised(name);
 }
 
@@ -107,52 +86,52 @@ std::string FactionName(RandomDraw draw) {
     const std::string& the = articles[0];
     switch (PositiveMod(draw(), 5)) {
     case 0: {
-        std::string name = the + " " + PickRandom(groups) + " of the ";
-        if (OneIn(draw, 3)) name += PickRandom(adjectives) + " ";
-        return name + PickRandom(adjectives);
+        std::string name = the + " " + PickRandom(groups, draw) + " of the ";
+        if (OneIn(draw, 3)) name += PickRandom(adjectives, draw) + " ";
+        return name + PickRandom(adjectives, draw);
     }
     case 1: {
         std::string name = OneIn(draw, 3) ? the + " " : "";
-        name += PickRandom(ordinals);
-        return name + " " + PickRandom(groups);
+        name += PickRandom(ordinals, draw);
+        return name + " " + PickRandom(groups, draw);
     }
     case 2: {
-        std::string name = PickRandom(adjectives);
-        return name + " " + PickRandom(groups);
+        std::string name = PickRandom(adjectives, draw);
+        return name + " " + PickRandom(groups, draw);
     }
     case 3: {
-        std::string name = the + " " + PickRandom(adjectives);
-        return name + " " + PickRandom(pluralTitles);
+        std::string name = the + " " + PickRandom(adjectives, draw);
+        return name + " " + PickRandom(pluralTitles, draw);
     }
     default:
         if (1 + PositiveMod(draw(), 2) == 1) {
             std::string name = HarshName(draw);
-            return name + " " + PickRandom(groups);
+            return name + " " + PickRandom(groups, draw);
         }
-        std::string name = the + " " + PickRandom(groups);
+        std::string name = the + " " + PickRandom(groups, draw);
         return name + " of " + HarshName(draw);
     }
 }
 
 std::string LeaderName(RandomDraw draw) {
-    std::string name = PersonName();
+    std::string name = PersonName(draw);
     switch (PositiveMod(draw(), 3)) {
     case 0:
         name += ", ";
         if (OneIn(draw, 3)) name += "the ";
-        name += PickRandom(adjectives);
-        return name + " " + PickRandom(titles);
-    case 1: name += " the " + PickRandom(ordinals); return name + " " + PickRandom(titles);
+        name += PickRandom(adjectives, draw);
+        return name + " " + PickRandom(titles, draw);
+    case 1: name += " the " + PickRandom(ordinals, draw); return name + " " + PickRandom(titles, draw);
     default:
         name += ", ";
-        name += OneIn(draw, 2) ? PickRandom(materials) : PickRandom(adjectives);
-        return name + " " + PickRandom(bodyParts);
+        name += OneIn(draw, 2) ? PickRandom(materials, draw) : PickRandom(adjectives, draw);
+        return name + " " + PickRandom(bodyParts, draw);
     }
 }
 
 std::string UniqueName(RandomDraw draw) {
-    std::string name = PersonName() + " the ";
-    return name + (OneIn(draw, 2) ? PickRandom(adjectives) : PickRandom(ordinals));
+    std::string name = PersonName(draw) + " the ";
+    return name + (OneIn(draw, 2) ? PickRandom(adjectives, draw) : PickRandom(ordinals, draw));
 }
 
 } // namespace Names

@@ -1,9 +1,8 @@
 #pragma once
 // Generated names: first names for people, harsh words, faction names, leaders' and
 // notable people's names. Every name is built from the fixed word tables below, with
-// words picked by a Mersenne Twister of each thread's own (seeded once from the clock
-// in seconds) and the choice of form and a few coin flips taken from the game's
-// shared random source.
+// the words, the form and the coin flips all taken from one draw source (the game
+// generator unless a test passes its own).
 
 #include <cstdint>
 #include <string>
@@ -30,14 +29,12 @@ extern const WordTable harshStarts;
 extern const WordTable harshMiddles;
 extern const WordTable harshEnds;
 
-// Restarts this thread's word picker from a fixed seed (tests that need a fixed
-// sequence of names). Without it the picker seeds itself from the clock on first use.
-void SeedWords(uint32_t seed);
-// A word of the table, chosen uniformly by this thread's word picker.
-const std::string& PickRandom(const WordTable& table);
+// A word of the table, chosen uniformly by the draw (every name comes from the game's
+// draws, so the same world seed names the same people).
+const std::string& PickRandom(const WordTable& table, const RandomDraw& draw = StdRandom);
 
 // A first name: a start, one time in two a middle, an end; capitalised. No spaces.
-std::string PersonName();
+std::string PersonName(RandomDraw draw = StdRandom);
 // A harsh word: a start, one or two middles and an end, with a hyphen before the
 // middles and before the end one time in four each.
 std::string HarshName(RandomDraw draw = StdRandom);

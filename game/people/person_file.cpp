@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <type_traits>
+#include <unordered_set>
 
 #include "entities/faction.h"
 #include "game.h"
@@ -63,8 +64,9 @@ float FiniteOrZero(float v) {
 // True when a creature file of the save's entities folder lists a creature of this
 // uid (its entries begin with the uid). Person files (named by a uid) and the names
 // file are not creature files.
-bool CreatureFileHolds(const std::string& folder, int32_t uid) {
-    const std::string lead = std::to_string(uid) + "_";
+// The uids of the people the chunks' creature files in `folder` hold ("<uid>_...").
+std::unordered_set<int32_t> CreatureFileUids(const std::string& folder) {
+    std::unordered_set<int32_t> uids;
     std::error_code ec;
     size_t looked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -73,10 +75,20 @@ bool CreatureFileHolds(const std::string& folder, int32_t uid) {
         if (++looked > kMostCreatureFiles) break;
         EidDocument names;
         if (!Eid::ReadSection(entry.path().string(), "NAMES", names, false)) continue;
-        for (const std::string& listed : Eid::GetList(names, "names"))
-            if (listed.rfind(lead, 0) == 0) return true;
+        for (const std::string& listed : Eid::GetList(names, "names")) {
+            const size_t cut = listed.find('_');
+            if (cut != std::string::npos && IsUid(listed.substr(0, cut)))
+                uids.insert(Eid::ParseInt(listed.substr(0, cut)));
+        }
     }
-    return false;
+    return uids;
+}
+
+// The uid a stored person's entry names ("123" or "leaders/123"); -1 for anything else.
+int32_t EntryUid(const std::string& entry) {
+    const size_t slash = entry.find('/');
+    const std::string stem = slash == std::string::npos ? entry : entry.substr(slash + 1);
+    return IsUid(stem) ? Eid::ParseInt(stem) : -1;
 }
 
 // Reads entries of a list in order; past the end reads give empty text.
@@ -437,6 +449,9 @@ bool WritePersonFile(const std::string& folder, const Entity& person) {
 }
 
 bool BringBackStoredPerson(World& world, Entity& person) {
+    // A save being written is changing these files: what is read waits until it has
+    // landed, so the person chosen never depends on how far the writer had come.
+    if (world.game) world.game->saveWriter.Wait();
     const std::string folder = EntitiesFolder(world.saveName);
     std::error_code ec;
     if (world.saveName.empty() || !std::filesystem::is_directory(folder, ec)) return false;
@@ -457,25 +472,32 @@ bool BringBackStoredPerson(World& world, Entity& person) {
         }
     }
     std::sort(waiting.begin(), waiting.end()); // directory order differs between systems
-    const size_t listed = uids.size();
     uids.insert(uids.end(), waiting.begin(), waiting.end());
-    if (uids.empty()) return false;
-    const size_t index =
-        static_cast<size_t>(PositiveMod(world.draw(), static_cast<int>(uids.size())));
-    std::string file = uids[index]; // path under "entities/" without ".eid"
-    const std::string picked = index < listed ? file : file.substr(file.find('/') + 1);
-    if (!IsUid(picked)) return false;
-    const int32_t uid = Eid::ParseInt(picked);
-    if (index >= listed && std::filesystem::exists(folder + picked + ".eid", ec)) file = picked;
     // Someone already walking around in a chunk in memory does not come back twice,
     // nor someone a chunk's creature file still holds: reading that chunk again would
-    // bring them back there too.
+    // bring them back there too. They are left out before the draw, so whether a save
+    // has also listed them changes nobody's chances.
+    std::unordered_set<int32_t> present = CreatureFileUids(folder);
     for (const ChunkTable* table :
          {&world.groundChunks, &world.undergroundChunks, &world.upstairsChunks, &world.leftChunks})
         for (const auto& [at, chunk] : *table)
             for (const Entity* other : chunk->entities)
-                if (other->isPerson && other->uid == uid) return false;
-    if (CreatureFileHolds(folder, uid)) return false;
+                if (other->isPerson) present.insert(other->uid);
+    std::vector<std::string> candidates;
+    for (const std::string& entry : uids) {
+        const int32_t uid = EntryUid(entry);
+        if (uid < 0 || present.count(uid)) continue;
+        present.insert(uid); // listed twice (saved and still waiting), a person is one
+        candidates.push_back(entry);
+    }
+    if (candidates.empty()) return false;
+    const size_t index =
+        static_cast<size_t>(PositiveMod(world.draw(), static_cast<int>(candidates.size())));
+    std::string file = candidates[index]; // path under "entities/" without ".eid"
+    const int32_t uid = EntryUid(file);
+    const std::string picked = std::to_string(uid);
+    // A waiting leader saved since from a chunk is read from the newer file.
+    if (file != picked && std::filesystem::exists(folder + picked + ".eid", ec)) file = picked;
 
     EidDocument doc;
     if (!Eid::ReadSection(folder + file + ".eid", picked, doc, false)) return false;

@@ -30,10 +30,12 @@ EidData PersonFileData(const PersonRecord& record);
 bool WritePersonFile(const std::string& folder, const Entity& person);
 
 // Brings back a stored person of the world's save into `person`: a uid picked
-// uniformly from "names.eid" and the leaders and notable people of the new world not
-// yet met ("entities/leaders/", "entities/unique/"), whose file has health above 0,
-// who is not already walking around in a chunk in memory, and whom no creature file
-// of the save holds (reading that chunk again would bring them back there too). Its name, health,
+// uniformly among those in "names.eid" and the leaders and notable people of the new
+// world not yet met ("entities/leaders/", "entities/unique/") who are not already
+// walking around in a chunk in memory and whom no creature file of the save holds
+// (reading that chunk again would bring them back there too), and whose file has
+// health above 0. A save being written is waited for first, so the pick never depends
+// on how far the writer had come. Its name, health,
 // behaviour, faction, damage, feelings and quest come from the file, and its memories come back as
 // permanent memories with no mood change. False (person untouched) when none can come back.
 bool BringBackStoredPerson(World& world, Entity& person);

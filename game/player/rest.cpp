@@ -117,13 +117,13 @@ std::string Rest::Begin(Game& game, RestUntil goal, bool dangerInView) {
         if (player.hunger < kHealingHunger) return "You cannot heal now. You are hungry.";
     }
 
-    const int32_t time = game.world.timeOfDay;
+    const int32_t timeOfDay = game.world.timeOfDay;
     switch (goal) {
     case RestUntil::Sleep:
-        ticksPlanned = IsDaytime(time) ? kSleepTicks : TicksUntilTime(time, kDawn);
+        ticksPlanned = IsDaytime(timeOfDay) ? kSleepTicks : TicksUntilTime(timeOfDay, kDawn);
         break;
-    case RestUntil::Dawn: ticksPlanned = TicksUntilTime(time, kDawn); break;
-    case RestUntil::Dusk: ticksPlanned = TicksUntilTime(time, kDusk); break;
+    case RestUntil::Dawn: ticksPlanned = TicksUntilTime(timeOfDay, kDawn); break;
+    case RestUntil::Dusk: ticksPlanned = TicksUntilTime(timeOfDay, kDusk); break;
     case RestUntil::Hour: ticksPlanned = kTicksPerHour; break;
     default: ticksPlanned = kLastTimeOfDay + 1; break; // healing waits a day at most
     }

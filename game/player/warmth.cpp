@@ -14,7 +14,7 @@
 
 namespace {
 
-// Biome, its air by day and by deepest night (°F). A biome not listed breathes the
+// Biome, its air at the warmest of the afternoon and at the coldest, at dawn (°F). A biome not listed breathes the
 // grassland's air.
 constexpr struct {
     int32_t biome;
@@ -46,10 +46,17 @@ constexpr float kWetChill = 15.0f;
 // Degrees of body temperature lost for each degree of felt warmth below comfortable.
 constexpr float kColdSlope = 0.25f;
 
-// 1 by day, 0 in the deep night, in between through dusk and dawn (as the light fades).
-float Daylight(int32_t timeOfDay) {
-    if (IsDaytime(timeOfDay)) return 1.0f;
-    return (10.0f - NightDarkness(timeOfDay)) / 9.0f;
+// How far the air has warmed from its coldest, at dawn (0), to its warmest, in the
+// middle of the afternoon (1): it climbs through the morning and cools slowly through
+// the evening and the night, so a morning is cool and an evening still mild.
+constexpr int32_t kWarmestTime = 2250; // 15:00
+float DayWarmth(int32_t timeOfDay) {
+    constexpr float kPi = 3.14159265f;
+    const int32_t t = ((timeOfDay - kDawn) % kLastTimeOfDay + kLastTimeOfDay) % kLastTimeOfDay;
+    constexpr int32_t rising = kWarmestTime - kDawn;
+    if (t <= rising) return 0.5f - 0.5f * std::cos(kPi * static_cast<float>(t) / rising);
+    constexpr int32_t falling = kLastTimeOfDay - rising;
+    return 0.5f + 0.5f * std::cos(kPi * static_cast<float>(t - rising) / falling);
 }
 
 } // namespace
@@ -66,7 +73,7 @@ float AirTemperature(int32_t biome, int32_t timeOfDay, int32_t level, int32_t we
     auto row = std::begin(kBiomeAir) + kDefaultBiomeRow;
     for (auto it = std::begin(kBiomeAir); it != std::end(kBiomeAir); ++it)
         if (it->biome == biome) row = it;
-    float air = row->night + (row->day - row->night) * Daylight(timeOfDay);
+    float air = row->night + (row->day - row->night) * DayWarmth(timeOfDay);
     if (!sheltered)
         for (const auto& w : kWeatherChill)
             if (w.weather == weather) air -= w.chill;

@@ -36,8 +36,8 @@ struct Warmth {
     float Felt() const;
 };
 
-// The air temperature at a cell: the biome's day or night air (blended through dusk
-// and dawn), the steady air underground and upstairs, and outdoors the chill of rain
+// The air temperature at a cell: the biome's air, coldest at dawn and warmest in the
+// middle of the afternoon (a smooth curve between), the steady air underground and upstairs, and outdoors the chill of rain
 // (weather 1) or of rain and wind (weather 2).
 float AirTemperature(int32_t biome, int32_t timeOfDay, int32_t level, int32_t weather,
                      bool sheltered);

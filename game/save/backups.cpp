@@ -1,6 +1,5 @@
 #include "save/backups.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,15 +71,8 @@ std::vector<Backup> List(const std::string& folder) {
         const std::string path = BackupPath(folder, n);
         if (!LooksLikeSave(path)) continue;
         std::error_code ec;
-        const auto stamp = fs::last_write_time(path, ec);
-        std::time_t written = 0;
-        if (!ec) {
-            // The file clock's epoch is not the system clock's: convert through "now".
-            const auto system = std::chrono::system_clock::now() +
-                                std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                    stamp - fs::file_time_type::clock::now());
-            written = std::chrono::system_clock::to_time_t(system);
-        }
+        fs::file_time_type written = fs::last_write_time(path, ec);
+        if (ec) written = {};
         found.push_back({n, path, written});
     }
     return found;
@@ -98,14 +90,6 @@ bool Restore(const std::string& folder, int number) {
     SyncFolder(folder); // the restored file's name, too
     LOG("Restored " + live + " from backup " + std::to_string(number), kLogGreen);
     return true;
-}
-
-std::string FormatTime(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
 }
 
 } // namespace Backups

@@ -5,7 +5,7 @@
 // a stray edit), the player can put one of these back. Chunk files are not backed up:
 // the map only grows, and a chunk written since the backup is simply found as it is.
 
-#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,9 @@ void Rotate(const std::string& folder);
 struct Backup {
     int number = 0;
     std::string path;
-    std::time_t written = 0; // when the backup's file was last written
+    // The file's own stamp of its last write (the interface shows it as a date: the
+    // game reads no clock).
+    std::filesystem::file_time_type written{};
 };
 // The backups present in a save folder that read as saves, newest first.
 std::vector<Backup> List(const std::string& folder);
@@ -39,8 +41,5 @@ std::vector<Backup> List(const std::string& folder);
 // "save.eid" it replaces is kept as "save.eid.damaged" for a closer look. False when
 // the backup is missing or not a save.
 bool Restore(const std::string& folder, int number);
-
-// "2026-12-15 09:41" in local time.
-std::string FormatTime(std::time_t when);
 
 } // namespace Backups

@@ -17,6 +17,7 @@
 // and steps of their own for what does not fit a word.
 
 #include <cstdint>
+#include <optional>
 
 #include "hints.h"
 #include "map/map_clock.h"
@@ -67,6 +68,9 @@ void StatsFields(Io& io, P& player, Colour& colour, W& world) {
     io.StormEnd(world.storm, world.stormTicksLeft);
     io.Number("weatherCountdown", world.weatherCountdown, 1, kLongestWeatherCountdown);
     io.Number("step", world.stepNumber, 0, kStepNumberWrap - 1);
+    // Where the game generator stands; older saves lack it (their draws then start from
+    // the world seeds).
+    io.GeneratorState(world.randomState);
     io.Number("bodyTemperature", player.bodyTemperature, kLowestTemperature,
               kHottestTemperature);
     io.Background(player.background);
@@ -74,11 +78,17 @@ void StatsFields(Io& io, P& player, Colour& colour, W& world) {
 
 // "SETTINGS", as a save and the player's settings file both hold it. The scale is
 // written only when it is not the normal one; the key bindings are their own step.
-template <class Io, class S> void SettingsFields(Io& io, S& settings) {
+// What the player's own machine decides (the font size chosen from the monitor, the
+// mixer volumes) is in the player's settings file only (`machine`): a game saved on
+// one machine holds what the same game saved on another does. Older saves that hold
+// those keys are still read.
+template <class Io, class S> void SettingsFields(Io& io, S& settings, bool machine = true) {
     const PlayerSettings defaults;
-    io.Whole("uiFontSize", settings.uiFontSize, 8, 64);
-    io.Clamped("sfxSound", settings.sfxSound, 0.0f, 1.0f);
-    io.Clamped("musicSound", settings.musicSound, 0.0f, 1.0f);
+    if (machine) {
+        io.Whole("uiFontSize", settings.uiFontSize, 8, 64);
+        io.Clamped("sfxSound", settings.sfxSound, 0.0f, 1.0f);
+        io.Clamped("musicSound", settings.musicSound, 0.0f, 1.0f);
+    }
     io.Clamped("ySep", settings.ySep, 0, 20);
     io.Clamped("xDist", settings.xDist, 5, 40);
     io.Clamped("yDist", settings.yDist, 5, 40);

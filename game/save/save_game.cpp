@@ -22,6 +22,7 @@
 #include "map/world.h"
 #include "player/movement.h"
 #include "player/player.h"
+#include "random.h"
 #include "save/autosave.h"
 #include "save/save_commit.h"
 #include "save/save_fields.h"
@@ -158,6 +159,9 @@ struct SectionWriter {
     void Scale(int32_t percent) {
         if (percent != 100) Add("scalePercent", percent);
     }
+    void GeneratorState(const std::optional<uint64_t>& state) {
+        if (state) Eid::AddString(data, section, "randomState", GeneratorStateText(*state));
+    }
     // A storm's end is written while one lasts; without one there is none to keep.
     void StormEnd(bool storm, int32_t ticksLeft) {
         if (storm) Add("stormTicksLeft", ticksLeft);
@@ -232,6 +236,17 @@ struct SectionReader {
         if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
             text = text.substr(1, text.size() - 2);
     }
+    // A damaged state is reported and left out: the world seeds then seed the draws.
+    void GeneratorState(std::optional<uint64_t>& state) {
+        state.reset();
+        const std::string* raw = save.Raw(section, "randomState", -1);
+        if (!raw) return;
+        std::string text = *raw;
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+            text = text.substr(1, text.size() - 2);
+        state = ParseGeneratorState(text);
+        if (!state) save.Report(section, "randomState");
+    }
     // A storm's end; saves from before storms ended have none (ResumeSavedWorld gives
     // such a storm a whole day).
     void StormEnd(bool, int32_t& ticksLeft) {
@@ -287,6 +302,7 @@ SavedWorldState SavedStateOf(const World& world) {
     state.stormTicksLeft = world.clock.stormTicksLeft;
     state.level = world.level;
     state.stepNumber = world.clock.stepNumber;
+    state.randomState = GameGenerator().State();
     return state;
 }
 
@@ -301,7 +317,7 @@ EidData BuildSaveDocument(const Player& player, const Inventory& inventory,
     const SavedWorldState state = SavedStateOf(world);
     StatsFields(stats, player, inventory.colour, state);
     SectionWriter settingsWriter{data, kSettings};
-    SettingsFields(settingsWriter, settings);
+    SettingsFields(settingsWriter, settings, false);
 
     std::vector<std::string> ids;
     for (const Item& item : inventory.items) {
@@ -595,4 +611,5 @@ void ResumeSavedWorld(const LoadedGame& loaded, World& world) {
     // A save from before the step number goes on from its time of day, at a tick.
     world.clock.stepNumber =
         loaded.stepNumber >= 0 ? loaded.stepNumber : world.timeOfDay * kStepsPerTick;
+    if (loaded.randomState) GameGenerator().SetState(*loaded.randomState);
 }

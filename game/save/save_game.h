@@ -4,6 +4,7 @@
 // in memory, and read back when a game is loaded.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ struct SavedWorldState {
     int32_t level = Level::Ground;
     int32_t saveVersion = kSaveFormatVersion; // what a save writes; what a loaded one had
     int32_t stepNumber = -1; // -1: the save has none (an older one)
+    // The game generator's state; none in a save from before it was kept (the world
+    // seeds then seed it).
+    std::optional<uint64_t> randomState;
 };
 // What the world holds of it, for writing.
 SavedWorldState SavedStateOf(const World& world);

@@ -38,7 +38,7 @@ struct ClockBench {
         game.tileRegistry.Load();
         world.game = &game;
         world.saveName = "clock";
-        std::srand(7);
+        GameGenerator().Seed(7);
         world.Start(1234, 5678, 9012);
         // Nothing here may play: the clock's tracks and sounds go nowhere.
         world.clock.tracks.play = [](const std::string&, const std::string&) {};
@@ -115,7 +115,7 @@ void BM_LightPass(benchmark::State& state) {
     world.level = Level::Ground;
     world.timeOfDay = 100;
     world.draw = StdRandom;
-    std::srand(3);
+    GameGenerator().Seed(3);
     for (int i = 0; i < 10; ++i) bench.At(kHome, 2 + 3 * i, (7 * i) % 30).liquid = LiquidKind::Fire;
 
     Item torch = bench.game.itemRegistry.Make("TORCH");
@@ -143,7 +143,7 @@ void BM_NightFrameManyFires(benchmark::State& state) {
     world.level = Level::Ground;
     world.timeOfDay = 100;
     world.draw = StdRandom;
-    std::srand(4);
+    GameGenerator().Seed(4);
     // 100 burning cells spread over the chunk, one in every ninth cell.
     int fires = 0;
     for (int x = 1; x < 30 && fires < 100; x += 3)

@@ -58,7 +58,7 @@ struct CreatureBench : GrassBench {
 void BM_CreatureTick(benchmark::State& state) {
     CreatureBench bench;
     World& world = bench.world;
-    std::srand(11);
+    GameGenerator().Seed(11);
     const std::vector<ChunkCoord> ticked = {kHome,
                                             {kHome.first + 1, kHome.second},
                                             {kHome.first - 1, kHome.second},

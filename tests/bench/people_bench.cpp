@@ -45,7 +45,7 @@ struct PeopleBench : GrassBench {
 void BM_CreatureTickWithPeople(benchmark::State& state) {
     PeopleBench bench;
     World& world = bench.world;
-    std::srand(11);
+    GameGenerator().Seed(11);
     const std::vector<ChunkCoord> ticked = {kHome,
                                             {kHome.first + 1, kHome.second},
                                             {kHome.first - 1, kHome.second},

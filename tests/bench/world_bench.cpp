@@ -57,7 +57,7 @@ BenchWorld& Shared() {
 
 void BM_GenerateChunk(benchmark::State& state) {
     auto world = Shared().MakeWorld();
-    std::srand(1);
+    GameGenerator().Seed(1);
     int32_t y = 0;
     for (auto _ : state) {
         auto chunk = std::make_shared<Chunk>(ChunkCoord{500, 400 + (y++ % 200)});
@@ -71,7 +71,7 @@ BENCHMARK(BM_GenerateChunk)->Unit(benchmark::kMicrosecond);
 // the landing, what the caves hold and their creatures.
 void BM_GenerateUndergroundChunk(benchmark::State& state) {
     auto world = Shared().MakeWorld();
-    std::srand(1);
+    GameGenerator().Seed(1);
     auto ground = std::make_shared<Chunk>(ChunkCoord{500, 500});
     ground->tiles[12][7].Become(Shared().game.tileRegistry.tiles["TILE_CAVE_ENTRANCE"]);
     auto below = std::make_shared<Chunk>(ChunkCoord{500, 500});
@@ -124,7 +124,7 @@ void BM_CrossChunkEdge(benchmark::State& state) {
     BenchWorld& bench = Shared();
     bench.ResetSave();
     auto world = bench.MakeWorld();
-    std::srand(2);
+    GameGenerator().Seed(2);
     world->Start(1234, 5678, 9012);
     int64_t steps = 0;
     for (auto _ : state) {

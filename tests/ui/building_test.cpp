@@ -125,6 +125,17 @@ TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     EXPECT_FALSE(driver.Has("Place Door ( 1 x Door )"));
     EXPECT_TRUE(driver.Has("There is a container on that space."));
 
+    // Not into a wall, which would lose its stone: it is taken down first.
+    Tile& wall = play.TileAt(13, 15);
+    wall.Become(game.tileRegistry.Make("TILE_STONE"));
+    Select(wall);
+    EXPECT_FALSE(driver.Has("Place Door ( 1 x Door )"));
+    EXPECT_TRUE(driver.Has("Take down the wall first."));
+    EXPECT_FALSE(PlaceDoor(game.inventory, wall, TileOccupant::Nothing, game.tileRegistry,
+                           game.actionLog));
+    EXPECT_EQ(wall.id, TileId("TILE_STONE"));
+    EXPECT_EQ(play.Count("DOOR"), 1);
+
     // Placed beside the player it is closed: walking into it opens it without a step,
     // the next step goes through.
     Tile& door = play.TileAt(15, 16);
@@ -156,6 +167,13 @@ TEST_F(Building, ADoorIsCraftedPlacedOpenedAndClosedByThePlayer) {
     EXPECT_EQ(door.id, TileId(kOpenDoorTile));
     Select(door);
     Click("Close Door");
+
+    // A second door is not set over the first, which would be lost.
+    game.inventory.AddItemById("DOOR", 1, game.itemRegistry);
+    Select(door);
+    EXPECT_FALSE(driver.Has("Place Door ( 1 x Door )"));
+    EXPECT_TRUE(driver.Has("Take the door away first."));
+    game.inventory.RemoveItem("DOOR", 1);
 
     // Picked up again, it is a door to carry.
     Select(door);

@@ -41,7 +41,7 @@ struct MemorySoak : ::testing::Test {
     Engine& engine = Engine::Instance();
 
     void SetUp() override {
-        std::srand(7);
+        GameGenerator().Seed(7);
         engine.keyStateSource = KeyState;
         engine.keyPresses = KeyPresses{};
         engine.keyLatched = false;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 
+#include "file_date.h"
 #include "game_folders.h"
 #include "menu_layout.h"
 #include "quarrow.h"
@@ -472,9 +473,10 @@ TEST_F(MenuTest, ThePlayersSettingsServeEveryGame) {
     StartAs("Hiker");
     const auto playersOwn = [&](const PlayerSettings& s) {
         return s.keys.Key(KeyAction::WalkUp) == GLFW_KEY_K && s.scalePercent == 150 &&
-               s.frameRateCap == 30 && s.musicSound == 0.25f;
+               s.frameRateCap == 30;
     };
     EXPECT_TRUE(playersOwn(app->game.settings));
+    EXPECT_EQ(app->game.settings.musicSound, 0.25f);
     EXPECT_EQ(app->game.settings.keys.Holder(GLFW_KEY_K), KeyAction::WalkUp);
 
     // The player's file wins over the copy a save carries.
@@ -488,11 +490,13 @@ TEST_F(MenuTest, ThePlayersSettingsServeEveryGame) {
     app->ReturnToMenu();
 
     // Without a settings file (a player coming from an older build) the save's copy is
-    // taken, and kept in a new settings file.
+    // taken, and kept in a new settings file. The machine's own volume is not in a
+    // save: it starts again from the default.
     fs::remove(file);
     restart();
     ASSERT_TRUE(app->menu.LoadSave("first"));
     EXPECT_TRUE(playersOwn(app->game.settings));
+    EXPECT_EQ(app->game.settings.musicSound, PlayerSettings{}.musicSound);
     ASSERT_TRUE(PathExists(file));
     PlayerSettings fromFile;
     ASSERT_TRUE(ReadSettingsFile(file, fromFile));
@@ -908,7 +912,7 @@ TEST_F(MenuTest, UnreadableSaveOffersItsBackups) {
     const std::vector<Backups::Backup> backups = Backups::List(SaveFolder("kept"));
     ASSERT_FALSE(backups.empty());
     ASSERT_EQ(backups[0].number, 1); // newest first
-    const std::string label = "Backup 1 from " + Backups::FormatTime(backups[0].written);
+    const std::string label = "Backup 1 from " + FileDate(backups[0].written);
     Click(label, "Restore Backup");
     EXPECT_EQ(app->gameState, GameState::Playing);
     EXPECT_EQ(app->game.player.x_pos, 4);
@@ -1306,7 +1310,7 @@ TEST_F(MenuTest, DamagedAndRefusedSavesOfferTheirBackups) {
         EXPECT_TRUE(app->uiState.popups.empty());
         ASSERT_TRUE(app->menu.restoreBackupWindow.IsOpen());
         EXPECT_TRUE(ui->Has("Backup 1 from " +
-                                Backups::FormatTime(Backups::List(SaveFolder("kept"))[0].written),
+                                FileDate(Backups::List(SaveFolder("kept"))[0].written),
                             "Restore Backup"));
         ASSERT_TRUE(app->menu.restoreBackupWindow.Restore(1));
         ASSERT_TRUE(app->menu.LoadSave("kept"));

@@ -119,6 +119,25 @@ TEST_F(Resting, EachGoalPassesItsTimeAndSleepHealsFasterInABed) {
     }
 }
 
+// The effect grid's bolts fade between two ticks of play (in real time, which a rest
+// does not wait for): the bolts of a night of rest would otherwise all show at once
+// when it ends, over the map and what stands on it.
+TEST_F(Resting, TheBoltsOfTheTicksRestedHaveFadedWhenTheRestEnds) {
+    Clean();
+    game.world.timeOfDay = 3000;
+    // A clear night that stays clear: no bolt but the one marked here.
+    game.world.weather = Weather::Clear;
+    game.world.weatherCountdown = 1 << 30;
+    const std::vector<LocalPos> bolt = {{3, 3}, {4, 3}, {5, 4}};
+    game.world.MarkCells(bolt, Effect::LightningBolt);
+    ASSERT_EQ(game.world.effectGrid[4][3], Effect::LightningBolt);
+    ASSERT_EQ(rest.Begin(game, RestUntil::Hour, false), "");
+    RunToEnd();
+    for (const LocalPos& cell : bolt)
+        EXPECT_LT(game.world.effectGrid[cell.first][cell.second], Effect::LightningBolt);
+    EXPECT_TRUE(game.world.markedCells.empty());
+}
+
 TEST_F(Resting, DangerAndHarmWakeThePlayerWithTheReason) {
     const struct Case {
         const char* what;
@@ -222,7 +241,7 @@ TEST_F(Resting, EightHoursOfSleepTakeAFewSecondsOfRealTime) {
     world.groundChunks.clear();
     world.undergroundChunks.clear();
     world.upstairsChunks.clear();
-    std::srand(7);
+    GameGenerator().Seed(7);
     world.Start(1234, 5678, 9012);
     for (auto& [coordinate, chunk] : world.groundChunks)
         for (Entity* entity : chunk->entities)

@@ -98,9 +98,10 @@ TEST_F(WorldPauseKeys, CreaturesStandStillWhilePaused) {
     Run(5000.0);
     EXPECT_EQ(app.game.player.health, health);
     EXPECT_EQ(std::make_pair(zombie->x, zombie->y), std::make_pair(15, 17));
-    // Unpaused, it walks up to the player and strikes.
+    // Unpaused, it walks up to the player and strikes (within a minute of game time,
+    // whatever the game's draws make it do first).
     Tap(GLFW_KEY_SPACE);
-    Run(5000.0);
+    for (int tick = 0; tick < 120 && app.game.player.health >= health; ++tick) Run(500.0);
     EXPECT_LT(app.game.player.health, health);
 }
 

@@ -7,6 +7,7 @@
 #include "autosaver.h"
 #include "entities/entity.h"
 #include "entities/entity_file.h"
+#include "file_date.h"
 #include "map/chunk_file.h"
 #include "save/autosave.h"
 #include "save/backups.h"
@@ -201,8 +202,8 @@ TEST_F(AutosaveTest, BackupsRollAndRestore) {
     const std::vector<Backups::Backup> listed = Backups::List(folder);
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[0].number, 1);
-    EXPECT_GT(listed[0].written, 0);
-    EXPECT_EQ(Backups::FormatTime(listed[0].written).size(), 16u); // "YYYY-MM-DD HH:MM"
+    EXPECT_NE(listed[0].written, std::filesystem::file_time_type{});
+    EXPECT_EQ(FileDate(listed[0].written).size(), 16u); // "YYYY-MM-DD HH:MM"
 
     // A damaged save: loading finds nothing, a save over it does not keep it.
     WriteTextFile(folder + "save.eid", "\x01garbage");

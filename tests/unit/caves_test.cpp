@@ -25,6 +25,7 @@ class CaveTest : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         world.draw = [] { return 0; };
+        world.lookDraw = [] { return 0; }; // no flicker
     }
 
     // Cells reachable on foot from `from` inside the chunk.

@@ -37,7 +37,7 @@ TEST(ExplorationMemoryTest, ResidentMemoryLevelsOffOverFiveHundredChunkCrossings
     game.tileRegistry.Load();
     World& world = game.world;
     world.saveName = "walk";
-    std::srand(11);
+    GameGenerator().Seed(11);
     world.Start(1234, 5678, 9012);
 
     // East in a straight line, then the log as a player's game would keep it.

@@ -4,7 +4,8 @@
 //   - a lone zombie beside a player who does nothing takes at least 20 s to kill them;
 //   - every starting background, with only what it starts with and one action a tick,
 //     beats one zombie in at least 75 % of 200 seeded fights;
-//   - over 50 seeded new games, no hostile creature is within 12 tiles of the shelter.
+//   - over 50 new games of typed seeds, no hostile creature is within 12 tiles of the
+//     shelter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "backgrounds.h"
 #include "entities/combat.h"
 #include "entities/entity.h"
+#include "map/world_seed.h"
 #include "player/entity_contact.h"
 #include "ui/playing_game.h"
 
@@ -201,14 +203,13 @@ TEST_F(FightBalance, AZombieTakesItsTimeAndEveryBackgroundBeatsOne) {
 }
 
 TEST_F(FightBalance, NoHostileCreatureWaitsNearANewGamesShelter) {
-    // Each new game goes the way the menu's "Start" does, from a seeded generator.
+    // Each new game goes the way the menu's "Start" does, from the typed seeds 1..50.
     world.draw = StdRandom;
     int within = 0;
     int nearest = 1 << 30;
     for (int seed = 1; seed <= kNewGames; ++seed) {
-        std::srand(static_cast<unsigned>(seed));
         app.menu.newSaveName = "start" + std::to_string(seed);
-        app.menu.newSaveSeeds.reset();
+        app.menu.newSaveSeeds = ParseWorldSeed(std::to_string(seed));
         ASSERT_TRUE(app.menu.MakeNewWorld());
         const LocalPos middle{game.player.x_pos, game.player.y_pos};
         for (const auto& [at, chunk] : world.groundChunks)

@@ -995,13 +995,15 @@ TEST_F(InventoryTest, PlacingStoneCostsARock) {
     EXPECT_TRUE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, true, log));
     EXPECT_EQ(tile.id, 6);
     EXPECT_FALSE(tile.walkable);
-    EXPECT_TRUE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, false, log));
-    EXPECT_EQ(tile.id, 7);
+    Tile ground = Grass();
+    EXPECT_TRUE(PlaceStone(inventory, ground, TileOccupant::Nothing, tiles, false, log));
+    EXPECT_EQ(ground.id, 7);
     EXPECT_TRUE(inventory.items.empty());
     EXPECT_TRUE(log.lines.empty());
 
     // Any material builds by its own rules: a brick wall takes two bricks and builds no
     // floor; the button names the cost.
+    tile = Grass(); // fresh ground: nothing is built over the wall
     Define("BRICK", "Brick", true, 2.0f, [](Item& i) {
         i.rules.buildsWall = "TILE_DIRT";
         i.rules.buildCost = 2;
@@ -1037,6 +1039,27 @@ TEST_F(InventoryTest, PlacingStoneCostsARock) {
     EXPECT_EQ(Count("BRICK"), 0);
     EXPECT_EQ(Count("ROCK"), 2);
     EXPECT_FALSE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, false, log, "BRICK"));
+}
+
+TEST_F(InventoryTest, StoneIsNotLaidOverAWallOrADoorWhichWouldBeLost) {
+    AddTile("TILE_DOOR_CLOSED", 60, "tile_door_closed").walkable = false;
+    const struct {
+        const char* tile;
+        const char* refusal;
+    } cases[] = {{"TILE_STONE", "Take down the wall first."},
+                 {"TILE_DOOR_CLOSED", "Take the door away first."}};
+    for (const auto& c : cases)
+        for (const bool wall : {true, false}) {
+            SCOPED_TRACE(std::string(c.tile) + (wall ? ", a wall" : ", a floor"));
+            ActionLog log;
+            inventory.items.clear();
+            Carry("ROCK", 1);
+            Tile tile = tiles.Make(c.tile);
+            EXPECT_FALSE(PlaceStone(inventory, tile, TileOccupant::Nothing, tiles, wall, log));
+            EXPECT_EQ(tile.id, tiles.Make(c.tile).id);
+            EXPECT_EQ(log.Last(), c.refusal);
+            EXPECT_EQ(inventory.items.size(), 1u);
+        }
 }
 
 } // namespace

@@ -390,7 +390,7 @@ TEST(Coverings, CoveredBodyCoversItemsAndCleanItemsDry) {
 }
 
 TEST(Coverings, RandomDryingTimesStayInRange) {
-    std::srand(99);
+    GameGenerator().Seed(99);
     int covered = 0;
     for (int tick = 0; tick < 7000; ++tick) {
         Item item;

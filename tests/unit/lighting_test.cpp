@@ -25,7 +25,7 @@ class LightTest : public WorldTest {
         chunk = PutGrassChunk(kHome);
         world.currentChunk = kHome;
         world.SetSeeds(1, 2, 3);
-        world.draw = [] { return 0; }; // no flicker
+        world.lookDraw = [] { return 0; }; // no flicker
         AddGlowingItem("GLOWING_MUSHROOM", 2);
         AddGlowingItem("DEAD_TORCH", 0);
     }
@@ -96,7 +96,7 @@ TEST_F(LightTest, APointLightReachesAsFarAsItsBudgetAndFlickerDimsIt) {
               (std::set<LocalPos>{{5, 5}, {15, 15}, {14, 15}, {16, 15}, {15, 14}, {15, 16}}));
 
     // Flicker adds d(6) / 100 at every visit.
-    world.draw = [] { return 5; };
+    world.lookDraw = [] { return 5; };
     world.AddPointLight(*chunk, {25, 5}, 5, true);
     EXPECT_NEAR(At(25, 5).light, 0.05f, 1e-6f);
     EXPECT_NEAR(At(26, 5).light, 0.25f, 1e-6f);
@@ -104,6 +104,18 @@ TEST_F(LightTest, APointLightReachesAsFarAsItsBudgetAndFlickerDimsIt) {
     world.AddPointLight(*chunk, {5, 5}, 4, true);
     EXPECT_NEAR(At(5, 5).light, 0.0f, 1e-6f);
     EXPECT_FALSE(At(5, 6).lit);
+}
+
+// A flickering light is lit anew every frame: however many frames are drawn, the
+// game's own draws stay where they are.
+TEST_F(LightTest, AFlickerNeverDrawsFromTheGame) {
+    world.draw = StdRandom;
+    world.lookDraw = CosmeticRandom;
+    GameGenerator().Seed(3);
+    const uint64_t before = GameGenerator().State();
+    for (int frame = 0; frame < 10; ++frame) world.AddPointLight(*chunk, {15, 15}, 5, true);
+    EXPECT_TRUE(At(16, 15).lit);
+    EXPECT_EQ(GameGenerator().State(), before);
 }
 
 TEST_F(LightTest, WallsAndTallTilesAreLitButLightOnlyGoesAroundThem) {

@@ -52,7 +52,7 @@ TEST_F(LootFiles, TierBoundaries) {
 }
 
 TEST_F(LootFiles, TiersAppearInProportion) {
-    std::srand(7);
+    GameGenerator().Seed(7);
     std::map<char, int> tiers;
     const int rolls = 20200;
     for (int i = 0; i < rolls; ++i) ++tiers[LootTable::Roll("house.eid")[0]];

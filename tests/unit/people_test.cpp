@@ -3,6 +3,7 @@
 // tasks, and people kept on disk (person files, "names.eid", the creature file and
 // "dat/people.eid").
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -54,7 +55,7 @@ bool StartsWithAny(const std::string& text, const Names::WordTable& table) {
 // --- names -------------------------------------------------------------------------------
 
 TEST(PeopleNames, FirstAndHarshNamesKeepTheirShape) {
-    Names::SeedWords(7);
+    GameGenerator().Seed(7);
     for (int i = 0; i < 500; ++i) {
         const std::string first = Names::PersonName();
         EXPECT_EQ(first.find(' '), std::string::npos) << first;
@@ -69,7 +70,7 @@ TEST(PeopleNames, FirstAndHarshNamesKeepTheirShape) {
         EXPECT_GE(harsh.size(), 4u) << harsh;
     }
     // Both a hyphen and a name with two middles show up in 500 names.
-    Names::SeedWords(7);
+    GameGenerator().Seed(7);
     bool hyphen = false;
     for (int i = 0; i < 500; ++i)
         hyphen = hyphen || Names::HarshName().find('-') != std::string::npos;
@@ -77,36 +78,48 @@ TEST(PeopleNames, FirstAndHarshNamesKeepTheirShape) {
 }
 
 TEST(PeopleNames, EachFormOfFactionLeaderAndUniqueNames) {
-    // The shared draws choose the form and the coin flips; words come from the tables.
+    // One draw source chooses the form, the coin flips and the words, in the order the
+    // name is built: the script fixes the form and the coins (kWord: any word; a first
+    // name is a start, a coin for a middle, an end), and
+    // what is left after it (the words of a harsh name) is drawn at random.
+    constexpr int kWord = -1;
     struct Case {
         const char* what;
         std::vector<int> draws;
         const char* pattern; // over the whole name
         int words;           // -1: not fixed (harsh names inside)
     };
+    const int W = kWord;
     const std::vector<Case> cases = {
-        {"faction 0, one adjective", {0, 1}, "^The [A-Z][a-z]+ of the [A-Z][a-z]+$", 5},
+        {"faction 0, one adjective", {0, W, 1, W}, "^The [A-Z][a-z]+ of the [A-Z][a-z]+$", 5},
         {"faction 0, two adjectives",
-         {0, 0},
+         {0, W, 0, W, W},
          "^The [A-Z][a-z]+ of the [A-Z][a-z]+ [A-Z][a-z]+$",
          6},
-        {"faction 1 without the article", {1, 1}, "^[A-Z][a-z]+ [A-Z][a-z]+$", 2},
-        {"faction 1 with the article", {1, 0}, "^The [A-Z][a-z]+ [A-Z][a-z]+$", 3},
-        {"faction 2", {2}, "^[A-Z][a-z]+ [A-Z][a-z]+$", 2},
-        {"faction 3", {3}, "^The [A-Z][a-z]+ [A-Z][a-z]+$", 3},
-        {"faction 4, harsh name first", {4, 0, 1, 1}, "^[A-Z][a-z-]+ [A-Z][a-z]+$", 2},
-        {"faction 4, harsh name last", {4, 1, 1, 1}, "^The [A-Z][a-z]+ of [A-Z][a-z-]+$", 4},
-        {"leader 0", {0, 1}, "^[A-Z][a-z]+, [A-Z][a-z]+ [A-Z][a-zA-Z-]+$", 3},
-        {"leader 0 with the", {0, 0}, "^[A-Z][a-z]+, the [A-Z][a-z]+ [A-Z][a-zA-Z-]+$", 4},
-        {"leader 1", {1}, "^[A-Z][a-z]+ the [A-Z][a-z]+ [A-Z][a-zA-Z-]+$", 4},
-        {"leader 2", {2, 0}, "^[A-Z][a-z]+, [A-Z][a-z]+ [A-Z][a-z]+$", 3},
-        {"unique", {0}, "^[A-Z][a-z]+ the [A-Z][a-z]+$", 3},
+        {"faction 1 without the article", {1, 1, W, W}, "^[A-Z][a-z]+ [A-Z][a-z]+$", 2},
+        {"faction 1 with the article", {1, 0, W, W}, "^The [A-Z][a-z]+ [A-Z][a-z]+$", 3},
+        {"faction 2", {2, W, W}, "^[A-Z][a-z]+ [A-Z][a-z]+$", 2},
+        {"faction 3", {3, W, W}, "^The [A-Z][a-z]+ [A-Z][a-z]+$", 3},
+        {"faction 4, harsh name first", {4, 0}, "^[A-Z][a-z-]+ [A-Z][a-z]+$", 2},
+        {"faction 4, harsh name last", {4, 1}, "^The [A-Z][a-z]+ of [A-Z][a-z-]+$", 4},
+        {"leader 0", {W, 1, W, 0, 1}, "^[A-Z][a-z]+, [A-Z][a-z]+ [A-Z][a-zA-Z-]+$", 3},
+        {"leader 0 with the",
+         {W, 1, W, 0, 0},
+         "^[A-Z][a-z]+, the [A-Z][a-z]+ [A-Z][a-zA-Z-]+$",
+         4},
+        {"leader 1", {W, 1, W, 1}, "^[A-Z][a-z]+ the [A-Z][a-z]+ [A-Z][a-zA-Z-]+$", 4},
+        {"leader 2", {W, 1, W, 2, 0}, "^[A-Z][a-z]+, [A-Z][a-z]+ [A-Z][a-z]+$", 3},
+        {"unique", {W, 1, W, 0}, "^[A-Z][a-z]+ the [A-Z][a-z]+$", 3},
     };
-    Names::SeedWords(11);
+    Pcg32 words(11);
     for (const Case& c : cases) {
         for (int round = 0; round < 30; ++round) {
-            ScriptedDraw draw({}, 1);
-            for (int v : c.draws) draw.values->push_back(v);
+            auto script = std::make_shared<std::deque<int>>(c.draws.begin(), c.draws.end());
+            const RandomDraw draw = [script, &words] {
+                const int scripted = script->empty() ? kWord : script->front();
+                if (!script->empty()) script->pop_front();
+                return scripted == kWord ? static_cast<int>(words.Next() >> 1) : scripted;
+            };
             const std::string what = c.what;
             const std::string name = what.rfind("faction", 0) == 0  ? Names::FactionName(draw)
                                      : what.rfind("leader", 0) == 0 ? Names::LeaderName(draw)
@@ -645,6 +658,37 @@ TEST_F(PeopleTest, PersonFilesListedByUidBringAStoredPersonBack) {
     EXPECT_FALSE(BringBackStoredPerson(world, another));
     WriteTextFile("dat/saves/test/entities/names.eid", "NAMES {\n names : [../x];\n}\n");
     EXPECT_FALSE(BringBackStoredPerson(world, another));
+}
+
+// Who comes back does not depend on whether a save has already listed the people who
+// walk around in memory: they are never candidates, so the same draw picks the same
+// stored person either way.
+TEST_F(PeopleTest, APersonInMemoryListedBySaveChangesNobodysChances) {
+    for (const int32_t uid : {100, 200}) {
+        Entity stored;
+        stored.uid = uid;
+        stored.name = "Stored " + std::to_string(uid);
+        stored.health = 40.0f;
+        ASSERT_TRUE(WritePersonFile("dat/saves/test/entities/", stored));
+    }
+    Entity* walking = Person(4, 4, "Walker");
+    walking->uid = 300;
+    WritePersonFile("dat/saves/test/entities/", *walking);
+    const auto broughtBack = [&](const char* listed, int value) {
+        WriteTextFile("dat/saves/test/entities/names.eid",
+                      std::string("NAMES {\n names : [") + listed + "];\n}\n");
+        world.draw = [value] { return value; };
+        Entity fresh;
+        fresh.name = "Human";
+        return BringBackStoredPerson(world, fresh) ? fresh.uid : -1;
+    };
+    for (int value = 0; value < 4; ++value) {
+        SCOPED_TRACE(value);
+        const int32_t before = broughtBack("100,200", value);
+        EXPECT_NE(before, -1);
+        EXPECT_EQ(broughtBack("100,300,200", value), before);
+        EXPECT_EQ(broughtBack("300,100,200,100", value), before);
+    }
 }
 
 TEST_F(PeopleTest, ALeaderOfTheNewWorldCanBeMetAndComesBackAsLastSaved) {

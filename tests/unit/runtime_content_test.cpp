@@ -13,6 +13,7 @@
 #include "entities/creature_kinds.h"
 #include "game.h"
 #include "inventory/inventory.h"
+#include "player/entity_contact.h"
 #include "settings.h"
 #include "tembrix/core/log.h"
 #include "tembrix/objects/tokenizer.h"
@@ -56,6 +57,7 @@ struct RuntimeContent : ::testing::Test {
         game->tileRegistry.Load();
         backgrounds = LoadBackgrounds();
         game->LoadContent();
+        game->crafting.LoadRecipes();
         for (const std::string& line : LogSnapshot()) log.push_back(TextOf(line));
         ClearLogForTesting();
     }
@@ -311,3 +313,76 @@ TEST_F(RuntimeContent, CrossReferencesResolve) {
 }
 
 } // namespace
+
+namespace {
+
+// What a craftable item can do that a player sees, each with its test on the item and
+// the recipes (an item that only goes into other recipes counts as doing that).
+struct Purpose {
+    const char* what;
+    bool (*does)(const Item& item, const Crafting& crafting);
+};
+bool Attribute(const Item& item, const char* name) { return item.GetAttribute(name) != nullptr; }
+const Purpose kPurposes[] = {
+    {"goes into another recipe",
+     [](const Item& item, const Crafting& crafting) {
+         for (const auto& [result, recipe] : crafting.recipes)
+             if (result != item.id && recipe.components.count(item.id)) return true;
+         return false;
+     }},
+    {"hits harder than a fist",
+     [](const Item& item, const Crafting&) {
+         return item.equipType == EquipType::Weapon && item.equipModifier > kBareHandDamage;
+     }},
+    {"lights the dark", [](const Item& item, const Crafting&) {
+         return Attribute(item, "emmissive");
+     }},
+    {"warms or keeps dry while worn",
+     [](const Item& item, const Crafting&) {
+         return item.equipType >= EquipType::Hat &&
+                (item.warmth > 0 || Attribute(item, "isWaterproof") || item.rules.keepsFooting);
+     }},
+    {"carries more on the back",
+     [](const Item& item, const Crafting&) {
+         return item.equipType == EquipType::Back && item.equipModifier > 0;
+     }},
+    {"is eaten, drunk or used on the body",
+     [](const Item& item, const Crafting&) {
+         return item.consumeEffect != 0 || item.useEffect != 0;
+     }},
+    {"holds a liquid", [](const Item& item, const Crafting&) { return item.holdsLiquid; }},
+    {"holds items, keeps a fire, springs or builds",
+     [](const Item& item, const Crafting&) {
+         const ItemRules& r = item.rules;
+         return r.holdsItems || r.keepsFire || !r.springsInto.empty() || r.placesDoor ||
+                !r.buildsWall.empty() || !r.buildsFloor.empty();
+     }},
+    {"works tiles or corpses",
+     [](const Item& item, const Crafting&) {
+         return !item.rules.toolUses.empty() || Attribute(item, "canTillTiles") ||
+                Attribute(item, "canMine") || Attribute(item, "canBurnThings");
+     }},
+};
+
+} // namespace
+
+// Every item a recipe makes does something a player can see: printed per item, with
+// the first purpose found; a craftable item with none fails.
+TEST_F(RuntimeContent, EveryCraftableItemDoesSomething) {
+    ASSERT_FALSE(game->crafting.recipes.empty());
+    std::set<std::string> purposesSeen;
+    for (const auto& [result, recipe] : game->crafting.recipes) {
+        ASSERT_TRUE(HasItem(result)) << result;
+        const Item& item = game->itemRegistry.items.at(result);
+        const char* found = nullptr;
+        for (const Purpose& purpose : kPurposes)
+            if (purpose.does(item, game->crafting)) {
+                if (!found) found = purpose.what;
+                purposesSeen.insert(purpose.what);
+            }
+        std::printf("%-16s %s\n", result.c_str(), found ? found : "NOTHING");
+        EXPECT_NE(found, nullptr) << result << " is crafted but does nothing a player sees";
+    }
+    // Every purpose of the table is one some shipped recipe makes.
+    for (const Purpose& purpose : kPurposes) EXPECT_TRUE(purposesSeen.count(purpose.what)) << purpose.what;
+}

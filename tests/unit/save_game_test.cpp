@@ -8,6 +8,7 @@
 #include "inventory/inventory.h"
 #include "map/chunk_file.h"
 #include "player/player.h"
+#include "random.h"
 #include "save/save_folder.h"
 #include "save/save_game.h"
 #include "tembrix/core/engine.h"
@@ -78,10 +79,19 @@ class SaveGameTest : public WorldTest {
 
     bool Save() { return SaveGame(player, inventory, crafting, settings, world).made; }
     std::string SaveText() { return ReadFile("dat/saves/test/save.eid"); }
+    // Loads "test" into `fresh` and a body, bag, recipes and settings of its own.
+    LoadedGame LoadInto(World& fresh) {
+        Player back;
+        Inventory carried;
+        Crafting recipes;
+        PlayerSettings chosen;
+        return LoadGame("test", back, carried, recipes, chosen, fresh, game.itemRegistry);
+    }
 };
 
 TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
     Play();
+    GameGenerator().SetState(0x0123456789abcdefULL);
     ASSERT_TRUE(Save());
     EXPECT_EQ(SaveText(), "BOTTLE {\n"
                           "count : 1;\n"
@@ -133,9 +143,6 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "frameRateCap : 60;\n"
                           "hints : 1;\n"
                           "hintsShown : 0;\n"
-                          "uiFontSize : 16.000000;\n"
-                          "sfxSound : 1.000000;\n"
-                          "musicSound : 1.000000;\n"
                           "}\n"
                           "STATS {\n"
                           "saveVersion : 2;\n"
@@ -165,6 +172,7 @@ TEST_F(SaveGameTest, SaveFileHoldsItsSectionsAndKeysInTheirFixedOrder) {
                           "storm : 0;\n"
                           "weatherCountdown : 0;\n"
                           "step : 0;\n"
+                          "randomState : \"0123456789abcdef\";\n"
                           "color_r : 0.500000;\n"
                           "color_g : 0.250000;\n"
                           "color_b : 1.000000;\n"
@@ -463,6 +471,51 @@ TEST_F(SaveGameTest, OlderSavesLoadWithStartValuesAndBadNewValuesAreRefused) {
         "the current value."));
 }
 
+// The game generator's place is saved: after a load the game draws what it would have
+// drawn had it never been saved. A save without it (an older one) or with a damaged
+// one starts the draws from the world seeds, as a new world of those seeds does.
+TEST_F(SaveGameTest, TheGameGeneratorGoesOnFromWhereTheSaveLeftIt) {
+    const auto nextDraws = [](Pcg32 generator) {
+        std::vector<uint32_t> draws;
+        for (int i = 0; i < 8; ++i) draws.push_back(generator.Next());
+        return draws;
+    };
+    const struct {
+        const char* name;
+        const char* replaced; // the save's "randomState" line becomes this ("" keeps it)
+        bool fromSave;
+    } cases[] = {
+        {"as saved", "", true},
+        {"older save", "\n", false},
+        {"damaged", "randomState : \"12zz\";\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play();
+        GameGenerator().Seed(5);
+        for (int i = 0; i < 3; ++i) StdRandom();
+        ASSERT_TRUE(Save());
+        const std::vector<uint32_t> saved = nextDraws(GameGenerator());
+        for (int i = 0; i < 50; ++i) StdRandom(); // the game plays on after the save
+
+        std::string text = SaveText();
+        const size_t at = text.find("randomState : \"");
+        ASSERT_NE(at, std::string::npos);
+        if (*c.replaced) text.replace(at, text.find('\n', at) + 1 - at, c.replaced);
+        WriteTextFile("dat/saves/test/save.eid", text);
+
+        World fresh;
+        const LoadedGame loaded = LoadInto(fresh);
+        ASSERT_TRUE(loaded.found);
+        ASSERT_TRUE(loaded.refusal.empty());
+        fresh.SetSeeds(loaded.landSeed, loaded.temperatureSeed, loaded.moistureSeed);
+        ResumeSavedWorld(loaded, fresh);
+        const std::vector<uint32_t> fromSeeds = nextDraws(Pcg32(GameSeedOfWorld(11, 22, 33)));
+        EXPECT_EQ(nextDraws(GameGenerator()), c.fromSave ? saved : fromSeeds);
+        EXPECT_NE(saved, fromSeeds);
+    }
+}
+
 // A chunk coordinate outside the world would overflow the cell arithmetic: the save
 // is refused with a reason and nothing of it is taken.
 TEST_F(SaveGameTest, ChunkCoordinatesOutsideTheWorldAreRefused) {
@@ -686,12 +739,8 @@ TEST_F(SaveGameTest, TheVisitedChunksAndTheBackgroundComeBackAndBadEntriesAreSki
     ASSERT_NE(at, std::string::npos);
     text.insert(at + 17, "x_1, 5, 2_, 9999999_1, -2147483648_0, 7_-2147483648, ");
     WriteTextFile("dat/saves/test/save.eid", text);
-    Player back;
-    Inventory carried;
-    Crafting recipes;
-    PlayerSettings chosen;
     World fresh;
-    ASSERT_TRUE(LoadGame("test", back, carried, recipes, chosen, fresh, game.itemRegistry).found);
+    ASSERT_TRUE(LoadInto(fresh).found);
     EXPECT_EQ(fresh.visitedChunks, world.visitedChunks);
 }
 

@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 
+#include "map/world_seed.h"
 #include "player/warmth.h"
 #include "ui/playing_game.h"
 
@@ -122,9 +124,8 @@ TEST_F(WarmthBalance, ANewPlayerInTheShelterIsNotMadeSickByTheFirstNight) {
     float coldest = kNormalTemperature;
     constexpr int kNewGames = 5;
     for (int seed = 1; seed <= kNewGames; ++seed) {
-        std::srand(static_cast<unsigned>(seed));
         app.menu.newSaveName = "shelter" + std::to_string(seed);
-        app.menu.newSaveSeeds.reset();
+        app.menu.newSaveSeeds = ParseWorldSeed(std::to_string(seed));
         ASSERT_TRUE(app.menu.MakeNewWorld());
         // Creatures are left out: this measures the cold alone.
         for (auto& [at, chunk] : world.groundChunks) {

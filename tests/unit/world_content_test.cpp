@@ -127,7 +127,7 @@ TEST_F(RealContentWorldTest, StructureGridsNameDefinedTiles) {
 // Start, build the shelter, walk a loop over four chunk edges, save and read back:
 // every cell of every chunk is a defined tile.
 TEST_F(RealContentWorldTest, WorldStartsWalksAndReloads) {
-    std::srand(3);
+    GameGenerator().Seed(3);
     world.Start(2024, 17, -1);
     EXPECT_EQ(world.BuildShelter(), (LocalPos{15, 15}));
     for (LocalPos step : {LocalPos{30, 5}, {5, 30}, {-1, 5}, {5, -1}}) {
@@ -171,7 +171,7 @@ TEST_F(RealContentWorldTest, TheShelterWayOutStaysOpenInEveryWorld) {
     constexpr int kWorlds = 200;
     int closed = 0;
     for (int seed = 1; seed <= kWorlds; ++seed) {
-        std::srand(static_cast<unsigned>(seed));
+        GameGenerator().Seed(static_cast<unsigned>(seed));
         World fresh;
         fresh.game = &game;
         fresh.saveName = "real";
@@ -193,7 +193,7 @@ TEST_F(RealContentWorldTest, TheShelterWayOutStaysOpenInEveryWorld) {
 // save from before the way out was kept open could hold) gets it cleared again when
 // read; a wall of stone on the way is left standing for the player.
 TEST_F(RealContentWorldTest, AShelterWhoseWayOutGrewShutIsMendedWhenRead) {
-    std::srand(5);
+    GameGenerator().Seed(5);
     world.holdLeftChunks = true;
     world.Start(2024, 17, 3);
     world.BuildShelter();

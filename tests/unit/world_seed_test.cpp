@@ -112,7 +112,7 @@ class SameSeedWorldTest : public ::testing::Test {
                  const std::vector<LocalPos>& steps, unsigned sharedSeed) {
         fs::create_directories("dat/saves/" + save + "/map");
         fs::create_directories("dat/saves/" + save + "/entities");
-        std::srand(sharedSeed); // the shared source must not matter
+        GameGenerator().Seed(sharedSeed); // the shared source must not matter
         World world;
         world.game = &game;
         world.saveName = save;

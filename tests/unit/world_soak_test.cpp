@@ -125,7 +125,7 @@ class WorldSoak : public ::testing::Test {
     Input Choose() {
         int total = 0;
         for (int w : kWeights) total += w;
-        int roll = std::rand() % total;
+        int roll = StdRandom() % total;
         for (size_t i = 0; i < kWeights.size(); ++i) {
             if (roll < kWeights[i]) return static_cast<Input>(i);
             roll -= kWeights[i];
@@ -135,8 +135,8 @@ class WorldSoak : public ::testing::Test {
 
     // A cell next to the player (or under them) in the current chunk.
     Tile* NearbyTile() {
-        const int32_t x = std::clamp(game.player.x_pos + std::rand() % 3 - 1, 0, kChunkSize - 1);
-        const int32_t y = std::clamp(game.player.y_pos + std::rand() % 3 - 1, 0, kChunkSize - 1);
+        const int32_t x = std::clamp(game.player.x_pos + StdRandom() % 3 - 1, 0, kChunkSize - 1);
+        const int32_t y = std::clamp(game.player.y_pos + StdRandom() % 3 - 1, 0, kChunkSize - 1);
         return world.GetTile({x, y});
     }
 
@@ -144,7 +144,7 @@ class WorldSoak : public ::testing::Test {
         used[static_cast<size_t>(input)] += 1;
         Inventory& inventory = game.inventory;
         if (!inventory.items.empty())
-            selected = std::rand() % static_cast<int>(inventory.items.size());
+            selected = StdRandom() % static_cast<int>(inventory.items.size());
         else
             selected = 0;
         switch (input) {
@@ -152,7 +152,7 @@ class WorldSoak : public ::testing::Test {
             StepContext context{world, inventory, game.actionLog, game.backgroundTint, game.sounds};
             // Walks keep a heading for a while, so the player gets somewhere.
             static int heading = Direction::Right;
-            if (std::rand() % 6 == 0) heading = Direction::Up + std::rand() % 4;
+            if (StdRandom() % 6 == 0) heading = Direction::Up + StdRandom() % 4;
             game.player.DirectionKey(heading, context);
             break;
         }
@@ -190,7 +190,7 @@ TEST_F(WorldSoak, TheWorldsRulesHoldAfterEveryTickOfALongGame) {
     const unsigned seed = SoakSeed();
     SCOPED_TRACE("soak seed " + std::to_string(seed) +
                  " (VELLOWMERE_SOAK_SEED=" + std::to_string(seed) + " runs it again)");
-    std::srand(seed);
+    GameGenerator().Seed(seed);
     NewGame();
     ASSERT_EQ(BrokenWorldRule(world, &kStartChunk), "") << "at the start";
     int crossings = 0;

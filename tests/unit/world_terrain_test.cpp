@@ -121,7 +121,7 @@ TEST_F(TerrainTest, RocksNeverLieOnWater) {
 // Every cell is placed, knows its position and biome, and got a growth time.
 TEST_F(TerrainTest, GeneratedCellsAreComplete) {
     world.SetSeeds(21, 22, 23);
-    std::srand(4);
+    GameGenerator().Seed(4);
     std::set<int> ids;
     for (ChunkCoord at : {ChunkCoord{500, 500}, {520, 470}, {460, 515}, {100, 900}}) {
         const auto chunk = Generate(world, at);

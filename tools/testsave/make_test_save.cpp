@@ -8,8 +8,9 @@
 //                       [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] [--no-creatures]
 //                       [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT
 //                       ...] [--pause-on-danger] [--zombie-approaching] [--hold ID]
-//                       [--start-paused]
+//                       [--start-paused] [--shelter] [--in-chest ID,COUNT ...]
 //        make_test_save <working folder> <save name> --check ID[,ID...]
+//        make_test_save <working folder> <save name> --cell ROW,COL
 //   <working folder>  a folder holding dat/eid (the game's content); the save is
 //                     written to <working folder>/dat/saves/<save name>/
 //   --time T          the time of day, 0..3600 (default: the new-game start time)
@@ -32,6 +33,11 @@
 //                     after everything --carry gives
 //   --start-paused    the save's "Start each game paused (turn by turn)" is on: the
 //                     world moves only a tick a step, so wandering creatures stay put
+//   --shelter         a closed room of stone walls around the player (see PlaceShelter):
+//                     house floor at 15,14 and 15,15, walls on every cell around
+//                     them, and a chest on the floor at 15,14, west of the player
+//   --in-chest ID,COUNT  the shelter's chest holds COUNT of the item ID (repeatable,
+//                     in order), stored the way the game reads a chest back
 //   --pause-on-danger the save's "Pause when danger appears" is on; by default it is
 //                     off, so that fights and walks play on in real time
 //   --zombie-approaching  no creatures in the nine chunks but one zombie seven tiles
@@ -52,6 +58,10 @@
 //                     on any level ("lying": {"ID": ["underground/500500 15,27"]}: the
 //                     chunk file inside map/ and the cell's x,y). Exit status 0 even when the save
 //                     is broken: the JSON says how.
+//   --cell ROW,COL    writes nothing: reads the save as the game loads it and prints
+//                     one line of JSON about that cell of the player's chunk file:
+//                     its tile's name, the loose item's id ("_" for none), whether
+//                     it holds a container and the container's ids, one per unit
 //   --read FILE       writes nothing: reads every section of the EID file FILE (a
 //                     path inside the save folder, such as "save.eid" or
 //                     "entities/500500.eid") with the game's own EID reader and prints
@@ -101,6 +111,10 @@ struct Options {
     bool play = false;
     std::vector<std::string> checkedIds;
     std::string readFile; // --read: a file inside the save folder
+    bool shelter = false;
+    std::vector<std::pair<std::string, int>> inChest;
+    bool readCell = false; // --cell: a cell of the player's chunk file
+    LocalPos cell{0, 0};
 };
 
 // Where the player stands in the start chunk (kStartChunk).
@@ -118,11 +132,34 @@ int Usage(const char* message) {
         "usage: make_test_save <working folder> <save name> [--time T] "
         "[--keep-terrain] [--tile ROW,COL,TILE_NAME ...] [--zombie-nearby] "
         "[--no-creatures] [--person] [--fair-fight] [--clear-block] [--at ROW,COL] [--carry ID,COUNT ...] "
-        "[--hold ID] [--start-paused] "
+        "[--hold ID] [--start-paused] [--shelter] [--in-chest ID,COUNT ...] "
         "[--pause-on-danger] [--zombie-approaching]\n"
         "       make_test_save <working folder> <save name> --check ID[,ID...]\n"
+        "       make_test_save <working folder> <save name> --cell ROW,COL\n"
         "       make_test_save <working folder> <save name> --read FILE\n");
     return 2;
+}
+
+// "ROW,COL" with both in 0..29.
+bool ParseCell(const char* given, LocalPos& cell) {
+    int row = -1, col = -1;
+    char extra = 0;
+    if (std::sscanf(given, "%d,%d%c", &row, &col, &extra) != 2 || !InsideChunk(row, col))
+        return false;
+    cell = {row, col};
+    return true;
+}
+
+// "ID,COUNT" with COUNT in 1..999 (the id may hold commas of its own).
+bool ParseStack(const std::string& given, std::pair<std::string, int>& stack) {
+    const size_t comma = given.rfind(',');
+    char* end = nullptr;
+    const long count =
+        comma == std::string::npos ? 0 : std::strtol(given.c_str() + comma + 1, &end, 10);
+    if (comma == std::string::npos || comma == 0 || *end != '\0' || count < 1 || count > 999)
+        return false;
+    stack = {given.substr(0, comma), static_cast<int>(count)};
+    return true;
 }
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& problem) {
@@ -150,27 +187,22 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
             options.pauseOnDanger = true;
         } else if (arg == "--zombie-approaching") {
             options.zombieApproaching = true;
-        } else if (arg == "--at" && i + 1 < argc) {
-            int row = -1, col = -1;
-            char extra = 0;
-            if (std::sscanf(argv[++i], "%d,%d%c", &row, &col, &extra) != 2 ||
-                !InsideChunk(row, col)) {
-                problem = "--at takes ROW,COL in 0..29";
+        } else if ((arg == "--at" || arg == "--cell") && i + 1 < argc) {
+            LocalPos& cell = arg == "--at" ? options.playerCell : options.cell;
+            options.readCell = options.readCell || arg == "--cell";
+            if (!ParseCell(argv[++i], cell)) {
+                problem = arg + " takes ROW,COL in 0..29";
                 return false;
             }
-            options.playerCell = {row, col};
-        } else if (arg == "--carry" && i + 1 < argc) {
-            const std::string given = argv[++i];
-            const size_t comma = given.rfind(',');
-            char* end = nullptr;
-            const long count =
-                comma == std::string::npos ? 0 : std::strtol(given.c_str() + comma + 1, &end, 10);
-            if (comma == std::string::npos || comma == 0 || *end != '\0' || count < 1 ||
-                count > 999) {
-                problem = "--carry takes ID,COUNT with COUNT in 1..999";
+        } else if ((arg == "--carry" || arg == "--in-chest") && i + 1 < argc) {
+            std::pair<std::string, int> stack;
+            if (!ParseStack(argv[++i], stack)) {
+                problem = arg + " takes ID,COUNT with COUNT in 1..999";
                 return false;
             }
-            options.carried.push_back({given.substr(0, comma), static_cast<int>(count)});
+            (arg == "--carry" ? options.carried : options.inChest).push_back(stack);
+        } else if (arg == "--shelter") {
+            options.shelter = true;
         } else if (arg == "--start-paused") {
             options.startPaused = true;
         } else if (arg == "--hold" && i + 1 < argc) {
@@ -266,15 +298,50 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
+// Reads the save folder into `game` as the game loads it.
+LoadedGame LoadForReport(const Options& options, Game& game) {
+    game.itemRegistry.Load();
+    game.tileRegistry.Load();
+    game.world.saveName = options.saveName;
+    return LoadGame(options.saveName, game.player, game.inventory, game.crafting, game.settings,
+                    game.world, game.itemRegistry);
+}
+
+// A list of texts as a JSON array.
+std::string QuotedList(const std::vector<std::string>& texts) {
+    std::string out = "[";
+    for (const std::string& text : texts) out += (out.size() > 1 ? ", " : "") + Quoted(text);
+    return out + "]";
+}
+
+// The --cell report of a save folder (see the usage at the top): what the chunk file
+// of the player's chunk holds for the cell, as the game will read it.
+int ReportCell(const Options& options) {
+    Game game;
+    LoadForReport(options, game);
+    const ChunkFileContents chunk =
+        ReadChunkFile(ChunkFilePath(options.saveName, game.world.currentChunk));
+    // Records run x outer and y inner, as a chunk's tiles[x][y].
+    const size_t index = static_cast<size_t>(options.cell.first * kChunkSize + options.cell.second);
+    if (!chunk.opened || index >= chunk.records.size()) {
+        std::printf("{\"found\": false}\n");
+        return 0;
+    }
+    const TileRecord& record = chunk.records[index];
+    const auto name = game.tileRegistry.names.find(record.id);
+    std::printf("{\"found\": true, \"tile\": %s, \"item\": %s, \"has_container\": %s, "
+                "\"container\": %s}\n",
+                Quoted(name == game.tileRegistry.names.end() ? "" : name->second).c_str(),
+                Quoted(record.item).c_str(), record.hasContainer ? "true" : "false",
+                QuotedList(record.containerItems).c_str());
+    return 0;
+}
+
 // The --check report of a save folder (see the usage at the top).
 int CheckSave(const Options& options) {
     Game game;
-    game.itemRegistry.Load();
-    game.tileRegistry.Load();
     World& world = game.world;
-    world.saveName = options.saveName;
-    const LoadedGame loaded = LoadGame(options.saveName, game.player, game.inventory, game.crafting,
-                                       game.settings, world, game.itemRegistry);
+    const LoadedGame loaded = LoadForReport(options, game);
     const ChunkCoord at = world.currentChunk;
     const std::string chunkPath = ChunkFilePath(options.saveName, at);
     std::error_code ec;
@@ -456,6 +523,47 @@ void PlaceFairFight(Game& game) {
     if (found) game.inventory.Equip(index);
 }
 
+// A shelter to spend the night in, and nobody else in the 3 x 3 block: a closed room
+// of stone walls whose floor is the two cells 15,14 and 15,15 (house floor, under a
+// roof), the player on the east one and a chest on the west one holding `inChest`,
+// unit by unit as the game reads a chest back from its chunk file (consecutive units
+// of a stackable item make one stack).
+void PlaceShelter(Game& game, const std::vector<std::pair<std::string, int>>& inChest) {
+    World& world = game.world;
+    RemoveAllCreatures(world);
+    Chunk& home = *world.groundChunks.at(kStartChunk);
+    const auto build = [&](LocalPos at, const char* name) {
+        Tile& cell = home.At(at);
+        const int16_t biome = cell.biome;
+        cell.Become(game.tileRegistry.Make(name));
+        cell.localPos = at;
+        cell.biome = biome;
+    };
+    constexpr LocalPos kChestCell{kPlayerCell.first, kPlayerCell.second - 1};
+    for (int32_t row = kPlayerCell.first - 1; row <= kPlayerCell.first + 1; ++row)
+        for (int32_t col = kChestCell.second - 1; col <= kPlayerCell.second + 1; ++col)
+            build({row, col}, row == kPlayerCell.first && col != kChestCell.second - 1 &&
+                                      col != kPlayerCell.second + 1
+                                  ? "TILE_HOUSE_FLOOR"
+                                  : "TILE_STONE");
+    Tile& chest = home.At(kChestCell);
+    chest.hasItem = true;
+    chest.itemName = "CHEST";
+    chest.collectible = true;
+    chest.items = home.NewContainer();
+    for (const auto& [id, count] : inChest)
+        for (int unit = 0; unit < count; ++unit) {
+            std::vector<Item>& held = chest.items->items;
+            if (!held.empty() && held.back().id == id && held.back().stackable) {
+                held.back().amount += 1;
+                continue;
+            }
+            Item item = game.itemRegistry.Make(id);
+            item.amount = 1;
+            chest.items->Put(item, 1);
+        }
+}
+
 // The sequence of --play (see the usage above). False when a save was not made.
 bool PlaySequence(Game& game) {
     World& world = game.world;
@@ -495,13 +603,14 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(options.folder, ec);
     if (ec) return Usage(("cannot enter " + options.folder).c_str());
     if (options.check) return CheckSave(options);
+    if (options.readCell) return ReportCell(options);
     if (!options.readFile.empty()) return ReadEidFile(options);
     Saves::EnsureSavesFolder();
     if (!Saves::CreateSaveFolder(options.saveName))
         return Usage(
             ("cannot create the save folder (does it exist?): " + options.saveName).c_str());
 
-    std::srand(kRandomSeed);
+    GameGenerator().Seed(kRandomSeed);
     Game game;
     game.itemRegistry.Load();
     game.tileRegistry.Load();
@@ -539,6 +648,9 @@ int main(int argc, char** argv) {
     game.settings.pauseOnDanger = options.pauseOnDanger;
     game.settings.startPaused = options.startPaused;
     if (options.fairFight) PlaceFairFight(game);
+    for (const auto& [id, count] : options.inChest)
+        if (!game.itemRegistry.items.count(id)) return Usage(("no item named " + id).c_str());
+    if (options.shelter) PlaceShelter(game, options.inChest);
     for (const auto& [id, count] : options.carried) {
         if (!game.itemRegistry.items.count(id)) return Usage(("no item named " + id).c_str());
         game.inventory.AddItemById(id, count, game.itemRegistry);

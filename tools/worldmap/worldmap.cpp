@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     World world;
     world.game = &game;
     world.saveName = "map";
-    std::srand(1);
+    GameGenerator().Seed(1);
     world.SetSeeds(land, temperature, moisture);
 
     // Left: one pixel block per chunk, rows are chunk x (as tiles are drawn).
