@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "map/world.h"
-#include "random.h"
 
 namespace {
 
@@ -13,13 +12,6 @@ namespace {
 constexpr int32_t kRainFloorRow = 28;
 // The last code of a fading bolt; the step after it clears the cell.
 constexpr int32_t kBoltFaded = 24;
-
-// Smoke changes nothing of the world and is not saved: its drift is a look, drawn from
-// the cosmetic generator, so a reload (which starts without smoke) or a frame drawn or
-// not leaves the game's draws as they were.
-int SmokeD(int n) {
-    return PositiveMod(CosmeticRandom(), n);
-}
 
 } // namespace
 
@@ -35,9 +27,9 @@ void World::StepEffects() {
         for (int32_t k = 0; k < kChunkSize; ++k) {
             const int32_t code = effectGrid[i][k];
             if (code == Effect::Smoke) {
-                if (SmokeD(4) == 1) {
-                    const int32_t s = SmokeD(3);
-                    const int32_t t = SmokeD(3);
+                if (D(4) == 1) {
+                    const int32_t s = D(3);
+                    const int32_t t = D(3);
                     if (InsideChunk(i - t, k + s)) next[i - t][k + s] = Effect::Smoke;
                 } else {
                     next[i][k] = Effect::Smoke;
