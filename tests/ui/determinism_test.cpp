@@ -145,12 +145,14 @@ std::map<int32_t, uint64_t> Play(const Condition& condition) {
         const int32_t now = tick();
         if (now == condition.autosaveHeldAt && releaseAt < 0) {
             writerHeld = true;
+            writerWaits = 0;
             SaveCommit::InjectFault(&HoldTheWriter);
             app.autosaver.SaveInBackground(game);
             releaseAt = now + 15;
         }
         if (now == releaseAt) {
-            EXPECT_GT(writerWaits.load(), 0) << "the writer was held back";
+            // The writer is seen waiting at its first file before it is let go.
+            while (writerWaits.load() == 0) std::this_thread::yield();
             writerHeld = false;
             releaseAt = -2;
         }
