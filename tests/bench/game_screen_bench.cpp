@@ -116,9 +116,11 @@ void BM_LevelChangeFrame(benchmark::State& state) {
     Game& game = screen.game();
     World& world = game.world;
     const ChunkCoord centre = world.currentChunk;
-    world.groundChunks.at(centre)->tiles[16][15].Become(game.tileRegistry.tiles["TILE_CAVE_ENTRANCE"]);
+    world.groundChunks.at(centre)->tiles[16][15].Become(
+        game.tileRegistry.tiles["TILE_CAVE_ENTRANCE"]);
     for (const int32_t x : {16, 17})
-        world.undergroundChunks.at(centre)->tiles[x][15].Become(game.tileRegistry.tiles["TILE_CAVE_EXIT"]);
+        world.undergroundChunks.at(centre)->tiles[x][15].Become(
+            game.tileRegistry.tiles["TILE_CAVE_EXIT"]);
     StepContext context{world, game.inventory, game.actionLog, game.backgroundTint, game.sounds};
     const bool down = state.range(0) == 0;
     game.player.x_pos = 17;
@@ -135,7 +137,8 @@ void BM_LevelChangeFrame(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         game.player.movePlayer(down ? Direction::Up : Direction::Down, context);
         screen.WorldFrame();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
         longestMs = std::max(longestMs, took.count());
         if (world.level != (down ? Level::Underground : Level::Ground)) {
             state.SkipWithError("the step did not change the level");
@@ -168,8 +171,9 @@ void BM_EdgeBelowFrame(benchmark::State& state) {
         Chunk& to = *world.undergroundChunks.at(next);
         // A row where no creature stands on either side of the edge.
         int32_t row = 0;
-        while (row < kChunkSize - 1 && (World::LivingCreatureAt(from, {row, kChunkSize - 1}, nullptr) ||
-                                        World::LivingCreatureAt(to, {row, 0}, nullptr)))
+        while (row < kChunkSize - 1 &&
+               (World::LivingCreatureAt(from, {row, kChunkSize - 1}, nullptr) ||
+                World::LivingCreatureAt(to, {row, 0}, nullptr)))
             ++row;
         from.tiles[row][kChunkSize - 1].Become(floor);
         to.tiles[row][0].Become(floor);
@@ -179,7 +183,8 @@ void BM_EdgeBelowFrame(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         game.player.movePlayer(Direction::Right, context);
         screen.WorldFrame();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
         longestMs = std::max(longestMs, took.count());
         if (world.currentChunk != next) {
             state.SkipWithError("the step did not cross the edge");

@@ -142,7 +142,10 @@ void BM_CrossChunkEdge(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_CrossChunkEdge)->Arg(Level::Ground)->Arg(Level::Underground)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossChunkEdge)
+    ->Arg(Level::Ground)
+    ->Arg(Level::Underground)
+    ->Unit(benchmark::kMillisecond);
 
 // Loading a save of 100 chunks on each level: the per-chunk time of reading a chunk
 // file and its creature file of the level of the argument (0 the ground, -1 below, 1
@@ -158,7 +161,8 @@ void BM_LevelChunkRead(benchmark::State& state) {
     for (const ChunkCoord& at : chunks) {
         world->EnsureChunk(at);
         for (const int32_t written : {Level::Ground, Level::Underground, Level::Upstairs})
-            world->LevelTable(written).at(at)->WriteFiles("bench", &bench.game.tileRegistry, written);
+            world->LevelTable(written).at(at)->WriteFiles("bench", &bench.game.tileRegistry,
+                                                          written);
     }
     ChunkTable& table = world->LevelTable(onLevel);
     table.clear();
