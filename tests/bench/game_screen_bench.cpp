@@ -134,6 +134,10 @@ void BM_LevelChangeFrame(benchmark::State& state) {
             screen.WorldFrame();
         }
         state.ResumeTiming();
+        if (world.level != (down ? Level::Ground : Level::Underground)) {
+            state.SkipWithError("the step back did not change the level");
+            break;
+        }
         const auto start = std::chrono::steady_clock::now();
         game.player.movePlayer(down ? Direction::Up : Direction::Down, context);
         screen.WorldFrame();
