@@ -54,9 +54,18 @@ void World::SetWeather(int32_t newWeather) {
     if (newWeather == Weather::Clear) {
         clock.tracks.Stop("rain");
     } else if (newWeather == Weather::Rainy || newWeather == Weather::Thunder) {
-        clock.tracks.Play(kRainPath, "rain");
-        clock.tracks.Volume("rain", Engine::Instance().GetMasterVolume() * 0.5f);
+        RainFollowsLevel();
     }
+}
+
+void World::RainFollowsLevel() {
+    if (weather == Weather::Clear) return;
+    if (level == Level::Underground) {
+        clock.tracks.Stop("rain");
+        return;
+    }
+    clock.tracks.Play(kRainPath, "rain");
+    clock.tracks.Volume("rain", Engine::Instance().GetMasterVolume() * 0.5f);
 }
 
 void World::ChangeWeather() {

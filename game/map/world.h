@@ -380,6 +380,9 @@ class World {
     bool PlayerSees(const Chunk& chunk, LocalPos cell);
     // Stores the weather and starts or stops the rain track.
     void SetWeather(int32_t newWeather);
+    // The rain's track follows the level: rain is heard on the ground and upstairs, not
+    // in the caves below. Nothing while the weather is clear.
+    void RainFollowsLevel();
     // One 50 ms step of the effect grid (smoke, rain, lightning).
     void StepEffects();
     // The light pass over a chunk of the current level and its neighbours, whose

@@ -249,22 +249,27 @@ void World::TickChunk(ChunkCoord coordinate, Player& player) {
 }
 
 void World::RunDayCycle() {
+    // A day passes at every dawn, wherever the player is (asleep in a cave, too): the
+    // count and the storm follow the clock. What dawn looks and sounds like is for the
+    // ground alone.
+    if (timeOfDay == kDawn) {
+        clock.night = false;
+        clock.nightStarted = false;
+        clock.daysPassed += 1;
+        if (level == Level::Ground) {
+            clock.tracks.Stop("night_music");
+            clock.tracks.Stop("crickets");
+            clock.tracks.Play(game->dayMusicPath, "ambient_day");
+            clock.tracks.Volume("ambient_day", game->settings.musicSound);
+            game->actionLog.Append("Dawn breaks.");
+        }
+        if (clock.daysPassed == kStormDay) BeginStorm(*this);
+    }
     if (level != Level::Ground) {
         clock.darkness = 4.0f;
         return;
     }
     const float musicVolume = game->settings.musicSound;
-    if (timeOfDay == kDawn) {
-        clock.night = false;
-        clock.nightStarted = false;
-        clock.tracks.Stop("night_music");
-        clock.tracks.Stop("crickets");
-        clock.tracks.Play(game->dayMusicPath, "ambient_day");
-        clock.tracks.Volume("ambient_day", musicVolume);
-        clock.daysPassed += 1;
-        game->actionLog.Append("Dawn breaks.");
-        if (clock.daysPassed == kStormDay) BeginStorm(*this);
-    }
     if (IsDaytime(timeOfDay)) {
         clock.darkness = clock.StormActive() ? 3.0f : 1.0f;
         return;

@@ -100,6 +100,7 @@ void ChangeLevelUnderfoot(Player& player, StepContext& context) {
         world.clock.tracks.Play(kCaveMusicPath, "ambient_cave");
         world.clock.tracks.Volume("ambient_cave", context.musicVolume);
         world.clock.darkness = kBelowDarkness;
+        world.RainFollowsLevel();
         context.log.Append("You climb down into the dark.");
     } else if (target.level == Level::Upstairs) {
         StopGroundMusic(world);
@@ -107,6 +108,7 @@ void ChangeLevelUnderfoot(Player& player, StepContext& context) {
         world.clock.tracks.Stop("ambient_cave");
         ResumeGroundMusic(world, context);
         ResumeGroundDarkness(world);
+        world.RainFollowsLevel();
         context.log.Append("You climb back up into the light.");
     } else {
         ResumeGroundMusic(world, context);

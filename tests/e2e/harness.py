@@ -631,6 +631,38 @@ def act_until(game, action, done, name=None, tries=3, timeout=4.0):
     check(False, "the game never showed the effect of an action%s" % (" (%s)" % name if name else ""))
 
 
+def inventory_first_entry(log):
+    """The point of the inventory's first entry, from the game screen's layout in the
+    engine log `log` (the game writes it when it ends)."""
+    layout = re.findall(r"Inventory \[(\d+),(\d+) (\d+)x(\d+)\]", log)
+    check(layout, "the engine log holds the game screen's layout")
+    x, y, _, _ = map(int, layout[-1])
+    return x + 40, y + 40
+
+
+def drop_beside(game, inventory_entry, side, name):
+    """Picks the inventory entry at `inventory_entry`, selects the tile on `side` of
+    the player (E, then "Left", "Right", "Up" or "Down") and presses "Drop Selected
+    Item" (the first button "Selected Block" shows). Keeps <name>_selected.png and
+    <name>_dropped.png."""
+    for attempt in range(4):
+        game.click(*inventory_entry)
+        before = game.window_image()
+        game.press("e", hold=0.15, after=0.15)
+        game.press(side, hold=0.15, after=0.0)
+        after, _ = settle_on(game, lambda im: new_buttons(find_buttons(before),
+                                                          find_buttons(im)), 3.0)
+        after.save(os.path.join(game.out_dir, name + "_selected.png"))
+        fresh = new_buttons(find_buttons(before), find_buttons(after))
+        if fresh:
+            game.click(*centre(fresh[0]))
+            game.window_image(name + "_dropped")
+            return
+        game.press("Escape", hold=0.15, after=0.15)
+        game.press("Escape", hold=0.15, after=0.15)
+    check(False, "%s: selecting a tile shows the buttons of \"Selected Block\"" % name)
+
+
 # --- what the program costs: CPU, memory and frames drawn ------------------------------
 
 def cpu_seconds(pid):

@@ -13,14 +13,13 @@ skipped with a message (exit status 77)."""
 
 import json
 import os
-import re
 import subprocess
 import time
 
-from harness import (Game, act_until, args, centre, changed_pixels, check, find_buttons,
-                     map_region, new_buttons, open_menu, load_first_save, rewritten, save_stamps,
-                     saves_on_tmpfs, settle_on, settled_picture, toggle_console_seen,
-                     console_command, wait_until)
+from harness import (Game, act_until, args, centre, changed_pixels, check, drop_beside,
+                     find_buttons, inventory_first_entry, map_region, new_buttons, open_menu,
+                     load_first_save, rewritten, save_stamps, saves_on_tmpfs, settle_on,
+                     settled_picture, toggle_console_seen, console_command, wait_until)
 
 binary, runtime, out = args()
 SAVE = "disk"
@@ -42,27 +41,6 @@ def run(*command):
 
 def lower_right(image):
     return (int(image.width * 0.55), int(image.height * 0.75), image.width, image.height)
-
-
-def drop_clay(game, inventory_entry, name):
-    """Picks the clay in the inventory, selects the tile right of the player and
-    presses "Drop Selected Item" (the first button "Selected Block" shows)."""
-    for attempt in range(4):
-        game.click(*inventory_entry)
-        before = game.window_image()
-        game.press("e", hold=0.15, after=0.15)
-        game.press("Right", hold=0.15, after=0.0)
-        after, _ = settle_on(game, lambda im: new_buttons(find_buttons(before),
-                                                          find_buttons(im)), 3.0)
-        after.save(os.path.join(game.out_dir, name + "_selected.png"))
-        fresh = new_buttons(find_buttons(before), find_buttons(after))
-        if fresh:
-            game.click(*centre(fresh[0]))
-            game.window_image(name + "_dropped")
-            return
-        game.press("Escape", hold=0.15, after=0.15)
-        game.press("Escape", hold=0.15, after=0.15)
-    check(False, "%s: selecting a tile shows the buttons of \"Selected Block\"" % name)
 
 
 def calm_world(game):
@@ -130,10 +108,7 @@ try:
     menu, buttons = open_menu(game, "00_menu", env=env)
     load_first_save(game, menu, buttons, "01_loaded")
     check(game.close() == 0, "the program did not close cleanly")
-    layout = re.findall(r"Inventory \[(\d+),(\d+) (\d+)x(\d+)\]", game.log())
-    check(layout, "the engine log holds the game screen's layout")
-    x, y, _, _ = map(int, layout[-1])
-    inventory_entry = (x + 40, y + 40)
+    inventory_entry = inventory_first_entry(game.log())
     first = checked(game.workdir)
     check(first["carried"].get("CLAY") == CLAY and first["position"] == START,
           "the prepared save: %s" % first)
@@ -148,7 +123,7 @@ try:
           "no autosave after the load")
     check(run("mount", "-o", "remount,ro", saves).returncode == 0, "remounting read-only")
     before = game.window_image()
-    drop_clay(game, inventory_entry, "12_readonly")
+    drop_beside(game, inventory_entry, "Right", "12_readonly")
     walk_two_chunks(game, "12_readonly_walked")
     check(failure_note(game, before, "13_readonly_note"),
           "a failed autosave on a read-only disk shows a note with \"Dismiss\"")
@@ -190,7 +165,7 @@ try:
     free = os.statvfs(saves)
     check(free.f_bavail == 0, "the disk is full (%d blocks free)" % free.f_bavail)
     before = game.window_image()
-    drop_clay(game, inventory_entry, "22_full")
+    drop_beside(game, inventory_entry, "Right", "22_full")
     walk_two_chunks(game, "22_full_walked")
     check(failure_note(game, before, "23_full_note"),
           "a failed autosave on a full disk shows a note with \"Dismiss\"")

@@ -353,6 +353,22 @@ TEST_F(MovementTest, TheCaveHasItsOwnMusicAndDarknessAndTheGroundsComeBack) {
     EXPECT_EQ(log.Last(), "You climb back up into the light.");
     EXPECT_EQ(calls, (std::vector<std::string>{"stop ambient_cave", "play ambient_day"}));
     EXPECT_FLOAT_EQ(world.clock.darkness, 1.0f) << "by day it is light at once";
+
+    // In the rain: it falls silent below and is heard again above.
+    world.weather = Weather::Rainy;
+    Move(Direction::Right); // off the entrance, and back onto it
+    calls.clear();
+    Move(Direction::Left);
+    ASSERT_EQ(world.level, Level::Underground);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stop ambient_day", "stop night_music",
+                                               "stop crickets", "play ambient_cave",
+                                               "stop rain"}));
+    calls.clear();
+    Move(Direction::Right);
+    Move(Direction::Left);
+    ASSERT_EQ(world.level, Level::Ground);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stop ambient_cave", "play ambient_day",
+                                               "play rain"}));
 }
 
 TEST_F(MovementTest, IndoorFloorsAnnounceEnteringAndLeaving) {

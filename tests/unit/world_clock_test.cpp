@@ -291,13 +291,19 @@ TEST_F(ClockTest, TimeOfDayWrapsAndSetsTheDarkness) {
     }
 }
 
-TEST_F(ClockTest, DawnCountsADayAndSwitchesToDayMusicOnlyOnTheGround) {
-    world.level = Level::Upstairs;
-    world.timeOfDay = 899;
-    world.Tick();
-    EXPECT_EQ(world.clock.daysPassed, 0);
+// A day passes at every dawn on every level (a player asleep below does not lose it);
+// the dawn is seen and heard only on the ground.
+TEST_F(ClockTest, DawnCountsADayEverywhereAndSwitchesToDayMusicOnlyOnTheGround) {
+    for (const int32_t level : {Level::Upstairs, Level::Underground}) {
+        world.level = level;
+        world.timeOfDay = 899;
+        const int32_t before = world.clock.daysPassed;
+        world.Tick();
+        EXPECT_EQ(world.clock.daysPassed, before + 1) << "level " << level;
+    }
     EXPECT_TRUE(tracks.empty());
-    EXPECT_FALSE(Logged("Dawn breaks.")) << "no dawn is seen upstairs";
+    EXPECT_FALSE(Logged("Dawn breaks.")) << "no dawn is seen off the ground";
+    world.clock.daysPassed = 0;
 
     world.level = Level::Ground;
     world.timeOfDay = 899;

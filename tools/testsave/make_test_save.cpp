@@ -54,7 +54,9 @@
 //                     position, whether that chunk's file exists and holds all its
 //                     cells, the inventory and worn items (id: count), and for each
 //                     listed id how many units lie on the ground or in containers in
-//                     all chunk files of the save. Exit status 0 even when the save
+//                     the ground's chunk files of the save, and where each lies loose
+//                     on any level ("lying": {"ID": ["underground/500500 15,27"]}: the
+//                     chunk file inside map/ and the cell's x,y). Exit status 0 even when the save
 //                     is broken: the JSON says how.
 //   --cell ROW,COL    writes nothing: reads the save as the game loads it and prints
 //                     one line of JSON about that cell of the player's chunk file:
@@ -364,6 +366,28 @@ int CheckSave(const Options& options) {
                 if (ground.count(held)) ++ground[held];
         }
     }
+    // Where each listed id lies loose, on every level: "underground/500500 15,27"
+    // (the chunk file's path inside map/, without ".chunk", and the cell's x,y).
+    std::map<std::string, std::vector<std::string>> lying;
+    for (const std::string& id : options.checkedIds) lying[id];
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(mapFolder, ec)) {
+        if (entry.path().extension() != ".chunk") continue;
+        const std::string file =
+            std::filesystem::relative(entry.path(), mapFolder, ec).replace_extension().string();
+        const std::vector<TileRecord> records = ReadChunkFile(entry.path().string()).records;
+        for (size_t i = 0; i < records.size(); ++i)
+            if (lying.count(records[i].item))
+                lying[records[i].item].push_back(file + " " + std::to_string(i / kChunkSize) +
+                                                 "," + std::to_string(i % kChunkSize));
+    }
+    std::string places = "{";
+    for (const auto& [id, found] : lying) {
+        if (places.size() > 1) places += ", ";
+        places += Quoted(id) + ": [";
+        for (size_t i = 0; i < found.size(); ++i) places += (i ? ", " : "") + Quoted(found[i]);
+        places += "]";
+    }
+    places += "}";
 
     auto counts = [](const std::map<std::string, int>& table) {
         std::string out = "{";
@@ -375,11 +399,11 @@ int CheckSave(const Options& options) {
     };
     std::printf("{\"found\": %s, \"refusal\": %s, \"chunk\": [%d, %d], \"position\": [%d, %d], "
                 "\"chunk_file_exists\": %s, \"chunk_file_whole\": %s, \"chunk_files\": %d, "
-                "\"carried\": %s, \"ground\": %s}\n",
+                "\"carried\": %s, \"ground\": %s, \"lying\": %s}\n",
                 loaded.found ? "true" : "false", Quoted(loaded.refusal).c_str(), at.first,
                 at.second, game.player.x_pos, game.player.y_pos, chunkExists ? "true" : "false",
                 chunkWhole ? "true" : "false", chunkFiles, counts(carried).c_str(),
-                counts(ground).c_str());
+                counts(ground).c_str(), places.c_str());
     return 0;
 }
 
@@ -600,6 +624,11 @@ int main(int argc, char** argv) {
     world.StartClock();
     world.Start(kLandSeed, kTemperatureSeed, kMoistureSeed);
     if (!options.keepTerrain) ClearStartChunk(game);
+    if (options.noCreatures) RemoveAllCreatures(world);
+    // The block is cleared before the tiles are placed, so that both options together
+    // give plain grass with the placed tiles on it.
+    if (options.clearBlock)
+        for (auto& [coordinate, chunk] : world.groundChunks) ClearChunk(game, *chunk);
     for (const auto& [cell, name] : options.tiles) {
         if (!game.tileRegistry.tiles.count(name)) return Usage(("no tile named " + name).c_str());
         Tile& tile = world.groundChunks.at(kStartChunk)->At(cell);
@@ -608,9 +637,6 @@ int main(int argc, char** argv) {
         tile.localPos = cell;
         tile.biome = biome;
     }
-    if (options.noCreatures) RemoveAllCreatures(world);
-    if (options.clearBlock)
-        for (auto& [coordinate, chunk] : world.groundChunks) ClearChunk(game, *chunk);
     if (options.person) PlacePerson(game);
     world.timeOfDay = options.timeOfDay;
 
