@@ -583,7 +583,8 @@ bool World::ReadChunk(ChunkCoord coordinate, const std::string& path, int32_t on
     const ChunkFileContents file = ReadChunkFile(path);
     if (!file.opened || file.wholeRecords < kRecordsPerChunk) {
         SetAsideDamagedChunk(coordinate, path,
-                             file.opened ? file.damage : std::string("it cannot be opened"));
+                             file.opened ? file.damage : std::string("it cannot be opened"),
+                             onLevel);
         return false;
     }
     // Whole records followed by stray bytes: every cell is there, so the cells are kept.
@@ -664,7 +665,7 @@ bool World::ReadChunk(ChunkCoord coordinate, const std::string& path, int32_t on
 }
 
 void World::SetAsideDamagedChunk(ChunkCoord coordinate, const std::string& path,
-                                 const std::string& damage) {
+                                 const std::string& damage, int32_t onLevel) {
     namespace fs = std::filesystem;
     // Next to the file, under the first free name, so nothing earlier set aside is
     // overwritten.
@@ -680,7 +681,10 @@ void World::SetAsideDamagedChunk(ChunkCoord coordinate, const std::string& path,
             ", and the chunk is generated anew from the world's seeds.",
         kLogRed);
     if (!game) return;
-    std::string message = "The saved ground of chunk " + std::to_string(coordinate.first) + ", " +
+    const char* what = onLevel == Level::Underground ? "The saved cave below chunk "
+                       : onLevel == Level::Upstairs  ? "The saved rooms above chunk "
+                                                     : "The saved ground of chunk ";
+    std::string message = what + std::to_string(coordinate.first) + ", " +
                           std::to_string(coordinate.second) + " was damaged and has been made anew";
     message +=
         moved ? "; the damaged file was kept as " + fs::path(aside).filename().string() + "." : ".";

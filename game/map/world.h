@@ -271,9 +271,10 @@ class World {
     // has been moved aside (SetAsideDamagedChunk) for the caller to generate the chunk.
     bool ReadChunk(ChunkCoord coordinate, const std::string& path, int32_t onLevel = Level::Ground);
     // Renames a damaged chunk file to the same name with ".damaged" (a number added
-    // when that is taken), logs why and tells the player in the action log.
+    // when that is taken), logs why and tells the player in the action log, naming the
+    // level ("The saved ground of chunk 500, 500 ...", "The saved cave below ...").
     void SetAsideDamagedChunk(ChunkCoord coordinate, const std::string& path,
-                              const std::string& damage);
+                              const std::string& damage, int32_t onLevel = Level::Ground);
 
     // --- creatures: these hooks are filled in by the creature system -----------------------
     // Populates a freshly generated or read ground chunk, then settles its creatures

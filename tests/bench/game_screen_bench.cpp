@@ -7,9 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <sstream>
 
+#include "player/movement.h"
 #include "settings.h"
 #include "tembrix/core/engine.h"
 #include "tembrix/core/picture_signature.h"
@@ -27,6 +30,7 @@ class ScreenFixture {
     void Frame();
     // A frame in which the world runs (a step short of its next tick) before the screen.
     void WorldFrame();
+    Game& game() { return play.game(); }
 
   private:
     PlayingGame play{40};
@@ -102,6 +106,98 @@ void BM_InventoryFrame(benchmark::State& state) {
     state.counters["vertices"] = ImGui::GetDrawData()->TotalVtxCount;
 }
 BENCHMARK(BM_InventoryFrame)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A frame of play in which the player's step changes the level: the step onto a cave
+// entrance (down, argument 0) or onto the exit below (up, argument 1), the world's step
+// and the game screen. The player walks between (17, 15) on the ground and (16, 15)
+// below, where an exit leads back to (17, 15). "max_ms" is the longest such frame.
+void BM_LevelChangeFrame(benchmark::State& state) {
+    ScreenFixture screen(5, 0);
+    Game& game = screen.game();
+    World& world = game.world;
+    const ChunkCoord centre = world.currentChunk;
+    world.groundChunks.at(centre)->tiles[16][15].Become(
+        game.tileRegistry.tiles["TILE_CAVE_ENTRANCE"]);
+    for (const int32_t x : {16, 17})
+        world.undergroundChunks.at(centre)->tiles[x][15].Become(
+            game.tileRegistry.tiles["TILE_CAVE_EXIT"]);
+    StepContext context{world, game.inventory, game.actionLog, game.backgroundTint, game.sounds};
+    const bool down = state.range(0) == 0;
+    game.player.x_pos = 17;
+    game.player.y_pos = 15;
+    double longestMs = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The step of the other way, untimed, so each timed step starts where it should.
+        if ((world.level == Level::Ground) != down) {
+            game.player.movePlayer(down ? Direction::Down : Direction::Up, context);
+            screen.WorldFrame();
+        }
+        state.ResumeTiming();
+        if (world.level != (down ? Level::Ground : Level::Underground)) {
+            state.SkipWithError("the step back did not change the level");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        game.player.movePlayer(down ? Direction::Up : Direction::Down, context);
+        screen.WorldFrame();
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        longestMs = std::max(longestMs, took.count());
+        if (world.level != (down ? Level::Underground : Level::Ground)) {
+            state.SkipWithError("the step did not change the level");
+            break;
+        }
+    }
+    state.counters["max_ms"] = longestMs;
+}
+BENCHMARK(BM_LevelChangeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A frame of play below in which the player's step crosses a chunk edge: the step
+// right over the edge (the new column of chunks made on every level and the one left
+// behind handed to be written), the world's step and the game screen. Each step starts
+// on the last column of a chunk, in a row with cave floor and no creature on both sides
+// of the edge.
+void BM_EdgeBelowFrame(benchmark::State& state) {
+    ScreenFixture screen(5, 0);
+    Game& game = screen.game();
+    World& world = game.world;
+    world.level = Level::Underground;
+    world.KeepCurrentLevel();
+    StepContext context{world, game.inventory, game.actionLog, game.backgroundTint, game.sounds};
+    const Tile& floor = game.tileRegistry.tiles["TILE_CAVE_FLOOR"];
+    double longestMs = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const ChunkCoord here = world.currentChunk;
+        const ChunkCoord next{here.first, here.second + 1};
+        Chunk& from = *world.undergroundChunks.at(here);
+        Chunk& to = *world.undergroundChunks.at(next);
+        // A row where no creature stands on either side of the edge.
+        int32_t row = 0;
+        while (row < kChunkSize - 1 &&
+               (World::LivingCreatureAt(from, {row, kChunkSize - 1}, nullptr) ||
+                World::LivingCreatureAt(to, {row, 0}, nullptr)))
+            ++row;
+        from.tiles[row][kChunkSize - 1].Become(floor);
+        to.tiles[row][0].Become(floor);
+        game.player.x_pos = row;
+        game.player.y_pos = kChunkSize - 1;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        game.player.movePlayer(Direction::Right, context);
+        screen.WorldFrame();
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        longestMs = std::max(longestMs, took.count());
+        if (world.currentChunk != next) {
+            state.SkipWithError("the step did not cross the edge");
+            break;
+        }
+    }
+    state.counters["max_ms"] = longestMs;
+}
+BENCHMARK(BM_EdgeBelowFrame)->Unit(benchmark::kMillisecond);
 
 // What every frame adds to decide whether its picture is new: the signature of the
 // finished frame's draw data, at the game's window and with every cell drawn.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "entities/entity.h"
 #include "game.h"
@@ -118,14 +119,17 @@ void BM_ChunkRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ChunkRead)->Unit(benchmark::kMicrosecond);
 
-// The player walks right across chunk after chunk; each step generates the new
-// column of three chunks and writes the column left behind.
+// The player walks right across chunk after chunk, on the level of the argument (0 the
+// ground, -1 below, where every chunk made is kept); each step generates the new column
+// of three chunks (each with its levels) and writes the column left behind.
 void BM_CrossChunkEdge(benchmark::State& state) {
     BenchWorld& bench = Shared();
     bench.ResetSave();
     auto world = bench.MakeWorld();
     GameGenerator().Seed(2);
     world->Start(1234, 5678, 9012);
+    world->level = static_cast<int32_t>(state.range(0));
+    world->KeepCurrentLevel();
     int64_t steps = 0;
     for (auto _ : state) {
         LocalPos player{12, 30};
@@ -138,7 +142,47 @@ void BM_CrossChunkEdge(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_CrossChunkEdge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossChunkEdge)
+    ->Arg(Level::Ground)
+    ->Arg(Level::Underground)
+    ->Unit(benchmark::kMillisecond);
+
+// Loading a save of 100 chunks on each level: the per-chunk time of reading a chunk
+// file and its creature file of the level of the argument (0 the ground, -1 below, 1
+// upstairs), cycling through 100 chunks generated and written beforehand.
+void BM_LevelChunkRead(benchmark::State& state) {
+    BenchWorld& bench = Shared();
+    bench.ResetSave();
+    auto world = bench.MakeWorld();
+    GameGenerator().Seed(3);
+    const int32_t onLevel = static_cast<int32_t>(state.range(0));
+    std::vector<ChunkCoord> chunks;
+    for (int32_t i = 0; i < 100; ++i) chunks.push_back({600 + i % 10, 600 + i / 10});
+    for (const ChunkCoord& at : chunks) {
+        world->EnsureChunk(at);
+        for (const int32_t written : {Level::Ground, Level::Underground, Level::Upstairs})
+            world->LevelTable(written).at(at)->WriteFiles("bench", &bench.game.tileRegistry,
+                                                          written);
+    }
+    ChunkTable& table = world->LevelTable(onLevel);
+    table.clear();
+    int64_t reads = 0;
+    for (auto _ : state) {
+        const ChunkCoord at = chunks[reads % chunks.size()];
+        if (!world->ReadChunk(at, ChunkFilePath("bench", at, onLevel), onLevel))
+            state.SkipWithError("a chunk file was not read");
+        benchmark::DoNotOptimize(table.at(at)->tiles[3][3].id);
+        state.PauseTiming();
+        table.clear();
+        if (++reads % 1000 == 0) ClearLogForTesting();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LevelChunkRead)
+    ->Arg(Level::Ground)
+    ->Arg(Level::Underground)
+    ->Arg(Level::Upstairs)
+    ->Unit(benchmark::kMicrosecond);
 
 // The part of an autosave the game thread waits for: the snapshot of "save.eid" and of
 // the nine chunks around the player, with an inventory holding one of every item, and

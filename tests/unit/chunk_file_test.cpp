@@ -366,6 +366,19 @@ TEST_F(ChunkFileTest, DamagedFilesAreSetAsideAndTheChunkMadeAnew) {
     world.EnsureChunk({500, 500});
     EXPECT_EQ(ReadFile(path + ".damaged2"), "junk");
 
+    // A damaged file of another level is named for its level.
+    for (const auto& [level, words] : {std::pair{Level::Underground, "cave below"},
+                                       std::pair{Level::Upstairs, "rooms above"}}) {
+        const std::string levelPath = ChunkFilePath("test", {500, 500}, level);
+        fs::create_directories(fs::path(levelPath).parent_path());
+        WriteTextFile(levelPath, "junk");
+        EXPECT_FALSE(world.ReadChunk({500, 500}, levelPath, level));
+        EXPECT_EQ(game.actionLog.Last(), std::string("The saved ") + words +
+                                             " chunk 500, 500 was damaged and has been made "
+                                             "anew; the damaged file was kept as "
+                                             "500500.chunk.damaged.");
+    }
+
     // Stray bytes after 900 whole records: every cell is there and is used.
     ClearLogForTesting();
     WriteTextFile(path, whole + "junk");
