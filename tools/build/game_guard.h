@@ -1,5 +1,6 @@
 #pragma once
-// Included before every source of the game library (see CMakeLists.txt). The world is a
+// Included before every source of the game library (see CMakeLists.txt), kept out of
+// game/ itself because it is part of the build, not of the game. The world is a
 // simulation: it draws only from the game generator (random.h) and reads no clock, so
 // the names that would let it do otherwise are poisoned here and any use of them in
 // game code fails to compile. Timing lines for the log go through the engine's
